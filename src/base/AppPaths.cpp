@@ -1,0 +1,47 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace AppPaths {
+
+namespace {
+
+QString location(QStandardPaths::StandardLocation kind, const QString& fallbackName)
+{
+    const QString path = QStandardPaths::writableLocation(kind);
+    if (!path.isEmpty())
+        return path;
+    return QDir::home().filePath(fallbackName);
+}
+
+} // namespace
+
+QString applicationSupport()
+{
+    return location(QStandardPaths::GenericDataLocation, QStringLiteral(".local/share"));
+}
+
+QString movies()
+{
+    return location(QStandardPaths::MoviesLocation, QStringLiteral("Videos"));
+}
+
+QString downloads()
+{
+    return location(QStandardPaths::DownloadLocation, QStringLiteral("Downloads"));
+}
+
+QString temporary()
+{
+    return QDir::tempPath();
+}
+
+QString resources()
+{
+    const QString binDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    return QDir::cleanPath(binDir + QStringLiteral("/../share/vellumtide"));
+}
+
+} // namespace AppPaths

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Standard folders of the desktop.
+namespace AppPaths {
+QString applicationSupport(); // per-user application data
+QString movies();
+QString downloads();
+QString temporary();
+// The installed resources: share/vellumtide beside the executable's bin/ folder.
+QString resources();
+}

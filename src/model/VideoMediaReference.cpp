@@ -1,0 +1,88 @@
+#include "VideoMediaReference.h"
+
+#include "model/VideoEditorError.h"
+
+#include "base/FileBookmark.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString lastPathComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString lowercaseExtension(const QString& path)
+{
+    const QString name = lastPathComponent(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return {};
+    return name.mid(dot + 1).toLower();
+}
+
+} // namespace
+
+VideoMediaReference::VideoMediaReference(const QUrl& url)
+{
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        throw VideoEditorError(QStringLiteral("Choose a local media file."));
+    const QFileInfo info(url.toLocalFile());
+    if (!info.exists())
+        throw VideoEditorError(QStringLiteral("Choose a local media file."));
+    path = info.absoluteFilePath();
+    const auto made = FileBookmark::create(path);
+    if (!made)
+        throw VideoEditorError(QStringLiteral("“%1” could not be read. Check that the file can be opened.").arg(info.fileName()));
+    bookmark = made->encode();
+}
+
+QUrl VideoMediaReference::resolve() const
+{
+    const QString candidate = FileBookmark::resolveData(bookmark).value_or(path);
+    const QFileInfo info(candidate);
+    if (info.isFile() && info.size() > 0)
+        return QUrl::fromLocalFile(info.absoluteFilePath());
+    throw VideoEditorError(QStringLiteral("Missing media: %1. Relink it to restore this media or export.").arg(name()));
+}
+
+QString VideoMediaReference::name() const
+{
+    return lastPathComponent(path);
+}
+
+bool VideoMediaReference::isRED() const
+{
+    return lowercaseExtension(path) == QLatin1String("r3d");
+}
+
+bool VideoMediaReference::isHookStillImage() const
+{
+    static const QStringList stills = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("heic")};
+    return stills.contains(lowercaseExtension(path));
+}
+
+VideoMediaReference VideoMediaReference::fromJson(const JsonReader& reader)
+{
+    VideoMediaReference reference;
+    reference.audioTracks = reader.readOptional<QList<EmbeddedAudioTrack>>("audioTracks");
+    reference.managedCopyFolder = reader.readOptional<QString>("managedCopyFolder");
+    reference.path = reader.read<QString>("path");
+    reference.bookmark = reader.read<QByteArray>("bookmark");
+    return reference;
+}
+
+Json VideoMediaReference::toJson() const
+{
+    JsonWriter writer;
+    writer.putIfPresent("audioTracks", audioTracks)
+        .putIfPresent("managedCopyFolder", managedCopyFolder)
+        .put("path", path)
+        .put("bookmark", bookmark);
+    return writer.take();
+}

@@ -1,0 +1,58 @@
+#include "base/AtomicFile.h"
+#include "base/Hashing.h"
+#include "base/UserDefaults.h"
+#include "base/UserFacingError.h"
+#include "base/UuidSource.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(UserDefaults, TypedReadsGiveDefaultsForMissingOrUnreadableValues)
+{
+    QTemporaryDir dir;
+    MemoryUserDefaults memory;
+    SettingsUserDefaults settings(dir.filePath(QStringLiteral("defaults.ini")));
+    for (UserDefaults* defaults : std::initializer_list<UserDefaults*>{&memory, &settings}) {
+        EXPECT_EQ(defaults->integer(QStringLiteral("creator.timelineFPS")), 0);
+        EXPECT_TRUE(defaults->boolValue(QStringLiteral("creator.fonts.starter"), true));
+        defaults->setValue(QStringLiteral("creator.timelineFPS"), 60);
+        defaults->setValue(QStringLiteral("creator.safeAreas"), true);
+        defaults->setValue(QStringLiteral("creator.trackHeight"), 80.5);
+        defaults->setValue(QStringLiteral("word"), QStringLiteral("hello"));
+        EXPECT_EQ(defaults->integer(QStringLiteral("creator.timelineFPS")), 60);
+        EXPECT_TRUE(defaults->boolValue(QStringLiteral("creator.safeAreas")));
+        EXPECT_DOUBLE_EQ(defaults->doubleValue(QStringLiteral("creator.trackHeight")), 80.5);
+        EXPECT_EQ(defaults->integer(QStringLiteral("word")), 0);
+        EXPECT_TRUE(defaults->boolValue(QStringLiteral("word"), true));
+        defaults->remove(QStringLiteral("creator.timelineFPS"));
+        EXPECT_FALSE(defaults->contains(QStringLiteral("creator.timelineFPS")));
+    }
+}
+
+TEST(Hashing, Sha256IsLowercaseHex)
+{
+    EXPECT_EQ(Hashing::sha256Hex(QByteArray("abc")),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+}
+
+TEST(UuidSource, SequentialSourceCountsUp)
+{
+    SequentialUuidSource source;
+    EXPECT_EQ(source.make(), QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-000000000001")));
+    EXPECT_EQ(source.make(), QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-000000000002")));
+    EXPECT_NE(UuidSource::system().make(), UuidSource::system().make());
+}
+
+TEST(AtomicFile, FailsWithASentenceWhenTheFolderCannotBeMade)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    AtomicFile::write(blocker, "x");
+    try {
+        AtomicFile::write(blocker + QStringLiteral("/inside/data.json"), "y");
+        FAIL() << "write into a file succeeded";
+    } catch (const UserFacingError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("“data.json” could not be saved. Check that the disk has space and the folder can be written to."));
+    }
+}

@@ -1,0 +1,16 @@
+#include "base/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+// Tests never touch the user's own folders or preferences.
+int main(int argc, char** argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication application(argc, argv);
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
