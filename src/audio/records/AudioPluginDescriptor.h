@@ -1,0 +1,24 @@
+#pragma once
+
+#include "audio/records/AudioPluginSlot.h"
+
+#include "base/UuidSource.h"
+
+#include <QString>
+
+// One installed Audio Unit effect as the catalogue lists it. Not stored.
+struct AudioPluginDescriptor {
+    QString name;
+    QString manufacturer;
+    QString version;
+    quint32 componentType = 0;
+    quint32 componentSubType = 0;
+    quint32 componentManufacturer = 0;
+
+    bool operator==(const AudioPluginDescriptor&) const = default;
+
+    // The three codes in decimal, joined by ":" (type, subtype, manufacturer).
+    QString id() const;
+    // A new enabled slot for this plug-in with no parameter values and no factory preset.
+    AudioPluginSlot makeSlot(UuidSource& uuids = UuidSource::system()) const;
+};

@@ -1,0 +1,13 @@
+#include "AudioPluginError.h"
+
+AudioPluginError AudioPluginError::invalidSettings(const QString& name)
+{
+    return AudioPluginError(QStringLiteral("The saved settings for %1 are invalid. Remove or reset this Audio Unit.").arg(name));
+}
+
+AudioPluginError AudioPluginError::missing(const QString& name)
+{
+    return AudioPluginError(QStringLiteral("Audio Unit \u2018%1\u2019 is missing on this Mac. Install it, or bypass/remove its "
+                                           "slot before preview or export.")
+                                .arg(name));
+}

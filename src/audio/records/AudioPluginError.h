@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/UserFacingError.h"
+
+// Failure of plug-in hosting and of the worker: one user-facing sentence.
+class AudioPluginError : public UserFacingError {
+public:
+    using UserFacingError::UserFacingError;
+
+    // "The saved settings for <name> are invalid. Remove or reset this Audio Unit."
+    static AudioPluginError invalidSettings(const QString& name);
+    // "Audio Unit ‘<name>’ is missing on this Mac. Install it, or bypass/remove its slot before preview or export."
+    static AudioPluginError missing(const QString& name);
+};
