@@ -248,7 +248,13 @@ struct JsonCoding<double> {
 
 template <>
 struct JsonCoding<float> {
-    static float read(const Json& value, const JsonPath& path) { return float(JsonCoding<double>::read(value, path)); }
+    static float read(const Json& value, const JsonPath& path)
+    {
+        const double number = JsonCoding<double>::read(value, path);
+        if (std::abs(number) > double(std::numeric_limits<float>::max()))
+            StoredJson::failType(path, "a number within the range of a 32-bit float");
+        return float(number);
+    }
     static Json write(float value) { return JsonCoding<double>::write(double(value)); }
 };
 

@@ -200,3 +200,11 @@ TEST(StoredJson, WritesFilesAtomicallyAfterCreatingTheFolder)
     EXPECT_EQ(file.readAll(), QByteArray("{\n  \"a\": [],\n  \"z\": 1\n}"));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("a/b"))).entryList(QDir::Files), QStringList{QStringLiteral("data.json")});
 }
+
+TEST(StoredJson, FloatsOutsideTheirRangeDoNotRead)
+{
+    EXPECT_EQ(StoredJson::fromJson<float>(Json(0.5)), 0.5f);
+    EXPECT_EQ(StoredJson::fromJson<float>(Json(-3e38)), -3e38f);
+    EXPECT_THROW(StoredJson::fromJson<float>(Json(1e39)), JsonError);
+    EXPECT_THROW(StoredJson::fromJson<float>(Json(-1e300)), JsonError);
+}
