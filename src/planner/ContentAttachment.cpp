@@ -147,9 +147,12 @@ std::optional<QUrl> ContentAttachment::bundledURL(const QString& relativePath, c
 std::optional<QString> ContentAttachment::meaningfulTitle(const std::optional<QString>& title)
 {
     static const QSet<QString> placeholders{
-        QStringLiteral("video"),         QStringLiteral("untitled"),         QStringLiteral("untitled video"),
-        QStringLiteral("untitled graphic"), QStringLiteral("new video post"), QStringLiteral("new video post video"),
-        QStringLiteral("new video"),     QStringLiteral("new post"),         QStringLiteral("new graphic post")};
+        QStringLiteral("video"),          QStringLiteral("untitled"),
+        QStringLiteral("untitled video"), QStringLiteral("untitled graphic"),
+        QStringLiteral("new video post"), QStringLiteral("new video post video"),
+        QStringLiteral("new video"),      QStringLiteral("new post"),
+        QStringLiteral("new graphic post"),
+    };
     static const QRegularExpression exportName(QStringLiteral("^Video-[0-9]+x[0-9]+-"),
                                                QRegularExpression::CaseInsensitiveOption);
     if (!title)
