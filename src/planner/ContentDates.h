@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Planner days: "yyyy-MM-dd" strings naming calendar days in America/Chicago, whatever the
+// machine's own time zone and locale. A day string stands for the moment its day begins.
+namespace ContentDates {
+
+// The day string of the moment; empty for an invalid date.
+QString day(const QDateTime& date);
+
+// The beginning of the named day, only for the canonical spelling of a real day.
+std::optional<QDateTime> parse(const QString& text);
+
+// Medium-style date without time ("Jan 2, 2025"); empty for an invalid date.
+QString display(const QDateTime& date);
+
+} // namespace ContentDates
