@@ -1,0 +1,10 @@
+#include "VideoChromaKeyColor.h"
+
+QString title(VideoChromaKeyColor color)
+{
+    switch (color) {
+    case VideoChromaKeyColor::green: return QStringLiteral("Green");
+    case VideoChromaKeyColor::blue: return QStringLiteral("Blue");
+    }
+    return {};
+}
