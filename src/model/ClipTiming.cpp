@@ -1,0 +1,32 @@
+#include "ClipTiming.h"
+
+#include "model/VideoEditorError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ClipTiming {
+
+const QList<double>& presets()
+{
+    static const QList<double> speeds = {0.1, 0.25, 0.5, 1, 2, 4, 8};
+    return speeds;
+}
+
+QString label(double speed)
+{
+    return QString::asprintf("%.0f%%", speed * 100);
+}
+
+double sourceTime(double inPoint, double position, double speed, double timelineTime)
+{
+    return inPoint + speed * std::max(timelineTime - position, 0.0);
+}
+
+void validate(double speed)
+{
+    if (!std::isfinite(speed) || speed < 0.1 || speed > 8)
+        throw VideoEditorError(QStringLiteral("Choose a speed from 10% to 800%."));
+}
+
+} // namespace ClipTiming
