@@ -4,6 +4,8 @@
 
 #include "model/VideoEffectError.h"
 
+#include "base/PathText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
@@ -106,21 +108,6 @@ QVarLengthArray<QStringView, 8> tokens(QStringView text)
         }
     }
     return result;
-}
-
-QString lastPathComponent(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
-// The position of the extension's dot, or -1 when the name has no extension.
-qsizetype extensionDot(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? -1 : dot;
 }
 
 [[noreturn]] void failReading(const QString& fileName, const QString& reason)
@@ -229,9 +216,8 @@ VideoCubeLUT VideoCubeLUT::parse(const QByteArray& bytes, const QString& name)
 VideoCubeLUT VideoCubeLUT::importFile(const QUrl& url)
 {
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-    const QString fileName = lastPathComponent(path);
-    const qsizetype dot = extensionDot(fileName);
-    if (path.isEmpty() || dot < 0 || fileName.mid(dot + 1).toLower() != QLatin1String("cube"))
+    const QString fileName = PathText::lastComponent(path);
+    if (path.isEmpty() || PathText::extension(fileName).toLower() != QLatin1String("cube"))
         fail("Choose a local .cube LUT file.");
 
     QFile file(path);
@@ -256,5 +242,5 @@ VideoCubeLUT VideoCubeLUT::importFile(const QUrl& url)
     }
     file.close();
 
-    return parse(bytes, fileName.left(dot));
+    return parse(bytes, PathText::stem(fileName));
 }

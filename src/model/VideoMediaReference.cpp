@@ -3,29 +3,10 @@
 #include "model/VideoEditorError.h"
 
 #include "base/FileBookmark.h"
+#include "base/PathText.h"
 
 #include <QFileInfo>
 
-namespace {
-
-QString lastPathComponent(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
-QString lowercaseExtension(const QString& path)
-{
-    const QString name = lastPathComponent(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return {};
-    return name.mid(dot + 1).toLower();
-}
-
-} // namespace
 
 VideoMediaReference::VideoMediaReference(const QUrl& url)
 {
@@ -52,19 +33,19 @@ QUrl VideoMediaReference::resolve() const
 
 QString VideoMediaReference::name() const
 {
-    return lastPathComponent(path);
+    return PathText::lastComponent(path);
 }
 
 bool VideoMediaReference::isRED() const
 {
-    return lowercaseExtension(path) == QLatin1String("r3d");
+    return PathText::extension(path).toLower() == QLatin1String("r3d");
 }
 
 bool VideoMediaReference::isHookStillImage() const
 {
     static const QStringList stills = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("heic")};
-    return stills.contains(lowercaseExtension(path));
+    return stills.contains(PathText::extension(path).toLower());
 }
 
 VideoMediaReference VideoMediaReference::fromJson(const JsonReader& reader)

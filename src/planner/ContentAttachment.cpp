@@ -4,6 +4,7 @@
 
 #include "base/AppPaths.h"
 #include "base/FileBookmark.h"
+#include "base/PathText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +14,7 @@ namespace {
 
 QString lowercaseExtension(const QString& fileName)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return {};
-    return fileName.mid(dot + 1).toLower();
+    return PathText::extension(fileName).toLower();
 }
 
 QString removingExtension(const QString& fileName)

@@ -1,6 +1,7 @@
 #include "base/Geometry.h"
 #include "base/MediaTime.h"
 #include "base/Numeric.h"
+#include "base/PathText.h"
 
 #include <cmath>
 #include <limits>
@@ -66,4 +67,27 @@ TEST(Geometry, FlipsBetweenTopLeftAndBottomLeft)
     EXPECT_EQ(flipTransform(100).apply(r), flipped(r, 100));
     EXPECT_EQ(r.intersected(Rect{{35, 55}, {100, 100}}), (Rect{{35, 55}, {5, 5}}));
     EXPECT_TRUE(r.intersected(Rect{{100, 100}, {1, 1}}).isEmpty());
+}
+
+TEST(PathText, NamesAndExtensionsFromTheTextAlone)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* extension;
+        const char* stem;
+    };
+    const Case cases[] = {
+        {"/Volumes/Drive/Shoot/A001.R3D", "A001.R3D", "R3D", "A001"},
+        {"/x/clip.r3d.mov", "clip.r3d.mov", "mov", "clip.r3d"},
+        {"/x/folder/", "folder", "", "folder"},
+        {"/x/.hidden", ".hidden", "", ".hidden"},
+        {"plain", "plain", "", "plain"},
+        {"/", "/", "", "/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathText::lastComponent(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(PathText::extension(QString::fromUtf8(c.path)), QString::fromUtf8(c.extension)) << c.path;
+        EXPECT_EQ(PathText::stem(QString::fromUtf8(c.path)), QString::fromUtf8(c.stem)) << c.path;
+    }
 }
