@@ -1,6 +1,8 @@
 #include "model/VideoColorWheels.h"
 #include "model/VideoEffectError.h"
 
+#include "support/FailureMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,17 +12,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-template <typename F>
-QString failure(F&& action)
-{
-    try {
-        action();
-    } catch (const VideoEffectError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 const QString wheelMessage = QStringLiteral("Check the color wheel settings.");
 const QString gainMessage = QStringLiteral("The saved white-balance correction is outside the supported range.");
@@ -77,7 +68,7 @@ TEST(VideoColorWheel, WheelRuleAndJson)
         {{0, 0, kInfinity, 1}, false},     {{0, 0, 0, kNaN}, false},
     };
     for (const Case& c : cases) {
-        const QString outcome = failure([&] { c.wheel.validated(); });
+        const QString outcome = failureMessage<VideoEffectError>([&] { c.wheel.validated(); });
         EXPECT_EQ(outcome, c.valid ? QStringLiteral("<no failure>") : wheelMessage)
             << c.wheel.x << " " << c.wheel.y << " " << c.wheel.exposure << " " << c.wheel.saturation;
     }
@@ -88,7 +79,7 @@ TEST(VideoColorWheel, WheelRuleAndJson)
     EXPECT_TRUE(wheel.isActive());
     EXPECT_EQ(wheel.toJson(), Json::parse(R"({"x": -0.25, "y": 0.5, "exposure": 1.5, "saturation": 0.75})"));
     EXPECT_EQ(StoredJson::fromJson<VideoColorWheel>(wheel.toJson()), wheel);
-    EXPECT_EQ(failure([] { StoredJson::fromJson<VideoColorWheel>(Json::parse(R"({"x": 0.6, "y": 0.81})")); }), wheelMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { StoredJson::fromJson<VideoColorWheel>(Json::parse(R"({"x": 0.6, "y": 0.81})")); }), wheelMessage);
     EXPECT_THROW(StoredJson::fromJson<VideoColorWheel>(Json::parse(R"({"x": "0"})")), JsonError);
 }
 
@@ -103,13 +94,13 @@ TEST(VideoWhiteBalanceCorrection, GainsFromHalfToTwo)
         {{1, 2.01, 1}, false}, {{1, 1, kNaN}, false}, {{1, 1, kInfinity}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(failure([&] { c.gains.validated(); }), c.valid ? QStringLiteral("<no failure>") : gainMessage)
+        EXPECT_EQ(failureMessage<VideoEffectError>([&] { c.gains.validated(); }), c.valid ? QStringLiteral("<no failure>") : gainMessage)
             << c.gains.red << " " << c.gains.green << " " << c.gains.blue;
     EXPECT_FALSE(VideoWhiteBalanceCorrection().isActive());
     EXPECT_TRUE((VideoWhiteBalanceCorrection{1, 1, 1.2}).isActive());
     EXPECT_EQ(StoredJson::fromJson<VideoWhiteBalanceCorrection>(Json::object()), VideoWhiteBalanceCorrection());
     EXPECT_EQ(StoredJson::toJson(VideoWhiteBalanceCorrection{0.5, 1, 2}), Json::parse(R"({"red": 0.5, "green": 1, "blue": 2})"));
-    EXPECT_EQ(failure([] { StoredJson::fromJson<VideoWhiteBalanceCorrection>(Json::parse(R"({"green": 0.4})")); }),
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { StoredJson::fromJson<VideoWhiteBalanceCorrection>(Json::parse(R"({"green": 0.4})")); }),
               gainMessage);
 }
 
@@ -137,7 +128,7 @@ TEST(VideoColorWheels, ReadingChecksWheelsThenGainsThenAdjustments)
         {R"({"shadows": {"saturation": -1}})", wheelMessage},
     };
     for (const Case& c : cases) {
-        const QString outcome = failure([&] { readWheels(c.json); });
+        const QString outcome = failureMessage<VideoEffectError>([&] { readWheels(c.json); });
         EXPECT_EQ(outcome, c.message.isEmpty() ? QStringLiteral("<no failure>") : c.message) << c.json;
     }
 
@@ -145,9 +136,9 @@ TEST(VideoColorWheels, ReadingChecksWheelsThenGainsThenAdjustments)
     VideoColorWheels grade;
     grade.mix = 2;
     grade.whiteBalance.blue = 3;
-    EXPECT_EQ(failure([&] { grade.validated(); }), gainMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { grade.validated(); }), gainMessage);
     grade[VideoTonalRange::midtones].exposure = kNaN;
-    EXPECT_EQ(failure([&] { grade.validated(); }), wheelMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { grade.validated(); }), wheelMessage);
 
     EXPECT_THROW(readWheels(R"({"master": 1})"), JsonError);
 }

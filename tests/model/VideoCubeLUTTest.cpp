@@ -7,23 +7,14 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "support/FailureMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-template <typename F>
-QString failure(F&& action)
-{
-    try {
-        action();
-    } catch (const VideoEffectError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 const QString invalidLUT = QStringLiteral("The saved LUT is invalid. Import the original .cube file again.");
 const QString invalidValues = QStringLiteral("The saved LUT contains invalid color values.");
@@ -186,7 +177,7 @@ TEST(VideoCubeLUT, ParserRulesAndMessages)
         {"encoded surrogate", size2 + rows(8) + "# \xed\xa0\x80", encoding},
     };
     for (const Case& c : cases) {
-        const QString outcome = failure([&] { VideoCubeLUT::parse(c.text, QStringLiteral("file")); });
+        const QString outcome = failureMessage<VideoEffectError>([&] { VideoCubeLUT::parse(c.text, QStringLiteral("file")); });
         EXPECT_EQ(outcome, c.message.isEmpty() ? QStringLiteral("<no failure>") : c.message) << c.name;
     }
 }
@@ -216,15 +207,15 @@ TEST(VideoCubeLUT, TitlesLineEndsAndLimits)
 
     // The title becomes the name and passes the stored table's name rules.
     EXPECT_EQ(VideoCubeLUT::parse("TITLE \"" + QByteArray(240, 'n') + "\"\n" + body).name().size(), 240);
-    EXPECT_EQ(failure([&] { VideoCubeLUT::parse("TITLE \"" + QByteArray(241, 'n') + "\"\n" + body); }), invalidLUT);
-    EXPECT_EQ(failure([&] { VideoCubeLUT::parse("TITLE \"Night\xe2\x80\x8b\"\n" + body); }), invalidLUT); // U+200B is Cf
-    EXPECT_EQ(failure([&] { VideoCubeLUT::parse(body, QStringLiteral("bell\a")); }), invalidLUT);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::parse("TITLE \"" + QByteArray(241, 'n') + "\"\n" + body); }), invalidLUT);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::parse("TITLE \"Night\xe2\x80\x8b\"\n" + body); }), invalidLUT); // U+200B is Cf
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::parse(body, QStringLiteral("bell\a")); }), invalidLUT);
 
     // At most 262,656 lines, counted with empty lines.
     QByteArray longest = body + QByteArray(262'656 - 10, '\n');
     ASSERT_EQ(longest.count('\n') + 1, 262'656);
     EXPECT_EQ(VideoCubeLUT::parse(longest).cubeData(), plain.cubeData());
-    EXPECT_EQ(failure([&] { VideoCubeLUT::parse(longest + '\n'); }), QStringLiteral("The LUT contains too many lines."));
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::parse(longest + '\n'); }), QStringLiteral("The LUT contains too many lines."));
 
     // At most 20 MiB of input.
     const QByteArray padding = "#" + QByteArray(998, 'p') + '\n'; // 1000 bytes a line
@@ -234,7 +225,7 @@ TEST(VideoCubeLUT, TitlesLineEndsAndLimits)
     largest += '#' + QByteArray(VideoCubeLUT::maximumFileBytes - largest.size() - 1, 'p');
     ASSERT_EQ(largest.size(), VideoCubeLUT::maximumFileBytes);
     EXPECT_EQ(VideoCubeLUT::parse(largest).cubeData(), plain.cubeData());
-    EXPECT_EQ(failure([&] { VideoCubeLUT::parse(largest + '\n'); }), encoding);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::parse(largest + '\n'); }), encoding);
 
     // The largest cube.
     QByteArray biggest = "LUT_3D_SIZE 64\n";
@@ -270,25 +261,25 @@ TEST(VideoCubeLUT, ImportsLocalCubeFiles)
         }
         EXPECT_EQ(outcome, c.expected) << c.fileName;
     }
-    EXPECT_EQ(failure([] { VideoCubeLUT::importFile(QUrl(QStringLiteral("https://example.com/look.cube"))); }), notCube);
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { VideoCubeLUT::importFile(QUrl(QStringLiteral("https://example.com/look.cube"))); }), notCube);
 
     const QString empty = writeFile(dir.filePath(QStringLiteral("empty.cube")), QByteArray());
-    EXPECT_EQ(failure([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(empty)); }), fileSize);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(empty)); }), fileSize);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.cube")));
-    EXPECT_EQ(failure([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(dir.filePath(QStringLiteral("folder.cube")))); }),
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(dir.filePath(QStringLiteral("folder.cube")))); }),
               fileSize);
 
     QFile huge(dir.filePath(QStringLiteral("huge.cube")));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(VideoCubeLUT::maximumFileBytes + 1));
     huge.close();
-    EXPECT_EQ(failure([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(huge.fileName())); }), fileSize);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(huge.fileName())); }), fileSize);
 
-    const QString missing = failure([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.cube")))); });
+    const QString missing = failureMessage<VideoEffectError>([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.cube")))); });
     EXPECT_TRUE(missing.startsWith(QStringLiteral("“gone.cube” could not be read"))) << missing.toStdString();
 
     const QString broken = writeFile(dir.filePath(QStringLiteral("broken.cube")), "LUT_3D_SIZE 2\n" + rows(7));
-    EXPECT_EQ(failure([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(broken)); }), incomplete);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoCubeLUT::importFile(QUrl::fromLocalFile(broken)); }), incomplete);
 }
 
 TEST(VideoCubeLUT, StoredTableChecks)
@@ -337,7 +328,7 @@ TEST(VideoCubeLUT, StoredTableChecks)
         {"undecodable text of the wrong length", Json{{"name", "a"}, {"dimension", 2}, {"cubeData", "!!!!"}}, invalidLUT},
     };
     for (const Case& c : cases) {
-        const QString outcome = failure([&] { readLUT(c.json); });
+        const QString outcome = failureMessage<VideoEffectError>([&] { readLUT(c.json); });
         EXPECT_EQ(outcome, c.message.isEmpty() ? QStringLiteral("<no failure>") : c.message) << c.name;
     }
 
@@ -363,5 +354,5 @@ TEST(VideoCubeLUT, StoredTableChecks)
     EXPECT_EQ(StoredJson::fromJson<VideoEffectSlot>(stored), slot);
     Json altered = stored;
     altered["lut"]["cubeData"] = floatBytes(halfAlpha).toBase64().toStdString();
-    EXPECT_EQ(failure([&] { StoredJson::fromJson<VideoEffectSlot>(altered); }), invalidValues);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { StoredJson::fromJson<VideoEffectSlot>(altered); }), invalidValues);
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/FailureMessage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,16 +21,6 @@ QString makeFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VideoEditorError& error) {
-        return error.message();
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(VideoMediaReference, RefusesAnythingButAnExistingLocalItem)
@@ -36,7 +28,7 @@ TEST(VideoMediaReference, RefusesAnythingButAnExistingLocalItem)
     QTemporaryDir dir;
     const QString gone = dir.filePath(QStringLiteral("gone.mov"));
     for (const QUrl& url : {QUrl(QStringLiteral("https://example.com/clip.mov")), QUrl::fromLocalFile(gone), QUrl()})
-        EXPECT_EQ(errorOf([&] { VideoMediaReference{url}; }), QStringLiteral("Choose a local media file.")) << url.toString().toStdString();
+        EXPECT_EQ(failureMessage<VideoEditorError>([&] { VideoMediaReference{url}; }), QStringLiteral("Choose a local media file.")) << url.toString().toStdString();
 
     const VideoMediaReference folder{QUrl::fromLocalFile(dir.path())}; // a folder may be referenced
     EXPECT_EQ(folder.path, dir.path());
@@ -75,7 +67,7 @@ TEST(VideoMediaReference, EmptyFilesAndFoldersAreMissing)
     for (const QString& path : {empty, folder}) {
         const VideoMediaReference reference{QUrl::fromLocalFile(path)};
         const QString name = QFileInfo(path).fileName();
-        EXPECT_EQ(errorOf([&] { reference.resolve(); }),
+        EXPECT_EQ(failureMessage<VideoEditorError>([&] { reference.resolve(); }),
                   QStringLiteral("Missing media: %1. Relink it to restore this media or export.").arg(name));
     }
 
@@ -83,7 +75,7 @@ TEST(VideoMediaReference, EmptyFilesAndFoldersAreMissing)
     const QString good = makeFile(dir.filePath(QStringLiteral("good.mov")), "frames");
     VideoMediaReference reference{QUrl::fromLocalFile(empty)};
     reference.path = good;
-    EXPECT_EQ(errorOf([&] { reference.resolve(); }),
+    EXPECT_EQ(failureMessage<VideoEditorError>([&] { reference.resolve(); }),
               QStringLiteral("Missing media: good.mov. Relink it to restore this media or export."));
 }
 

@@ -1,6 +1,8 @@
 #include "model/VideoEffectError.h"
 #include "model/VideoVisualEffects.h"
 
+#include "support/FailureMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,17 +16,6 @@ using K = VideoEffectKind;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-template <typename Error = VideoEffectError, typename F>
-QString failure(F&& action)
-{
-    try {
-        action();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 VideoVisualEffects readChain(const Json& json)
 {
@@ -117,9 +108,9 @@ TEST(VideoEffectKind, ControlTableDefaultsRangesAndMessages)
             for (double rejected : {std::nextafter(range.lower, -kInfinity), std::nextafter(range.upper, kInfinity)}) {
                 VideoEffectSlot outside = slot;
                 outside[range.parameter] = rejected;
-                EXPECT_EQ(failure([&] { outside.validated(false); }), message) << rejected;
+                EXPECT_EQ(failureMessage<VideoEffectError>([&] { outside.validated(false); }), message) << rejected;
                 Json stored = outside.toJson();
-                EXPECT_EQ(failure([&] { readSlot(stored); }), message) << rejected;
+                EXPECT_EQ(failureMessage<VideoEffectError>([&] { readSlot(stored); }), message) << rejected;
             }
         }
         // Unused parameters need only be finite.
@@ -127,7 +118,7 @@ TEST(VideoEffectKind, ControlTableDefaultsRangesAndMessages)
             for (double bad : {kNaN, kInfinity}) {
                 VideoEffectSlot broken = slot;
                 broken[parameter] = bad;
-                EXPECT_EQ(failure([&] { broken.validated(false); }), message);
+                EXPECT_EQ(failureMessage<VideoEffectError>([&] { broken.validated(false); }), message);
             }
         }
     }
@@ -173,12 +164,12 @@ TEST(VideoEffectSlot, ReadsOptionalKeysAndWritesEveryKeyButAMissingLut)
     EXPECT_EQ(full.toJson()["id"], "0A1B2C3D-0000-4000-8000-00000000ABCD");
 
     // The range checks of the engine, on read, never clamped.
-    EXPECT_EQ(failure([] { readSlot(Json::parse(R"({"kind": "whiteBalance", "amount": 1999})")); }),
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { readSlot(Json::parse(R"({"kind": "whiteBalance", "amount": 1999})")); }),
               QStringLiteral("Check the white balance settings."));
     EXPECT_EQ(readSlot(Json::parse(R"({"kind": "whiteBalance", "amount": 12000})")).amount, 12000);
-    EXPECT_EQ(failure([] { readSlot(Json::parse(R"({"kind": "greenScreen", "secondary": 0.005})")); }),
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { readSlot(Json::parse(R"({"kind": "greenScreen", "secondary": 0.005})")); }),
               QStringLiteral("Check the green / blue screen settings."));
-    EXPECT_EQ(failure([] { readSlot(Json::parse(R"({"kind": "colorWheels", "wheels": {"contrast": 1.6}})")); }),
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { readSlot(Json::parse(R"({"kind": "colorWheels", "wheels": {"contrast": 1.6}})")); }),
               QStringLiteral("Check the color adjustment settings."));
     EXPECT_NO_THROW(readSlot(Json::parse(R"({"kind": "lut"})")));
 
@@ -195,16 +186,16 @@ TEST(VideoEffectSlot, RequiresALutOnlyWhenAskedAndEnabled)
     EXPECT_EQ(slot.id, QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-000000000001")));
     EXPECT_TRUE(slot.isActive());
     EXPECT_NO_THROW(slot.validated(false));
-    EXPECT_EQ(failure([&] { slot.validated(true); }), lutMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { slot.validated(true); }), lutMessage);
     slot.enabled = false;
     EXPECT_NO_THROW(slot.validated(true));
     // A LUT slot's mix is still checked before the LUT.
     slot.enabled = true;
     slot.amount = 2;
-    EXPECT_EQ(failure([&] { slot.validated(true); }), QStringLiteral("Check the color lut settings."));
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { slot.validated(true); }), QStringLiteral("Check the color lut settings."));
 
     VideoVisualEffects chain(true, 0, 1, 1, 0, 0, {VideoEffectSlot(K::lut, uuids)});
-    EXPECT_EQ(failure([&] { chain.validated(true); }), lutMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { chain.validated(true); }), lutMessage);
     EXPECT_NO_THROW(chain.validated(false));
     chain.enabled = false;
     EXPECT_NO_THROW(chain.validated(true));
@@ -292,7 +283,7 @@ TEST(VideoVisualEffects, ReadingRunsTheChainChecks)
     };
     for (const Case& c : cases) {
         const QString expected = c.accepted ? QStringLiteral("<no failure>") : chainMessage;
-        EXPECT_EQ(failure([&] { readChain(Json::parse(c.json)); }), expected) << c.json;
+        EXPECT_EQ(failureMessage<VideoEffectError>([&] { readChain(Json::parse(c.json)); }), expected) << c.json;
     }
 
     SequentialUuidSource uuids;
@@ -302,10 +293,10 @@ TEST(VideoVisualEffects, ReadingRunsTheChainChecks)
     EXPECT_EQ(readChain(Json{{"slots", sixteen}}).effectSlots.size(), 16);
     Json seventeen = sixteen;
     seventeen.push_back(slotJson("sepia", uuids.make()));
-    EXPECT_EQ(failure([&] { readChain(Json{{"slots", seventeen}}); }), chainMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { readChain(Json{{"slots", seventeen}}); }), chainMessage);
     const QUuid shared = uuids.make();
     const Json twins = Json::array({slotJson("sepia", shared), slotJson("blur", shared)});
-    EXPECT_EQ(failure([&] { readChain(Json{{"slots", twins}}); }), chainMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { readChain(Json{{"slots", twins}}); }), chainMessage);
 
     // Slots without ids get distinct new ones, so sixteen of them still read.
     const Json anonymous = Json::array({Json{{"kind", "sepia"}}, Json{{"kind", "sepia"}}});
@@ -314,13 +305,13 @@ TEST(VideoVisualEffects, ReadingRunsTheChainChecks)
     EXPECT_NE(readChain(Json{{"slots", anonymous}}).effectSlots[0].id, read.effectSlots[0].id);
 
     // A slot's own failure passes through the chain unchanged.
-    EXPECT_EQ(failure([] { readChain(Json::parse(R"({"slots": [{"kind": "sepia", "amount": 1.5}]})")); }),
+    EXPECT_EQ(failureMessage<VideoEffectError>([] { readChain(Json::parse(R"({"slots": [{"kind": "sepia", "amount": 1.5}]})")); }),
               QStringLiteral("Check the sepia settings."));
     EXPECT_THROW(readChain(Json::parse(R"({"slots": [{"amount": 0.5}]})")), JsonError);
 
     VideoVisualEffects nonFinite;
     nonFinite.contrast = kNaN;
-    EXPECT_EQ(failure([&] { nonFinite.validated(false); }), chainMessage);
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { nonFinite.validated(false); }), chainMessage);
     EXPECT_THROW(StoredJson::encode(nonFinite), JsonError);
 }
 
