@@ -18,7 +18,9 @@ void write(const QString& path, const QByteArray& bytes)
     if (!QDir().mkpath(info.absolutePath()))
         fail();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a write the disk cuts short shows in the count; a buffered flush can drop
+    // the rest silently and the short file would then replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
     if (file.write(bytes) != bytes.size())
         fail();

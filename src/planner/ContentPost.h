@@ -45,6 +45,39 @@ struct ContentPost {
 
     bool operator==(const ContentPost&) const = default;
 
+    // ---- media and captions per platform ----
+
+    // The media one platform gets; without a platform, the shared media. Only video posts give a
+    // platform its own video or no media at all.
+    QList<ContentAttachment> attachmentsFor(std::optional<ContentDestination> destination) const;
+
+    // Every chosen platform has a posting record (and there is at least one).
+    bool isFullyPosted() const;
+
+    // "Posted", "Partly posted", "Not posted", "Draft" or "Ready to post" on the given day string.
+    QString status(const QString& day) const;
+
+    // New shared media; every platform goes back to the shared media.
+    void replacePostMedia(const QList<ContentAttachment>& files);
+
+    // Takes one file away everywhere: references with its id, and references to the same file
+    // while it is usable. On a video post the platforms that showed it are left without media.
+    void detachMedia(const ContentAttachment& file);
+
+    // Takes over another post's media: platforms both posts have get the other's media, platforms
+    // only this video post has keep what they showed as their own videos.
+    void attachExportMedia(const ContentPost& other);
+
+    // False only for a platform with its own caption.
+    bool followsCaption(ContentDestination destination) const;
+    // The platform's own caption when it has one in use, else the shared caption.
+    QString captionFor(ContentDestination destination) const;
+    // Switches a platform between the shared caption and its own; an own text is kept while the
+    // platform follows the shared caption, so switching back restores it.
+    void followCaption(bool follows, ContentDestination destination);
+    // Stores a platform's own caption text without changing whether it is used.
+    void setCaption(const QString& text, ContentDestination destination);
+
     static ContentPost fromJson(const JsonReader& reader);
     Json toJson() const;
 };
