@@ -84,6 +84,9 @@ struct Lv2World::Private {
     explicit Private(const std::optional<QString>& searchPath)
     {
         world = lilv_world_new();
+        // Dynamic manifests are plug-in code; listing must never run any.
+        Node off(lilv_new_bool(world, false));
+        lilv_world_set_option(world, LILV_OPTION_DYN_MANIFEST, off);
         if (searchPath) {
             Node path(lilv_new_string(world, searchPath->toLocal8Bit().constData()));
             lilv_world_set_option(world, LILV_OPTION_LV2_PATH, path);

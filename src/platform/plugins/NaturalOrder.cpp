@@ -3,13 +3,28 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
+#include <cstring>
+
+namespace {
+
+// The C and POSIX locales map to en_US_POSIX, whose collation puts every capital before every small
+// letter; the root collation orders letters before case as elsewhere.
+icu::Locale collationLocale(const icu::Locale& locale)
+{
+    if (locale.isBogus() || std::strcmp(locale.getVariant(), "POSIX") == 0 || std::strlen(locale.getLanguage()) == 0)
+        return icu::Locale::getRoot();
+    return locale;
+}
+
+} // namespace
+
 struct NaturalOrder::Private {
     std::unique_ptr<icu::Collator> collator;
 
     explicit Private(const icu::Locale& locale)
     {
         UErrorCode status = U_ZERO_ERROR;
-        collator.reset(icu::Collator::createInstance(locale, status));
+        collator.reset(icu::Collator::createInstance(collationLocale(locale), status));
         if (U_FAILURE(status)) {
             status = U_ZERO_ERROR;
             collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));

@@ -4,6 +4,7 @@
 
 #include "Lv2TestBundles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -59,6 +60,20 @@ TEST(Lv2World, ListsTheProjectTestPluginsAsEffects)
     }
     EXPECT_EQ(effects.size(), 6);
     EXPECT_FALSE(world.plugin(QStringLiteral("urn:vellumtide:test:absent")));
+}
+
+TEST(Lv2World, ReadingLoadsNoPluginCode)
+{
+    const Lv2World world(testFolder);
+    const QList<Lv2Plugin> plugins = world.plugins();
+    ASSERT_FALSE(plugins.isEmpty());
+    for (const Lv2Plugin& plugin : plugins)
+        world.presetValues(plugin.uri, 0);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const Lv2Plugin& plugin : plugins)
+        EXPECT_FALSE(mapped.contains(plugin.libraryPath.toUtf8())) << plugin.libraryPath.toStdString();
 }
 
 TEST(Lv2World, ReadsPortsOfTheGainPlugin)
@@ -236,6 +251,12 @@ TEST(NaturalOrder, ComparesDigitRunsByValueAndLettersBeforeCase)
         EXPECT_TRUE(order(QString::fromUtf8(c.before), QString::fromUtf8(c.after)));
     }
     EXPECT_EQ(order.compare(QStringLiteral("Delay 10"), QStringLiteral("Delay 10")), 0);
-    // The default locale orders the same way.
-    EXPECT_LT(NaturalOrder().compare(QStringLiteral("Delay 2"), QStringLiteral("Delay 10")), 0);
+    // The default locale orders the same way, and so does the C locale's collation.
+    const NaturalOrder byDefault;
+    const NaturalOrder posix(QStringLiteral("en_US_POSIX"));
+    for (const NaturalOrder* other : {&byDefault, &posix}) {
+        EXPECT_LT(other->compare(QStringLiteral("Delay 2"), QStringLiteral("Delay 10")), 0);
+        EXPECT_LT(other->compare(QStringLiteral("delay 3"), QStringLiteral("Echo")), 0);
+        EXPECT_LT(other->compare(QStringLiteral("echo"), QStringLiteral("Echo")), 0);
+    }
 }
