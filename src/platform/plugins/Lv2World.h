@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/plugins/Lv2Plugin.h"
+#include "platform/plugins/Lv2Preset.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The installed LV2 plug-ins as their descriptions tell them. Reading never loads plug-in code.
+// One world belongs to one thread at a time; separate worlds are independent.
+class Lv2World {
+public:
+    // Searches the process-wide override path when one is set, else lilv's default (LV2_PATH or the
+    // system folders).
+    Lv2World();
+    // Searches the given folders, separated by ":".
+    explicit Lv2World(const QString& searchPath);
+    ~Lv2World();
+
+    Lv2World(const Lv2World&) = delete;
+    Lv2World& operator=(const Lv2World&) = delete;
+
+    // Every well-formed plug-in whose library file exists, in lilv's order.
+    QList<Lv2Plugin> plugins() const;
+    // The plug-ins that are stereo effects (Lv2Plugin::isEffect), in lilv's order.
+    QList<Lv2Plugin> effects() const;
+    std::optional<Lv2Plugin> plugin(const QString& uri) const;
+
+    // The plug-in's presets in URI order, numbered from 0; empty for an unknown plug-in.
+    QList<Lv2Preset> presets(const QString& pluginUri) const;
+    // The port values a preset sets, by port index; empty when the plug-in has no such preset.
+    QMap<quint32, float> presetValues(const QString& pluginUri, int presetNumber) const;
+
+    // The folders a default-made world searches; none restores lilv's default. Tests set it.
+    static void setSearchPathOverride(const std::optional<QString>& searchPath);
+    static std::optional<QString> searchPathOverride();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,179 @@
+#include "audio/AudioPluginCatalog.h"
+#include "audio/records/AudioPluginError.h"
+#include "platform/plugins/Lv2ComponentCodes.h"
+#include "platform/plugins/Lv2World.h"
+
+#include "../platform/plugins/Lv2TestBundles.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString testFolder = QStringLiteral(VT_TEST_LV2_DIR);
+
+// Points every default plug-in listing at the given folders while it lives.
+struct ScopedLv2Path {
+    explicit ScopedLv2Path(const QString& path) { Lv2World::setSearchPathOverride(path); }
+    ~ScopedLv2Path() { Lv2World::setSearchPathOverride(std::nullopt); }
+};
+
+QStringList names(const QList<AudioPluginDescriptor>& descriptors)
+{
+    QStringList result;
+    for (const AudioPluginDescriptor& descriptor : descriptors)
+        result.append(descriptor.name);
+    return result;
+}
+
+QString resolveFailure(const AudioPluginSlot& slot)
+{
+    try {
+        AudioPluginCatalog::resolve(slot);
+    } catch (const AudioPluginError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+AudioPluginSlot slotWithCodes(const QString& name, quint32 subType, quint32 manufacturer)
+{
+    AudioPluginSlot slot;
+    slot.name = name;
+    slot.componentType = AudioPluginSlot::effectComponentType;
+    slot.componentSubType = subType;
+    slot.componentManufacturer = manufacturer;
+    return slot;
+}
+
+Lv2TestPlugin plugin(const char* uri, const char* name, int audioInputs = 2)
+{
+    Lv2TestPlugin result{QLatin1String(uri), QString::fromUtf8(name)};
+    result.audioInputs = audioInputs;
+    return result;
+}
+
+} // namespace
+
+TEST(AudioPluginCatalog, DiscoversTheProjectTestPluginsInNameOrder)
+{
+    const ScopedLv2Path path(testFolder);
+    const QList<AudioPluginDescriptor> descriptors = AudioPluginCatalog::discover();
+    EXPECT_EQ(names(descriptors),
+              (QStringList{QStringLiteral("Vellumtide Test Chatter"), QStringLiteral("Vellumtide Test Crash"),
+                           QStringLiteral("Vellumtide Test Gain"), QStringLiteral("Vellumtide Test Hang"),
+                           QStringLiteral("Vellumtide Test Latency"), QStringLiteral("Vellumtide Test NaN")}));
+    const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:gain"));
+    const AudioPluginDescriptor gain{QStringLiteral("Vellumtide Test Gain"), QStringLiteral("Vellumtide Tests"),
+                                     QStringLiteral("1.2"), 0x61756678, codes.subType, codes.manufacturer};
+    ASSERT_EQ(descriptors.size(), 6);
+    EXPECT_EQ(descriptors[2], gain);
+    EXPECT_EQ(gain.id(), QStringLiteral("1635083896:3672720306:1381946646"));
+    for (const AudioPluginDescriptor& descriptor : descriptors) {
+        EXPECT_TRUE(descriptor.id().startsWith(QStringLiteral("1635083896:"))) << descriptor.id().toStdString();
+        EXPECT_EQ(descriptor.manufacturer, QStringLiteral("Vellumtide Tests"));
+    }
+    // Nothing is cached: the same listing comes back.
+    EXPECT_EQ(AudioPluginCatalog::discover(), descriptors);
+}
+
+TEST(AudioPluginCatalog, SortsNamesNaturallyAndKeepsEqualNamesInFoundOrder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // lilv finds plug-ins in URI order.
+    ASSERT_TRUE(writeLv2TestBundle(folder.path(), QStringLiteral("set"),
+                                   {plugin("urn:t:a", "Echo"), plugin("urn:t:b", "Delay 10"), plugin("urn:t:c", "delay 3"),
+                                    plugin("urn:t:d", "Delay 2"), plugin("urn:t:e", "Amp", 1), plugin("urn:t:f", "Echo"),
+                                    plugin("urn:t:g", "Chorus")}));
+    const ScopedLv2Path path(folder.path());
+    const QList<AudioPluginDescriptor> descriptors = AudioPluginCatalog::discover();
+    EXPECT_EQ(names(descriptors), (QStringList{QStringLiteral("Chorus"), QStringLiteral("Delay 2"), QStringLiteral("delay 3"),
+                                               QStringLiteral("Delay 10"), QStringLiteral("Echo"), QStringLiteral("Echo")}));
+    ASSERT_EQ(descriptors.size(), 6);
+    EXPECT_EQ(descriptors[4].componentSubType, Lv2ComponentCodes::forUri(QStringLiteral("urn:t:a")).subType);
+    EXPECT_EQ(descriptors[5].componentSubType, Lv2ComponentCodes::forUri(QStringLiteral("urn:t:f")).subType);
+    EXPECT_EQ(descriptors[0].manufacturer, QStringLiteral("Test Maker"));
+    EXPECT_EQ(descriptors[0].version, QStringLiteral("0.0"));
+}
+
+TEST(AudioPluginCatalog, NothingInstalledListsNothingAndResolvesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ScopedLv2Path path(folder.path());
+    EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
+    EXPECT_EQ(resolveFailure(slotWithCodes(QStringLiteral("Plate"), 1, 2)),
+              QStringLiteral("Audio Unit \u2018Plate\u2019 is missing on this Mac. Install it, or bypass/remove its slot "
+                             "before preview or export."));
+}
+
+TEST(AudioPluginCatalog, ResolvesSlotsByTheirExactCodes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeLv2TestBundle(folder.path(), QStringLiteral("set"),
+                                   {plugin("urn:t:reverb", "Reverb 2"), plugin("urn:t:mono", "Mono Amp", 1)}));
+    const ScopedLv2Path path(folder.path());
+    const QList<AudioPluginDescriptor> descriptors = AudioPluginCatalog::discover();
+    ASSERT_EQ(descriptors.size(), 1);
+    const AudioPluginDescriptor reverb = descriptors.first();
+
+    // A new slot resolves; so does one saved under an older name, which gets the installed name.
+    AudioPluginSlot slot = reverb.makeSlot();
+    EXPECT_EQ(AudioPluginCatalog::resolve(slot), reverb);
+    slot.name = QStringLiteral("Reverb (old)");
+    slot.enabled = false;
+    EXPECT_EQ(AudioPluginCatalog::resolve(slot).name, QStringLiteral("Reverb 2"));
+
+    const QString missing = QStringLiteral("Audio Unit \u2018Reverb (old)\u2019 is missing on this Mac. Install it, or "
+                                           "bypass/remove its slot before preview or export.");
+    struct Case {
+        const char* label;
+        quint32 subType;
+        quint32 manufacturer;
+    };
+    const Lv2ComponentCodes mono = Lv2ComponentCodes::forUri(QStringLiteral("urn:t:mono"));
+    const Case cases[] = {
+        {"zero codes are no wildcard", 0, 0},
+        {"subtype differs", reverb.componentSubType + 1, reverb.componentManufacturer},
+        {"manufacturer differs", reverb.componentSubType, reverb.componentManufacturer ^ 1},
+        {"codes of a plug-in that is no effect", mono.subType, mono.manufacturer},
+    };
+    for (const Case& c : cases) {
+        AudioPluginSlot other = slot;
+        other.componentSubType = c.subType;
+        other.componentManufacturer = c.manufacturer;
+        EXPECT_EQ(resolveFailure(other), missing) << c.label;
+    }
+
+    // Validation comes first: an invalid slot of a missing plug-in reports invalid settings.
+    AudioPluginSlot invalid = slot;
+    invalid.componentSubType = 0;
+    invalid.parameterValues.insert(QStringLiteral("x"), 1.0f);
+    EXPECT_EQ(resolveFailure(invalid),
+              QStringLiteral("The saved settings for Reverb (old) are invalid. Remove or reset this Audio Unit."));
+    AudioPluginSlot wrongType = slot;
+    wrongType.componentType = 0x61756d75;
+    EXPECT_EQ(resolveFailure(wrongType),
+              QStringLiteral("The saved settings for Reverb (old) are invalid. Remove or reset this Audio Unit."));
+}
+
+TEST(AudioPluginCatalog, ListsSwhPluginsBesideTheTestPlugins)
+{
+    if (!swhPluginsInstalled())
+        GTEST_SKIP() << "swh-lv2 is not installed";
+    const ScopedLv2Path path(lv2PathWithSystem(testFolder));
+    const QList<AudioPluginDescriptor> descriptors = AudioPluginCatalog::discover();
+    const QStringList listed = names(descriptors);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Gain")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("L/C/R Delay")));
+
+    const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("http://plugin.org.uk/swh-plugins/lcrDelay"));
+    const AudioPluginDescriptor delay =
+        AudioPluginCatalog::resolve(slotWithCodes(QStringLiteral("Delay"), codes.subType, codes.manufacturer));
+    EXPECT_EQ(delay.name, QStringLiteral("L/C/R Delay"));
+    EXPECT_FALSE(delay.manufacturer.isEmpty());
+    EXPECT_TRUE(delay.id().startsWith(QStringLiteral("1635083896:")));
+}

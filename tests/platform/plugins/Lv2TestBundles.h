@@ -1,0 +1,76 @@
+#pragma once
+
+// Writes LV2 bundles that are descriptions only, for listing tests: each plug-in's library is an
+// empty file, which listing never opens.
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct Lv2TestPlugin {
+    QString uri;
+    QString name;
+    QString maintainer = QStringLiteral("Test Maker");
+    int minorVersion = 0;
+    int microVersion = 0;
+    int audioInputs = 2;
+    int audioOutputs = 2;
+    int cvInputs = 0;
+    bool library = true;
+};
+
+// The path of the project's built test bundles joined with the system folder when it exists.
+inline QString lv2PathWithSystem(const QString& folder)
+{
+    return QDir(QStringLiteral("/usr/lib/lv2")).exists() ? folder + QStringLiteral(":/usr/lib/lv2") : folder;
+}
+
+inline bool swhPluginsInstalled()
+{
+    return QDir(QStringLiteral("/usr/lib/lv2/lcr_delay-swh.lv2")).exists();
+}
+
+// One bundle "<bundle>.lv2" in folder holding the plug-ins; returns false when a file cannot be written.
+inline bool writeLv2TestBundle(const QString& folder, const QString& bundle, const QList<Lv2TestPlugin>& plugins)
+{
+    const QString path = folder + QLatin1Char('/') + bundle + QStringLiteral(".lv2");
+    if (!QDir().mkpath(path))
+        return false;
+    QString manifest = QStringLiteral("@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                                      "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+                                      "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n\n");
+    int number = 0;
+    for (const Lv2TestPlugin& plugin : plugins) {
+        const QString library = QStringLiteral("plugin%1.so").arg(number++);
+        if (plugin.library) {
+            QFile file(path + QLatin1Char('/') + library);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+        }
+        QStringList ports;
+        int index = 0;
+        auto add = [&](const char* direction, const char* kind, int count) {
+            for (int i = 0; i < count; ++i, ++index) {
+                ports.append(QStringLiteral("[ a lv2:%1 , lv2:%2 ; lv2:index %3 ; lv2:symbol \"p%3\" ; lv2:name \"Port %3\" ]")
+                                 .arg(QLatin1String(direction), QLatin1String(kind))
+                                 .arg(index));
+            }
+        };
+        add("InputPort", "AudioPort", plugin.audioInputs);
+        add("OutputPort", "AudioPort", plugin.audioOutputs);
+        add("InputPort", "CVPort", plugin.cvInputs);
+        manifest += QStringLiteral("<%1> a lv2:Plugin ;\n    lv2:binary <%2> ;\n").arg(plugin.uri, library);
+        if (!plugin.name.isNull())
+            manifest += QStringLiteral("    doap:name \"%1\" ;\n").arg(plugin.name);
+        if (!plugin.maintainer.isEmpty())
+            manifest += QStringLiteral("    doap:maintainer [ foaf:name \"%1\" ] ;\n").arg(plugin.maintainer);
+        manifest += QStringLiteral("    lv2:minorVersion %1 ;\n    lv2:microVersion %2 ;\n")
+                        .arg(plugin.minorVersion)
+                        .arg(plugin.microVersion);
+        manifest += QStringLiteral("    lv2:port %1 .\n\n").arg(ports.isEmpty() ? QStringLiteral("[]") : ports.join(QStringLiteral(" , ")));
+    }
+    QFile file(path + QStringLiteral("/manifest.ttl"));
+    return file.open(QIODevice::WriteOnly) && file.write(manifest.toUtf8()) >= 0;
+}
