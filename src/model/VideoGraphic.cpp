@@ -6,6 +6,8 @@ const QString sharedLayoutKey = QStringLiteral("shared");
 
 } // namespace
 
+VideoGraphic::VideoGraphic() : VideoGraphic(UuidSource::system()) {}
+
 VideoGraphic::VideoGraphic(UuidSource& uuids) : id(uuids.make()) {}
 
 bool VideoGraphic::hasAnimatedMotion() const

@@ -36,7 +36,8 @@ struct VideoGraphic {
     QMap<QString, VideoGraphicLayout> layouts; // by output profile id, or "shared"
 
     // The default graphic: a white rectangle from 0 to 3 s with a new id.
-    explicit VideoGraphic(UuidSource& uuids = UuidSource::system());
+    VideoGraphic();
+    explicit VideoGraphic(UuidSource& uuids);
 
     bool operator==(const VideoGraphic&) const = default;
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+VideoTitleTrack::VideoTitleTrack() : VideoTitleTrack(UuidSource::system()) {}
+
 VideoTitleTrack::VideoTitleTrack(UuidSource& uuids) : id(StoredJson::uuidText(uuids.make())) {}
 
 VideoTitleTrack::VideoTitleTrack(std::optional<VideoVisualEffects> effects, QString id, QString name,

@@ -20,7 +20,8 @@ struct VideoTitleTrack {
     std::optional<QSet<VideoDestination>> scope; // absent: shared by every destination
 
     // A shared "Titles" track whose id is a new upper-case UUID string.
-    explicit VideoTitleTrack(UuidSource& uuids = UuidSource::system());
+    VideoTitleTrack();
+    explicit VideoTitleTrack(UuidSource& uuids);
     VideoTitleTrack(std::optional<VideoVisualEffects> effects, QString id, QString name = QStringLiteral("Titles"),
                     std::optional<QSet<VideoDestination>> scope = std::nullopt);
 
