@@ -36,7 +36,7 @@ VideoAudioClip VideoAudioClip::fromJson(const JsonReader& reader)
     clip.gain = reader.read<double>("gain", 1.0);
     clip.fadeIn = reader.read<double>("fadeIn", 0.2);
     clip.fadeOut = reader.read<double>("fadeOut", 0.3);
-    clip.trackID = reader.read<QUuid>("trackID", primaryAudioTrackID);
+    clip.trackID = reader.read<QUuid>("trackID", VideoTimelineTrack::primaryAudioID);
     clip.raw = reader.readOptional<REDRawSettings>("raw");
     clip.audioEffects = reader.read<VideoAudioEffects>("audioEffects", VideoAudioEffects{});
     clip.companionVideoID = reader.readOptional<QUuid>("companionVideoID");

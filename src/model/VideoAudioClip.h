@@ -12,14 +12,13 @@
 #include <QList>
 #include <QUuid>
 
+#include "model/VideoTimelineTrack.h"
+
 #include <optional>
 
 // A span of an audio source placed on an audio track: a song, a voiceover take or a video clip's
 // detached sound.
 struct VideoAudioClip {
-    // The fixed id of the primary audio track "Audio 1".
-    static constexpr QUuid primaryAudioTrackID{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
-
     std::optional<QUuid> attributeGroupID;
     std::optional<bool> attributesLinked;
     QUuid id;
@@ -32,7 +31,7 @@ struct VideoAudioClip {
     double gain = 1;
     double fadeIn = 0.2;  // seconds
     double fadeOut = 0.3; // seconds
-    QUuid trackID = primaryAudioTrackID;
+    QUuid trackID = VideoTimelineTrack::primaryAudioID;
     std::optional<REDRawSettings> raw;
     VideoAudioEffects audioEffects;
     std::optional<QUuid> companionVideoID;

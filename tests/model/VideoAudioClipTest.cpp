@@ -69,7 +69,7 @@ TEST(VideoAudioClip, MinimalObjectReadsWithDefaults)
     EXPECT_EQ(clip.fadeIn, 0.2);
     EXPECT_EQ(clip.fadeOut, 0.3);
     EXPECT_EQ(clip.speed, 1);
-    EXPECT_EQ(clip.trackID, VideoAudioClip::primaryAudioTrackID);
+    EXPECT_EQ(clip.trackID, VideoTimelineTrack::primaryAudioID);
     EXPECT_EQ(clip.audioEffects, VideoAudioEffects{});
     EXPECT_FALSE(clip.linkedAV);
 
