@@ -53,7 +53,7 @@ TEST(MediaAudioReader, DecodesFloatAudioUnchanged)
     EXPECT_EQ(decoded.samples, samples);
 }
 
-TEST(MediaAudioReader, ResamplesToExactlyTheDurationAt48kHz)
+TEST(MediaAudioReader, ResamplesToTheSameDurationAt48kHz)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("tone.caf");
@@ -61,7 +61,7 @@ TEST(MediaAudioReader, ResamplesToExactlyTheDurationAt48kHz)
     const Decoded decoded = decodeAll(path, 0);
     EXPECT_EQ(decoded.firstStart, 0);
     EXPECT_TRUE(decoded.contiguous);
-    EXPECT_NEAR(double(decoded.end), 48000, 2);
+    EXPECT_EQ(decoded.end, 48000);
 }
 
 TEST(MediaAudioReader, PlacesALateTrackAtItsStartAndKeepsChannelsApart)
