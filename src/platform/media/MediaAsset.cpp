@@ -1,0 +1,119 @@
+#include "MediaAsset.h"
+
+#include "MediaInput.h"
+
+#include "base/Numeric.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+}
+
+#include <cmath>
+
+namespace {
+
+QList<MediaTrackInfo> tracksOfKind(const QList<MediaTrackInfo>& tracks, MediaTrackKind kind)
+{
+    QList<MediaTrackInfo> result;
+    for (const MediaTrackInfo& track : tracks) {
+        if (track.kind == kind)
+            result.append(track);
+    }
+    return result;
+}
+
+MediaTrackInfo describe(const MediaInput& input, int index)
+{
+    const AVStream* stream = input.context()->streams[index];
+    const AVCodecParameters* parameters = stream->codecpar;
+
+    MediaTrackInfo track;
+    track.streamIndex = index;
+    if (stream->start_time != AV_NOPTS_VALUE)
+        track.start = input.streamSeconds(stream, stream->start_time);
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        track.duration = double(stream->duration) * av_q2d(stream->time_base);
+
+    switch (parameters->codec_type) {
+    case AVMEDIA_TYPE_AUDIO:
+        track.kind = MediaTrackKind::audio;
+        track.channels = parameters->ch_layout.nb_channels;
+        track.sampleRate = parameters->sample_rate;
+        break;
+    case AVMEDIA_TYPE_VIDEO: {
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            break; // cover art, not a picture track
+        track.kind = MediaTrackKind::video;
+        double width = parameters->width;
+        const AVRational aspect = parameters->sample_aspect_ratio;
+        if (aspect.num > 0 && aspect.den > 0)
+            width *= av_q2d(aspect);
+        track.size = {width, double(parameters->height)};
+        if (const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+            const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+            if (std::isfinite(counterClockwise))
+                track.rotation = Numeric::wrapAngle(-counterClockwise);
+        }
+        if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+            track.frameRate = av_q2d(stream->avg_frame_rate);
+        break;
+    }
+    default:
+        break;
+    }
+    return track;
+}
+
+} // namespace
+
+QList<MediaTrackInfo> MediaAssetInfo::audioTracks() const
+{
+    return tracksOfKind(tracks, MediaTrackKind::audio);
+}
+
+QList<MediaTrackInfo> MediaAssetInfo::videoTracks() const
+{
+    return tracksOfKind(tracks, MediaTrackKind::video);
+}
+
+std::optional<Geometry::Size> MediaAssetInfo::size() const
+{
+    for (const MediaTrackInfo& track : tracks) {
+        if (track.kind == MediaTrackKind::video)
+            return track.size;
+    }
+    return std::nullopt;
+}
+
+double MediaAssetInfo::rotation() const
+{
+    for (const MediaTrackInfo& track : tracks) {
+        if (track.kind == MediaTrackKind::video)
+            return track.rotation;
+    }
+    return 0;
+}
+
+std::optional<double> MediaAssetInfo::audioStart() const
+{
+    for (const MediaTrackInfo& track : tracks) {
+        if (track.kind == MediaTrackKind::audio)
+            return track.start;
+    }
+    return std::nullopt;
+}
+
+namespace MediaAsset {
+
+MediaAssetInfo probe(const QString& path)
+{
+    const MediaInput input(path);
+    MediaAssetInfo info;
+    info.duration = input.duration();
+    for (unsigned i = 0; i < input.context()->nb_streams; ++i)
+        info.tracks.append(describe(input, int(i)));
+    return info;
+}
+
+} // namespace MediaAsset

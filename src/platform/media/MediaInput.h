@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+extern "C" {
+struct AVFormatContext;
+struct AVStream;
+}
+
+// A local media file opened for demuxing. Only the file protocol and the demuxers of ordinary
+// media files are allowed, so a file can never make FFmpeg open a network address, a playlist
+// or a list of other files. Used by the probe and the readers of this layer.
+class MediaInput {
+public:
+    // Throws MediaError naming the file when it cannot be opened as media.
+    explicit MediaInput(const QString& path);
+    ~MediaInput();
+    MediaInput(const MediaInput&) = delete;
+    MediaInput& operator=(const MediaInput&) = delete;
+
+    AVFormatContext* context() const { return m_context; }
+    const QString& path() const { return m_path; }
+
+    // Stream indexes of the audio tracks, in container order.
+    const QList<int>& audioStreams() const { return m_audioStreams; }
+
+    // Seconds subtracted from stream timestamps to give asset time: the container's start for
+    // formats whose timestamps begin at an arbitrary value (transport and program streams), else 0.
+    double origin() const { return m_origin; }
+
+    // The asset's duration in seconds from its time 0 (0 when unknown).
+    double duration() const;
+
+    // Asset-time seconds of a stream timestamp (0 for an unknown one).
+    double streamSeconds(const AVStream* stream, qint64 timestamp) const;
+
+    // The message for a file that cannot be read as media.
+    static QString unreadableMessage(const QString& path);
+
+    // FFmpeg's own console messages are turned off once per process: failures reach the user
+    // as messages instead.
+    static void quietLibraryLog();
+
+private:
+    QString m_path;
+    AVFormatContext* m_context = nullptr;
+    QList<int> m_audioStreams;
+    double m_origin = 0;
+};
