@@ -11,12 +11,12 @@
 
 // How one title is drawn at one instant. Never stored.
 struct CaptionPresentation {
-    VideoTitle title;                    // with the text the style shows
-    std::optional<qsizetype> highlight;  // word of the drawn text shown highlighted
-    double scale = 1;                    // about the title's anchor
-    double x = 0;                        // frame widths
-    double y = 0;                        // frame heights, positive downwards
-    double rotation = 0;                 // degrees, positive clockwise
+    VideoTitle title; // with the text the style shows
+    std::optional<qsizetype> highlight{}; // word of the drawn text shown highlighted
+    double scale = 1; // about the title's anchor
+    double x = 0; // frame widths
+    double y = 0; // frame heights, positive downwards
+    double rotation = 0; // degrees, positive clockwise
 
     bool operator==(const CaptionPresentation&) const = default;
 

@@ -6,7 +6,7 @@
 
 // One timed word of a caption. Times are fractions of the title's span (0 = start, 1 = end).
 struct CaptionWord {
-    QString text;
+    QString text{};
     double start = 0;
     double end = 0;
 

@@ -15,8 +15,8 @@ struct VideoProjectStyle {
     QString name = QStringLiteral("My style");
     QString font = QStringLiteral("Anton-Regular");
     QString color = QStringLiteral("FFFFFF");
-    std::optional<VideoTextGradient> gradient;
-    std::optional<VideoTextTreatment> treatment;
+    std::optional<VideoTextGradient> gradient{};
+    std::optional<VideoTextTreatment> treatment{};
     CaptionStyle animation = CaptionStyle::wordPop;
 
     bool operator==(const VideoProjectStyle&) const = default;

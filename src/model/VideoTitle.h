@@ -24,31 +24,31 @@
 // One block of text on the timeline: a free title or a caption. One title serves every output:
 // it keeps a placement per output profile and may keep a whole replacement title per destination.
 struct VideoTitle {
-    std::optional<QUuid> pieceLinkID;         // shared by linked pieces of one title
-    std::optional<bool> isCaption;            // absent counts as false
-    std::optional<QUuid> captionSourceID;     // the clip whose speech the caption came from
-    std::optional<bool> captionHidden;
-    std::optional<CaptionStyle> rememberedTrackCaptionStyle;
-    std::optional<VideoTitleAppearance> rememberedTrackAppearance;
-    std::optional<QList<QString>> highlightContext; // the phrase around a one-word caption
-    std::optional<int> highlightContextIndex;       // this title's word in highlightContext
-    std::optional<QUuid> captionSequenceID;   // shared by captions added in one step
-    std::optional<CaptionStyle> captionStyle; // absent or clean: no word animation
-    std::optional<QList<CaptionWord>> captionWords;
-    std::optional<QList<TitleMotionKeyframe>> motionPath;
-    std::optional<bool> motionEnabled; // absent counts as true
-    std::optional<VideoTextGradient> gradient;
-    std::optional<VideoTextTreatment> treatment;
-    std::optional<Creator3DTextConfiguration> threeD;
-    std::optional<bool> followsProjectStyle; // absent counts as true
-    std::optional<VideoProjectStyle> textPreset;
-    std::optional<bool> textPresetEnabled; // absent counts as true
-    std::optional<VideoTitleAppearance> captionStyleBaseline;
-    std::optional<CaptionStyle> appliedCaptionStyle;
-    std::optional<QString> titleTrackID;
-    std::optional<QSet<VideoDestination>> destinationScope; // absent: every destination
+    std::optional<QUuid> pieceLinkID{}; // shared by linked pieces of one title
+    std::optional<bool> isCaption{}; // absent counts as false
+    std::optional<QUuid> captionSourceID{}; // the clip whose speech the caption came from
+    std::optional<bool> captionHidden{};
+    std::optional<CaptionStyle> rememberedTrackCaptionStyle{};
+    std::optional<VideoTitleAppearance> rememberedTrackAppearance{};
+    std::optional<QList<QString>> highlightContext{}; // the phrase around a one-word caption
+    std::optional<int> highlightContextIndex{}; // this title's word in highlightContext
+    std::optional<QUuid> captionSequenceID{}; // shared by captions added in one step
+    std::optional<CaptionStyle> captionStyle{}; // absent or clean: no word animation
+    std::optional<QList<CaptionWord>> captionWords{};
+    std::optional<QList<TitleMotionKeyframe>> motionPath{};
+    std::optional<bool> motionEnabled{}; // absent counts as true
+    std::optional<VideoTextGradient> gradient{};
+    std::optional<VideoTextTreatment> treatment{};
+    std::optional<Creator3DTextConfiguration> threeD{};
+    std::optional<bool> followsProjectStyle{}; // absent counts as true
+    std::optional<VideoProjectStyle> textPreset{};
+    std::optional<bool> textPresetEnabled{}; // absent counts as true
+    std::optional<VideoTitleAppearance> captionStyleBaseline{};
+    std::optional<CaptionStyle> appliedCaptionStyle{};
+    std::optional<QString> titleTrackID{};
+    std::optional<QSet<VideoDestination>> destinationScope{}; // absent: every destination
     // Replacements keyed by the destination's raw value. A variant holds no variants of its own.
-    std::optional<QMap<QString, VideoTitle>> variants;
+    std::optional<QMap<QString, VideoTitle>> variants{};
     QUuid id = QUuid::createUuid();
     QString text = QStringLiteral("Your story starts here");
     double start = 0; // timeline seconds
@@ -57,7 +57,7 @@ struct VideoTitle {
     double size = 72;
     QString color = QStringLiteral("FFFFFF");
     bool backdrop = false;
-    QMap<QString, VideoTextLayout> layouts; // by output profile id or "shared"
+    QMap<QString, VideoTextLayout> layouts{}; // by output profile id or "shared"
 
     bool operator==(const VideoTitle&) const = default;
 

@@ -16,18 +16,18 @@ struct VideoTitle;
 
 // A snapshot of one title's appearance, kept so that the title can be put back as it was.
 struct VideoTitleAppearance {
-    QString font;
+    QString font{};
     double size = 0;
-    QString color;
+    QString color{};
     bool backdrop = false;
-    std::optional<VideoTextGradient> gradient;
-    std::optional<VideoTextTreatment> treatment;
-    std::optional<Creator3DTextConfiguration> threeD;
-    std::optional<bool> isCaption;
-    std::optional<CaptionStyle> animation;     // the title's captionStyle
-    std::optional<bool> follows;               // the title's followsProjectStyle
-    std::optional<VideoProjectStyle> preset;   // the title's textPreset
-    std::optional<bool> presetEnabled;         // the title's textPresetEnabled
+    std::optional<VideoTextGradient> gradient{};
+    std::optional<VideoTextTreatment> treatment{};
+    std::optional<Creator3DTextConfiguration> threeD{};
+    std::optional<bool> isCaption{};
+    std::optional<CaptionStyle> animation{}; // the title's captionStyle
+    std::optional<bool> follows{}; // the title's followsProjectStyle
+    std::optional<VideoProjectStyle> preset{}; // the title's textPreset
+    std::optional<bool> presetEnabled{}; // the title's textPresetEnabled
 
     bool operator==(const VideoTitleAppearance&) const = default;
 
