@@ -35,6 +35,20 @@ double progress(double elapsed, double attackTime)
     return std::isnan(p) ? 1 : std::min(p, 1.0);
 }
 
+std::optional<qsizetype> activeIn(const QList<CaptionWord>& timed, const VideoTitle& title, double t)
+{
+    if (timed.isEmpty())
+        return std::nullopt;
+    if (!(title.start < title.end && title.start <= t && t < title.end))
+        return std::nullopt;
+    const double f = (t - title.start) / (title.end - title.start);
+    for (qsizetype i = timed.size() - 1; i >= 0; --i) {
+        if (timed[i].start <= f && f < timed[i].end)
+            return i;
+    }
+    return std::nullopt;
+}
+
 CaptionPresentation captionPresentation(const VideoTitle& title, double t)
 {
     CaptionPresentation result{title, std::nullopt, 1, 0, 0, 0};
@@ -42,7 +56,8 @@ CaptionPresentation captionPresentation(const VideoTitle& title, double t)
         return result;
     const CaptionStyle style = *title.captionStyle;
 
-    const auto active = activeWord(title, t);
+    const QList<CaptionWord> timed = words(title);
+    const auto active = activeIn(timed, title, t);
     if (!active) {
         if (style != CaptionStyle::highlight)
             result.title.text.clear();
@@ -59,7 +74,7 @@ CaptionPresentation captionPresentation(const VideoTitle& title, double t)
         return result;
     }
 
-    const CaptionWord word = words(title)[*active];
+    const CaptionWord& word = timed[*active];
     result.title.text = word.text;
     const double span = title.end - title.start;
     double elapsed = (t - title.start) - word.start * span;
@@ -137,17 +152,7 @@ QList<CaptionWord> words(const VideoTitle& title)
 
 std::optional<qsizetype> activeWord(const VideoTitle& title, double t)
 {
-    const QList<CaptionWord> timed = words(title);
-    if (timed.isEmpty())
-        return std::nullopt;
-    if (!(title.start < title.end && title.start <= t && t < title.end))
-        return std::nullopt;
-    const double f = (t - title.start) / (title.end - title.start);
-    for (qsizetype i = timed.size() - 1; i >= 0; --i) {
-        if (timed[i].start <= f && f < timed[i].end)
-            return i;
-    }
-    return std::nullopt;
+    return activeIn(words(title), title, t);
 }
 
 CaptionPresentation presentation(const VideoTitle& title, double t)
