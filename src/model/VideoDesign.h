@@ -1,0 +1,137 @@
+#pragma once
+
+#include "model/CreatorHookSession.h"
+#include "model/CreatorPreviewPresentation.h"
+#include "model/TimelineSnapSettings.h"
+#include "model/VideoAudioClip.h"
+#include "model/VideoAudioEffects.h"
+#include "model/VideoClip.h"
+#include "model/VideoDestination.h"
+#include "model/VideoGraphic.h"
+#include "model/VideoLookSettings.h"
+#include "model/VideoOutputProfile.h"
+#include "model/VideoProfileSettings.h"
+#include "model/VideoProjectStyle.h"
+#include "model/VideoTimelineSelection.h"
+#include "model/VideoTimelineTrack.h"
+#include "model/VideoTitle.h"
+#include "model/VideoTitleTrack.h"
+#include "model/VideoTrackKind.h"
+#include "model/VideoVisualEffects.h"
+
+#include "base/StoredJson.h"
+
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// The saved video edit: the timeline, the destinations it is edited for, their output settings and
+// text styles, the master effects and mix, and the preview and snapping settings. A plain value;
+// its lists, sets and maps share their data until written, so copies are cheap.
+//
+// The member initialisers are the values a read gives for missing keys; a new project made with
+// VideoDesign() takes its timeline format and preview size from the user's preferences instead.
+struct VideoDesign {
+    std::optional<CreatorHookSession> hookSession;
+    int timelineShortEdge = 1080; // pixels: 720, 1080 or 2160
+    int timelineFPS = 30;         // 24, 30 or 60
+    QList<VideoTitleTrack> titleTracks;
+    QSet<QString> hiddenOverlayTracks; // title lane ids and "graphics"
+    std::optional<VideoVisualEffects> graphicsTrackEffects;
+    QList<VideoTimelineTrack> tracks{VideoTimelineTrack::primaryVideo(), VideoTimelineTrack::primaryAudio()};
+    QList<VideoClip> clips;
+    QList<VideoTitle> titles;
+    QList<VideoGraphic> graphics;
+    QList<VideoAudioClip> audio;
+    // Enabled destinations, in the order they were enabled.
+    QList<VideoDestination> destinations{VideoDestination::tikTok, VideoDestination::instagramReels,
+                                         VideoDestination::youtubeShorts};
+    QSet<VideoDestination> combinedPreviewPlatforms;
+    QList<VideoDestination> previewOrder;
+    QMap<QString, VideoProfileSettings> overrides;   // by destination raw value
+    QMap<QString, VideoProjectStyle> projectStyles; // by destination raw value
+    QSet<VideoDestination> bypassedProjectStyles;
+    VideoVisualEffects masterVideoEffects = VideoTimelineTrack::defaultVideoEffects();
+    VideoAudioEffects masterAudioEffects;
+    double masterGain = 1; // linear
+    bool masterMuted = false;
+    VideoLookSettings look;
+    double sourceGain = 1; // linear, the clips' own sound
+    bool duckMusic = true;
+    double brightness = 0;
+    double contrast = 1;
+    double saturation = 1;
+    int previewShortEdge = 540; // 360, 540 or 720
+    CreatorPreviewPresentation previewPresentation = CreatorPreviewPresentation::multiformat;
+    bool guidedCanvas = false;
+    QSet<QString> hiddenPreviewProfiles; // output profile ids
+    QSet<VideoDestination> separateDestinations;
+    QSet<VideoDestination> unlinkedDestinations;
+    bool magneticEnabled = false;
+    TimelineSnapSettings snap;
+
+    // A new project: the primary tracks, TikTok, Instagram Reels and YouTube Shorts, and the timeline
+    // format and preview size of the user's preferences.
+    VideoDesign();
+
+    bool operator==(const VideoDesign&) const = default;
+
+    // A new project holding one title with the text, in "Anton-Regular" from 0 to 3 s.
+    static VideoDesign hookTemplate(const QString& text);
+
+    // Every key is optional. A missing frame rate comes from the first destination's override (30
+    // without one); clips stored without a position are laid end to end in list order.
+    static VideoDesign fromJson(const JsonReader& reader);
+    // Every field is written, empty ones included; hookSession and graphicsTrackEffects only when present.
+    Json toJson() const;
+
+    // Timeline length in seconds: the latest end of a clip, audio clip, title or graphic, at least 0.
+    double duration() const;
+    // The first track with the id, whatever its kind; else the primary track of the kind.
+    VideoTimelineTrack track(const QUuid& id, VideoTrackKind kind) const;
+    // Whether the track is heard after the mute and solo switches of every track.
+    bool isAudible(const QUuid& id, VideoTrackKind kind) const;
+
+    // ---- outputs ----
+
+    // The destination's override, else its default aspect at the timeline format in high quality.
+    VideoProfileSettings settings(VideoDestination destination) const;
+    // The rendered outputs in destination order. Destinations with equal settings share one output,
+    // except the shared vertical one ("shared") and separate ones (numbered by destination order).
+    QList<VideoOutputProfile> profiles() const;
+    // The first destination of the output with that id.
+    std::optional<VideoDestination> destination(const QString& profileID) const;
+    // The destinations an edit made while showing the output reaches: the output's first destination
+    // alone when it is unlinked, else every enabled destination that is not unlinked.
+    QSet<VideoDestination> editingDestinations(const std::optional<QString>& profileID) const;
+
+    // ---- media tracks and delivery ----
+
+    // Removes the track with every clip on it and cuts links into the removed clips. The primary
+    // tracks lose their clips but stay, since new clips and songs are placed on them.
+    void deleteMediaTrack(const QUuid& trackID);
+    // Warnings about the outputs shown before an export, in a fixed order; they never block.
+    QList<QString> deliveryNotes() const;
+
+    // ---- captions made from a clip ----
+
+    // The source id that captions of the item are tied to: the mirroring audio clip of a linked
+    // video clip, else the clip itself. Titles and graphics have none.
+    std::optional<QUuid> captionSourceID(const VideoTimelineSelection& selection) const;
+    // Every title made from the item, also through the other half of a mirrored linked pair.
+    QSet<QUuid> sourceCaptionIDs(const VideoTimelineSelection& selection) const;
+    // Those of them whose scope meets the destinations an edit in the output reaches.
+    QSet<QUuid> sourceCaptionIDs(const VideoTimelineSelection& selection, const std::optional<QString>& profileID) const;
+    // At least one of them is shown, not hidden, in the output.
+    bool sourceCaptionsVisible(const VideoTimelineSelection& selection, const std::optional<QString>& profileID) const;
+    // Hides all of them when one is shown, else shows all, for the destinations the output's edits reach.
+    void toggleSourceCaptions(const VideoTimelineSelection& selection, const std::optional<QString>& profileID);
+
+private:
+    struct StoredDefaults {};
+    explicit VideoDesign(StoredDefaults) {}
+};

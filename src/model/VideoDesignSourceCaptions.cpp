@@ -1,0 +1,162 @@
+// The captions made from a clip: which source id they carry, finding them, and showing or hiding
+// them per output.
+
+#include "VideoDesign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const VideoClip* findClip(const VideoDesign& design, const QUuid& id)
+{
+    const auto found = std::find_if(design.clips.cbegin(), design.clips.cend(),
+                                    [&](const VideoClip& clip) { return clip.id == id; });
+    return found == design.clips.cend() ? nullptr : &*found;
+}
+
+const VideoAudioClip* findAudio(const VideoDesign& design, const QUuid& id)
+{
+    const auto found = std::find_if(design.audio.cbegin(), design.audio.cend(),
+                                    [&](const VideoAudioClip& clip) { return clip.id == id; });
+    return found == design.audio.cend() ? nullptr : &*found;
+}
+
+// The audio clip plays exactly the clip's source range at the clip's place and speed.
+bool mirrors(const VideoAudioClip& sound, const VideoClip& clip)
+{
+    constexpr double tolerance = 1e-6;
+    return sound.source == clip.source && std::abs(sound.inPoint - clip.inPoint) < tolerance
+        && std::abs(sound.outPoint - clip.outPoint) < tolerance && std::abs(sound.position - clip.position) < tolerance
+        && std::abs(sound.speed - clip.speed) < tolerance;
+}
+
+// Sets the flag of one title for the destinations an edit in the output reaches: destinations
+// outside them keep their current look in a variant of their own, the title itself takes the flag,
+// and the reached destinations that already have a variant take it there too.
+void setTitleFlag(VideoDesign& design, const QUuid& titleID, std::optional<bool> VideoTitle::*field, bool value,
+                  const std::optional<QString>& profileID)
+{
+    const QList<VideoTitle>& view = std::as_const(design.titles);
+    const auto found = std::find_if(view.cbegin(), view.cend(), [&](const VideoTitle& title) { return title.id == titleID; });
+    if (found == view.cend())
+        return;
+    const qsizetype index = found - view.cbegin();
+
+    QSet<VideoDestination> targets = design.editingDestinations(profileID);
+    VideoTitle& title = design.titles[index];
+    if (title.isCaption == true && title.destinationScope)
+        targets.intersect(*title.destinationScope);
+    if (title.titleTrackID) {
+        const auto track = std::find_if(design.titleTracks.cbegin(), design.titleTracks.cend(),
+                                        [&](const VideoTitleTrack& candidate) { return candidate.id == *title.titleTrackID; });
+        if (track != design.titleTracks.cend() && track->scope)
+            targets.intersect(*track->scope);
+    }
+    if (title.isCaption != true && title.destinationScope)
+        title.destinationScope->unite(targets);
+    if (targets.isEmpty())
+        return;
+
+    for (VideoDestination destination : allCases<VideoDestination>()) {
+        const QString key = rawValue(destination);
+        if (targets.contains(destination) || (title.variants && title.variants->contains(key)))
+            continue;
+        VideoTitle pinned = title.resolved(destination);
+        if (!title.variants)
+            title.variants.emplace();
+        title.variants->insert(key, std::move(pinned));
+    }
+    title.*field = value;
+    if (title.variants) {
+        for (VideoDestination destination : targets) {
+            const auto variant = title.variants->find(rawValue(destination));
+            if (variant != title.variants->end())
+                (*variant).*field = value;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<QUuid> VideoDesign::captionSourceID(const VideoTimelineSelection& selection) const
+{
+    switch (selection.kind) {
+    case VideoTimelineSelection::Kind::audio:
+        return findAudio(*this, selection.id) ? std::optional(selection.id) : std::nullopt;
+    case VideoTimelineSelection::Kind::video: {
+        const VideoClip* clip = findClip(*this, selection.id);
+        if (!clip)
+            return std::nullopt;
+        const VideoAudioClip* companion = clip->companionAudioID ? findAudio(*this, *clip->companionAudioID) : nullptr;
+        // Linked: both halves exist and both have their link switched on.
+        if (companion && clip->linkedAV && companion->linkedAV && mirrors(*companion, *clip))
+            return companion->id;
+        return clip->id;
+    }
+    case VideoTimelineSelection::Kind::title:
+    case VideoTimelineSelection::Kind::graphic: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QSet<QUuid> VideoDesign::sourceCaptionIDs(const VideoTimelineSelection& selection) const
+{
+    const std::optional<QUuid> source = captionSourceID(selection);
+    if (!source)
+        return {};
+    std::optional<QUuid> alternative;
+    if (const VideoAudioClip* sound = findAudio(*this, *source); sound && sound->companionVideoID) {
+        if (captionSourceID(VideoTimelineSelection::video(*sound->companionVideoID)) == source)
+            alternative = sound->companionVideoID;
+    }
+    QSet<QUuid> ids;
+    for (const VideoTitle& title : titles) {
+        if (title.captionSourceID && (title.captionSourceID == source || title.captionSourceID == alternative))
+            ids.insert(title.id);
+    }
+    return ids;
+}
+
+QSet<QUuid> VideoDesign::sourceCaptionIDs(const VideoTimelineSelection& selection,
+                                          const std::optional<QString>& profileID) const
+{
+    QSet<QUuid> ids = sourceCaptionIDs(selection);
+    if (ids.isEmpty())
+        return ids;
+    const QSet<VideoDestination> reached = editingDestinations(profileID);
+    const QSet<VideoDestination> enabled(destinations.cbegin(), destinations.cend());
+    for (const VideoTitle& title : titles) {
+        if (ids.contains(title.id) && !title.destinationScope.value_or(enabled).intersects(reached))
+            ids.remove(title.id);
+    }
+    return ids;
+}
+
+bool VideoDesign::sourceCaptionsVisible(const VideoTimelineSelection& selection,
+                                        const std::optional<QString>& profileID) const
+{
+    const QSet<QUuid> ids = sourceCaptionIDs(selection, profileID);
+    if (ids.isEmpty())
+        return false;
+    std::optional<VideoDestination> shown;
+    if (profileID)
+        shown = destination(*profileID);
+    for (const VideoTitle& title : titles) {
+        if (!ids.contains(title.id))
+            continue;
+        if (shown && title.destinationScope && !title.destinationScope->contains(*shown))
+            continue;
+        const bool hidden = shown ? title.resolved(shown).captionHidden == true : title.captionHidden == true;
+        if (!hidden)
+            return true;
+    }
+    return false;
+}
+
+void VideoDesign::toggleSourceCaptions(const VideoTimelineSelection& selection, const std::optional<QString>& profileID)
+{
+    const bool hide = sourceCaptionsVisible(selection, profileID);
+    for (const QUuid& id : sourceCaptionIDs(selection, profileID))
+        setTitleFlag(*this, id, &VideoTitle::captionHidden, hide, profileID);
+}

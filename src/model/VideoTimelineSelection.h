@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+#include <QUuid>
+
+// One timeline item: a video clip, an audio clip, a title or a graphic, named by its id.
+struct VideoTimelineSelection {
+    enum class Kind { video, audio, title, graphic };
+
+    Kind kind = Kind::video;
+    QUuid id;
+
+    static VideoTimelineSelection video(const QUuid& id) { return {Kind::video, id}; }
+    static VideoTimelineSelection audio(const QUuid& id) { return {Kind::audio, id}; }
+    static VideoTimelineSelection title(const QUuid& id) { return {Kind::title, id}; }
+    static VideoTimelineSelection graphic(const QUuid& id) { return {Kind::graphic, id}; }
+
+    bool operator==(const VideoTimelineSelection&) const = default;
+};
+
+inline size_t qHash(const VideoTimelineSelection& selection, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, int(selection.kind), selection.id);
+}
