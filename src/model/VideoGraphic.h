@@ -54,3 +54,8 @@ struct VideoGraphic {
     static VideoGraphic fromJson(const JsonReader& reader);
     Json toJson() const;
 };
+
+// Qt's test for == on containers of VideoGraphic would recurse through the variants map before the
+// defaulted comparison is known; it compares field by field.
+template <>
+struct QTypeTraits::has_operator_equal<VideoGraphic> : std::true_type {};

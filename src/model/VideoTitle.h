@@ -77,3 +77,8 @@ struct VideoTitle {
 private:
     static VideoTitle read(const JsonReader& reader, bool isVariant);
 };
+
+// Qt's test for == on containers of VideoTitle would recurse through the variants map before the
+// defaulted comparison is known; it compares field by field.
+template <>
+struct QTypeTraits::has_operator_equal<VideoTitle> : std::true_type {};
