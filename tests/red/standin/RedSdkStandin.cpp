@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,7 @@ struct State {
     bool haveLast = false;
     VtRedStandinDecodeRecord last{};
     std::map<std::string, int64_t> counts;
+    std::set<VtRedClip*> openClips;
     std::atomic<int> gpuBusy{0};
     VtRedGpuDevice device;
     VtRedGpuQueue queue;
@@ -157,7 +159,10 @@ VtRedClip* clipOpen(const char* path, int32_t* status)
             continue;
         clip->values[line.substr(0, equals)] = std::strtod(line.c_str() + equals + 1, nullptr);
     }
-    bump("openClips");
+    {
+        std::lock_guard lock(state().lock);
+        state().openClips.insert(clip);
+    }
     *status = int32_t(clip->integer("openStatus"));
     return clip;
 }
@@ -166,7 +171,10 @@ void clipClose(VtRedClip* clip)
 {
     if (!clip)
         return;
-    bump("openClips", -1);
+    {
+        std::lock_guard lock(state().lock);
+        state().openClips.erase(clip);
+    }
     delete clip;
 }
 
@@ -566,6 +574,8 @@ int32_t lastDecode(VtRedStandinDecodeRecord* record)
 int64_t count(const char* name)
 {
     std::lock_guard lock(state().lock);
+    if (std::strcmp(name, "openClips") == 0)
+        return int64_t(state().openClips.size());
     const auto found = state().counts.find(name);
     return found == state().counts.end() ? 0 : found->second;
 }
