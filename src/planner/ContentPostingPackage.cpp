@@ -130,7 +130,9 @@ Request request(const ContentStore& store, const QUuid& postID, const QList<Cont
 QCoro::Task<QList<QUrl>> prepareInBackground(Request request)
 {
     // The worker gets its own copy of the request; the store is not touched off this thread.
-    const Outcome outcome = co_await QtConcurrent::run([request] {
+    // The future is made in a statement of its own: g++ 12 destroys a closure that is a
+    // temporary of a co_await expression twice.
+    const QFuture<Outcome> future = QtConcurrent::run([request] {
         Outcome result;
         try {
             result.copies = prepare(request.files, request.destinations, request.postID, request.revision,
@@ -140,6 +142,7 @@ QCoro::Task<QList<QUrl>> prepareInBackground(Request request)
         }
         return result;
     });
+    const Outcome outcome = co_await future;
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     co_return outcome.copies;
