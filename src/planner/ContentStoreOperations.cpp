@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <algorithm>
 
 namespace {
 
