@@ -1,0 +1,89 @@
+#include "VideoColorWheelKernel.h"
+
+#include "platform/image/ColorMath.h"
+#include "platform/image/PixelPass.h"
+
+#include <cmath>
+
+using namespace ColorMath;
+
+VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
+{
+    const auto wheel = [](const VideoColorWheel& w) {
+        return Wheel{static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.exposure),
+                     static_cast<float>(w.saturation)};
+    };
+    m_master = wheel(wheels.master);
+    m_shadows = wheel(wheels.shadows);
+    m_midtones = wheel(wheels.midtones);
+    m_highlights = wheel(wheels.highlights);
+    const double temperature = wheels.temperature, tint = wheels.tint;
+    m_gainRed = static_cast<float>(wheels.whiteBalance.red * std::exp2(temperature * 0.35 - tint * 0.12));
+    m_gainGreen = static_cast<float>(wheels.whiteBalance.green * std::exp2(tint * 0.24));
+    m_gainBlue = static_cast<float>(wheels.whiteBalance.blue * std::exp2(-temperature * 0.35 - tint * 0.12));
+    m_contrast = static_cast<float>(wheels.contrast);
+    m_brightness = static_cast<float>(wheels.brightness);
+    m_blackPoint = static_cast<float>(wheels.blackPoint);
+    m_mix = static_cast<float>(wheels.mix);
+}
+
+Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
+{
+    const float alpha = pixel.a;
+    const float inverse = alpha > 0 ? 1 / alpha : 0;
+    const Rgb source{pixel.r * inverse, pixel.g * inverse, pixel.b * inverse};
+
+    // White balance, temperature and tint as one set of gains.
+    Rgb rgb = source * Rgb{m_gainRed, m_gainGreen, m_gainBlue};
+
+    // Tonal weights that always add up to 1.
+    const float y = clamp01(luma(rgb));
+    const float ws = 1 - smoothstep(0.02f, 0.35f, y);
+    const float wh = smoothstep(0.35f, 0.9f, y);
+    const float wm = std::max(0.0f, 1 - ws - wh);
+    const auto local = [&](float Wheel::*field) {
+        return m_shadows.*field * ws + m_midtones.*field * wm + m_highlights.*field * wh;
+    };
+
+    // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
+    const float tx = m_master.x + local(&Wheel::x), ty = m_master.y + local(&Wheel::y);
+    Rgb tintColor{tx, -0.5f * tx + 0.8660254f * ty, -0.5f * tx - 0.8660254f * ty};
+    tintColor = tintColor - luma(tintColor);
+    rgb = rgb + tintColor * (std::max(y, 0.02f) * 0.45f);
+
+    const float grey = luma(rgb);
+    rgb = (rgb - grey) * (m_master.saturation * local(&Wheel::saturation)) + grey;
+
+    const float stops = m_master.exposure + local(&Wheel::exposure);
+    if (stops != 0)
+        rgb = rgb * std::exp2(stops);
+
+    if (std::abs(m_brightness) > 0.000001f) {
+        const float l = std::max(luma(rgb), 0.0f);
+        const float lifted = std::pow(clamp01(l), std::exp2(-m_brightness)) + std::max(0.0f, l - 1);
+        rgb = rgb * (lifted / std::max(l, 0.000001f));
+    }
+
+    if (std::abs(m_blackPoint) > 0.000001f) {
+        const float b = m_blackPoint * 0.12f;
+        rgb = max((rgb - b) * (1 / (1 - b)), 0.0f);
+    }
+
+    if (std::abs(m_contrast - 1) > 0.000001f) {
+        // A bounded S-curve on perceptual luminance; the channels scale together.
+        const float l = std::max(luma(rgb), 0.0f);
+        const float p = std::pow(clamp01(l), 1 / 2.2f);
+        const float lo = std::pow(p, m_contrast), hi = std::pow(1 - p, m_contrast);
+        const float curved = std::pow(lo / std::max(lo + hi, 0.000001f), 2.2f);
+        const float mapped = curved + std::max(0.0f, l - 1);
+        rgb = rgb * (mapped / std::max(l, 0.000001f));
+    }
+
+    const Rgb graded = source * (1 - m_mix) + max(rgb, 0.0f) * m_mix;
+    return {graded.r * alpha, graded.g * alpha, graded.b * alpha, alpha};
+}
+
+FrameImage VideoColorWheelKernel::apply(FrameImage image) const
+{
+    return PixelPass::mapPremultiplied(std::move(image), [this](Rgba p) { return (*this)(p); });
+}
