@@ -3,6 +3,7 @@
 #include "platform/image/ColorMath.h"
 #include "platform/image/PixelPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ColorMath;
@@ -21,8 +22,24 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     m_gainRed = static_cast<float>(wheels.whiteBalance.red * std::exp2(temperature * 0.35 - tint * 0.12));
     m_gainGreen = static_cast<float>(wheels.whiteBalance.green * std::exp2(tint * 0.24));
     m_gainBlue = static_cast<float>(wheels.whiteBalance.blue * std::exp2(-temperature * 0.35 - tint * 0.12));
-    m_contrast = static_cast<float>(wheels.contrast);
-    m_brightness = static_cast<float>(wheels.brightness);
+    const float brightness = static_cast<float>(wheels.brightness);
+    if (std::abs(brightness) > 0.000001f) {
+        const double power = std::exp2(-wheels.brightness);
+        m_brightnessCurve.emplace([power](float l) {
+            return static_cast<float>(std::pow(std::clamp<double>(l, 0, 1), power) + std::max(0.0, double(l) - 1));
+        });
+    }
+    const float contrast = static_cast<float>(wheels.contrast);
+    if (std::abs(contrast - 1) > 0.000001f) {
+        // A bounded S-curve on perceptual luminance.
+        const double k = contrast;
+        m_contrastCurve.emplace([k](float l) {
+            const double p = std::pow(std::clamp<double>(l, 0, 1), 1 / 2.2);
+            const double lo = std::pow(p, k), hi = std::pow(1 - p, k);
+            const double curved = std::pow(lo / std::max(lo + hi, 0.000001), 2.2);
+            return static_cast<float>(curved + std::max(0.0, double(l) - 1));
+        });
+    }
     m_blackPoint = static_cast<float>(wheels.blackPoint);
     m_mix = static_cast<float>(wheels.mix);
 }
@@ -58,10 +75,10 @@ Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
     if (stops != 0)
         rgb = rgb * std::exp2(stops);
 
-    if (std::abs(m_brightness) > 0.000001f) {
+    if (m_brightnessCurve) {
+        // Lifts or lowers the mid-tones, keeping black and white.
         const float l = std::max(luma(rgb), 0.0f);
-        const float lifted = std::pow(clamp01(l), std::exp2(-m_brightness)) + std::max(0.0f, l - 1);
-        rgb = rgb * (lifted / std::max(l, 0.000001f));
+        rgb = rgb * ((*m_brightnessCurve)(l) / std::max(l, 0.000001f));
     }
 
     if (std::abs(m_blackPoint) > 0.000001f) {
@@ -69,14 +86,10 @@ Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
         rgb = max((rgb - b) * (1 / (1 - b)), 0.0f);
     }
 
-    if (std::abs(m_contrast - 1) > 0.000001f) {
-        // A bounded S-curve on perceptual luminance; the channels scale together.
+    if (m_contrastCurve) {
+        // The channels scale together, so hue holds.
         const float l = std::max(luma(rgb), 0.0f);
-        const float p = std::pow(clamp01(l), 1 / 2.2f);
-        const float lo = std::pow(p, m_contrast), hi = std::pow(1 - p, m_contrast);
-        const float curved = std::pow(lo / std::max(lo + hi, 0.000001f), 2.2f);
-        const float mapped = curved + std::max(0.0f, l - 1);
-        rgb = rgb * (mapped / std::max(l, 0.000001f));
+        rgb = rgb * ((*m_contrastCurve)(l) / std::max(l, 0.000001f));
     }
 
     const Rgb graded = source * (1 - m_mix) + max(rgb, 0.0f) * m_mix;

@@ -31,18 +31,26 @@ Rgb ColorCube::lookup(Rgb encoded) const
     locate(encoded.g, gi, gf);
     locate(encoded.b, bi, bf);
 
-    const std::size_t n = static_cast<std::size_t>(m_dimension);
-    const auto entry = [&](int r, int g, int b) {
-        const float* e = m_data + ((static_cast<std::size_t>(b) * n + g) * n + r) * 4;
-        return Rgb{e[0], e[1], e[2]};
+    // Entries are four floats wide, so each blend below is one vector operation.
+    struct Entry {
+        float v[4];
     };
-    // a * (1 - f) + b * f keeps the end values exact at f = 0 and f = 1.
-    const auto lerp = [](Rgb a, Rgb b, float f) { return a * (1.0f - f) + b * f; };
-    const Rgb c00 = lerp(entry(ri, gi, bi), entry(ri + 1, gi, bi), rf);
-    const Rgb c10 = lerp(entry(ri, gi + 1, bi), entry(ri + 1, gi + 1, bi), rf);
-    const Rgb c01 = lerp(entry(ri, gi, bi + 1), entry(ri + 1, gi, bi + 1), rf);
-    const Rgb c11 = lerp(entry(ri, gi + 1, bi + 1), entry(ri + 1, gi + 1, bi + 1), rf);
-    return lerp(lerp(c00, c10, gf), lerp(c01, c11, gf), bf);
+    const auto lerp = [](const Entry& a, const Entry& b, float f) {
+        // a * (1 - f) + b * f keeps the end values exact at f = 0 and f = 1.
+        Entry out;
+        for (int i = 0; i < 4; ++i)
+            out.v[i] = a.v[i] * (1.0f - f) + b.v[i] * f;
+        return out;
+    };
+    const std::size_t n = static_cast<std::size_t>(m_dimension);
+    const auto* base = reinterpret_cast<const Entry*>(m_data) + (static_cast<std::size_t>(bi) * n + gi) * n + ri;
+    const std::size_t greenStep = n, blueStep = n * n;
+    const Entry c00 = lerp(base[0], base[1], rf);
+    const Entry c10 = lerp(base[greenStep], base[greenStep + 1], rf);
+    const Entry c01 = lerp(base[blueStep], base[blueStep + 1], rf);
+    const Entry c11 = lerp(base[blueStep + greenStep], base[blueStep + greenStep + 1], rf);
+    const Entry c = lerp(lerp(c00, c10, gf), lerp(c01, c11, gf), bf);
+    return {c.v[0], c.v[1], c.v[2]};
 }
 
 FrameImage ColorCube::apply(FrameImage image, double mix) const
@@ -50,15 +58,17 @@ FrameImage ColorCube::apply(FrameImage image, double mix) const
     if (mix == 0)
         return image;
     const float m = static_cast<float>(mix);
-    return PixelPass::mapPremultiplied(std::move(image), [this, m](Rgba p) {
+    const ToneTable& encode = SrgbTransfer::encodeCurve();
+    const ToneTable& decode = SrgbTransfer::decodeCurve();
+    // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
+    const auto encoded = [&encode](float v) { return v > 0 ? (v < 1 ? encode(v) : 1.0f) : 0.0f; };
+    const auto decoded = [&decode](float v) { return v < 0 ? -decode(-v) : decode(v); };
+    return PixelPass::mapPremultiplied(std::move(image), [&, this, m](Rgba p) {
         if (!(p.a > 0))
             return p;
         const float inverse = 1.0f / p.a;
-        const Rgb encoded{SrgbTransfer::toEncoded(p.r * inverse), SrgbTransfer::toEncoded(p.g * inverse),
-                          SrgbTransfer::toEncoded(p.b * inverse)};
-        const Rgb looked = lookup(encoded);
-        const Rgb linear{SrgbTransfer::toLinear(looked.r), SrgbTransfer::toLinear(looked.g),
-                         SrgbTransfer::toLinear(looked.b)};
+        const Rgb looked = lookup({encoded(p.r * inverse), encoded(p.g * inverse), encoded(p.b * inverse)});
+        const Rgb linear{decoded(looked.r), decoded(looked.g), decoded(looked.b)};
         if (m == 1)
             return Rgba{linear.r * p.a, linear.g * p.a, linear.b * p.a, p.a};
         const float keep = 1.0f - m, take = m * p.a;

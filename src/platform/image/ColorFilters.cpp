@@ -1,6 +1,7 @@
 #include "ColorFilters.h"
 
 #include "platform/image/PixelPass.h"
+#include "platform/image/ToneTable.h"
 
 #include <cmath>
 
@@ -82,16 +83,18 @@ FrameImage highlightShadow(FrameImage image, double highlights, double shadows)
 {
     if (highlights == 1 && shadows == 0)
         return image;
-    const float h = static_cast<float>(highlights) - 1.0f, s = static_cast<float>(shadows);
-    return PixelPass::mapUnpremultiplied(std::move(image), [=](Rgb c) {
+    const double h = highlights - 1, s = shadows;
+    const ToneTable curve([=](float l) {
+        const double p = std::pow(std::clamp<double>(l, 0, 1), 1 / 2.2);
+        const double q = 1 - p;
+        const double shaped = std::clamp(p + s * p * q * q + h * p * p * q, 0.0, 1.0);
+        return static_cast<float>(std::pow(shaped, 2.2) + std::max(0.0, double(l) - 1));
+    });
+    return PixelPass::mapUnpremultiplied(std::move(image), [&curve](Rgb c) {
         const float l = luma(c);
         if (!(l > 0))
             return c;
-        const float p = std::pow(std::min(l, 1.0f), 1.0f / 2.2f);
-        const float q = 1.0f - p;
-        const float shaped = std::clamp(p + s * p * q * q + h * p * p * q, 0.0f, 1.0f);
-        const float mapped = std::pow(shaped, 2.2f) + std::max(0.0f, l - 1.0f);
-        return c * (mapped / l);
+        return c * (curve(l) / l);
     });
 }
 

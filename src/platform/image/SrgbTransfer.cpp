@@ -43,14 +43,26 @@ const std::array<float, encodeSteps + 1>& encodeTable()
 
 } // namespace
 
+const ToneTable& decodeCurve()
+{
+    static const ToneTable table(decodeMagnitude);
+    return table;
+}
+
+const ToneTable& encodeCurve()
+{
+    static const ToneTable table(encodeMagnitude);
+    return table;
+}
+
 float toLinear(float encoded)
 {
-    return encoded < 0 ? -decodeMagnitude(-encoded) : decodeMagnitude(encoded);
+    return encoded < 0 ? -decodeCurve()(-encoded) : decodeCurve()(encoded);
 }
 
 float toEncoded(float linear)
 {
-    return linear < 0 ? -encodeMagnitude(-linear) : encodeMagnitude(linear);
+    return linear < 0 ? -encodeCurve()(-linear) : encodeCurve()(linear);
 }
 
 float linearFromByte(std::uint8_t code)
