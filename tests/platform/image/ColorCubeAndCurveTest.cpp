@@ -1,6 +1,7 @@
 #include "platform/image/ColorCube.h"
 #include "platform/image/SrgbTransfer.h"
 #include "platform/image/ToneCurve.h"
+#include "platform/image/ToneTable.h"
 
 #include "support/FrameImageSamples.h"
 
@@ -105,4 +106,22 @@ TEST(ToneCurve, PassesThroughItsPointsAndExtendsAlongItsEnds)
 
     EXPECT_THROW(ToneCurve({{0, 0}}), std::invalid_argument);
     EXPECT_THROW(ToneCurve({{0, 0}, {0, 1}}), std::invalid_argument);
+}
+
+TEST(ToneTable, SampledPowerCurvesStayWithinAMillionthAndFallBackOutside)
+{
+    const auto exact = [](float x) { return static_cast<float>(std::pow(static_cast<double>(x), 1 / 2.4)); };
+    const ToneTable table(exact);
+    double worst = 0;
+    for (double x = 2e-6; x <= 1; x *= 1.0007) {
+        const float v = static_cast<float>(x);
+        worst = std::max(worst, std::abs(double(table(v)) - exact(v)) / exact(v));
+    }
+    EXPECT_LT(worst, 1e-6);
+    EXPECT_EQ(table(1), 1);
+    // Outside the sampled range the function itself answers.
+    EXPECT_EQ(table(4), exact(4));
+    EXPECT_EQ(table(1e-7f), exact(1e-7f));
+    EXPECT_EQ(table(0), 0);
+    EXPECT_TRUE(std::isnan(table(std::nanf(""))));
 }
