@@ -337,30 +337,54 @@ TEST(OfflineRendererBuses, APluginWithExtraBusesIsRefusedOnBothPaths)
               QStringLiteral("This editor supports stereo Audio Units without extra buses or sidechains."));
 }
 
-TEST(OfflineRendererFeatures, APluginNeedingAnUnknownHostFeatureIsRefusedBeforeItLoads)
+TEST(OfflineRendererFeatures, APluginNeedingWhatTheHostLacksIsRefusedBeforeItLoads)
 {
-    QTemporaryDir folder;
-    const QString bundle = folder.filePath(QStringLiteral("needy.lv2"));
-    ASSERT_TRUE(QDir().mkpath(bundle));
-    // The library is empty: loading it would fail differently.
-    QFile(bundle + QStringLiteral("/needy.so")).open(QIODevice::WriteOnly);
-    QFile manifest(bundle + QStringLiteral("/manifest.ttl"));
-    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
-    manifest.write(R"(@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
-@prefix doap: <http://usefulinc.com/ns/doap#> .
-<urn:vellumtide:test:needy> a lv2:Plugin ; lv2:binary <needy.so> ; doap:name "Needy" ;
-    lv2:requiredFeature <urn:vellumtide:test:unknown-feature> ;
-    lv2:port [ a lv2:InputPort , lv2:AudioPort ; lv2:index 0 ; lv2:symbol "a" ; lv2:name "A" ] ,
-             [ a lv2:InputPort , lv2:AudioPort ; lv2:index 1 ; lv2:symbol "b" ; lv2:name "B" ] ,
-             [ a lv2:OutputPort , lv2:AudioPort ; lv2:index 2 ; lv2:symbol "c" ; lv2:name "C" ] ,
-             [ a lv2:OutputPort , lv2:AudioPort ; lv2:index 3 ; lv2:symbol "d" ; lv2:name "D" ] .
-)");
-    manifest.close();
-    const ScopedLv2Path path(folder.path());
-    const AudioPluginSlot slot = slotForUri(QStringLiteral("urn:vellumtide:test:needy"), QStringLiteral("Needy"));
-    EXPECT_EQ(failureMessage([&] { Renderer::instantiate(slot); }),
-              QStringLiteral("Needy needs a plug-in host feature that this editor does not support "
-                             "(urn:vellumtide:test:unknown-feature)."));
+    const QString stereo = QStringLiteral(
+        "[ a lv2:InputPort , lv2:AudioPort ; lv2:index 0 ; lv2:symbol \"a\" ; lv2:name \"A\" ] ,\n"
+        "[ a lv2:InputPort , lv2:AudioPort ; lv2:index 1 ; lv2:symbol \"b\" ; lv2:name \"B\" ] ,\n"
+        "[ a lv2:OutputPort , lv2:AudioPort ; lv2:index 2 ; lv2:symbol \"c\" ; lv2:name \"C\" ] ,\n"
+        "[ a lv2:OutputPort , lv2:AudioPort ; lv2:index 3 ; lv2:symbol \"d\" ; lv2:name \"D\" ]");
+    const QString events = QStringLiteral(
+        " ,\n[ a lv2:InputPort , atom:AtomPort ; atom:bufferType atom:Sequence ; lv2:index 4 ; lv2:symbol \"events\" ; "
+        "lv2:name \"Events\" ]");
+    const QString optionalEvents = QStringLiteral(
+        " ,\n[ a lv2:InputPort , atom:AtomPort ; lv2:portProperty lv2:connectionOptional ; lv2:index 4 ; "
+        "lv2:symbol \"events\" ; lv2:name \"Events\" ]");
+    const struct {
+        const char* label;
+        QString extra; // statements of the plug-in
+        QString ports;
+        QString message;
+    } cases[] = {
+        {"unknown feature", QStringLiteral("lv2:requiredFeature <urn:vellumtide:test:unknown-feature> ;"), stereo,
+         QStringLiteral("Needy needs a plug-in host feature that this editor does not support "
+                        "(urn:vellumtide:test:unknown-feature).")},
+        {"event port", QString(), stereo + events,
+         QStringLiteral("Needy has a kind of port that this editor does not support (events).")},
+        // Offered features and optional ports pass; the empty library then fails to load.
+        {"offered features",
+         QStringLiteral("lv2:requiredFeature <http://lv2plug.in/ns/ext/urid#map> , <http://lv2plug.in/ns/ext/options#options> ;"),
+         stereo + optionalEvents, QStringLiteral("Audio Unit initialization failed (-10875).")},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString bundle = folder.filePath(QStringLiteral("needy.lv2"));
+        ASSERT_TRUE(QDir().mkpath(bundle));
+        QFile(bundle + QStringLiteral("/needy.so")).open(QIODevice::WriteOnly);
+        QFile manifest(bundle + QStringLiteral("/manifest.ttl"));
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write(QStringLiteral("@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                      "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+                                      "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                                      "<urn:vellumtide:test:needy> a lv2:Plugin ; lv2:binary <needy.so> ; doap:name \"Needy\" ;\n"
+                                      "%1\nlv2:port %2 .\n")
+                           .arg(c.extra, c.ports)
+                           .toUtf8());
+        manifest.close();
+        const ScopedLv2Path path(folder.path());
+        const AudioPluginSlot slot = slotForUri(QStringLiteral("urn:vellumtide:test:needy"), QStringLiteral("Needy"));
+        EXPECT_EQ(failureMessage([&] { Renderer::instantiate(slot); }), c.message) << c.label;
+    }
 }
 
 TEST_F(OfflineRenderer, RendersThroughInstalledSystemPlugins)

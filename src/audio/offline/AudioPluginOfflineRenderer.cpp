@@ -176,9 +176,11 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
     unit->activate();
 
     const std::optional<qint64> latency = latencyFrames(unit->latencyFrames() / sampleRate);
-    // Measuring ran the plug-in; start again from a clean state.
-    unit->deactivate();
-    unit->activate();
+    if (unit->plugin().latencyPort()) {
+        // Measuring ran the plug-in; start again from a clean state.
+        unit->deactivate();
+        unit->activate();
+    }
     if (!latency)
         fail(QStringLiteral("The Audio Unit reports unsupported processing latency."));
     const qint64 totalFrames = inputFrames + *latency;

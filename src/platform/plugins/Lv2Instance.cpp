@@ -24,9 +24,6 @@
 
 namespace {
 
-// Capacity of an atom output port's buffer, in bytes.
-constexpr quint32 atomCapacity = 8192;
-
 using NodePtr = std::unique_ptr<LilvNode, decltype(&lilv_node_free)>;
 
 NodePtr uriNode(LilvWorld* world, const char* uri)
@@ -91,7 +88,7 @@ constexpr const char* promisedFeatures[] = {
     LV2_CORE__inPlaceBroken, // inputs and outputs never share memory here
 };
 
-enum class PortUse { control, audio, atomInput, atomOutput, unconnected };
+enum class PortUse { control, audio, unconnected };
 
 } // namespace
 
@@ -117,7 +114,6 @@ struct Lv2Instance::Private {
     std::vector<PortUse> uses;             // by port index
     std::vector<float> controls;           // by port index; unused for other ports
     std::vector<std::vector<float>> audio; // scratch audio or CV memory by port index
-    std::vector<std::vector<uint64_t>> atoms;
     std::vector<quint32> stereoInputs;  // the first two audio input ports
     std::vector<quint32> stereoOutputs; // the first two audio output ports
     const float* connectedInputs[2] = {nullptr, nullptr};
@@ -186,13 +182,11 @@ struct Lv2Instance::Private {
     void planPorts(const LilvPlugin* lilvPlugin)
     {
         LilvWorld* lilvWorld = world->lilvWorld();
-        const NodePtr atomPort = uriNode(lilvWorld, LV2_ATOM__AtomPort);
         const NodePtr optional = uriNode(lilvWorld, LV2_CORE__connectionOptional);
         const size_t count = static_cast<size_t>(plugin.ports.size());
         uses.assign(count, PortUse::unconnected);
         controls.assign(count, 0.0f);
         audio.resize(count);
-        atoms.resize(count);
         for (const Lv2Port& port : plugin.ports) {
             const size_t index = port.index;
             switch (port.kind) {
@@ -213,10 +207,7 @@ struct Lv2Instance::Private {
                 break;
             case Lv2Port::Kind::other: {
                 const LilvPort* lilvPort = lilv_plugin_get_port_by_index(lilvPlugin, port.index);
-                if (lilv_port_is_a(lilvPlugin, lilvPort, atomPort.get())) {
-                    uses[index] = port.input ? PortUse::atomInput : PortUse::atomOutput;
-                    atoms[index].assign(atomCapacity / sizeof(uint64_t), 0);
-                } else if (!lilv_port_has_property(lilvPlugin, lilvPort, optional.get())) {
+                if (!lilv_port_has_property(lilvPlugin, lilvPort, optional.get())) {
                     throw AudioPluginError(
                         QStringLiteral("%1 has a kind of port that this editor does not support (%2).").arg(plugin.name, port.symbol));
                 }
@@ -245,8 +236,6 @@ struct Lv2Instance::Private {
             switch (uses[index]) {
             case PortUse::control: data = &controls[index]; break;
             case PortUse::audio: data = audio[index].data(); break;
-            case PortUse::atomInput:
-            case PortUse::atomOutput: data = atoms[index].data(); break;
             case PortUse::unconnected: break;
             }
             lilv_instance_connect_port(instance, static_cast<uint32_t>(index), data);
@@ -265,27 +254,6 @@ struct Lv2Instance::Private {
                 const quint32 port = stereoOutputs[channel];
                 float* data = outputs[channel] ? outputs[channel] : audio[port].data();
                 lilv_instance_connect_port(instance, port, data);
-            }
-        }
-    }
-
-    // An empty sequence on every atom input, the whole capacity on every atom output.
-    void prepareAtoms()
-    {
-        const LV2_URID sequence = urids.map(LV2_ATOM__Sequence);
-        const LV2_URID chunk = urids.map(LV2_ATOM__Chunk);
-        for (size_t index = 0; index < uses.size(); ++index) {
-            if (uses[index] != PortUse::atomInput && uses[index] != PortUse::atomOutput)
-                continue;
-            auto* header = reinterpret_cast<LV2_Atom_Sequence*>(atoms[index].data());
-            if (uses[index] == PortUse::atomInput) {
-                header->atom.size = sizeof(LV2_Atom_Sequence_Body);
-                header->atom.type = sequence;
-                header->body.unit = 0;
-                header->body.pad = 0;
-            } else {
-                header->atom.size = atomCapacity - sizeof(LV2_Atom);
-                header->atom.type = chunk;
             }
         }
     }
@@ -393,7 +361,6 @@ bool Lv2Instance::isActive() const
 
 void Lv2Instance::run(quint32 frames)
 {
-    d->prepareAtoms();
     lilv_instance_run(d->instance, frames);
 }
 

@@ -10,8 +10,9 @@
 
 // One loaded LV2 plug-in, run offline in blocks on one thread. The host offers the URID map and
 // unmap, options (sample rate and block lengths), bounded block lengths and a log that writes to
-// standard error. Control ports read their values from the instance; atom sequence ports get an
-// empty input or a scratch output; every other audio and CV port gets a scratch buffer.
+// standard error. Control ports read their values from the instance and audio and CV ports that
+// are not connected get scratch memory; other kinds of port (atom, event) are left unconnected when
+// optional and refused otherwise.
 class Lv2Instance {
 public:
     // Loads the plug-in's code. Throws AudioPluginError when the plug-in needs a host feature or
