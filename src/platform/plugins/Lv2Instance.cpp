@@ -168,7 +168,7 @@ struct Lv2Instance::Private {
         LilvNodes* required = lilv_plugin_get_required_features(lilvPlugin);
         QString missing;
         LILV_FOREACH (nodes, i, required) {
-            const char* uri = lilv_node_as_uri(lilv_nodes_get(required, i));
+            const char* uri = lilv_node_as_string(lilv_nodes_get(required, i));
             if (missing.isEmpty() && !offers(uri))
                 missing = QString::fromUtf8(uri);
         }
