@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -51,6 +52,46 @@ public:
 
     // The plan file in the application data folder, used when no location is given.
     static QUrl defaultFileURL();
+
+    // ---- operations ----
+    // Each one checks its own preconditions on copies of the lists, stamps new revisions and
+    // commits the complete new state. Refusals throw ContentError and change nothing; a failed
+    // commit is also kept in error().
+
+    // A new plan is appended; a stored plan is replaced when the revision matches, keeping its
+    // source key.
+    void saveCampaign(const ContentCampaign& campaign);
+    // A new plan with its new drafts, in one commit.
+    void saveCampaignWithPosts(const ContentCampaign& campaign, const QList<ContentPost>& posts);
+    // A new draft is appended; a stored post is replaced when the revision and the posting
+    // records match. A post with records may only be saved unchanged. Any change withdraws the
+    // day's offer confirmation.
+    void savePost(const ContentPost& post);
+    // Saves a copy titled "… (copy)" without records and returns the stored copy.
+    ContentPost duplicatePost(const QUuid& id);
+    // Removes a post without posting records.
+    void deletePost(const QUuid& id);
+    // Records (or clears) the post going out on one platform. Recording again keeps the first
+    // date, and an empty link keeps the stored one. Recording the last missing platform moves
+    // the planned day to the day of the latest record.
+    void markPosted(const QUuid& postID, ContentDestination destination, bool posted,
+                    const std::optional<QString>& url = std::nullopt);
+    // Moves an unfinished post to today, keeping its first planned day.
+    void movePostToToday(const QUuid& id);
+    // Confirms the offer for today (offer-dependent posts only) or withdraws the confirmation.
+    void checkOffer(const QUuid& postID, bool checked);
+    // Marks every post reference to the removed export file as unavailable; writes nothing when
+    // no post uses the file.
+    void markExportRemoved(const QUrl& url);
+
+    // ---- posting files ----
+
+    // The usable files of one platform of a post (no platform: the shared media), checked for
+    // the post's kind. Throws ContentError when the post is not ready for posting.
+    QList<QUrl> postingFiles(const QUuid& postID, std::optional<ContentDestination> destination) const;
+    // The same for several of the post's platforms, keyed by platform raw value.
+    QMap<QString, QList<QUrl>> postingFilesByDestination(const QUuid& postID,
+                                                         const QList<ContentDestination>& destinations) const;
 
 signals:
     void campaignsChanged();

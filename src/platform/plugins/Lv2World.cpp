@@ -235,6 +235,30 @@ std::optional<Lv2Plugin> Lv2World::plugin(const QString& uri) const
     return std::nullopt;
 }
 
+std::optional<Lv2Plugin> Lv2World::plugin(const Lv2ComponentCodes& codes) const
+{
+    const LilvPlugins* all = lilv_world_get_all_plugins(d->world);
+    LILV_FOREACH (plugins, i, all) {
+        const LilvPlugin* plugin = lilv_plugins_get(all, i);
+        const QString uri = QString::fromUtf8(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
+        if (Lv2ComponentCodes::forUri(uri) != codes)
+            continue;
+        if (auto result = d->readPlugin(plugin))
+            return result;
+    }
+    return std::nullopt;
+}
+
+LilvWorld* Lv2World::lilvWorld() const
+{
+    return d->world;
+}
+
+const LilvPlugin* Lv2World::lilvPlugin(const QString& uri) const
+{
+    return d->find(uri);
+}
+
 QList<Lv2Preset> Lv2World::presets(const QString& pluginUri) const
 {
     QList<Lv2Preset> result;

@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+struct LilvWorldImpl;
+struct LilvPluginImpl;
+
 // The installed LV2 plug-ins as their descriptions tell them. Reading never loads plug-in code.
 // One world belongs to one thread at a time; separate worlds are independent.
 class Lv2World {
@@ -29,6 +32,8 @@ public:
     // The plug-ins that are stereo effects (Lv2Plugin::isEffect), in lilv's order.
     QList<Lv2Plugin> effects() const;
     std::optional<Lv2Plugin> plugin(const QString& uri) const;
+    // The first plug-in, in lilv's order, whose URI gives these component codes.
+    std::optional<Lv2Plugin> plugin(const Lv2ComponentCodes& codes) const;
 
     // The plug-in's presets in URI order, numbered from 0; empty for an unknown plug-in.
     QList<Lv2Preset> presets(const QString& pluginUri) const;
@@ -40,6 +45,10 @@ public:
     static std::optional<QString> searchPathOverride();
 
 private:
+    friend class Lv2Instance;
+    LilvWorldImpl* lilvWorld() const;
+    const LilvPluginImpl* lilvPlugin(const QString& uri) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/VideoColorWheels.h"
+
+#include "platform/image/FrameImage.h"
+#include "platform/image/ToneTable.h"
+
+#include <optional>
+
+// The per-pixel colour grade of a colour-wheels slot, set up once from a grade and applied in one
+// pass. It takes the grade as it is, without validation.
+class VideoColorWheelKernel {
+public:
+    explicit VideoColorWheelKernel(const VideoColorWheels& wheels);
+
+    // One premultiplied pixel graded.
+    Rgba operator()(Rgba pixel) const;
+    FrameImage apply(FrameImage image) const;
+
+private:
+    struct Wheel {
+        float x, y, exposure, saturation;
+    };
+    Wheel m_master, m_shadows, m_midtones, m_highlights;
+    float m_gainRed, m_gainGreen, m_gainBlue; // white balance with temperature and tint folded in
+    float m_blackPoint, m_mix;
+    // Luminance l to its new value for the brightness lift and the contrast curve, when they act.
+    std::optional<ToneTable> m_brightnessCurve;
+    std::optional<ToneTable> m_contrastCurve;
+};

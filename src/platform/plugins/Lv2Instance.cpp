@@ -1,0 +1,382 @@
+#include "Lv2Instance.h"
+
+#include "audio/records/AudioPluginError.h"
+
+#include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/log/log.h>
+#include <lv2/options/options.h>
+#include <lv2/parameters/parameters.h>
+#include <lv2/urid/urid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using NodePtr = std::unique_ptr<LilvNode, decltype(&lilv_node_free)>;
+
+NodePtr uriNode(LilvWorld* world, const char* uri)
+{
+    return NodePtr(lilv_new_uri(world, uri), &lilv_node_free);
+}
+
+// URIDs for the plug-in; it may map from any of its threads.
+class UridTable {
+public:
+    LV2_URID map(const char* uri)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_ids.find(uri);
+        if (found != m_ids.end())
+            return found->second;
+        m_uris.emplace_back(uri);
+        const auto id = static_cast<LV2_URID>(m_uris.size());
+        m_ids.emplace(m_uris.back(), id);
+        return id;
+    }
+
+    const char* unmap(LV2_URID id)
+    {
+        std::lock_guard lock(m_mutex);
+        return id >= 1 && id <= m_uris.size() ? m_uris[id - 1].c_str() : nullptr;
+    }
+
+    static LV2_URID mapCallback(LV2_URID_Map_Handle handle, const char* uri)
+    {
+        return static_cast<UridTable*>(handle)->map(uri);
+    }
+    static const char* unmapCallback(LV2_URID_Unmap_Handle handle, LV2_URID id)
+    {
+        return static_cast<UridTable*>(handle)->unmap(id);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::string> m_uris; // a deque keeps every c_str() in place
+    std::unordered_map<std::string, LV2_URID> m_ids;
+};
+
+int logVprintf(LV2_Log_Handle, LV2_URID, const char* format, va_list arguments)
+{
+    return std::vfprintf(stderr, format, arguments);
+}
+
+int logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int result = logVprintf(handle, type, format, arguments);
+    va_end(arguments);
+    return result;
+}
+
+// Features whose data is nothing: the host keeps their promise by how it runs the plug-in.
+constexpr const char* promisedFeatures[] = {
+    LV2_BUF_SIZE__boundedBlockLength,
+    LV2_CORE__hardRTCapable,
+    LV2_CORE__inPlaceBroken, // inputs and outputs never share memory here
+};
+
+enum class PortUse { control, audio, unconnected };
+
+} // namespace
+
+struct Lv2Instance::Private {
+    std::shared_ptr<const Lv2World> world;
+    Lv2Plugin plugin;
+    double rate = 0;
+    quint32 blockLength = 0;
+    LilvInstance* instance = nullptr;
+    bool active = false;
+
+    UridTable urids;
+    LV2_URID_Map mapData{&urids, &UridTable::mapCallback};
+    LV2_URID_Unmap unmapData{&urids, &UridTable::unmapCallback};
+    LV2_Log_Log logData{nullptr, &logPrintf, &logVprintf};
+    float rateOption = 0;
+    int32_t minimumBlockOption = 1;
+    int32_t maximumBlockOption = 0;
+    std::vector<LV2_Options_Option> options;
+    std::vector<LV2_Feature> featureData;
+    std::vector<const LV2_Feature*> features;
+
+    std::vector<PortUse> uses;             // by port index
+    std::vector<float> controls;           // by port index; unused for other ports
+    std::vector<std::vector<float>> audio; // scratch audio or CV memory by port index
+    std::vector<quint32> stereoInputs;  // the first two audio input ports
+    std::vector<quint32> stereoOutputs; // the first two audio output ports
+    const float* connectedInputs[2] = {nullptr, nullptr};
+    float* connectedOutputs[2] = {nullptr, nullptr};
+
+    ~Private()
+    {
+        if (instance) {
+            if (active)
+                lilv_instance_deactivate(instance);
+            lilv_instance_free(instance);
+        }
+    }
+
+    void setUpFeatures()
+    {
+        rateOption = static_cast<float>(rate);
+        maximumBlockOption = static_cast<int32_t>(blockLength);
+        const LV2_URID atomInt = urids.map(LV2_ATOM__Int);
+        const LV2_URID atomFloat = urids.map(LV2_ATOM__Float);
+        options = {
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_PARAMETERS__sampleRate), sizeof(float), atomFloat, &rateOption},
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__minBlockLength), sizeof(int32_t), atomInt,
+             &minimumBlockOption},
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), atomInt,
+             &maximumBlockOption},
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__nominalBlockLength), sizeof(int32_t), atomInt,
+             &maximumBlockOption},
+            {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
+        };
+        featureData = {
+            {LV2_URID__map, &mapData},
+            {LV2_URID__unmap, &unmapData},
+            {LV2_LOG__log, &logData},
+            {LV2_OPTIONS__options, options.data()},
+        };
+        for (const char* uri : promisedFeatures)
+            featureData.push_back({uri, nullptr});
+        for (const LV2_Feature& feature : featureData)
+            features.push_back(&feature);
+        features.push_back(nullptr);
+    }
+
+    bool offers(const char* uri) const
+    {
+        return std::any_of(featureData.begin(), featureData.end(),
+                           [&](const LV2_Feature& feature) { return std::strcmp(feature.URI, uri) == 0; });
+    }
+
+    void checkRequiredFeatures(const LilvPlugin* lilvPlugin) const
+    {
+        LilvNodes* required = lilv_plugin_get_required_features(lilvPlugin);
+        QString missing;
+        LILV_FOREACH (nodes, i, required) {
+            const char* uri = lilv_node_as_string(lilv_nodes_get(required, i));
+            if (missing.isEmpty() && !offers(uri))
+                missing = QString::fromUtf8(uri);
+        }
+        lilv_nodes_free(required);
+        if (!missing.isEmpty()) {
+            throw AudioPluginError(QStringLiteral("%1 needs a plug-in host feature that this editor does not support (%2).")
+                                       .arg(plugin.name, missing));
+        }
+    }
+
+    void planPorts(const LilvPlugin* lilvPlugin)
+    {
+        LilvWorld* lilvWorld = world->lilvWorld();
+        const NodePtr optional = uriNode(lilvWorld, LV2_CORE__connectionOptional);
+        const size_t count = static_cast<size_t>(plugin.ports.size());
+        uses.assign(count, PortUse::unconnected);
+        controls.assign(count, 0.0f);
+        audio.resize(count);
+        for (const Lv2Port& port : plugin.ports) {
+            const size_t index = port.index;
+            switch (port.kind) {
+            case Lv2Port::Kind::control:
+                uses[index] = PortUse::control;
+                if (port.input)
+                    controls[index] = initialValue(port);
+                break;
+            case Lv2Port::Kind::audio:
+            case Lv2Port::Kind::cv:
+                uses[index] = PortUse::audio;
+                audio[index].assign(blockLength, 0.0f);
+                if (port.kind == Lv2Port::Kind::audio) {
+                    auto& stereo = port.input ? stereoInputs : stereoOutputs;
+                    if (stereo.size() < 2)
+                        stereo.push_back(port.index);
+                }
+                break;
+            case Lv2Port::Kind::other: {
+                const LilvPort* lilvPort = lilv_plugin_get_port_by_index(lilvPlugin, port.index);
+                if (!lilv_port_has_property(lilvPlugin, lilvPort, optional.get())) {
+                    throw AudioPluginError(
+                        QStringLiteral("%1 has a kind of port that this editor does not support (%2).").arg(plugin.name, port.symbol));
+                }
+                break;
+            }
+            }
+        }
+    }
+
+    static float initialValue(const Lv2Port& port)
+    {
+        if (port.defaultValue && std::isfinite(*port.defaultValue))
+            return *port.defaultValue;
+        float value = 0.0f;
+        if (port.minimum && value < *port.minimum)
+            value = *port.minimum;
+        if (port.maximum && value > *port.maximum)
+            value = *port.maximum;
+        return value;
+    }
+
+    void connectAll()
+    {
+        for (size_t index = 0; index < uses.size(); ++index) {
+            void* data = nullptr;
+            switch (uses[index]) {
+            case PortUse::control: data = &controls[index]; break;
+            case PortUse::audio: data = audio[index].data(); break;
+            case PortUse::unconnected: break;
+            }
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(index), data);
+        }
+    }
+
+    void connectStereo(const float* const inputs[2], float* const outputs[2])
+    {
+        for (size_t channel = 0; channel < 2; ++channel) {
+            if (channel < stereoInputs.size()) {
+                const quint32 port = stereoInputs[channel];
+                const float* data = inputs[channel] ? inputs[channel] : audio[port].data();
+                lilv_instance_connect_port(instance, port, const_cast<float*>(data));
+            }
+            if (channel < stereoOutputs.size()) {
+                const quint32 port = stereoOutputs[channel];
+                float* data = outputs[channel] ? outputs[channel] : audio[port].data();
+                lilv_instance_connect_port(instance, port, data);
+            }
+        }
+    }
+};
+
+std::unique_ptr<Lv2Instance> Lv2Instance::create(std::shared_ptr<const Lv2World> world, const Lv2Plugin& plugin,
+                                                 double sampleRate, quint32 maximumBlockLength)
+{
+    auto d = std::make_unique<Private>();
+    d->world = std::move(world);
+    d->plugin = plugin;
+    d->rate = sampleRate;
+    d->blockLength = maximumBlockLength;
+    const LilvPlugin* lilvPlugin = d->world->lilvPlugin(plugin.uri);
+    if (!lilvPlugin)
+        return nullptr;
+    d->setUpFeatures();
+    d->checkRequiredFeatures(lilvPlugin);
+    d->planPorts(lilvPlugin);
+    d->instance = lilv_plugin_instantiate(lilvPlugin, sampleRate, d->features.data());
+    if (!d->instance)
+        return nullptr;
+    d->connectAll();
+    return std::unique_ptr<Lv2Instance>(new Lv2Instance(std::move(d)));
+}
+
+Lv2Instance::Lv2Instance(std::unique_ptr<Private> d) : d(std::move(d)) {}
+
+Lv2Instance::~Lv2Instance() = default;
+
+const Lv2Plugin& Lv2Instance::plugin() const
+{
+    return d->plugin;
+}
+
+const Lv2World& Lv2Instance::world() const
+{
+    return *d->world;
+}
+
+double Lv2Instance::sampleRate() const
+{
+    return d->rate;
+}
+
+quint32 Lv2Instance::maximumBlockLength() const
+{
+    return d->blockLength;
+}
+
+std::optional<float> Lv2Instance::controlValue(quint32 index) const
+{
+    if (index >= d->uses.size() || d->uses[index] != PortUse::control)
+        return std::nullopt;
+    return d->controls[index];
+}
+
+bool Lv2Instance::setControlValue(quint32 index, float value)
+{
+    if (index >= d->uses.size() || d->uses[index] != PortUse::control || !d->plugin.ports[index].input)
+        return false;
+    d->controls[index] = value;
+    return true;
+}
+
+bool Lv2Instance::applyPreset(int number)
+{
+    if (number < 0 || number >= d->world->presets(d->plugin.uri).size())
+        return false;
+    const QMap<quint32, float> values = d->world->presetValues(d->plugin.uri, number);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setControlValue(it.key(), it.value());
+    return true;
+}
+
+void Lv2Instance::connectStereo(const float* leftIn, const float* rightIn, float* leftOut, float* rightOut)
+{
+    d->connectedInputs[0] = leftIn;
+    d->connectedInputs[1] = rightIn;
+    d->connectedOutputs[0] = leftOut;
+    d->connectedOutputs[1] = rightOut;
+    d->connectStereo(d->connectedInputs, d->connectedOutputs);
+}
+
+void Lv2Instance::activate()
+{
+    if (d->active)
+        return;
+    lilv_instance_activate(d->instance);
+    d->active = true;
+}
+
+void Lv2Instance::deactivate()
+{
+    if (!d->active)
+        return;
+    lilv_instance_deactivate(d->instance);
+    d->active = false;
+}
+
+bool Lv2Instance::isActive() const
+{
+    return d->active;
+}
+
+void Lv2Instance::run(quint32 frames)
+{
+    lilv_instance_run(d->instance, frames);
+}
+
+double Lv2Instance::latencyFrames()
+{
+    const std::optional<quint32> port = d->plugin.latencyPort();
+    if (!port || *port >= d->uses.size() || d->uses[*port] != PortUse::control)
+        return 0;
+    activate();
+    // Silence from the scratch buffers, then the caller's buffers again.
+    for (std::vector<float>& buffer : d->audio)
+        std::fill(buffer.begin(), buffer.end(), 0.0f);
+    const float* const noInputs[2] = {nullptr, nullptr};
+    float* const noOutputs[2] = {nullptr, nullptr};
+    d->connectStereo(noInputs, noOutputs);
+    run(d->blockLength);
+    d->connectStereo(d->connectedInputs, d->connectedOutputs);
+    return d->controls[*port];
+}

@@ -1,0 +1,112 @@
+#include "platform/plugins/Lv2Instance.h"
+#include "platform/plugins/Lv2World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString testFolder = QStringLiteral(VT_TEST_LV2_DIR);
+
+struct Stereo {
+    std::vector<float> in[2];
+    std::vector<float> out[2];
+
+    explicit Stereo(size_t frames)
+    {
+        for (int c = 0; c < 2; ++c) {
+            in[c].resize(frames);
+            out[c].assign(frames, -1.0f);
+            for (size_t i = 0; i < frames; ++i)
+                in[c][i] = float(i + 1) * (c == 0 ? 0.001f : -0.002f);
+        }
+    }
+
+    void connect(Lv2Instance& instance) { instance.connectStereo(in[0].data(), in[1].data(), out[0].data(), out[1].data()); }
+};
+
+std::unique_ptr<Lv2Instance> load(const std::shared_ptr<const Lv2World>& world, const char* name, double rate = 48000)
+{
+    const auto plugin = world->plugin(QStringLiteral("urn:vellumtide:test:") + QLatin1String(name));
+    return plugin ? Lv2Instance::create(world, *plugin, rate, 256) : nullptr;
+}
+
+} // namespace
+
+TEST(Lv2Instance, FindsPluginsByTheirComponentCodes)
+{
+    const Lv2World world(testFolder);
+    const QString uri = QStringLiteral("urn:vellumtide:test:latency");
+    const auto found = world.plugin(Lv2ComponentCodes::forUri(uri));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->uri, uri);
+    EXPECT_EQ(world.plugin(Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:absent"))), std::nullopt);
+}
+
+TEST(Lv2Instance, ControlPortsStartAtTheirDefaultsAndTakeOnlyInputValues)
+{
+    const auto world = std::make_shared<const Lv2World>(testFolder);
+    const auto gain = load(world, "gain");
+    ASSERT_TRUE(gain);
+    EXPECT_EQ(gain->controlValue(4), 0.0f);  // gain, default 0 dB
+    EXPECT_EQ(gain->controlValue(5), 0.0f);  // mode
+    EXPECT_EQ(gain->controlValue(6), 0.0f);  // peak meter, an output
+    EXPECT_EQ(gain->controlValue(0), std::nullopt); // an audio port
+    EXPECT_EQ(gain->controlValue(7), std::nullopt);
+    EXPECT_TRUE(gain->setControlValue(4, -6.0f));
+    EXPECT_FALSE(gain->setControlValue(6, 1.0f));
+    EXPECT_FALSE(gain->setControlValue(0, 1.0f));
+    EXPECT_EQ(gain->controlValue(4), -6.0f);
+    EXPECT_EQ(gain->controlValue(6), 0.0f);
+
+    // Presets are numbered in URI order: Boost, then Quiet.
+    EXPECT_TRUE(gain->applyPreset(1));
+    EXPECT_EQ(gain->controlValue(4), -12.0f);
+    EXPECT_TRUE(gain->applyPreset(0));
+    EXPECT_EQ(gain->controlValue(4), 6.0f);
+    EXPECT_FALSE(gain->applyPreset(2));
+    EXPECT_FALSE(gain->applyPreset(-1));
+    EXPECT_EQ(gain->controlValue(4), 6.0f);
+}
+
+TEST(Lv2Instance, RunsTheConnectedBuffersAndUpdatesOutputPorts)
+{
+    const auto world = std::make_shared<const Lv2World>(testFolder);
+    const auto gain = load(world, "gain");
+    ASSERT_TRUE(gain);
+    Stereo audio(256);
+    audio.connect(*gain);
+    gain->setControlValue(4, 20.0f * std::log10(2.0f));
+    gain->activate();
+    gain->run(100);
+    for (size_t i = 0; i < 100; ++i) {
+        ASSERT_FLOAT_EQ(audio.out[0][i], audio.in[0][i] * 2.0f) << i;
+        ASSERT_FLOAT_EQ(audio.out[1][i], audio.in[1][i] * 2.0f) << i;
+    }
+    EXPECT_EQ(audio.out[0][100], -1.0f); // only the frames asked for
+    EXPECT_FLOAT_EQ(*gain->controlValue(6), 100 * 0.002f * 2.0f);
+}
+
+TEST(Lv2Instance, MeasuresLatencyWithoutDisturbingTheConnectedBuffers)
+{
+    const auto world = std::make_shared<const Lv2World>(testFolder);
+    for (const double rate : {48000.0, 44100.0}) {
+        const auto delay = load(world, "latency", rate);
+        ASSERT_TRUE(delay);
+        Stereo audio(256);
+        audio.connect(*delay);
+        EXPECT_EQ(delay->latencyFrames(), rate / 2);
+        EXPECT_TRUE(delay->isActive());
+        EXPECT_EQ(audio.out[0], std::vector<float>(256, -1.0f)); // the measuring block used its own memory
+        delay->deactivate();
+        delay->activate();
+        delay->run(256);
+        EXPECT_EQ(audio.out[0], std::vector<float>(256, 0.0f)); // the first frames of the delay line
+    }
+    const auto gain = load(world, "gain");
+    ASSERT_TRUE(gain);
+    EXPECT_EQ(gain->latencyFrames(), 0.0);
+    EXPECT_FALSE(gain->isActive());
+}
