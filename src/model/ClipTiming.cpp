@@ -20,7 +20,8 @@ QString label(double speed)
 
 double sourceTime(double inPoint, double position, double speed, double timelineTime)
 {
-    return inPoint + speed * std::max(timelineTime - position, 0.0);
+    const double elapsed = timelineTime - position;
+    return inPoint + speed * (elapsed > 0 ? elapsed : 0.0); // NaN counts as 0
 }
 
 void validate(double speed)

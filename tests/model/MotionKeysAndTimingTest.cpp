@@ -68,6 +68,7 @@ TEST(ClipTiming, PresetsLabelsMappingAndValidation)
     EXPECT_EQ(ClipTiming::label(2), QStringLiteral("200%"));
     EXPECT_DOUBLE_EQ(ClipTiming::sourceTime(2, 10, 2, 12), 6);
     EXPECT_DOUBLE_EQ(ClipTiming::sourceTime(2, 10, 2, 8), 2);
+    EXPECT_DOUBLE_EQ(ClipTiming::sourceTime(2, 10, 2, std::nan("")), 2);
     for (double ok : {0.1, 1.0, 8.0})
         EXPECT_NO_THROW(ClipTiming::validate(ok));
     for (double bad : {0.099, 8.01, 0.0, -1.0, std::nan(""), double(INFINITY)}) {
