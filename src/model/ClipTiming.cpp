@@ -24,9 +24,14 @@ double sourceTime(double inPoint, double position, double speed, double timeline
     return inPoint + speed * (elapsed > 0 ? elapsed : 0.0); // NaN counts as 0
 }
 
+bool isValidSpeed(double speed)
+{
+    return std::isfinite(speed) && speed >= 0.1 && speed <= 8;
+}
+
 void validate(double speed)
 {
-    if (!std::isfinite(speed) || speed < 0.1 || speed > 8)
+    if (!isValidSpeed(speed))
         throw VideoEditorError(QStringLiteral("Choose a speed from 10% to 800%."));
 }
 

@@ -12,6 +12,8 @@ const QList<double>& presets();
 QString label(double speed);
 // inPoint + speed × max(timelineTime − position, 0).
 double sourceTime(double inPoint, double position, double speed, double timelineTime);
+// Finite and from 0.1 to 8 inclusive.
+bool isValidSpeed(double speed);
 // Throws VideoEditorError "Choose a speed from 10% to 800%." unless 0.1 ≤ speed ≤ 8.
 void validate(double speed);
 

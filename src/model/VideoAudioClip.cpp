@@ -1,5 +1,6 @@
 #include "VideoAudioClip.h"
 
+#include "model/ClipTiming.h"
 #include "model/VideoEditorError.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ VideoAudioClip VideoAudioClip::fromJson(const JsonReader& reader)
 {
     VideoAudioClip clip;
     clip.speed = reader.read<double>("speed", 1.0);
-    if (!std::isfinite(clip.speed) || clip.speed < 0.1 || clip.speed > 8)
+    if (!ClipTiming::isValidSpeed(clip.speed))
         throw VideoEditorError(QStringLiteral("Clip speed must be between 10% and 800%."));
     clip.attributeGroupID = reader.readOptional<QUuid>("attributeGroupID");
     clip.attributesLinked = reader.readOptional<bool>("attributesLinked");

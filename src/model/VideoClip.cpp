@@ -39,7 +39,7 @@ VideoClip VideoClip::fromJson(const JsonReader& reader)
     if (clip.freezeDuration && !(std::isfinite(*clip.freezeDuration) && *clip.freezeDuration > 0))
         throw VideoEditorError(QStringLiteral("Invalid freeze duration"));
     clip.speed = reader.read<double>("speed", 1.0);
-    if (!(std::isfinite(clip.speed) && clip.speed >= 0.1 && clip.speed <= 8))
+    if (!ClipTiming::isValidSpeed(clip.speed))
         throw VideoEditorError(QStringLiteral("Clip speed must be between 10% and 800%."));
     clip.attributeGroupID = reader.readOptional<QUuid>("attributeGroupID");
     clip.attributesLinked = reader.readOptional<bool>("attributesLinked");
