@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <signal.h>
 #include <cerrno>
 #include <optional>
 #include <vector>

@@ -1,10 +1,8 @@
 #include "AudioJobEnvironment.h"
 
-#include "audio/AudioPluginCatalog.h"
 #include "audio/AudioPluginHost.h"
 #include "audio/records/AudioPluginError.h"
 #include "base/Cancellation.h"
-#include "base/Hashing.h"
 #include "base/StoredJson.h"
 
 #include "support/FailureMessage.h"
