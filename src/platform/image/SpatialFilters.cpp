@@ -5,6 +5,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,45 @@ int gaussianPadding(double sigma)
     return static_cast<int>(std::ceil(3 * sigma));
 }
 
+namespace {
+
+// Blurs a matrix whose border is at least `reach(sigma)` pixels wide; the border rows and columns
+// of the result are not meaningful.
+cv::Mat blurPadded(const cv::Mat& padded, double sigma)
+{
+    cv::Mat result(padded.size(), padded.type());
+    if (sigma <= exactKernelLimit) {
+        const int pad = gaussianPadding(sigma);
+        const cv::Size kernel(2 * pad + 1, 2 * pad + 1);
+        filterInBands(padded, result, [&](const cv::Mat& in, cv::Mat& out) {
+            cv::GaussianBlur(in, out, kernel, sigma, sigma, cv::BORDER_CONSTANT);
+        });
+        return result;
+    }
+    cv::Mat source = padded;
+    for (int width : boxWidths(sigma)) {
+        const cv::Size kernel(width, width);
+        filterInBands(source, result, [&](const cv::Mat& in, cv::Mat& out) {
+            cv::boxFilter(in, out, -1, kernel, cv::Point(-1, -1), true, cv::BORDER_CONSTANT);
+        });
+        std::swap(source, result);
+    }
+    return source;
+}
+
+// How far blurPadded reads from a pixel.
+int reach(double sigma)
+{
+    if (sigma <= exactKernelLimit)
+        return gaussianPadding(sigma);
+    int total = 0;
+    for (int width : boxWidths(sigma))
+        total += width / 2;
+    return std::max(total, gaussianPadding(sigma));
+}
+
+} // namespace
+
 FrameImage gaussianBlur(const FrameImage& image, double sigma)
 {
     if (!(sigma > 0) || image.isNull())
@@ -58,24 +98,17 @@ FrameImage gaussianBlur(const FrameImage& image, double sigma)
     const int pad = gaussianPadding(sigma);
     cv::Mat padded;
     cv::copyMakeBorder(image.mat(), padded, pad, pad, pad, pad, cv::BORDER_CONSTANT, cv::Scalar::all(0));
-    cv::Mat result(padded.size(), CV_32FC4);
-    if (sigma <= exactKernelLimit) {
-        const cv::Size kernel(2 * pad + 1, 2 * pad + 1);
-        filterInBands(padded, result, [&](const cv::Mat& in, cv::Mat& out) {
-            cv::GaussianBlur(in, out, kernel, sigma, sigma, cv::BORDER_CONSTANT);
-        });
-    } else {
-        cv::Mat source = padded;
-        for (int width : boxWidths(sigma)) {
-            const cv::Size kernel(width, width);
-            filterInBands(source, result, [&](const cv::Mat& in, cv::Mat& out) {
-                cv::boxFilter(in, out, -1, kernel, cv::Point(-1, -1), true, cv::BORDER_CONSTANT);
-            });
-            std::swap(source, result);
-        }
-        result = source;
-    }
-    return FrameImage::fromMat(result, image.extent().outset(pad));
+    return FrameImage::fromMat(blurPadded(padded, sigma), image.extent().outset(pad));
+}
+
+cv::Mat gaussianBlurClamped(const cv::Mat& pixels, double sigma)
+{
+    if (!(sigma > 0) || pixels.empty())
+        return pixels;
+    const int pad = reach(sigma);
+    cv::Mat padded;
+    cv::copyMakeBorder(pixels, padded, pad, pad, pad, pad, cv::BORDER_REPLICATE);
+    return blurPadded(padded, sigma)(cv::Rect(pad, pad, pixels.cols, pixels.rows)).clone();
 }
 
 FrameImage sharpenLuminance(FrameImage image, double sharpness)

@@ -11,6 +11,10 @@ namespace SpatialFilters {
 // box widths give (cost independent of the radius). sigma 0 returns the image itself.
 FrameImage gaussianBlur(const FrameImage& image, double sigma);
 
+// The same blur of a float matrix (any channel count) with its edge pixels repeated outwards without
+// limit, cropped back to the matrix's own size: a flat matrix stays flat up to its border.
+cv::Mat gaussianBlurClamped(const cv::Mat& pixels, double sigma);
+
 // The radius used by gaussianBlur's padding.
 int gaussianPadding(double sigma);
 

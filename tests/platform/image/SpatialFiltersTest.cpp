@@ -90,3 +90,30 @@ TEST(SharpenLuminance, LeavesFlatAndGreyImagesGreyAndRaisesEdges)
     EXPECT_FLOAT_EQ(light.b, light.g);
     EXPECT_PIXEL_NEAR(sharpened.pixel(2, 5), opaque(0.2f, 0.2f, 0.2f), 1e-6f);
 }
+
+TEST(GaussianBlurClamped, RepeatsTheEdgeKeepsTheSizeAndSoftensSteps)
+{
+    for (double sigma : {1.5, 12.0}) {
+        // A flat plane stays flat right up to its border.
+        const cv::Mat flat(40, 60, CV_32FC1, cv::Scalar(0.75));
+        const cv::Mat blurredFlat = SpatialFilters::gaussianBlurClamped(flat, sigma);
+        ASSERT_EQ(blurredFlat.size(), flat.size());
+        double low = 0, high = 0;
+        cv::minMaxLoc(blurredFlat, &low, &high);
+        EXPECT_NEAR(low, 0.75, 1e-5) << sigma;
+        EXPECT_NEAR(high, 0.75, 1e-5) << sigma;
+
+        // A step from 0 to 1 halfway across becomes a ramp through one half, symmetric about the step.
+        cv::Mat step(20, 200, CV_32FC1, cv::Scalar(0));
+        step.colRange(100, 200).setTo(1);
+        const cv::Mat ramp = SpatialFilters::gaussianBlurClamped(step, sigma);
+        const float before = ramp.at<float>(10, 99), after = ramp.at<float>(10, 100);
+        EXPECT_GT(before, 0.05f) << sigma;
+        EXPECT_LT(before, 0.5f) << sigma;
+        EXPECT_NEAR(before + after, 1.0f, 1e-4f) << sigma;
+        EXPECT_NEAR(ramp.at<float>(10, 0), 0.0f, 1e-6f) << sigma;
+        EXPECT_NEAR(ramp.at<float>(10, 199), 1.0f, 1e-6f) << sigma;
+    }
+    const cv::Mat plane(4, 4, CV_32FC1, cv::Scalar(1));
+    EXPECT_EQ(SpatialFilters::gaussianBlurClamped(plane, 0).data, plane.data);
+}
