@@ -42,7 +42,7 @@ public:
     // kept. Safe to call from several threads.
     std::shared_ptr<const Map> reflections(double roughness) const;
 
-    // Matching pictures for tests: the map's texel direction convention.
+    // The unit direction at map coordinates u (left to right) and v (bottom to top), each 0 ... 1.
     static Vector3 directionOf(double u, double v);
 
 private:
