@@ -89,8 +89,9 @@ std::optional<QUuid> VideoDesign::captionSourceID(const VideoTimelineSelection& 
         if (!clip)
             return std::nullopt;
         const VideoAudioClip* companion = clip->companionAudioID ? findAudio(*this, *clip->companionAudioID) : nullptr;
-        // Linked: both halves exist and both have their link switched on.
-        if (companion && clip->linkedAV && companion->linkedAV && mirrors(*companion, *clip))
+        // Linked: both halves exist, name each other and have their link switched on.
+        if (companion && companion->companionVideoID == clip->id && clip->linkedAV && companion->linkedAV
+            && mirrors(*companion, *clip))
             return companion->id;
         return clip->id;
     }

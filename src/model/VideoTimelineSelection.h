@@ -15,6 +15,9 @@ struct VideoTimelineSelection {
     static VideoTimelineSelection title(const QUuid& id) { return {Kind::title, id}; }
     static VideoTimelineSelection graphic(const QUuid& id) { return {Kind::graphic, id}; }
 
+    // Titles and graphics lie over the footage; video and audio clips do not.
+    bool isOverlay() const { return kind == Kind::title || kind == Kind::graphic; }
+
     bool operator==(const VideoTimelineSelection&) const = default;
 };
 
