@@ -131,6 +131,45 @@ struct VideoDesign {
     // Hides all of them when one is shown, else shows all, for the destinations the output's edits reach.
     void toggleSourceCaptions(const VideoTimelineSelection& selection, const std::optional<QString>& profileID);
 
+    // ---- overlay scopes and text styles ----
+
+    // The title as the destination shows it, in its own text style when that is switched on (which
+    // also drops the backdrop), else in the destination's project style unless the title opts out
+    // or the destination bypasses it. Only font, colour, gradient, treatment and a caption's
+    // animation change.
+    VideoTitle styledTitle(const VideoTitle& title, std::optional<VideoDestination> destination) const;
+    // The project style of the output's destination, unless that destination bypasses it.
+    std::optional<VideoProjectStyle> projectStyle(const std::optional<QString>& profileID) const;
+    // The effect chain of the explicit title track holding the title.
+    std::optional<VideoVisualEffects> titleEffects(const QUuid& titleID) const;
+    // The destination scope of the selected title or graphic; none for clips and unknown ids.
+    std::optional<QSet<VideoDestination>> overlayScope(const VideoTimelineSelection& item) const;
+    // The display names of a scope that leaves out an enabled destination, in destination order,
+    // joined by ", "; otherwise empty.
+    QString overlayScopeLabel(const VideoTimelineSelection& item) const;
+    // The output in which the overlay is edited: the preferred one when the overlay shows there,
+    // else the first output serving a destination of its scope. Unscoped overlays keep the preferred id.
+    std::optional<QString> overlayProfileID(const VideoTimelineSelection& item,
+                                            const std::optional<QString>& preferred) const;
+    // The scope for an overlay made while editing the output: none when edits there reach every
+    // enabled destination, else the destinations they reach.
+    std::optional<QSet<VideoDestination>> newOverlayScope(const std::optional<QString>& profileID) const;
+
+    // ---- destinations: enabling, variations and linking ----
+
+    // Disabling parks the destination's settings in overrides and removes it. Enabling appends it;
+    // a destination with nothing of its own is seeded from the reference output (framings, title
+    // and graphic variants, project style), and is made separate when it would otherwise join
+    // another output than the reference.
+    void setDestination(VideoDestination destination, bool enabled, const std::optional<QString>& referenceProfileID);
+    // Replaces the shared vertical destination by the platforms, each seeded from the shared vertical
+    // output. False, and nothing changed, when the shared vertical destination is not enabled, no
+    // platform is new, or no output serves it.
+    bool makePlatformVariations(const QSet<VideoDestination>& platforms);
+    // Linking lets the destination take shared edits again. Unlinking gives it an output of its own
+    // with the framings and variants its own edits need.
+    void setFormatLinked(bool linked, VideoDestination destination);
+
 private:
     struct StoredDefaults {};
     explicit VideoDesign(StoredDefaults) {}
