@@ -4,6 +4,8 @@
 
 #include "base/StoredJson.h"
 
+#include <QList>
+
 // The project's snapping settings. bpm and offset are stored as entered; the grid uses the
 // derived values below.
 struct TimelineSnapSettings {
@@ -22,6 +24,13 @@ struct TimelineSnapSettings {
     int stepsPerBeat() const;
     // Seconds between two grid lines.
     double interval() const;
+
+    // The time on a frame of the rate (max(fps, 1), or 30 when fps is not finite), first moved to
+    // the nearest grid line in beat mode. Never negative; a non-finite time gives 0.
+    double quantized(double time, double fps) const;
+    // 0 followed by the quantised grid lines from the first at or after time 0 through the end
+    // (at most one day), at most 20,001 lines. Just [0] when the end is not a positive number.
+    QList<double> grid(double through, double fps) const;
 
     // All four keys are required.
     static TimelineSnapSettings fromJson(const JsonReader& reader);
