@@ -1,7 +1,7 @@
 #include "TimelineDragCoordinator.h"
 
 #include "VideoTimelineSnapping.h"
-#include "VideoTimelineTrimRange.h"
+#include "VideoTimelineMoveTrim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "timeline/VideoTimelineEditing.h"
-#include "timeline/VideoTimelineTrimRange.h"
+#include "timeline/VideoTimelineMoveTrim.h"
 
 #include <gtest/gtest.h>
 
