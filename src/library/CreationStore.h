@@ -4,6 +4,7 @@
 #include "library/CreationProject.h"
 
 #include "base/Clock.h"
+#include "base/FileTrash.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,6 +17,8 @@
 #include <QUuid>
 
 #include <optional>
+
+class ContentStore;
 
 // The creation library of one account, kept in the index file "projects-v1.json" of its root
 // folder. The index is read once, when the store is made; every change writes a whole new index
@@ -90,6 +93,29 @@ public:
     // The most recently kept edit of the creation.
     std::optional<PendingEdit> pendingEdit(const QUuid& projectID) const;
 
+    // ---- exports ----
+    // A file is "unavailable" when its reference does not resolve to a readable, non-empty file.
+
+    // Records the written file as a new export of the stored creation and returns the creation as
+    // saved. A file the creation already lists returns it unchanged.
+    CreationProject addExport(const QUrl& url, const QUuid& projectID);
+    // Files the creation's export into an existing unpublished post, replacing the post's media
+    // when asked (a video always conflicts with media already there). Only the post is written.
+    void attach(const CreationExport& exported, const QUuid& projectID, const QUuid& postID, ContentStore& content,
+                bool replace);
+    // Whether the export's file may go to the Trash: both stores writable, the export still the
+    // creation's, its file available and used by no post (in memory or on disk), no export of
+    // another creation and no creation's source media.
+    bool canCleanUpExport(const CreationExport& exported, const QUuid& projectID, const ContentStore& content) const;
+    // trashExport() after checking that the file is no longer used.
+    void trashUnusedExport(const CreationExport& exported, const QUuid& projectID, ContentStore& content,
+                           FileTrash& trash = FileTrash::system());
+    // Removes every export and saved export of the file from the library, marks the posts that
+    // use it as unavailable, then moves the file to the Trash. When either write fails, both
+    // files are left as they were and nothing is trashed.
+    void trashExport(const CreationExport& exported, const QUuid& projectID, ContentStore& content,
+                     FileTrash& trash = FileTrash::system());
+
     // ---- the write path ----
 
     // Validates and writes the complete new library. No deletion record keeps the stored one; no
@@ -111,6 +137,12 @@ signals:
 
 private:
     void load();
+    // The stored creations, then the unsaved edits.
+    QList<CreationProject> libraryCreations() const;
+    // The stored creation, when it holds an export equal to the given one.
+    std::optional<CreationProject> owner(const CreationExport& exported, const QUuid& projectID) const;
+    // Whether any creation of the library uses the file as source media.
+    bool isSourceMedia(const QString& normalisedPath) const;
     void write(const QList<CreationProject>& projects, const std::optional<QSet<QUuid>>& deletedIDs,
                const std::optional<QList<CreationExport>>& savedExports);
     void writeBackupIfDue();
