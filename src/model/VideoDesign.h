@@ -247,5 +247,6 @@ struct VideoDesign {
 
 private:
     struct StoredDefaults {};
+
     explicit VideoDesign(StoredDefaults) {}
 };

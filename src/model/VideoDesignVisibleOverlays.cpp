@@ -9,6 +9,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <list>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -60,29 +62,29 @@ bool narrowSelected(VideoDesign& design, const VideoTimelineSelection& item, Nar
     return false;
 }
 
-} // namespace
-
-QList<VideoTitle> VideoDesign::visibleTitles(const QString& profileID) const
+// The steps of visibleTitles, in order.
+QList<VideoTitle> computeVisibleTitles(const VideoDesign& design, const QString& profileID)
 {
-    const std::optional<VideoDestination> shown = destination(profileID);
+    const QList<VideoTitle>& titles = design.titles;
+    const std::optional<VideoDestination> shown = design.destination(profileID);
 
     // Hidden lanes and the lane order come from one layout, made only when needed.
     std::optional<TitleLaneLayout> layout;
     QSet<QUuid> hidden;
-    if (!hiddenOverlayTracks.isEmpty()) {
-        layout.emplace(*this);
+    if (!design.hiddenOverlayTracks.isEmpty()) {
+        layout.emplace(design);
         for (const TitleLaneLayout::Lane& lane : layout->lanes()) {
-            if (!hiddenOverlayTracks.contains(lane.id))
+            if (!design.hiddenOverlayTracks.contains(lane.id))
                 continue;
             for (qsizetype position : lane.titles)
                 hidden.insert(titles[position].id);
         }
     }
-    const bool ordersByLane = !titleTracks.isEmpty();
+    const bool ordersByLane = !design.titleTracks.isEmpty();
     QHash<QUuid, int> laneNumbers; // a title's first lane
     if (ordersByLane) {
         if (!layout)
-            layout.emplace(*this);
+            layout.emplace(design);
         const QList<TitleLaneLayout::Lane>& lanes = layout->lanes();
         for (qsizetype number = 0; number < lanes.size(); ++number) {
             for (qsizetype position : lanes[number].titles) {
@@ -115,17 +117,75 @@ QList<VideoTitle> VideoDesign::visibleTitles(const QString& profileID) const
     QList<VideoTitle> result;
     result.reserve(kept.size());
     for (qsizetype index : order) {
-        VideoTitle styled = styledTitle(kept[index], shown);
+        VideoTitle styled = design.styledTitle(kept[index], shown);
         std::optional<CaptionSourceTiming::Clock> clock;
         if (styled.isCaption == true && styled.captionSourceID) {
             if (!clocks)
-                clocks = CaptionSourceTiming::clocks(*this);
+                clocks = CaptionSourceTiming::clocks(design);
             clock = clocks->value(*styled.captionSourceID);
         }
         if (std::optional<VideoTitle> visible = CaptionSourceTiming::visible(styled, clock, shown))
             result.append(std::move(*visible));
     }
     return CaptionHighlightContext::applying(std::move(result));
+}
+
+// The last answers of visibleTitles. Every preview and export frame asks again for the same project
+// value: while a project shares its data with a cached copy, comparing the two takes a few pointer
+// comparisons, and any edit makes them unequal, so an answer is never stale. A copy held here makes
+// the next edit of the caller's project copy the edited list once.
+class VisibleTitlesCache {
+public:
+    std::optional<QList<VideoTitle>> find(const VideoDesign& design, const QString& profileID)
+    {
+        const std::lock_guard lock(m_mutex);
+        for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+            if (entry->profileID == profileID && entry->design == design) {
+                // An equal project that shares no data compares element by element; keep the
+                // caller's so that its next call compares by pointer.
+                entry->design = design;
+                m_entries.splice(m_entries.begin(), m_entries, entry);
+                return m_entries.front().titles;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void store(const VideoDesign& design, const QString& profileID, const QList<VideoTitle>& titles)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entries.push_front({design, profileID, titles});
+        if (m_entries.size() > capacity)
+            m_entries.pop_back();
+    }
+
+private:
+    struct Entry {
+        VideoDesign design;
+        QString profileID;
+        QList<VideoTitle> titles;
+    };
+    static constexpr size_t capacity = 16; // every output of two projects
+
+    std::mutex m_mutex;
+    std::list<Entry> m_entries; // most recently used first
+};
+
+VisibleTitlesCache& visibleTitlesCache()
+{
+    static VisibleTitlesCache cache;
+    return cache;
+}
+
+} // namespace
+
+QList<VideoTitle> VideoDesign::visibleTitles(const QString& profileID) const
+{
+    if (std::optional<QList<VideoTitle>> cached = visibleTitlesCache().find(*this, profileID))
+        return *cached;
+    QList<VideoTitle> answer = computeVisibleTitles(*this, profileID);
+    visibleTitlesCache().store(*this, profileID, answer);
+    return answer;
 }
 
 QList<VideoGraphic> VideoDesign::visibleGraphics(const QString& profileID) const

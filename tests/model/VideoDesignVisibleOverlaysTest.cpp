@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -428,4 +431,63 @@ TEST(OverlayDeletion, AnOverlayShownInNoEnabledDestinationIsRemovedEntirely)
     // Shown in TikTok: edited in the TikTok output, where it is removed; Snapchat is kept.
     EXPECT_TRUE(design.deleteTimelineOverlay(Selection::title(idNumber(2)), landscapeID));
     EXPECT_EQ(design.titles[0].destinationScope, QSet<D>{D::snapchat});
+}
+
+TEST(VisibleTitles, RecentAnswersNeverOutliveAnEdit)
+{
+    VideoDesign design = project();
+    design.clips = {clip(1, 0, 0, 10)};
+    VideoTitle tied = caption(1, design.clips[0].id, 0, 4, QStringLiteral("tied"));
+    design.titles = {tied, title(2)};
+    ASSERT_EQ(design.visibleTitles(portraitID).size(), 2);
+
+    // Each edit goes to a list the remembered copy shares, and to a field another step reads.
+    design.titles[1].text = QStringLiteral("changed");
+    EXPECT_EQ(design.visibleTitles(portraitID)[1].text, QStringLiteral("changed"));
+    design.projectStyles.insert(QStringLiteral("TikTok"), neonStyle());
+    EXPECT_EQ(design.visibleTitles(portraitID)[1].color, QStringLiteral("00FFFF"));
+    EXPECT_EQ(design.visibleTitles(landscapeID)[1].color, QStringLiteral("FFFFFF"));
+    design.clips[0].position = 2;
+    EXPECT_EQ(design.visibleTitles(portraitID)[0].start, 2);
+    design.hiddenOverlayTracks.insert(QStringLiteral("shared-1"));
+    ASSERT_EQ(ids(design.visibleTitles(portraitID)), QList<QUuid>{idNumber(1)});
+    EXPECT_EQ(design.visibleTitles(portraitID)[0].color, QStringLiteral("00FFFF"));
+    // Without TikTok the id names no output: no destination, so no project style.
+    design.destinations = {D::youtube};
+    ASSERT_EQ(ids(design.visibleTitles(portraitID)), QList<QUuid>{idNumber(1)});
+    EXPECT_EQ(design.visibleTitles(portraitID)[0].color, QStringLiteral("FFFFFF"));
+
+    // An equal project made apart from this one gets the same answer.
+    const VideoDesign reread = StoredJson::decode<VideoDesign>(StoredJson::encode(design));
+    EXPECT_EQ(reread.visibleTitles(landscapeID), design.visibleTitles(landscapeID));
+}
+
+TEST(VisibleTitles, ThreadsAskingForTheirOwnProjectsGetTheirOwnAnswers)
+{
+    constexpr int threadCount = 8;
+    std::vector<VideoDesign> designs;
+    for (int i = 0; i < threadCount; ++i) {
+        VideoDesign design = project();
+        VideoTitle own = title(1);
+        own.text = QStringLiteral("thread %1").arg(i);
+        design.titles = {own, title(2, QSet<D>{i % 2 ? D::tikTok : D::youtube})};
+        designs.push_back(design);
+    }
+    std::atomic<int> wrong{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([&, i] {
+                for (int round = 0; round < 300; ++round) {
+                    const VideoDesign copy = designs[size_t(i)];
+                    const QString output = round % 2 ? portraitID : landscapeID;
+                    const QList<VideoTitle> shown = copy.visibleTitles(output);
+                    const qsizetype expected = (i % 2 == 1) == (output == portraitID) ? 2 : 1;
+                    if (shown.size() != expected || shown[0].text != QStringLiteral("thread %1").arg(i))
+                        ++wrong;
+                }
+            });
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
