@@ -247,6 +247,5 @@ struct VideoDesign {
 
 private:
     struct StoredDefaults {};
-
     explicit VideoDesign(StoredDefaults) {}
 };
