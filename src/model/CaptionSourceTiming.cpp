@@ -119,6 +119,25 @@ std::optional<Clock> clock(const QUuid& sourceID, const VideoDesign& design)
     return std::nullopt;
 }
 
+QHash<QUuid, std::optional<Clock>> clocks(const VideoDesign& design)
+{
+    QHash<QUuid, std::optional<Clock>> result;
+    for (const VideoAudioClip& clip : design.audio) {
+        if (!result.contains(clip.id))
+            result.insert(clip.id, Clock{clip.source, clip.inPoint, clip.outPoint, clip.position, clip.speed, std::nullopt});
+    }
+    for (const VideoClip& clip : design.clips) {
+        if (result.contains(clip.id))
+            continue;
+        if (clip.freezeDuration)
+            result.insert(clip.id, std::nullopt);
+        else
+            result.insert(clip.id, Clock{clip.source, clip.inPoint, clip.outPoint, clip.position, clip.speed,
+                                         clip.destinationScope});
+    }
+    return result;
+}
+
 void reconcile(const VideoDesign& before, VideoDesign& after, const QSet<QUuid>& excluding)
 {
     QHash<QUuid, const VideoTitle*> earlier;
@@ -182,11 +201,17 @@ std::optional<VideoTitle> visible(const VideoTitle& title, const VideoDesign& de
     const std::optional<Clock> found = validClock(title, design);
     if (!found)
         return title;
-    if (found->scope) {
-        const std::optional<VideoDestination> destination = design.destination(profileID);
-        if (destination && !found->scope->contains(*destination))
-            return std::nullopt;
-    }
+    return visible(title, found, found->scope ? design.destination(profileID) : std::nullopt);
+}
+
+std::optional<VideoTitle> visible(const VideoTitle& title, const std::optional<Clock>& clock,
+                                  std::optional<VideoDestination> destination)
+{
+    if (!isTied(title) || !clock || !clock->valid())
+        return title;
+    const std::optional<Clock>& found = clock;
+    if (found->scope && destination && !found->scope->contains(*destination))
+        return std::nullopt;
     const auto [lo, hi] = visibleSpan(title, *found);
     if (!(lo < hi))
         return std::nullopt;

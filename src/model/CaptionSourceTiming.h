@@ -6,6 +6,7 @@
 
 #include "base/UuidSource.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -40,6 +41,8 @@ struct Clock {
 
 // The clock of the audio clip with the id, else of the video clip with the id unless it is a freeze frame.
 std::optional<Clock> clock(const QUuid& sourceID, const VideoDesign& design);
+// Every clip id with what clock() gives for it, found in one pass.
+QHash<QUuid, std::optional<Clock>> clocks(const VideoDesign& design);
 
 // After an edit that moved or retimed clips: tied captions whose own timing the edit left alone
 // follow the same source moments. A trim that keeps the source-to-timeline mapping moves nothing.
@@ -54,6 +57,10 @@ double effectiveEnd(const VideoTitle& title, const std::optional<Clock>& clock);
 // The title as the output shows it: a tied caption cut to its clip's visible range, none when
 // nothing of it shows or its clip is not shown in the output's destination.
 std::optional<VideoTitle> visible(const VideoTitle& title, const VideoDesign& design, const QString& profileID);
+// The same with the caption's clock already looked up (none when it has no source) and the
+// destination of the output.
+std::optional<VideoTitle> visible(const VideoTitle& title, const std::optional<Clock>& clock,
+                                  std::optional<VideoDestination> destination);
 
 // Captions of the old source now belong to the new one; timing stays.
 void reassign(const QUuid& oldSourceID, const QUuid& newSourceID, VideoDesign& design);

@@ -2,6 +2,7 @@
 
 #include "model/CreatorHookSession.h"
 #include "model/CreatorPreviewPresentation.h"
+#include "model/TitleTimelineLane.h"
 #include "model/TimelineSnapSettings.h"
 #include "model/VideoAudioClip.h"
 #include "model/VideoAudioEffects.h"
@@ -10,6 +11,7 @@
 #include "model/VideoGraphic.h"
 #include "model/VideoLookSettings.h"
 #include "model/VideoOutputProfile.h"
+#include "model/VideoPreviewGroup.h"
 #include "model/VideoProfileSettings.h"
 #include "model/VideoProjectStyle.h"
 #include "model/VideoTimelineSelection.h"
@@ -20,6 +22,7 @@
 #include "model/VideoVisualEffects.h"
 
 #include "base/StoredJson.h"
+#include "base/UuidSource.h"
 
 #include <QList>
 #include <QMap>
@@ -169,6 +172,78 @@ struct VideoDesign {
     // Linking lets the destination take shared edits again. Unlinking gives it an output of its own
     // with the framings and variants its own edits need.
     void setFormatLinked(bool linked, VideoDestination destination);
+
+    // ---- title lanes ----
+
+    // The titles as the timeline shows them, in list order: each resolved for the output in which
+    // it is edited (overlayProfileID with the preferred id).
+    QList<VideoTitle> timelineTitles(const std::optional<QString>& preferredProfileID) const;
+    // The graphics resolved the same way, in list order.
+    QList<VideoGraphic> timelineGraphics(const std::optional<QString>& preferredProfileID) const;
+    // The title lanes: one per explicit track (plus "<track id>-layer-<n>" lanes for overlapping
+    // titles), then implicit lanes "shared-<n>" and "<scope label>-<n>". Never empty: without
+    // tracks it starts with "shared-0". Titles go into the first lane where they overlap nothing.
+    QList<TitleTimelineLane> titleTimelineLanes(const std::optional<QString>& preferredProfileID) const;
+    // The lanes collapsed: one per explicit track and one "compact-<scope label>" lane per scope
+    // label of untracked titles, in order of first appearance; titles may overlap within a lane.
+    QList<TitleTimelineLane> compactTitleLanes(const std::optional<QString>& profileID) const;
+    // The track with the lane's id, else the track holding the lane's first title.
+    std::optional<VideoTitleTrack> titleTrackForLane(const TitleTimelineLane& lane) const;
+    // Turns the collapsed lanes into the explicit title tracks and puts every title on its lane's track.
+    void materializeTitleTracks();
+    // Before overlays are removed: titles keep their lanes as tracks and the graphics track its effects.
+    void retainOverlayTracks();
+    // Materializes the tracks, then adds "Titles <n>" after the track `after` (else at the end) and
+    // gives the scope's destinations outputs of their own. Returns the new track's id.
+    QString addTitleTrack(const std::optional<QSet<VideoDestination>>& scope, const std::optional<QString>& after,
+                          UuidSource& uuids = UuidSource::system());
+    // Every enabled destination of the set that is not yet separate becomes separate; its link stays.
+    void prepareTitleDestinations(const QSet<VideoDestination>& destinations);
+    // Materializes the tracks, then moves the track by `step` places, held within the list.
+    void reorderTitleTrack(const QString& trackID, int step);
+    // Prepares the destinations of every scoped title track.
+    void ensureTitleTrackOutputs();
+
+    // ---- visible overlays and deletion ----
+
+    // The titles the output shows, in drawing order: not in a hidden lane, in scope, not hidden by
+    // captionHidden; ordered by lane when explicit tracks exist; styled, cut to their source clip's
+    // visible span and given their highlight phrases. A profile id that names no output shows
+    // only unscoped titles without variants or project styles.
+    QList<VideoTitle> visibleTitles(const QString& profileID) const;
+    // The graphics the output shows, in list order and resolved for its destination; none when
+    // the graphics track is hidden.
+    QList<VideoGraphic> visibleGraphics(const QString& profileID) const;
+    // Deletes the selected overlay from the output it is edited in, or entirely when it shows in no
+    // enabled destination. False when nothing was found.
+    bool deleteTimelineOverlay(const VideoTimelineSelection& item, const std::optional<QString>& preferred);
+    // Removes the overlay from one destination (an absent scope counting as all nine destinations),
+    // or entirely without one. An overlay left with no destination is removed. False when the
+    // selection names no title or graphic.
+    bool deleteOverlay(const VideoTimelineSelection& item, std::optional<VideoDestination> only);
+    // Removes the overlay from the destinations an edit in the output reaches (an absent scope
+    // counting as the enabled destinations). An overlay left with no destination is removed.
+    bool deleteOverlay(const VideoTimelineSelection& item, const std::optional<QString>& profileID);
+
+    // ---- preview groups ----
+
+    // One pane per output format: enabled destinations with equal settings share one, except the
+    // shared vertical destination.
+    QList<VideoPreviewGroup> previewGroups() const;
+    // One pane per destination in the artist's order; combined linked destinations that render
+    // the same picture share a pane.
+    QList<VideoPreviewGroup> workspaceGroups() const;
+    // Whether the two destinations render the same picture: same settings, no clip scoped to one
+    // of them only, and equal framings, titles and graphics in their outputs.
+    bool matchingPreview(VideoDestination a, VideoDestination b) const;
+    // Links or unlinks the destination's format and lets it be combined in the workspace when linked.
+    void setPreviewLinked(bool linked, VideoDestination destination);
+    // Moves the pane of the destinations to the place of the target's pane and stores the pane
+    // order. False when no pane has exactly these destinations, none serves the target, or it is the same.
+    bool movePreview(const QList<VideoDestination>& destinations, VideoDestination onto);
+    // The destination whose own variants an edit in the output changes: its first destination
+    // when that is unlinked.
+    std::optional<VideoDestination> localEditDestination(const std::optional<QString>& profileID) const;
 
 private:
     struct StoredDefaults {};
