@@ -2,11 +2,16 @@
 
 #include "library/CreationProject.h"
 
+#include "planner/ContentAttachment.h"
+#include "planner/ContentPost.h"
+
 #include "model/VideoMediaReference.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 // How the library tells which files a creation uses.
 namespace CreationMediaCleanup {
@@ -26,5 +31,18 @@ QString normalisedPath(const QUrl& location);
 
 // The standard absolute path of a location; symbolic links are kept.
 QString standardizedPath(const QUrl& location);
+
+// The normalised path of the file behind the reference, or nothing when it is unavailable.
+std::optional<QString> resolvedPath(const ContentAttachment& file);
+
+// The files of a post: its attachments, then its video variants.
+QList<ContentAttachment> postFiles(const ContentPost& post);
+
+// The managed copy folders of the creation's media that nothing else uses, ascending by path.
+// A folder counts only when it is no symbolic link, is not reached through one, holds no path used
+// by the other creations, the posts or the saved exports, by this creation's own exports or by
+// its media outside copy folders, and is an intact managed copy.
+QList<QUrl> folders(const CreationProject& project, const QList<CreationProject>& others,
+                    const QList<ContentPost>& posts, const QList<CreationExport>& savedExports = {});
 
 } // namespace CreationMediaCleanup

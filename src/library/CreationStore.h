@@ -3,6 +3,8 @@
 #include "library/CreationExport.h"
 #include "library/CreationProject.h"
 
+#include "planner/ContentPost.h"
+
 #include "base/Clock.h"
 #include "base/FileTrash.h"
 
@@ -116,6 +118,46 @@ public:
     void trashExport(const CreationExport& exported, const QUuid& projectID, ContentStore& content,
                      FileTrash& trash = FileTrash::system());
 
+    // ---- saved media ----
+    // Every file of the library once: the creations' exports, the saved exports, then the files of
+    // the posts (listed with the distant past as their date, never trashable), newest first.
+
+    // The date of the entries listed for post files: 1 January of the year 1, UTC.
+    static QDateTime distantPast();
+    QList<CreationExport> savedMedia(const ContentStore& content) const;
+    // The posts, in store order, with a file of the same record id or resolving to the same file.
+    QList<ContentPost> postsUsing(const ContentAttachment& file, const ContentStore& content) const;
+    // Keeps the files as saved exports (each once), typically before a post loses them.
+    void retainMedia(const QList<ContentAttachment>& files, const ContentStore& content);
+    // Puts a saved file into an unpublished post, keeping the post's earlier media in the library.
+    void attachSavedMedia(const CreationExport& entry, const QUuid& postID, ContentStore& content, bool replace);
+    // Takes a file out of an unpublished post, keeping it in the library.
+    void detachSavedMedia(const ContentAttachment& file, const QUuid& postID, ContentStore& content);
+    // Whether the entry's file may go to the Trash: both stores writable, a file this app exported
+    // that the library still holds, used by no post (in memory or on disk) and no creation's
+    // source media.
+    bool canTrashSavedMedia(const CreationExport& entry, const ContentStore& content) const;
+    // Removes every record of the file from the library, then moves the file to the Trash.
+    void trashSavedMedia(const CreationExport& entry, const ContentStore& content,
+                         FileTrash& trash = FileTrash::system());
+
+    // ---- deleting ----
+
+    // Deletes the stored creation of the caller's revision for good; its exports become saved
+    // exports and its unsaved edits are dropped. Its folder and media stay on disk.
+    void deleteProject(const CreationProject& project);
+    // Deletes the creation and, when asked, moves its copied media folders that nothing else uses
+    // to the Trash. Returns a warning naming the folders that could not be trashed.
+    std::optional<QString> deleteProject(const CreationProject& project, bool trashCopies, const ContentStore& content,
+                                         FileTrash& trash = FileTrash::system());
+    // Deletes the post as the caller holds it, keeping its files in the library; when asked, then
+    // trashes those of its files that are exports nothing uses any more.
+    void deletePostKeepingMedia(const ContentPost& post, ContentStore& content, bool trashUnused,
+                                FileTrash& trash = FileTrash::system());
+    // The managed copy folders of the creation that no other creation, post (in memory or on
+    // disk), saved export or own export uses; empty while either store is read-only.
+    QList<QUrl> copiedMediaForCleanup(const CreationProject& project, const ContentStore& content) const;
+
     // ---- the write path ----
 
     // Validates and writes the complete new library. No deletion record keeps the stored one; no
@@ -139,6 +181,12 @@ private:
     void load();
     // The stored creations, then the unsaved edits.
     QList<CreationProject> libraryCreations() const;
+    // The posts of the plan file as another window may have written them, read afresh; nothing
+    // when the file cannot be read.
+    static std::optional<QList<ContentPost>> postsOnDisk(const ContentStore& content);
+    // Whether the file is the saved-media entry's: the same record id, or both available at the
+    // same standard location.
+    static bool matchesEntry(const ContentAttachment& file, const CreationExport& entry);
     // The stored creation, when it holds an export equal to the given one.
     std::optional<CreationProject> owner(const CreationExport& exported, const QUuid& projectID) const;
     // Whether any creation of the library uses the file as source media.

@@ -12,6 +12,8 @@
 #include <algorithm>
 
 using CreationMediaCleanup::normalisedPath;
+using CreationMediaCleanup::postFiles;
+using CreationMediaCleanup::resolvedPath;
 using CreationMediaCleanup::standardizedPath;
 
 namespace {
@@ -21,33 +23,15 @@ namespace {
     throw ContentError(QString::fromUtf8(message));
 }
 
-// The normalised path of the export's file, or nothing when the file is unavailable.
-std::optional<QString> resolvedPath(const ContentAttachment& file)
-{
-    const auto location = file.resolvedURL();
-    if (!location)
-        return std::nullopt;
-    return normalisedPath(*location);
-}
-
 bool resolvesTo(const ContentAttachment& file, const QString& path)
 {
     return resolvedPath(file) == path;
 }
 
-// The attachments of a post, then its video variants.
-QList<ContentAttachment> filesOf(const ContentPost& post)
-{
-    QList<ContentAttachment> files = post.attachments;
-    if (post.videoVariants)
-        files += *post.videoVariants;
-    return files;
-}
-
 bool anyPostUses(const QList<ContentPost>& posts, const QString& path)
 {
     for (const ContentPost& post : posts) {
-        for (const ContentAttachment& file : filesOf(post)) {
+        for (const ContentAttachment& file : postFiles(post)) {
             if (resolvesTo(file, path))
                 return true;
         }
@@ -63,6 +47,14 @@ QList<CreationProject> CreationStore::libraryCreations() const
     for (const CreationProject& edit : m_pendingEdits)
         creations.append(edit);
     return creations;
+}
+
+std::optional<QList<ContentPost>> CreationStore::postsOnDisk(const ContentStore& content)
+{
+    const ContentStore onDisk(content.fileURL());
+    if (onDisk.readOnly())
+        return std::nullopt;
+    return onDisk.posts();
 }
 
 std::optional<CreationProject> CreationStore::owner(const CreationExport& exported, const QUuid& projectID) const
@@ -158,10 +150,8 @@ bool CreationStore::canCleanUpExport(const CreationExport& exported, const QUuid
         return false;
 
     // Posts that another window wrote to the plan file count too.
-    const ContentStore onDisk(content.fileURL());
-    if (onDisk.readOnly())
-        return false;
-    if (anyPostUses(content.posts(), *path) || anyPostUses(onDisk.posts(), *path))
+    const auto onDisk = postsOnDisk(content);
+    if (!onDisk || anyPostUses(content.posts(), *path) || anyPostUses(*onDisk, *path))
         return false;
 
     for (const CreationProject& creation : libraryCreations()) {
