@@ -22,25 +22,6 @@ void keepSelected(QList<T>& elements, const QSet<VideoTimelineSelection>& select
     elements.removeIf([&](const T& element) { return !selection.contains(name(element.id)); });
 }
 
-// Each destination of a scoped title track gets an output of its own while staying linked.
-// TODO: call VideoDesign::ensureTitleTrackOutputs once the model has it.
-void ensureTitleTrackOutputs(VideoDesign& design)
-{
-    const QList<VideoTitleTrack> tracks = design.titleTracks;
-    for (const VideoTitleTrack& track : tracks) {
-        if (!track.scope)
-            continue;
-        for (VideoDestination destination : allCases<VideoDestination>()) {
-            if (!track.scope->contains(destination) || design.separateDestinations.contains(destination))
-                continue;
-            const bool wasUnlinked = design.unlinkedDestinations.contains(destination);
-            design.setFormatLinked(false, destination);
-            if (!wasUnlinked)
-                design.unlinkedDestinations.remove(destination);
-        }
-    }
-}
-
 // The track a pasted clip or audio clip lands on: its own when the project has it with the right
 // kind, else the first track of the kind (one is added when there is none).
 QUuid landingTrack(const QUuid& trackID, VideoTrackKind kind, VideoDesign& design, UuidSource& uuids)
@@ -287,7 +268,7 @@ QSet<VideoTimelineSelection> TimelineClipboard::paste(double time, VideoDesign& 
     if (!finite)
         return {};
 
-    ensureTitleTrackOutputs(work);
+    work.ensureTitleTrackOutputs();
     design = std::move(work);
     return pasted;
 }
