@@ -30,7 +30,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
+#include <type_traits>
 
 // The saved video edit: the timeline, the destinations it is edited for, their output settings and
 // text styles, the master effects and mix, and the preview and snapping settings. A plain value;
@@ -245,7 +247,95 @@ struct VideoDesign {
     // when that is unlinked.
     std::optional<VideoDestination> localEditDestination(const std::optional<QString>& profileID) const;
 
+    // ---- keyed setters ----
+
+    // Sets one property of the title for the destinations an edit in the output reaches (the
+    // output's unlinked destination, else every linked one; a caption's scope and the scope of its
+    // track narrow them, while a scoped free title grows its scope to hold them). Timing is written
+    // into the title itself. A placement edit under the output's id moves every reached destination
+    // by the same offset in its own output. An appearance property of a title that a text style
+    // governs in a reached destination detaches those destinations from their style. Any other edit
+    // changes the title itself, keeps unreached destinations as they looked in variants of their
+    // own, and reaches the variants of reached destinations (except for placements). Nothing
+    // changes when no destination is reached or the id names no title.
+    template <typename T>
+    void setTitle(const QUuid& titleID, T VideoTitle::*key, const std::type_identity_t<T>& value,
+                  const std::optional<QString>& profileID);
+    // The same for a graphic, without narrowing and without styles.
+    template <typename T>
+    void setGraphic(const QUuid& graphicID, T VideoGraphic::*key, const std::type_identity_t<T>& value,
+                    const std::optional<QString>& profileID);
+
+private:
+    // What a keyed edit writes and which kind of property it names.
+    template <typename Element, typename Layouts>
+    struct KeyedEdit {
+        std::function<void(Element&)> write;
+        bool timing = false;
+        const Layouts* layouts = nullptr; // set when the key is the placement map
+        bool appearance = false;
+    };
+    using TitleEdit = KeyedEdit<VideoTitle, QMap<QString, VideoTextLayout>>;
+    using GraphicEdit = KeyedEdit<VideoGraphic, QMap<QString, VideoGraphicLayout>>;
+    void editTitle(const QUuid& titleID, const TitleEdit& edit, const std::optional<QString>& profileID);
+    void editGraphic(const QUuid& graphicID, const GraphicEdit& edit, const std::optional<QString>& profileID);
+
+public:
+    // ---- title groups ----
+
+    // Moves, resizes and turns the title's group of linked pieces as placed in the output: every
+    // piece, in every destination the edit reaches within its scopes, moves by the same offset and
+    // turn in the output serving that destination, and its width scales by one ratio that keeps
+    // every width within 0.1 to 1 (or not at all when none can). A title alone goes to setTitle.
+    void setTitleGroupLayout(const QUuid& anchorID, const VideoTextLayout& layout, const QString& profileID);
+    // A size change scales the group's sizes by one ratio keeping them within 12 to 240; a font or
+    // colour change reaches every piece; anything else, a title alone, or a caption edited with its
+    // whole sequence goes to setCaptionAppearance for the title.
+    template <typename T>
+    void setTitleGroupAppearance(const QUuid& anchorID, T VideoTitle::*key, const std::type_identity_t<T>& value,
+                                 const std::optional<QString>& profileID, bool wholeSequence);
+
+private:
+    // One place a group edit lands: a title by its index, a destination and the output serving it.
+    struct TitleGroupTarget {
+        qsizetype index = 0;
+        VideoDestination destination = VideoDestination::tikTok;
+        QString profileID;
+    };
+    // The ids of the title's linked pieces in list order: the title alone without a link, none for
+    // an unknown id.
+    QList<QUuid> titleGroupMembers(const QUuid& titleID) const;
+    // The pieces an appearance edit of the title spreads over: empty when the edit goes to the
+    // title alone.
+    QList<QUuid> titleGroupSpread(const QUuid& anchorID, bool wholeSequence) const;
+    QList<TitleGroupTarget> titleGroupTargets(const QList<QUuid>& memberIDs, const std::optional<QString>& profileID) const;
+    // The requested scale held within the range that keeps every value within the limits; 1 when
+    // no single ratio can.
+    static double titleGroupRatio(double scale, const QList<double>& values, double lower, double upper);
+    void resizeTitleGroup(const QUuid& anchorID, const QList<QUuid>& memberIDs, double size,
+                          const std::optional<QString>& profileID);
+
+public:
+    // ---- caption appearance ----
+
+    // Sets the property through setTitle on the title, or, for a caption edited with its whole
+    // sequence and a styling property (caption style, font, size, colour, gradient, treatment,
+    // backdrop), on every caption of its sequence in list order: those with its sequence id, or
+    // without one, those on its title track.
+    template <typename T>
+    void setCaptionAppearance(const QUuid& titleID, T VideoTitle::*key, const std::type_identity_t<T>& value,
+                              const std::optional<QString>& profileID, bool wholeSequence);
+
+private:
+    template <typename T>
+    static bool captionStylingKey(T VideoTitle::*key);
+    QList<QUuid> captionAppearanceTargets(const QUuid& titleID, bool styling, bool wholeSequence) const;
+
 private:
     struct StoredDefaults {};
     explicit VideoDesign(StoredDefaults) {}
 };
+
+#include "model/VideoDesignSetters.h"
+#include "model/VideoDesignTitleGroups.h"
+#include "model/VideoDesignCaptionAppearance.h"

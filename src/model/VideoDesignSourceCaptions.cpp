@@ -31,52 +31,6 @@ bool mirrors(const VideoAudioClip& sound, const VideoClip& clip)
         && std::abs(sound.speed - clip.speed) < tolerance;
 }
 
-// Sets the flag of one title for the destinations an edit in the output reaches: destinations
-// outside them keep their current look in a variant of their own, the title itself takes the flag,
-// and the reached destinations that already have a variant take it there too.
-void setTitleFlag(VideoDesign& design, const QUuid& titleID, std::optional<bool> VideoTitle::*field, bool value,
-                  const std::optional<QString>& profileID)
-{
-    const QList<VideoTitle>& view = std::as_const(design.titles);
-    const auto found = std::find_if(view.cbegin(), view.cend(), [&](const VideoTitle& title) { return title.id == titleID; });
-    if (found == view.cend())
-        return;
-    const qsizetype index = found - view.cbegin();
-
-    QSet<VideoDestination> targets = design.editingDestinations(profileID);
-    VideoTitle& title = design.titles[index];
-    if (title.isCaption == true && title.destinationScope)
-        targets.intersect(*title.destinationScope);
-    if (title.titleTrackID) {
-        const auto track = std::find_if(design.titleTracks.cbegin(), design.titleTracks.cend(),
-                                        [&](const VideoTitleTrack& candidate) { return candidate.id == *title.titleTrackID; });
-        if (track != design.titleTracks.cend() && track->scope)
-            targets.intersect(*track->scope);
-    }
-    if (title.isCaption != true && title.destinationScope)
-        title.destinationScope->unite(targets);
-    if (targets.isEmpty())
-        return;
-
-    for (VideoDestination destination : allCases<VideoDestination>()) {
-        const QString key = rawValue(destination);
-        if (targets.contains(destination) || (title.variants && title.variants->contains(key)))
-            continue;
-        VideoTitle pinned = title.resolved(destination);
-        if (!title.variants)
-            title.variants.emplace();
-        title.variants->insert(key, std::move(pinned));
-    }
-    title.*field = value;
-    if (title.variants) {
-        for (VideoDestination destination : targets) {
-            const auto variant = title.variants->find(rawValue(destination));
-            if (variant != title.variants->end())
-                (*variant).*field = value;
-        }
-    }
-}
-
 } // namespace
 
 std::optional<QUuid> VideoDesign::captionSourceID(const VideoTimelineSelection& selection) const
@@ -159,5 +113,5 @@ void VideoDesign::toggleSourceCaptions(const VideoTimelineSelection& selection, 
 {
     const bool hide = sourceCaptionsVisible(selection, profileID);
     for (const QUuid& id : sourceCaptionIDs(selection, profileID))
-        setTitleFlag(*this, id, &VideoTitle::captionHidden, hide, profileID);
+        setTitle(id, &VideoTitle::captionHidden, hide, profileID);
 }

@@ -1,5 +1,27 @@
 #include "VideoProjectStyle.h"
 
+#include "VideoTitle.h"
+
+bool VideoProjectStyle::appearanceKey(QString VideoTitle::*key)
+{
+    return key == &VideoTitle::font || key == &VideoTitle::color;
+}
+
+bool VideoProjectStyle::appearanceKey(std::optional<VideoTextGradient> VideoTitle::*key)
+{
+    return key == &VideoTitle::gradient;
+}
+
+bool VideoProjectStyle::appearanceKey(std::optional<VideoTextTreatment> VideoTitle::*key)
+{
+    return key == &VideoTitle::treatment;
+}
+
+bool VideoProjectStyle::appearanceKey(std::optional<CaptionStyle> VideoTitle::*key)
+{
+    return key == &VideoTitle::captionStyle;
+}
+
 VideoProjectStyle VideoProjectStyle::fromJson(const JsonReader& reader)
 {
     VideoProjectStyle style;

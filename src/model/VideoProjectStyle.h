@@ -10,6 +10,8 @@
 
 #include <optional>
 
+struct VideoTitle;
+
 // A named text style for titles and whole outputs. It carries no size and no backdrop.
 struct VideoProjectStyle {
     QString name = QStringLiteral("My style");
@@ -20,6 +22,18 @@ struct VideoProjectStyle {
     CaptionStyle animation = CaptionStyle::wordPop;
 
     bool operator==(const VideoProjectStyle&) const = default;
+
+    // Whether the title property is one a style sets: font, colour, gradient, treatment and the
+    // caption animation (from `animation`).
+    static bool appearanceKey(QString VideoTitle::*key);
+    static bool appearanceKey(std::optional<VideoTextGradient> VideoTitle::*key);
+    static bool appearanceKey(std::optional<VideoTextTreatment> VideoTitle::*key);
+    static bool appearanceKey(std::optional<CaptionStyle> VideoTitle::*key);
+    template <typename T>
+    static bool appearanceKey(T VideoTitle::*)
+    {
+        return false;
+    }
 
     // "gradient" and "treatment" are optional, every other key is required.
     static VideoProjectStyle fromJson(const JsonReader& reader);
