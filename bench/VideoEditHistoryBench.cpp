@@ -35,6 +35,19 @@ VideoDesign captionedProject()
     return project;
 }
 
+// The edit itself without recording: changing one caption copies the caption list once.
+void EditOnlyReference(benchmark::State& state)
+{
+    VideoDesign current = captionedProject();
+    for (auto _ : state) {
+        VideoDesign after = current;
+        after.titles[500].end += 0.001;
+        current = after;
+    }
+    benchmark::DoNotOptimize(current.titles.size());
+}
+BENCHMARK(EditOnlyReference)->Unit(benchmark::kMicrosecond);
+
 // Fills the history, then records one caption edit per iteration. Arg 0: 1 s apart (a new step,
 // the oldest snapshot dropped); arg 1: 0.1 s apart on one caption (merged).
 void RecordCaptionEdit(benchmark::State& state)
