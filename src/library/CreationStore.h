@@ -191,6 +191,9 @@ private:
     std::optional<CreationProject> owner(const CreationExport& exported, const QUuid& projectID) const;
     // Whether any creation of the library uses the file as source media.
     bool isSourceMedia(const QString& normalisedPath) const;
+    // The creations and saved exports with every export of the file removed; creations that lose
+    // one get a new revision.
+    std::pair<QList<CreationProject>, QList<CreationExport>> withoutExportsOf(const QString& normalisedPath) const;
     void write(const QList<CreationProject>& projects, const std::optional<QSet<QUuid>>& deletedIDs,
                const std::optional<QList<CreationExport>>& savedExports);
     void writeBackupIfDue();

@@ -189,17 +189,7 @@ void CreationStore::trashExport(const CreationExport& exported, const QUuid& pro
     // Every creation and saved export that refers to the file lets go of it; unavailable ones stay.
     const QList<CreationProject> previousProjects = m_projects;
     const QList<CreationExport> previousSaved = m_savedExports;
-    QList<CreationProject> projects = previousProjects;
-    for (CreationProject& creation : projects) {
-        const qsizetype removed =
-            creation.exports.removeIf([&](const CreationExport& item) { return resolvesTo(item.file, path); });
-        if (removed > 0) {
-            creation.revision = QUuid::createUuid();
-            creation.updated = m_clock.now();
-        }
-    }
-    QList<CreationExport> saved = previousSaved;
-    saved.removeIf([&](const CreationExport& item) { return resolvesTo(item.file, path); });
+    const auto [projects, saved] = withoutExportsOf(path);
 
     // The index is written before the posts are marked: marked post media never resolves again, so
     // the marks must not stand while the library still lists the export. When marking fails the
@@ -226,4 +216,20 @@ void CreationStore::trashExport(const CreationExport& exported, const QUuid& pro
                                           "remains at ")
                            + location->toLocalFile() + QStringLiteral(". ") + description);
     }
+}
+
+std::pair<QList<CreationProject>, QList<CreationExport>> CreationStore::withoutExportsOf(const QString& path) const
+{
+    QList<CreationProject> projects = m_projects;
+    for (CreationProject& creation : projects) {
+        const qsizetype removed =
+            creation.exports.removeIf([&](const CreationExport& item) { return resolvesTo(item.file, path); });
+        if (removed > 0) {
+            creation.revision = QUuid::createUuid();
+            creation.updated = m_clock.now();
+        }
+    }
+    QList<CreationExport> saved = m_savedExports;
+    saved.removeIf([&](const CreationExport& item) { return resolvesTo(item.file, path); });
+    return {projects, saved};
 }

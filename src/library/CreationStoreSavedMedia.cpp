@@ -49,11 +49,6 @@ bool anyPostUses(const QList<ContentPost>& posts, const ContentAttachment& file,
                        [&](const ContentPost& post) { return postUses(post, file, path); });
 }
 
-bool resolvesTo(const ContentAttachment& file, const QString& path)
-{
-    return resolvedPath(file) == path;
-}
-
 } // namespace
 
 bool CreationStore::matchesEntry(const ContentAttachment& file, const CreationExport& entry)
@@ -192,17 +187,7 @@ void CreationStore::trashSavedMedia(const CreationExport& entry, const ContentSt
         refuse("Detach this file from all posts first. Imported originals and files used as project footage are kept.");
     const QString path = CreationMediaCleanup::normalisedPath(*location);
 
-    QList<CreationProject> projects = m_projects;
-    for (CreationProject& creation : projects) {
-        const qsizetype removed =
-            creation.exports.removeIf([&](const CreationExport& item) { return resolvesTo(item.file, path); });
-        if (removed > 0) {
-            creation.revision = QUuid::createUuid();
-            creation.updated = m_clock.now();
-        }
-    }
-    QList<CreationExport> saved = m_savedExports;
-    saved.removeIf([&](const CreationExport& item) { return resolvesTo(item.file, path); });
+    const auto [projects, saved] = withoutExportsOf(path);
     commit(projects, std::nullopt, saved);
 
     try {
