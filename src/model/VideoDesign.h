@@ -331,6 +331,58 @@ private:
     static bool captionStylingKey(T VideoTitle::*key);
     QList<QUuid> captionAppearanceTargets(const QUuid& titleID, bool styling, bool wholeSequence) const;
 
+public:
+    // ---- title insertion and transfer ----
+
+    // Materializes the tracks, then appends a default 3-second title on the track at the time (0 for
+    // a negative or non-finite time), in the track's scope. None when no track has the id.
+    std::optional<QUuid> insertTitle(const QString& trackID, double time, UuidSource& uuids = UuidSource::system());
+    // Inserts copies of the templates at the time, keeping their offsets from the earliest start
+    // (each at least 0.1 s long), on the preferred track when it has the scope new overlays of the
+    // output get, else the first track with that scope, else a new track. Two or more templates
+    // share a new piece link. Returns the new ids in template order.
+    QList<QUuid> insertTitleTemplate(const QList<VideoTitle>& templates, double time,
+                                     const std::optional<QString>& profileID,
+                                     const std::optional<QString>& preferredTrack,
+                                     UuidSource& uuids = UuidSource::system());
+    // Moves the title to the track, or appends a copy there with a new id, no piece link and a new
+    // caption sequence. On a track of another scope the title keeps one look (that of the output
+    // it is edited in) and one placement for every output, without variants or piece link.
+    std::optional<QUuid> transferTitle(const QUuid& titleID, const QString& trackID, bool copy,
+                                       const std::optional<QString>& profileID,
+                                       UuidSource& uuids = UuidSource::system());
+    // Transfers the selected title with its linked pieces; the moved or copied pieces share a new
+    // piece link, and copies of one caption sequence a new sequence.
+    QSet<VideoTimelineSelection> transferTitlePieces(const VideoTimelineSelection& selection, const QString& trackID,
+                                                     bool copy, const std::optional<QString>& profileID,
+                                                     UuidSource& uuids = UuidSource::system());
+    // Adds a track with the scope after the track, with its effects and a copy of each of its titles;
+    // linked pieces and caption sequences are linked anew among the copies. None for an unknown track.
+    std::optional<QString> duplicateTitleTrack(const QString& trackID,
+                                               const std::optional<QSet<VideoDestination>>& scope,
+                                               const std::optional<QString>& profileID,
+                                               UuidSource& uuids = UuidSource::system());
+
+    // ---- placement reset ----
+
+    // Puts the selected title or graphic back to its default position (or only clears its turn)
+    // in every destination an edit in the output reaches, within its scope and its track's scope.
+    // Written into per-destination variants only.
+    void resetOverlayPlacement(const VideoTimelineSelection& item, const QString& profileID, bool rotationOnly);
+    // Copies the title's position in the output to every destination an edit there reaches within
+    // its scope; each keeps its own width and turn. Written into per-destination variants only.
+    void matchLinkedTitlePositions(const QUuid& titleID, const QString& profileID);
+
+    // ---- output remapping and timeline settings ----
+
+    // Sets the timeline format and writes it into the settings of every enabled destination, then
+    // carries the per-output data over to the new output ids. Unsupported values change nothing.
+    void setTimelineSettings(int shortEdge, int fps);
+    // Copies every framing, title and graphic placement (variants included) stored for an output of
+    // the earlier project to the output now serving the same first destination, and hides the new
+    // outputs serving a destination whose earlier output was hidden.
+    void remapOutputLayouts(const VideoDesign& earlier);
+
 private:
     struct StoredDefaults {};
     explicit VideoDesign(StoredDefaults) {}
