@@ -10,6 +10,7 @@
 
 #include "base/AppPaths.h"
 #include "base/AtomicFile.h"
+#include "base/ScopeExit.h"
 #include "base/Cancellation.h"
 #include "base/Hashing.h"
 #include "base/NumberText.h"
@@ -50,30 +51,6 @@ QString upperUuid(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
-
-// Removes a folder with everything in it when it goes out of scope; failures are ignored.
-class FolderRemoval {
-public:
-    explicit FolderRemoval(QString path) : m_path(std::move(path)) {}
-    ~FolderRemoval() { QDir(m_path).removeRecursively(); }
-    FolderRemoval(const FolderRemoval&) = delete;
-    FolderRemoval& operator=(const FolderRemoval&) = delete;
-
-private:
-    QString m_path;
-};
-
-// Removes a file when it goes out of scope, if it is still there; failures are ignored.
-class FileRemoval {
-public:
-    explicit FileRemoval(QString path) : m_path(std::move(path)) {}
-    ~FileRemoval() { QFile::remove(m_path); }
-    FileRemoval(const FileRemoval&) = delete;
-    FileRemoval& operator=(const FileRemoval&) = delete;
-
-private:
-    QString m_path;
-};
 
 bool isRunning(const QProcess& process)
 {
@@ -196,7 +173,7 @@ QByteArray runWorker(const AudioPluginWorkerRequest& request, double timeLimit, 
     const QString worker = workerExecutable();
 
     const QString folder = createExchangeFolder(AppPaths::temporary(), QUuid::createUuid());
-    const FolderRemoval folderRemoval(folder);
+    const ScopeExit folderRemoval([&folder] { QDir(folder).removeRecursively(); });
     const QDir exchange(folder);
     const QString requestPath = exchange.filePath(AudioPluginExchange::requestFileName);
     const QString resultPath = exchange.filePath(AudioPluginExchange::resultFileName);
@@ -272,7 +249,7 @@ QUrl process(const QUrl& url, const AudioPluginSlot& slot, const QString& direct
 
     const QString rendered =
         QDir(folder).filePath(QStringLiteral(".au-") + upperUuid(QUuid::createUuid()) + QStringLiteral(".wav"));
-    const FileRemoval renderedRemoval(rendered);
+    const ScopeExit renderedRemoval([&rendered] { QFile::remove(rendered); });
     const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::renderOperation, slot, input, rendered};
     runWorker(request, renderTimeLimit(frames), stop);
     Cancellation::check(stop);

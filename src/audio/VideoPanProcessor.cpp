@@ -11,6 +11,7 @@
 
 #include "base/Cancellation.h"
 #include "base/Hashing.h"
+#include "base/ScopeExit.h"
 #include "base/NumberText.h"
 #include "base/StoredJson.h"
 
@@ -30,18 +31,6 @@ QString noAudioMessage()
 {
     return QStringLiteral("This source has no audio to balance.");
 }
-
-// Removes a file when it goes out of scope, if it is still there; failures are ignored.
-class FileRemoval {
-public:
-    explicit FileRemoval(QString path) : m_path(std::move(path)) {}
-    ~FileRemoval() { QFile::remove(m_path); }
-    FileRemoval(const FileRemoval&) = delete;
-    FileRemoval& operator=(const FileRemoval&) = delete;
-
-private:
-    QString m_path;
-};
 
 bool numbersValid(double sourceStart, double duration, double pan, double gain)
 {
@@ -176,7 +165,7 @@ QUrl render(const QUrl& url, double sourceStart, double duration, double pan, co
     const QString temporary = QDir(folder).filePath(
         QStringLiteral(".balance-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
         + QStringLiteral(".wav"));
-    const FileRemoval temporaryRemoval(temporary);
+    const ScopeExit temporaryRemoval([&temporary] { QFile::remove(temporary); });
 
     const MediaAssetInfo info = MediaAsset::probe(source);
     const QList<MediaTrackInfo> audio = info.audioTracks();

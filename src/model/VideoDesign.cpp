@@ -250,6 +250,19 @@ QList<VideoOutputProfile> VideoDesign::profiles() const
     return result;
 }
 
+QMap<VideoDestination, QString> VideoDesign::servingProfileIDs() const
+{
+    QMap<VideoDestination, QString> serving;
+    for (const VideoOutputProfile& profile : profiles()) {
+        const QString id = profile.id();
+        for (VideoDestination destination : profile.destinations) {
+            if (!serving.contains(destination))
+                serving.insert(destination, id);
+        }
+    }
+    return serving;
+}
+
 std::optional<VideoDestination> VideoDesign::destination(const QString& profileID) const
 {
     for (const VideoOutputProfile& profile : profiles()) {

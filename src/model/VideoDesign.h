@@ -110,6 +110,8 @@ struct VideoDesign {
     QList<VideoOutputProfile> profiles() const;
     // The first destination of the output with that id.
     std::optional<VideoDestination> destination(const QString& profileID) const;
+    // The id of the first output serving each enabled destination.
+    QMap<VideoDestination, QString> servingProfileIDs() const;
     // The destinations an edit made while showing the output reaches: the output's first destination
     // alone when it is unlinked, else every enabled destination that is not unlinked.
     QSet<VideoDestination> editingDestinations(const std::optional<QString>& profileID) const;

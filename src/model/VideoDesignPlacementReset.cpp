@@ -15,20 +15,6 @@ qsizetype indexOf(const QList<Element>& elements, const QUuid& id)
     return found == elements.cend() ? -1 : found - elements.cbegin();
 }
 
-// The id of the first output serving each enabled destination.
-QMap<VideoDestination, QString> servingOutputs(const VideoDesign& design)
-{
-    QMap<VideoDestination, QString> serving;
-    for (const VideoOutputProfile& profile : design.profiles()) {
-        const QString id = profile.id();
-        for (VideoDestination destination : profile.destinations) {
-            if (!serving.contains(destination))
-                serving.insert(destination, id);
-        }
-    }
-    return serving;
-}
-
 // Stores the element as the destination shows it, with the placement `change` makes of its
 // placement in the output serving the destination, as the destination's variant.
 template <typename Element, typename Change>
@@ -69,7 +55,7 @@ void VideoDesign::resetOverlayPlacement(const VideoTimelineSelection& item, cons
     QSet<VideoDestination> targets = editingDestinations(profileID);
     if (!item.isOverlay())
         return;
-    const QMap<VideoDestination, QString> serving = servingOutputs(*this);
+    const QMap<VideoDestination, QString> serving = servingProfileIDs();
 
     if (item.kind == VideoTimelineSelection::Kind::graphic) {
         const qsizetype index = indexOf(graphics, item.id);
@@ -122,7 +108,7 @@ void VideoDesign::matchLinkedTitlePositions(const QUuid& titleID, const QString&
         return;
     const VideoTextLayout source = titles[index].resolved(destination(profileID)).layout(profileID);
     QSet<VideoDestination> targets = editingDestinations(profileID);
-    const QMap<VideoDestination, QString> serving = servingOutputs(*this);
+    const QMap<VideoDestination, QString> serving = servingProfileIDs();
 
     VideoTitle& title = titles[index];
     narrow(targets, title.destinationScope);

@@ -24,20 +24,6 @@ void storeVariant(Element& element, VideoDestination destination, Element varian
     element.variants->insert(rawValue(destination), std::move(variant));
 }
 
-// The id of the first output serving each enabled destination.
-QMap<VideoDestination, QString> servingOutputs(const VideoDesign& design)
-{
-    QMap<VideoDestination, QString> serving;
-    for (const VideoOutputProfile& profile : design.profiles()) {
-        const QString id = profile.id();
-        for (VideoDestination destination : profile.destinations) {
-            if (!serving.contains(destination))
-                serving.insert(destination, id);
-        }
-    }
-    return serving;
-}
-
 // A placement moved by the change from `before` to `after`: the same offset and size change, and
 // the same turn, wrapped.
 VideoTextLayout moved(const VideoTextLayout& placement, const VideoTextLayout& before, const VideoTextLayout& after)
@@ -65,7 +51,7 @@ void moveLayout(const VideoDesign& design, Element& element, const Layout& place
                 const QSet<VideoDestination>& targets)
 {
     const Layout before = element.resolved(design.destination(profileID)).layout(profileID);
-    const QMap<VideoDestination, QString> serving = servingOutputs(design);
+    const QMap<VideoDestination, QString> serving = design.servingProfileIDs();
     for (VideoDestination destination : allCases<VideoDestination>()) {
         const auto output = serving.constFind(destination);
         if (!targets.contains(destination) || output == serving.cend())

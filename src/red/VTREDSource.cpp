@@ -5,6 +5,8 @@
 #include "red/REDSourceError.h"
 #include "red/RedSdkInterface.h"
 
+#include "base/ScopeExit.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -85,21 +87,6 @@ public:
 
 private:
     bool m_counted = false;
-};
-
-template <typename F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f)
-        : m_f(std::move(f))
-    {
-    }
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
 };
 
 struct FreeMemory {
