@@ -7,6 +7,7 @@
 #include "base/FileBookmark.h"
 #include "base/FileTrash.h"
 
+#include "CreationLibraryFixture.h"
 #include "support/FailureMessage.h"
 
 #include <QDir>
@@ -44,14 +45,6 @@ const QString lockHeld = QStringLiteral("Another Manager is saving the creation 
 
 using D = ContentDestination;
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 // Holds the creation index lock the way another running copy of the app would.
 class ForeignLock {
 public:
@@ -72,63 +65,9 @@ private:
     bool m_locked = false;
 };
 
-class CreationExports : public ::testing::Test {
+class CreationExports : public CreationLibraryTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        store = std::make_unique<CreationStore>(QUrl::fromLocalFile(root), clock);
-        content = std::make_unique<ContentStore>(QUrl::fromLocalFile(planPath()), clock);
-        campaign = ContentCampaign{.title = QStringLiteral("Spring single"), .notes = {}};
-        content->saveCampaign(campaign);
-        campaign = content->campaigns().first();
-    }
-
-    QString planPath() const { return dir.filePath(QStringLiteral("content-plan-v1.json")); }
-    QString indexPath() const { return QDir(root).filePath(QStringLiteral("projects-v1.json")); }
-
-    // A new non-empty file below the test folder.
-    QUrl writeMedia(const QString& relativePath)
-    {
-        const QString path = dir.filePath(relativePath);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write("media bytes");
-        return QUrl::fromLocalFile(path);
-    }
-
-    CreationProject creation(const QString& title, CreationKind kind = CreationKind::video)
-    {
-        return store->save(CreationProject(title, kind, clock));
-    }
-
-    // Records the file on the creation and returns the new export.
-    CreationExport recorded(const QUrl& url, const QUuid& projectID)
-    {
-        return store->addExport(url, projectID).exports.last();
-    }
-
-    ContentPost draft(ContentKind kind = ContentKind::idea, const QList<ContentAttachment>& attachments = {})
-    {
-        ContentPost post{.campaignID = campaign.id, .title = QStringLiteral("Teaser")};
-        post.plannedDay = QStringLiteral("2025-03-20");
-        post.kind = kind;
-        post.destinations = {D::tikTok, D::instagram};
-        post.attachments = attachments;
-        content->savePost(post);
-        return *content->post(post.id);
-    }
-
     ContentPost storedPost(const QUuid& id) const { return *content->post(id); }
-
-    QTemporaryDir dir;
-    QString root = dir.filePath(QStringLiteral("Creations"));
-    FakeClock clock{QDateTime(QDate(2025, 3, 14), QTime(15, 0), QTimeZone::utc())};
-    std::unique_ptr<CreationStore> store;
-    std::unique_ptr<ContentStore> content;
-    ContentCampaign campaign;
-    FakeFileTrash trash;
 };
 
 } // namespace
@@ -275,12 +214,12 @@ TEST_F(CreationExports, AttachingChecksTheLibraryTheExportAndThePost)
 
 TEST_F(CreationExports, AttachingFromALibraryThatNeedsRecoveryIsRefused)
 {
-    QDir().mkpath(root);
+    QDir().mkpath(root());
     QFile index(indexPath());
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write("not json");
     index.close();
-    CreationStore broken(QUrl::fromLocalFile(root), clock);
+    CreationStore broken(QUrl::fromLocalFile(root()), clock);
     ASSERT_TRUE(broken.readOnly());
 
     const ContentPost post = draft();
@@ -470,7 +409,7 @@ TEST_F(CreationExports, AFailedWriteLeavesBothFilesAsTheyWere)
 
     {
         // The creation index cannot be written: the posts are not marked.
-        const ForeignLock lock(QDir(root).filePath(QStringLiteral("projects-v1.lock")));
+        const ForeignLock lock(QDir(root()).filePath(QStringLiteral("projects-v1.lock")));
         ASSERT_TRUE(lock.locked());
         const QByteArray index = readBytes(indexPath());
         const QByteArray plan = readBytes(planPath());
