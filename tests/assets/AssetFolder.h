@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 
 // A temporary folder for the overlay tests, with helpers that make real files in it.
@@ -63,6 +65,11 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+inline void PrintTo(const CreatorLibraryAsset& asset, std::ostream* out)
+{
+    *out << asset.name.toStdString() << " at " << asset.originalPath.toStdString();
+}
 
 // Entries that name no file on disk, for catalogs and libraries of a given size.
 inline QList<CreatorLibraryAsset> placeholderAssets(int count, const QString& folder = QStringLiteral("/nowhere"))
