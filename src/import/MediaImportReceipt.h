@@ -9,10 +9,13 @@
 
 // What staging one file gave: the location to reference and the copy folder it made, if any.
 struct MediaImportReceipt {
-    // Tells two folders at one path apart.
+    // Tells two folders at one path apart. Inode numbers are reused at once, so the birth time
+    // (0 where the file system keeps none) tells a folder re-created at the path from the copy.
     struct FolderIdentity {
         quint64 device = 0;
         quint64 inode = 0;
+        qint64 bornSeconds = 0;
+        quint32 bornNanoseconds = 0;
         bool operator==(const FolderIdentity&) const = default;
     };
 
