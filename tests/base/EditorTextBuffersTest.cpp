@@ -78,7 +78,6 @@ TEST_F(EditorTextBuffersTest, FunctionsMayChangeTheRegistriesWhileFlushing)
     other = addCommit([this] { calls << "other"; });
 
     EditorTextBuffers::flushAll();
-    EXPECT_TRUE(calls.contains("self"));
     EXPECT_EQ(calls.count("self"), 1);
     EXPECT_EQ(calls.last(), "added save");
     EXPECT_TRUE(EditorTextBuffers::commits().isEmpty());

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // The application's accent colour, A855F7.
 const QColor& brand();
