@@ -1,3 +1,5 @@
+#include "app/ui/AppStyle.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -7,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Vellumtide"));
     QApplication::setApplicationName(QStringLiteral("VellumtideManager"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vellumtide Content Manager"));
+    AppStyle::apply(application);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vellumtide Content Manager"));

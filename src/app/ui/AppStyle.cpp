@@ -1,0 +1,219 @@
+#include "AppStyle.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <array>
+
+const QColor& brand()
+{
+    static const QColor colour = QColor::fromRgb(168, 85, 247);
+    return colour;
+}
+
+namespace AppStyle {
+
+namespace {
+
+Appearance g_appearance = Appearance::dark;
+
+struct TextStyleSpec {
+    TextStyle style;
+    const char* name;
+    int pixelSize;
+    QFont::Weight weight;
+};
+
+// Sizes of the design's text styles, in pixels.
+constexpr std::array<TextStyleSpec, 10> textStyles{{
+    {TextStyle::largeTitle, "largeTitle", 26, QFont::Normal},
+    {TextStyle::title, "title", 22, QFont::Normal},
+    {TextStyle::title2, "title2", 17, QFont::Normal},
+    {TextStyle::title3, "title3", 15, QFont::Normal},
+    {TextStyle::headline, "headline", 13, QFont::DemiBold},
+    {TextStyle::body, "body", 13, QFont::Normal},
+    {TextStyle::callout, "callout", 12, QFont::Normal},
+    {TextStyle::subheadline, "subheadline", 11, QFont::Normal},
+    {TextStyle::footnote, "footnote", 10, QFont::Normal},
+    {TextStyle::caption, "caption", 10, QFont::Normal},
+}};
+
+const TextStyleSpec& spec(TextStyle style)
+{
+    for (const auto& entry : textStyles) {
+        if (entry.style == style)
+            return entry;
+    }
+    return textStyles[5];
+}
+
+QString rgba(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+void repolish(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace
+
+const Colors& colors(Appearance appearance)
+{
+    static const Colors dark{
+        .window = QColor(0x23, 0x22, 0x28),
+        .controlBackground = QColor(0x1a, 0x19, 0x1e),
+        .alternateBackground = QColor(0x2b, 0x2a, 0x31),
+        .button = QColor(0x35, 0x34, 0x3b),
+        .text = QColor(0xed, 0xed, 0xf0),
+        .secondaryText = QColor(0xa3, 0xa3, 0xad),
+        .disabledText = QColor(0x6b, 0x6a, 0x73),
+        .separator = QColor(255, 255, 255, 28),
+        .accent = brand(),
+        .accentText = QColor(0xff, 0xff, 0xff),
+        .link = QColor(0xc0, 0x84, 0xfc),
+        .destructive = QColor(0xf8, 0x71, 0x71),
+        .warning = QColor(0xfb, 0xbf, 0x24),
+        .success = QColor(0x4a, 0xde, 0x80),
+    };
+    static const Colors light{
+        .window = QColor(0xec, 0xec, 0xef),
+        .controlBackground = QColor(0xff, 0xff, 0xff),
+        .alternateBackground = QColor(0xf4, 0xf4, 0xf6),
+        .button = QColor(0xfb, 0xfb, 0xfc),
+        .text = QColor(0x1d, 0x1d, 0x1f),
+        .secondaryText = QColor(0x6e, 0x6e, 0x76),
+        .disabledText = QColor(0xa8, 0xa8, 0xae),
+        .separator = QColor(0, 0, 0, 28),
+        .accent = brand(),
+        .accentText = QColor(0xff, 0xff, 0xff),
+        .link = QColor(0x93, 0x33, 0xea),
+        .destructive = QColor(0xdc, 0x26, 0x26),
+        .warning = QColor(0xd9, 0x77, 0x06),
+        .success = QColor(0x16, 0xa3, 0x4a),
+    };
+    return appearance == Appearance::dark ? dark : light;
+}
+
+const Colors& colors()
+{
+    return colors(g_appearance);
+}
+
+Appearance appearance()
+{
+    return g_appearance;
+}
+
+QPalette palette(Appearance appearance)
+{
+    const Colors& c = colors(appearance);
+    QPalette p;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        const QColor text = disabled ? c.disabledText : c.text;
+        p.setColor(group, QPalette::Window, c.window);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, c.controlBackground);
+        p.setColor(group, QPalette::AlternateBase, c.alternateBackground);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::PlaceholderText, c.secondaryText);
+        p.setColor(group, QPalette::Button, c.button);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, c.accentText);
+        p.setColor(group, QPalette::Highlight, disabled ? c.disabledText : c.accent);
+        p.setColor(group, QPalette::HighlightedText, c.accentText);
+        p.setColor(group, QPalette::Link, c.link);
+        p.setColor(group, QPalette::LinkVisited, c.link);
+        p.setColor(group, QPalette::ToolTipBase, c.controlBackground);
+        p.setColor(group, QPalette::ToolTipText, c.text);
+        // Bevels of Fusion are shaded from these.
+        p.setColor(group, QPalette::Light, c.button.lighter(130));
+        p.setColor(group, QPalette::Midlight, c.button.lighter(115));
+        p.setColor(group, QPalette::Mid, c.button.darker(130));
+        p.setColor(group, QPalette::Dark, c.button.darker(160));
+        p.setColor(group, QPalette::Shadow, QColor(0, 0, 0, 90));
+    }
+    return p;
+}
+
+QFont font(TextStyle style)
+{
+    const TextStyleSpec& entry = spec(style);
+    QFont result = QApplication::font();
+    result.setPixelSize(entry.pixelSize);
+    result.setWeight(entry.weight);
+    return result;
+}
+
+QString textStyleName(TextStyle style)
+{
+    return QString::fromLatin1(spec(style).name);
+}
+
+void setTextStyle(QWidget* widget, TextStyle style)
+{
+    widget->setProperty("textStyle", textStyleName(style));
+    repolish(widget);
+}
+
+void setSecondary(QWidget* widget)
+{
+    widget->setProperty("secondary", true);
+    repolish(widget);
+}
+
+QString styleSheet(Appearance appearance)
+{
+    const Colors& c = colors(appearance);
+    QString sheet;
+    for (const auto& entry : textStyles) {
+        sheet += QStringLiteral("*[textStyle=\"%1\"] { font-size: %2px; font-weight: %3; }\n")
+                     .arg(QString::fromLatin1(entry.name))
+                     .arg(entry.pixelSize)
+                     .arg(entry.weight == QFont::Normal ? 400 : 600);
+    }
+    sheet += QStringLiteral(
+                 "*[secondary=\"true\"] { color: %1; }\n"
+                 "QToolTip { color: %2; background-color: %3; border: 1px solid %4; padding: %5px; }\n"
+                 "QPushButton { padding: %5px %6px; }\n"
+                 "QPushButton[accent=\"true\"] { color: %7; background-color: %8; border: none;"
+                 " border-radius: %9px; padding: %5px %6px; }\n"
+                 "QPushButton[accent=\"true\"]:hover { background-color: %10; }\n"
+                 "QPushButton[accent=\"true\"]:pressed { background-color: %11; }\n"
+                 "QPushButton[accent=\"true\"]:disabled { color: %12; background-color: %13; }\n"
+                 "QSplitter::handle { background-color: %4; }\n"
+                 "QSplitter::handle:horizontal { width: 1px; }\n"
+                 "QSplitter::handle:vertical { height: 1px; }\n")
+                 .arg(rgba(c.secondaryText), rgba(c.text), rgba(c.controlBackground), rgba(c.separator))
+                 .arg(Spacing::tight)
+                 .arg(Spacing::medium)
+                 .arg(rgba(c.accentText), rgba(c.accent))
+                 .arg(Spacing::cornerRadius / 2 + 2)
+                 .arg(rgba(c.accent.lighter(112)), rgba(c.accent.darker(115)), rgba(c.disabledText),
+                      rgba(c.button));
+    return sheet;
+}
+
+void apply(QApplication& application, Appearance appearance)
+{
+    g_appearance = appearance;
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QApplication::setPalette(palette(appearance));
+    QFont base = QApplication::font();
+    base.setPixelSize(spec(TextStyle::body).pixelSize);
+    QApplication::setFont(base);
+    application.setStyleSheet(styleSheet(appearance));
+}
+
+} // namespace AppStyle

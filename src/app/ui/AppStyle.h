@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+// The application's accent colour, A855F7.
+const QColor& brand();
+
+// The one place for the look of the views: colour tokens per appearance, spacing, text styles
+// and the style sheet built from them. Views read these instead of naming colours or sizes.
+namespace AppStyle {
+
+enum class Appearance { light, dark };
+
+struct Colors {
+    QColor window;              // window and panel background
+    QColor controlBackground;   // lists, text fields and cards
+    QColor alternateBackground; // alternating rows, wells
+    QColor button;
+    QColor text;
+    QColor secondaryText;
+    QColor disabledText;
+    QColor separator;
+    QColor accent;     // brand
+    QColor accentText; // text on the accent
+    QColor link;
+    QColor destructive;
+    QColor warning;
+    QColor success;
+};
+
+const Colors& colors(Appearance appearance);
+// The tokens of the appearance that apply() set last (dark until then).
+const Colors& colors();
+Appearance appearance();
+
+QPalette palette(Appearance appearance);
+
+// Spacing in device-independent pixels.
+namespace Spacing {
+inline constexpr int tight = 4;
+inline constexpr int small = 8;
+inline constexpr int medium = 12;
+inline constexpr int large = 20;
+inline constexpr int cornerRadius = 8;
+inline constexpr int cardCornerRadius = 15;
+inline constexpr int cardPadding = 20;
+} // namespace Spacing
+
+// Text styles of the design, by role.
+enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, subheadline, footnote, caption };
+QFont font(TextStyle style);
+
+// Widgets opt into a text style with the dynamic property "textStyle" set to one of these names, and
+// into the prominent accent button with the property "accent" set to true.
+QString textStyleName(TextStyle style);
+void setTextStyle(QWidget* widget, TextStyle style);
+// A label in the secondary colour: property "secondary" set to true.
+void setSecondary(QWidget* widget);
+
+QString styleSheet(Appearance appearance);
+
+// Fusion, the palette, the application font and the style sheet for the whole application.
+void apply(QApplication& application, Appearance appearance = Appearance::dark);
+
+} // namespace AppStyle
