@@ -125,7 +125,7 @@ struct VideoSpec {
     int frames = 30;
     double start = 0;     // presentation time of the first frame
     double rotation = 0;  // display matrix: degrees clockwise
-    bool mirrored = false; // display matrix: mirrored left to right (before the rotation)
+    bool mirrored = false; // display matrix: mirrored left to right after the rotation
     const char* encoder = "libx264";
     const char* preset = "veryfast"; // libx264 only
     AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
