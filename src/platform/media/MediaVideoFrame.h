@@ -12,8 +12,8 @@ extern "C" {
 struct AVFrame;
 }
 
-// Pixel layouts a decoded frame is carried in. Decoders that give anything else are converted
-// once by the reader (to yuv444p10 for other Y'CbCr layouts, to bgra for the rest).
+// Pixel layouts a decoded frame is carried in. MediaVideoFrame::adopt converts anything else once:
+// other Y'CbCr layouts to yuv444p or yuv444p10 by depth, RGB, palette and alpha layouts to bgra.
 enum class MediaPixelFormat {
     yuv420p,   // 8-bit planar Y'CbCr 4:2:0
     yuv422p,   // 8-bit planar 4:2:2

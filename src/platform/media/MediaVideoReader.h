@@ -25,14 +25,16 @@ struct MediaVideoThreading {
 
 // Decodes one video track of a local media file and answers the frame shown at a media time, in
 // any order. The frame at t is the last frame whose presentation time is at or before t in asset
-// time (edit lists and late starts applied as by MediaAudioReader; times compare at MediaTime's
-// resolution); before the first frame it is the first frame; at or past the track's end there is
-// none and frame() throws.
+// time (edit lists and late starts applied as by MediaAudioReader); before the first frame it is
+// the first frame; at or past the track's end (MediaTrackInfo::end(), else the last frame's end)
+// there is none and frame() throws. Times compare within half a MediaTime tick plus half a unit of
+// the container's time base, so a frame stored at a rounded timestamp still answers its exact time.
 //
-// Reading is fastest when times advance: the decoder continues forward while the key frame at or
-// before t is not past the last decoded frame, and seeks (to the key frame at or before t, then
-// decodes forward) otherwise or when t goes back. Asking for the same frame again decodes nothing.
-// Frames are shared handles of the decoder's output; a reader may be used by one thread at a time.
+// Reading is fastest when times advance: the decoder continues forward unless the key frame at or
+// before t lies more than two frames past the last decoded frame; then, or when t goes back, it
+// seeks to the key frame at or before t, empties the decoder and decodes forward. Asking for the
+// same frame again decodes nothing. Frames are shared handles of the decoder's output and stay
+// valid after the reader is gone; a reader may be used by one thread at a time.
 class MediaVideoReader {
 public:
     // Opens the video track at `videoTrack` among the file's picture tracks (cover art excluded).

@@ -166,6 +166,23 @@ TEST(MediaVideoReader, RepeatedAndNearbyTimesReuseTheDecoder)
     EXPECT_EQ(reader.seeks(), 2);
 }
 
+TEST(MediaVideoReader, AFrameOutlivesItsReader)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("short.mp4");
+    VideoSpec movie;
+    movie.frames = 5;
+    writeVideo(path, movie);
+    MediaVideoFrame kept;
+    {
+        MediaVideoReader reader(path);
+        kept = reader.frame(MediaTime::fromSeconds(3 / 30.0));
+        reader.frame(MediaTime::fromSeconds(0));
+    }
+    EXPECT_EQ(readIndex(kept.toQImage()), 3);
+    EXPECT_EQ(kept.toFrameImage().extent(), (PixelRect{0, 0, 128, 64}));
+}
+
 TEST(MediaVideoReader, AToleranceWindowAnswersAFrameInsideItCheaply)
 {
     QTemporaryDir folder;
