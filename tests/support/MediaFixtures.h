@@ -3,13 +3,25 @@
 // Small media files made at run time for tests.
 
 #include "platform/media/AudioFile.h"
+#include "platform/media/MediaInput.h"
 #include "platform/media/MediaWriter.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <stdexcept>
 #include <vector>
 
 namespace MediaFixtures {
@@ -78,6 +90,140 @@ inline void writeMovie(const QString& path, const QList<AudioTrack>& audio, int 
 inline AudioTrack pcmTrack(int channels, std::vector<float> samples, double start = 0, int sampleRate = 48000)
 {
     return {{channels, sampleRate, MediaAudioCodec::pcmFloat, start, 0}, std::move(samples)};
+}
+
+// Frames that carry their index (0 to 255) as eight vertical stripes, white for a set bit (bit 0
+// at the left), large enough to read back after lossy compression.
+inline void paintIndex(QImage& picture, int index)
+{
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = (index >> (x * 8 / width)) & 1 ? 0xffffffffu : 0xff000000u;
+    }
+}
+
+// The index painted by paintIndex, read from a picture of any size.
+inline int readIndex(const QImage& picture)
+{
+    int index = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        const QRgb pixel = picture.pixel((2 * bit + 1) * picture.width() / 16, picture.height() / 2);
+        if (qGreen(pixel) > 128)
+            index |= 1 << bit;
+    }
+    return index;
+}
+
+// A video file written with FFmpeg's libraries, for the cases the project's writer does not make
+// (late starts, mirroring, other codecs, pixel formats and containers, GIF).
+struct VideoSpec {
+    int width = 128;
+    int height = 64;
+    int frameRate = 30;
+    int frames = 30;
+    double start = 0;     // presentation time of the first frame
+    double rotation = 0;  // display matrix: degrees clockwise
+    bool mirrored = false; // display matrix: mirrored left to right after the rotation
+    const char* encoder = "libx264";
+    const char* preset = "veryfast"; // libx264 only
+    AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
+    int keyInterval = 10;
+    int bFrames = 2;
+    AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
+    AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
+    // Paints frame `index` as opaque BGRA (QImage::Format_ARGB32); converted to pixelFormat.
+    std::function<void(QImage&, int)> paint = paintIndex;
+    // When set, writes frame `index` straight into the planes of pixelFormat instead.
+    std::function<void(AVFrame*, int)> paintPlanes;
+};
+
+inline void writeVideo(const QString& path, const VideoSpec& spec)
+{
+    const auto check = [&](bool ok, const char* what) {
+        if (!ok)
+            throw std::runtime_error(std::string("writeVideo: ") + what + " for " + path.toStdString());
+    };
+    MediaInput::quietLibraryLog();
+    const QByteArray name = path.toUtf8();
+    AVFormatContext* context = nullptr;
+    check(avformat_alloc_output_context2(&context, nullptr, nullptr, name.constData()) >= 0, "container");
+    const AVCodec* encoder = avcodec_find_encoder_by_name(spec.encoder);
+    check(encoder, "encoder");
+    AVStream* stream = avformat_new_stream(context, nullptr);
+    AVCodecContext* codec = avcodec_alloc_context3(encoder);
+    codec->width = spec.width;
+    codec->height = spec.height;
+    codec->pix_fmt = spec.pixelFormat;
+    codec->time_base = {1, spec.frameRate};
+    codec->framerate = {spec.frameRate, 1};
+    codec->gop_size = spec.keyInterval;
+    codec->max_b_frames = spec.bFrames;
+    codec->colorspace = spec.matrix;
+    codec->color_range = spec.range;
+    if (context->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (std::string(spec.encoder) == "libx264") {
+        av_opt_set(codec->priv_data, "preset", spec.preset, 0);
+        // Key frames exactly every keyInterval frames, also where the picture changes completely.
+        av_opt_set(codec->priv_data, "x264-params", "scenecut=0", 0);
+    }
+    check(avcodec_open2(codec, encoder, nullptr) >= 0, "encoder settings");
+    check(avcodec_parameters_from_context(stream->codecpar, codec) >= 0, "parameters");
+    stream->time_base = codec->time_base;
+    if (spec.rotation != 0 || spec.mirrored) {
+        auto* matrix = reinterpret_cast<int32_t*>(
+            av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
+        av_display_rotation_set(matrix, spec.rotation);
+        if (spec.mirrored)
+            av_display_matrix_flip(matrix, 1, 0);
+    }
+    check(avio_open(&context->pb, name.constData(), AVIO_FLAG_WRITE) >= 0, "file");
+    check(avformat_write_header(context, nullptr) >= 0, "header");
+
+    AVPacket* packet = av_packet_alloc();
+    const auto drain = [&] {
+        while (avcodec_receive_packet(codec, packet) == 0) {
+            if (packet->duration <= 0)
+                packet->duration = 1;
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            check(av_interleaved_write_frame(context, packet) >= 0, "packet");
+        }
+    };
+    SwsContext* scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGRA, spec.width, spec.height,
+                                        spec.pixelFormat, SWS_POINT, nullptr, nullptr, nullptr);
+    check(scaler, "scaler");
+    QImage picture(spec.width, spec.height, QImage::Format_ARGB32);
+    const qint64 first = std::llround(spec.start * spec.frameRate);
+    for (int index = 0; index < spec.frames; ++index) {
+        AVFrame* frame = av_frame_alloc();
+        frame->format = spec.pixelFormat;
+        frame->width = spec.width;
+        frame->height = spec.height;
+        check(av_frame_get_buffer(frame, 0) >= 0, "frame");
+        if (spec.paintPlanes) {
+            spec.paintPlanes(frame, index);
+        } else {
+            spec.paint(picture, index);
+            const uint8_t* source[1] = {picture.constBits()};
+            const int strides[1] = {int(picture.bytesPerLine())};
+            sws_scale(scaler, source, strides, 0, spec.height, frame->data, frame->linesize);
+        }
+        frame->pts = first + index;
+        check(avcodec_send_frame(codec, frame) >= 0, "encoding");
+        av_frame_free(&frame);
+        drain();
+    }
+    avcodec_send_frame(codec, nullptr);
+    drain();
+    check(av_write_trailer(context) >= 0, "trailer");
+    sws_freeContext(scaler);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avio_closep(&context->pb);
+    avformat_free_context(context);
 }
 
 } // namespace MediaFixtures

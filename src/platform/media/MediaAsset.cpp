@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,7 +24,30 @@ QList<MediaTrackInfo> tracksOfKind(const QList<MediaTrackInfo>& tracks, MediaTra
     return result;
 }
 
-MediaTrackInfo describe(const MediaInput& input, int index)
+// The rotation and mirroring of a display matrix (16.16 fixed point, y down), placed so that the
+// transformed picture starts at the origin.
+Geometry::AffineTransform orientation(const int32_t* matrix, Geometry::Size size)
+{
+    const auto part = [](int32_t value) { return double(value) / 65536.0; };
+    Geometry::AffineTransform transform{part(matrix[0]), part(matrix[1]), part(matrix[3]), part(matrix[4]), 0, 0};
+    if (!std::isfinite(transform.determinant()) || transform.determinant() == 0)
+        return {};
+    const Geometry::Rect placed = transform.apply(Geometry::Rect{{0, 0}, size});
+    transform.tx = -placed.minX();
+    transform.ty = -placed.minY();
+    return transform;
+}
+
+} // namespace
+
+Geometry::Size MediaTrackInfo::uprightSize() const
+{
+    return preferredTransform.apply(Geometry::Rect{{0, 0}, size}).size;
+}
+
+namespace MediaAsset {
+
+MediaTrackInfo track(const MediaInput& input, int index)
 {
     const AVStream* stream = input.context()->streams[index];
     const AVCodecParameters* parameters = stream->codecpar;
@@ -50,11 +74,16 @@ MediaTrackInfo describe(const MediaInput& input, int index)
         if (aspect.num > 0 && aspect.den > 0)
             width *= av_q2d(aspect);
         track.size = {width, double(parameters->height)};
-        if (const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
-            const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+        if (const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+            const auto* matrix = reinterpret_cast<const int32_t*>(data);
+            const double counterClockwise = av_display_rotation_get(matrix);
             if (std::isfinite(counterClockwise))
                 track.rotation = Numeric::wrapAngle(-counterClockwise);
+            track.preferredTransform = orientation(matrix, track.size);
         }
+        // A picture track without a duration of its own lasts to the end of the asset.
+        if (track.duration <= 0)
+            track.duration = std::max(input.duration() - track.start, 0.0);
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             track.frameRate = av_q2d(stream->avg_frame_rate);
         break;
@@ -65,7 +94,7 @@ MediaTrackInfo describe(const MediaInput& input, int index)
     return track;
 }
 
-} // namespace
+} // namespace MediaAsset
 
 QList<MediaTrackInfo> MediaAssetInfo::audioTracks() const
 {
@@ -112,7 +141,7 @@ MediaAssetInfo probe(const QString& path)
     MediaAssetInfo info;
     info.duration = input.duration();
     for (unsigned i = 0; i < input.context()->nb_streams; ++i)
-        info.tracks.append(describe(input, int(i)));
+        info.tracks.append(track(input, int(i)));
     return info;
 }
 

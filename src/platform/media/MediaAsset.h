@@ -7,9 +7,12 @@
 
 #include <optional>
 
+class MediaInput;
+
 enum class MediaTrackKind { audio, video, other };
 
-// One track of a media file as the probe sees it. Times are asset seconds.
+// One track of a media file as the probe sees it. Times are asset seconds; the track's time
+// range is start to end().
 struct MediaTrackInfo {
     MediaTrackKind kind = MediaTrackKind::other;
     int streamIndex = 0;     // position among all streams of the container
@@ -17,11 +20,19 @@ struct MediaTrackInfo {
     double duration = 0;     // 0 when the container does not say
     int channels = 0;        // audio: channel count (0 when the stream gives none)
     int sampleRate = 0;      // audio
-    Geometry::Size size;     // video: display size before rotation (pixel aspect applied)
+    Geometry::Size size;     // video: natural size, the picture before its preferred transform (pixel aspect applied)
     double rotation = 0;     // video: degrees clockwise to turn the picture for display, in [-180, 180)
     double frameRate = 0;    // video: nominal frames per second, 0 when unknown
+    // Video: the display matrix of the file, in top-left pixel coordinates (y down), mapping the
+    // natural picture onto its upright display; rotation and mirroring only, moved so that the
+    // upright picture starts at (0, 0).
+    Geometry::AffineTransform preferredTransform;
 
     bool operator==(const MediaTrackInfo&) const = default;
+
+    double end() const { return start + duration; }
+    // Video: the natural size after the preferred transform (a quarter turn swaps the sides).
+    Geometry::Size uprightSize() const;
 };
 
 // What a media file holds.
@@ -46,4 +57,6 @@ struct MediaAssetInfo {
 namespace MediaAsset {
 // Reads the tracks and timing of a local media file. Throws MediaError when it is not media.
 MediaAssetInfo probe(const QString& path);
+// The track of stream `streamIndex` of an open input.
+MediaTrackInfo track(const MediaInput& input, int streamIndex);
 }

@@ -17,10 +17,10 @@ extern "C" {
 
 namespace {
 
-// Demuxers of ordinary single media files. Playlists (hls, dash), file lists (concat), image
-// sequences and network demuxers are left out on purpose.
+// Demuxers of ordinary single media files (an animated GIF reads as a movie). Playlists (hls,
+// dash), file lists (concat), image sequences and network demuxers are left out on purpose.
 constexpr const char* allowedDemuxers =
-    "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts,mpeg,mxf,dv,flv,wav,w64,caf,aiff,mp3,aac,flac,ogg";
+    "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts,mpeg,mxf,dv,flv,wav,w64,caf,aiff,mp3,aac,flac,ogg,gif";
 
 double toSeconds(qint64 value, AVRational base)
 {
@@ -68,6 +68,8 @@ MediaInput::MediaInput(const QString& path) : m_path(path)
         const AVStream* stream = m_context->streams[i];
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
             m_audioStreams.append(int(i));
+        else if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            m_videoStreams.append(int(i));
     }
     if ((m_context->iformat->flags & AVFMT_TS_DISCONT) && m_context->start_time != AV_NOPTS_VALUE)
         m_origin = double(m_context->start_time) / AV_TIME_BASE;
@@ -90,9 +92,10 @@ double MediaInput::duration() const
     double end = 0;
     if (m_context->duration != AV_NOPTS_VALUE && m_context->duration > 0) {
         end = double(m_context->duration) / AV_TIME_BASE;
-        // The movie header's duration already counts from time 0; elsewhere the container's
-        // duration counts from its first timestamp.
-        const bool fromZero = std::strstr(m_context->iformat->name, "mov") != nullptr;
+        // The movie header's and the Matroska segment's duration already count from time 0;
+        // elsewhere the container's duration counts from its first timestamp.
+        const bool fromZero = std::strstr(m_context->iformat->name, "mov") != nullptr
+                              || std::strstr(m_context->iformat->name, "matroska") != nullptr;
         if (!fromZero && m_context->start_time != AV_NOPTS_VALUE)
             end += double(m_context->start_time) / AV_TIME_BASE - m_origin;
         return std::max(end, 0.0);

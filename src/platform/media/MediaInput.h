@@ -24,6 +24,8 @@ public:
 
     // Stream indexes of the audio tracks, in container order.
     const QList<int>& audioStreams() const { return m_audioStreams; }
+    // Stream indexes of the picture tracks (cover art left out), in container order.
+    const QList<int>& videoStreams() const { return m_videoStreams; }
 
     // Seconds subtracted from stream timestamps to give asset time: the container's start for
     // formats whose timestamps begin at an arbitrary value (transport and program streams), else 0.
@@ -46,5 +48,6 @@ private:
     QString m_path;
     AVFormatContext* m_context = nullptr;
     QList<int> m_audioStreams;
+    QList<int> m_videoStreams;
     double m_origin = 0;
 };

@@ -1,0 +1,453 @@
+#include "MediaVideoFrame.h"
+
+#include "MediaError.h"
+
+#include "platform/image/ImageConversion.h"
+#include "platform/image/PixelPass.h"
+#include "platform/image/SrgbTransfer.h"
+
+#include <QColorSpace>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Encoded R'G'B' values are handled as whole steps of 1/4096 from -1 to 2, wide enough for any
+// Y'CbCr triple of either range; the look-up tables below are indexed by these steps.
+constexpr int unitSteps = 4096;
+constexpr int lowestStep = -unitSteps;
+constexpr int stepCount = 3 * unitSteps + 1;
+
+struct EncodedTables {
+    std::vector<float> linear;        // step -> linear light through the image layer's curve
+    std::vector<std::uint8_t> bytes;  // step -> 8-bit code, clamped
+};
+
+const EncodedTables& encodedTables()
+{
+    static const EncodedTables tables = [] {
+        EncodedTables t;
+        t.linear.resize(stepCount);
+        t.bytes.resize(stepCount);
+        for (int i = 0; i < stepCount; ++i) {
+            const float encoded = float(i + lowestStep) / unitSteps;
+            t.linear[size_t(i)] = SrgbTransfer::toLinear(encoded);
+            t.bytes[size_t(i)] = std::uint8_t(std::lround(std::clamp(encoded, 0.0f, 1.0f) * 255.0f));
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// Per-sample contributions to R', G' and B' in steps; y holds the offset into the step tables.
+struct MatrixTables {
+    std::vector<int> y, crR, cbG, crG, cbB;
+};
+
+MatrixTables makeMatrixTables(MediaColorMatrix matrix, MediaColorRange range, int bits)
+{
+    double kr = 0.2126, kb = 0.0722;
+    if (matrix == MediaColorMatrix::bt601)
+        kr = 0.299, kb = 0.114;
+    else if (matrix == MediaColorMatrix::bt2020)
+        kr = 0.2627, kb = 0.0593;
+    const double kg = 1 - kr - kb;
+    const int size = 1 << bits;
+    const double scale = double(1 << (bits - 8));
+    const bool full = range == MediaColorRange::full;
+    const double black = full ? 0 : 16 * scale;
+    const double lumaSpan = full ? size - 1 : 219 * scale;
+    const double chromaSpan = full ? size - 1 : 224 * scale;
+    const double chromaZero = 128 * scale;
+
+    MatrixTables t;
+    for (auto* table : {&t.y, &t.crR, &t.cbG, &t.crG, &t.cbB})
+        table->resize(size_t(size));
+    const auto steps = [](double value) { return int(std::lround(value * unitSteps)); };
+    for (int v = 0; v < size; ++v) {
+        const double luma = (v - black) / lumaSpan;
+        const double chroma = (v - chromaZero) / chromaSpan;
+        t.y[size_t(v)] = steps(luma) - lowestStep;
+        t.crR[size_t(v)] = steps(2 * (1 - kr) * chroma);
+        t.cbG[size_t(v)] = steps(-2 * kb * (1 - kb) / kg * chroma);
+        t.crG[size_t(v)] = steps(-2 * kr * (1 - kr) / kg * chroma);
+        t.cbB[size_t(v)] = steps(2 * (1 - kb) * chroma);
+    }
+    return t;
+}
+
+const MatrixTables& matrixTables(MediaColorMatrix matrix, MediaColorRange range, int bits)
+{
+    // Built once for every matrix, range and depth.
+    static const std::array<MatrixTables, 12> all = [] {
+        std::array<MatrixTables, 12> a;
+        int i = 0;
+        for (MediaColorMatrix m : {MediaColorMatrix::bt601, MediaColorMatrix::bt709, MediaColorMatrix::bt2020})
+            for (MediaColorRange r : {MediaColorRange::video, MediaColorRange::full})
+                for (int b : {8, 10})
+                    a[size_t(i++)] = makeMatrixTables(m, r, b);
+        return a;
+    }();
+    const int m = matrix == MediaColorMatrix::bt601 ? 0 : matrix == MediaColorMatrix::bt2020 ? 2 : 1;
+    const int r = range == MediaColorRange::full ? 1 : 0;
+    const int b = bits > 8 ? 1 : 0;
+    return all[size_t(m * 4 + r * 2 + b)];
+}
+
+struct Layout {
+    int bits = 8;
+    int chromaShiftX = 0;
+    int chromaShiftY = 0;
+    bool interleaved = false; // nv12
+};
+
+Layout layoutOf(MediaPixelFormat format)
+{
+    switch (format) {
+    case MediaPixelFormat::yuv420p: return {8, 1, 1, false};
+    case MediaPixelFormat::yuv422p: return {8, 1, 0, false};
+    case MediaPixelFormat::yuv444p: return {8, 0, 0, false};
+    case MediaPixelFormat::yuv420p10: return {10, 1, 1, false};
+    case MediaPixelFormat::yuv422p10: return {10, 1, 0, false};
+    case MediaPixelFormat::yuv444p10: return {10, 0, 0, false};
+    case MediaPixelFormat::nv12: return {8, 1, 1, true};
+    case MediaPixelFormat::bgra: return {8, 0, 0, false};
+    }
+    return {};
+}
+
+// Runs store(row, column, rStep, gStep, bStep) over the rows [begin, end) of a Y'CbCr frame.
+template <typename Sample, typename Store>
+void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables& t, int begin, int end, Store store)
+{
+    const int width = frame->width;
+    const int mask = (1 << layout.bits) - 1;
+    const int step = layout.interleaved ? 2 : 1;
+    const auto clampStep = [](int value) { return std::clamp(value, 0, stepCount - 1); };
+    for (int row = begin; row < end; ++row) {
+        const auto* y = reinterpret_cast<const Sample*>(frame->data[0] + ptrdiff_t(row) * frame->linesize[0]);
+        const int chromaRow = row >> layout.chromaShiftY;
+        const auto* cb = reinterpret_cast<const Sample*>(frame->data[1] + ptrdiff_t(chromaRow) * frame->linesize[1]);
+        const auto* cr = layout.interleaved
+                             ? cb + 1
+                             : reinterpret_cast<const Sample*>(frame->data[2] + ptrdiff_t(chromaRow) * frame->linesize[2]);
+        for (int x = 0; x < width; ++x) {
+            const int c = (x >> layout.chromaShiftX) * step;
+            const int luma = t.y[size_t(y[x] & mask)];
+            const int blue = cb[c] & mask, red = cr[c] & mask;
+            store(row, x, clampStep(luma + t.crR[size_t(red)]), clampStep(luma + t.cbG[size_t(blue)] + t.crG[size_t(red)]),
+                 clampStep(luma + t.cbB[size_t(blue)]));
+        }
+    }
+}
+
+template <typename Store>
+void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
+                  Store store)
+{
+    const Layout layout = layoutOf(format);
+    const MatrixTables& tables = matrixTables(matrix, range, layout.bits);
+    PixelPass::forRows(frame->height, frame->width, [&](int begin, int end) {
+        if (layout.bits > 8)
+            convertRows<std::uint16_t>(frame, layout, tables, begin, end, store);
+        else
+            convertRows<std::uint8_t>(frame, layout, tables, begin, end, store);
+    });
+}
+
+// The bgra plane as a QImage over the frame's own memory (straight alpha).
+QImage wrapBgra(const AVFrame* frame)
+{
+    return QImage(frame->data[0], frame->width, frame->height, frame->linesize[0], QImage::Format_ARGB32);
+}
+
+std::optional<MediaPixelFormat> carriedFormat(int format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+    case AV_PIX_FMT_YUVJ420P: return MediaPixelFormat::yuv420p;
+    case AV_PIX_FMT_YUV422P:
+    case AV_PIX_FMT_YUVJ422P: return MediaPixelFormat::yuv422p;
+    case AV_PIX_FMT_YUV444P:
+    case AV_PIX_FMT_YUVJ444P: return MediaPixelFormat::yuv444p;
+    case AV_PIX_FMT_YUV420P10LE: return MediaPixelFormat::yuv420p10;
+    case AV_PIX_FMT_YUV422P10LE: return MediaPixelFormat::yuv422p10;
+    case AV_PIX_FMT_YUV444P10LE: return MediaPixelFormat::yuv444p10;
+    case AV_PIX_FMT_NV12: return MediaPixelFormat::nv12;
+    case AV_PIX_FMT_BGRA: return MediaPixelFormat::bgra;
+    default: return std::nullopt;
+    }
+}
+
+AVPixelFormat avFormat(MediaPixelFormat format)
+{
+    switch (format) {
+    case MediaPixelFormat::yuv420p: return AV_PIX_FMT_YUV420P;
+    case MediaPixelFormat::yuv422p: return AV_PIX_FMT_YUV422P;
+    case MediaPixelFormat::yuv444p: return AV_PIX_FMT_YUV444P;
+    case MediaPixelFormat::yuv420p10: return AV_PIX_FMT_YUV420P10LE;
+    case MediaPixelFormat::yuv422p10: return AV_PIX_FMT_YUV422P10LE;
+    case MediaPixelFormat::yuv444p10: return AV_PIX_FMT_YUV444P10LE;
+    case MediaPixelFormat::nv12: return AV_PIX_FMT_NV12;
+    case MediaPixelFormat::bgra: return AV_PIX_FMT_BGRA;
+    }
+    return AV_PIX_FMT_NONE;
+}
+
+bool isFullRangeFormat(int format)
+{
+    return format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P
+           || format == AV_PIX_FMT_YUVJ411P || format == AV_PIX_FMT_YUVJ440P;
+}
+
+MediaColorTags tagsOf(const AVFrame* frame)
+{
+    MediaColorTags tags;
+    switch (frame->colorspace) {
+    case AVCOL_SPC_BT709: tags.matrix = MediaColorMatrix::bt709; break;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M: tags.matrix = MediaColorMatrix::bt601; break;
+    case AVCOL_SPC_BT2020_NCL: tags.matrix = MediaColorMatrix::bt2020; break;
+    default: break;
+    }
+    tags.range = frame->color_range == AVCOL_RANGE_JPEG || isFullRangeFormat(frame->format) ? MediaColorRange::full
+                                                                                             : MediaColorRange::video;
+    switch (frame->color_primaries) {
+    case AVCOL_PRI_UNSPECIFIED: break;
+    case AVCOL_PRI_BT709: tags.primaries = MediaColorPrimaries::bt709; break;
+    case AVCOL_PRI_BT470BG:
+    case AVCOL_PRI_SMPTE170M: tags.primaries = MediaColorPrimaries::bt601; break;
+    case AVCOL_PRI_BT2020: tags.primaries = MediaColorPrimaries::bt2020; break;
+    default: tags.primaries = MediaColorPrimaries::other; break;
+    }
+    switch (frame->color_trc) {
+    case AVCOL_TRC_UNSPECIFIED: break;
+    case AVCOL_TRC_BT709:
+    case AVCOL_TRC_SMPTE170M:
+    case AVCOL_TRC_BT2020_10:
+    case AVCOL_TRC_BT2020_12: tags.transfer = MediaColorTransfer::bt709; break;
+    case AVCOL_TRC_IEC61966_2_1: tags.transfer = MediaColorTransfer::srgb; break;
+    case AVCOL_TRC_SMPTE2084: tags.transfer = MediaColorTransfer::pq; break;
+    case AVCOL_TRC_ARIB_STD_B67: tags.transfer = MediaColorTransfer::hlg; break;
+    default: tags.transfer = MediaColorTransfer::other; break;
+    }
+    return tags;
+}
+
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+using OwnedFrame = std::unique_ptr<AVFrame, FrameDeleter>;
+
+// Scales `source` into a new frame of `width` × `height` in `target`, keeping the Y'CbCr values
+// (no range change) and the frame's properties. One scaler per thread is reused between calls.
+OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int height, MediaColorMatrix matrix,
+                    bool fullRange)
+{
+    struct ScalerDeleter {
+        void operator()(SwsContext* context) const { sws_freeContext(context); }
+    };
+    thread_local std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+
+    int sourceFormat = source->format;
+    // The full-range aliases share their layout with the ordinary formats; the range is set below.
+    if (sourceFormat == AV_PIX_FMT_YUVJ420P)
+        sourceFormat = AV_PIX_FMT_YUV420P;
+    else if (sourceFormat == AV_PIX_FMT_YUVJ422P)
+        sourceFormat = AV_PIX_FMT_YUV422P;
+    else if (sourceFormat == AV_PIX_FMT_YUVJ444P)
+        sourceFormat = AV_PIX_FMT_YUV444P;
+    else if (sourceFormat == AV_PIX_FMT_YUVJ411P)
+        sourceFormat = AV_PIX_FMT_YUV411P;
+    else if (sourceFormat == AV_PIX_FMT_YUVJ440P)
+        sourceFormat = AV_PIX_FMT_YUV440P;
+
+    SwsContext* context = sws_getCachedContext(scaler.release(), source->width, source->height,
+                                               AVPixelFormat(sourceFormat), width, height, target, SWS_BICUBIC,
+                                               nullptr, nullptr, nullptr);
+    scaler.reset(context);
+    OwnedFrame result(av_frame_alloc());
+    if (!context || !result)
+        throw MediaError(QStringLiteral("A video frame could not be converted."));
+    const int space = matrix == MediaColorMatrix::bt601 ? SWS_CS_ITU601
+                      : matrix == MediaColorMatrix::bt2020 ? SWS_CS_BT2020
+                                                           : SWS_CS_ITU709;
+    const int* coefficients = sws_getCoefficients(space);
+    sws_setColorspaceDetails(context, coefficients, fullRange ? 1 : 0, coefficients, fullRange ? 1 : 0, 0, 1 << 16,
+                             1 << 16);
+    result->format = target;
+    result->width = width;
+    result->height = height;
+    if (av_frame_get_buffer(result.get(), 0) < 0 || av_frame_copy_props(result.get(), source) < 0
+        || sws_scale(context, source->data, source->linesize, 0, source->height, result->data, result->linesize) < 0)
+        throw MediaError(QStringLiteral("A video frame could not be converted."));
+    if (fullRange)
+        result->color_range = AVCOL_RANGE_JPEG;
+    return result;
+}
+
+} // namespace
+
+MediaColorMatrix MediaColorTags::effectiveMatrix(int width, int height) const
+{
+    if (matrix != MediaColorMatrix::unspecified)
+        return matrix;
+    return width >= 1280 || height >= 720 ? MediaColorMatrix::bt709 : MediaColorMatrix::bt601;
+}
+
+MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
+{
+    OwnedFrame owned(av_frame_alloc());
+    if (!owned)
+        throw std::bad_alloc();
+    av_frame_move_ref(owned.get(), frame);
+    const MediaColorTags tags = tagsOf(owned.get());
+
+    std::optional<MediaPixelFormat> format = carriedFormat(owned->format);
+    if (!format) {
+        // Converted once here, so every consumer sees one of the carried layouts.
+        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(AVPixelFormat(owned->format));
+        if (!descriptor || owned->width <= 0 || owned->height <= 0)
+            throw MediaError(QStringLiteral("A video frame could not be converted."));
+        const bool picture = descriptor->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_ALPHA);
+        format = picture ? MediaPixelFormat::bgra
+                 : descriptor->comp[0].depth > 8 ? MediaPixelFormat::yuv444p10
+                                                 : MediaPixelFormat::yuv444p;
+        owned = rescaled(owned.get(), avFormat(*format), owned->width, owned->height,
+                         tags.effectiveMatrix(owned->width, owned->height), tags.range == MediaColorRange::full);
+    }
+
+    MediaVideoFrame result;
+    result.m_frame = std::shared_ptr<const AVFrame>(owned.release(), FrameDeleter());
+    result.m_time = time;
+    result.m_format = *format;
+    result.m_tags = tags;
+    return result;
+}
+
+int MediaVideoFrame::width() const
+{
+    return m_frame ? m_frame->width : 0;
+}
+
+int MediaVideoFrame::height() const
+{
+    return m_frame ? m_frame->height : 0;
+}
+
+MediaColorMatrix MediaVideoFrame::matrix() const
+{
+    return m_tags.effectiveMatrix(width(), height());
+}
+
+int MediaVideoFrame::bitDepth() const
+{
+    return layoutOf(m_format).bits;
+}
+
+int MediaVideoFrame::planeCount() const
+{
+    if (!m_frame)
+        return 0;
+    if (m_format == MediaPixelFormat::bgra)
+        return 1;
+    return m_format == MediaPixelFormat::nv12 ? 2 : 3;
+}
+
+const std::uint8_t* MediaVideoFrame::plane(int index) const
+{
+    return index >= 0 && index < planeCount() ? m_frame->data[index] : nullptr;
+}
+
+int MediaVideoFrame::bytesPerLine(int index) const
+{
+    return index >= 0 && index < planeCount() ? m_frame->linesize[index] : 0;
+}
+
+bool MediaVideoFrame::sharesBuffer(const MediaVideoFrame& other) const
+{
+    return m_frame && other.m_frame && m_frame->data[0] == other.m_frame->data[0];
+}
+
+FrameImage MediaVideoFrame::toFrameImage() const
+{
+    if (!m_frame)
+        return {};
+    const AVFrame* frame = m_frame.get();
+    if (m_format == MediaPixelFormat::bgra)
+        return ImageConversion::fromQImage(wrapBgra(frame));
+    const int height = frame->height;
+    FrameImage image = FrameImage::uninitialized({0, 0, frame->width, height});
+    cv::Mat& pixels = image.mutableMat();
+    const float* linear = encodedTables().linear.data();
+    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row, int x, int r, int g, int b) {
+        // Frame rows run top down, image rows bottom up.
+        pixels.ptr<Rgba>(height - 1 - row)[x] = Rgba{linear[r], linear[g], linear[b], 1.0f};
+    });
+    return image;
+}
+
+QImage MediaVideoFrame::toQImage() const
+{
+    if (!m_frame)
+        return {};
+    const AVFrame* frame = m_frame.get();
+    if (m_format == MediaPixelFormat::bgra)
+        return wrapBgra(frame).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image(frame->width, frame->height, QImage::Format_ARGB32_Premultiplied);
+    image.setColorSpace(QColorSpace::SRgb);
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const std::uint8_t* bytes = encodedTables().bytes.data();
+    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row, int x, int r, int g, int b) {
+        reinterpret_cast<std::uint32_t*>(bits + stride * row)[x] =
+            0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
+    });
+    return image;
+}
+
+namespace {
+
+// The frame at another size in the 4:4:4 layout of its depth (or bgra), ready for a whole conversion.
+MediaVideoFrame resampledFrame(const MediaVideoFrame& frame, int width, int height)
+{
+    const MediaPixelFormat target = frame.pixelFormat() == MediaPixelFormat::bgra ? MediaPixelFormat::bgra
+                                    : frame.bitDepth() > 8                         ? MediaPixelFormat::yuv444p10
+                                                                                   : MediaPixelFormat::yuv444p;
+    OwnedFrame scaled = rescaled(frame.avFrame(), avFormat(target), std::max(width, 1), std::max(height, 1),
+                                 frame.matrix(), frame.colorTags().range == MediaColorRange::full);
+    // Keep the source's matrix, which an untagged frame may owe to its size.
+    if (frame.colorTags().matrix == MediaColorMatrix::unspecified)
+        scaled->colorspace = frame.matrix() == MediaColorMatrix::bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
+    return MediaVideoFrame::adopt(scaled.get(), frame.time());
+}
+
+} // namespace
+
+FrameImage MediaVideoFrame::toFrameImage(int width, int height) const
+{
+    if (!m_frame)
+        return {};
+    if (width == this->width() && height == this->height())
+        return toFrameImage();
+    return resampledFrame(*this, width, height).toFrameImage();
+}
+
+QImage MediaVideoFrame::toQImage(int width, int height) const
+{
+    if (!m_frame)
+        return {};
+    if (width == this->width() && height == this->height())
+        return toQImage();
+    return resampledFrame(*this, width, height).toQImage();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "base/MediaTime.h"
+#include "platform/image/FrameImage.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+
+extern "C" {
+struct AVFrame;
+}
+
+// Pixel layouts a decoded frame is carried in. MediaVideoFrame::adopt converts anything else once:
+// other Y'CbCr layouts to yuv444p or yuv444p10 by depth, RGB, palette and alpha layouts to bgra.
+enum class MediaPixelFormat {
+    yuv420p,   // 8-bit planar Y'CbCr 4:2:0
+    yuv422p,   // 8-bit planar 4:2:2
+    yuv444p,   // 8-bit planar 4:4:4
+    yuv420p10, // 10-bit planar 4:2:0, 16-bit little-endian samples
+    yuv422p10,
+    yuv444p10,
+    nv12,      // 8-bit 4:2:0, Y plane then interleaved CbCr
+    bgra,      // 8-bit B, G, R, A bytes, alpha not premultiplied
+};
+
+enum class MediaColorRange { video, full };
+// Y'CbCr matrix; bt601 covers BT.470 BG and SMPTE 170M, bt2020 the non-constant luminance one.
+enum class MediaColorMatrix { unspecified, bt601, bt709, bt2020 };
+enum class MediaColorPrimaries { unspecified, bt709, bt601, bt2020, other };
+enum class MediaColorTransfer { unspecified, bt709, srgb, pq, hlg, other };
+
+// The colour tags a frame came with.
+struct MediaColorTags {
+    MediaColorMatrix matrix = MediaColorMatrix::unspecified;
+    MediaColorRange range = MediaColorRange::video;
+    MediaColorPrimaries primaries = MediaColorPrimaries::unspecified;
+    MediaColorTransfer transfer = MediaColorTransfer::unspecified;
+
+    bool operator==(const MediaColorTags&) const = default;
+
+    // The matrix to convert with: the tagged one, or for an untagged frame BT.709 from HD sizes
+    // (1280 × 720) up and BT.601 below.
+    MediaColorMatrix effectiveMatrix(int width, int height) const;
+};
+
+// One decoded video frame: a shared, read-only handle of FFmpeg's reference-counted frame, so
+// the pixels travel from the decoder to every consumer without a copy. Copies share the frame;
+// nobody writes to it. A default-constructed frame is null.
+//
+// Conversions keep the picture's stored orientation (the consumer applies the track's preferred
+// transform). The Y'CbCr to R'G'B' matrix and the linearisation are fused per row through look-up
+// tables; the encoded values are linearised with the image layer's one transfer curve
+// (SrgbTransfer), so a frame that nobody changes leaves the pipeline with the values it came in with.
+// Chroma is taken from the nearest sample; resampling to another size filters in the encoded values.
+class MediaVideoFrame {
+public:
+    MediaVideoFrame() = default;
+
+    // Takes over the reference held by `frame` (which is left empty) with its presentation time
+    // in asset time. The frame must be in one of the carried formats; throws MediaError otherwise.
+    static MediaVideoFrame adopt(AVFrame* frame, MediaTime time);
+
+    bool isNull() const { return !m_frame; }
+    MediaTime time() const { return m_time; }
+    int width() const;
+    int height() const;
+    MediaPixelFormat pixelFormat() const { return m_format; }
+    const MediaColorTags& colorTags() const { return m_tags; }
+    // The matrix this frame converts with (MediaColorTags::effectiveMatrix at its size).
+    MediaColorMatrix matrix() const;
+    int bitDepth() const;
+
+    // Planes as decoded: Y, Cb, Cr (nv12: Y, CbCr; bgra: one plane). Rows run top to bottom.
+    int planeCount() const;
+    const std::uint8_t* plane(int index) const;
+    int bytesPerLine(int index) const;
+
+    // FFmpeg's frame, for the media layer's own consumers (an encoder, a filter). Read only.
+    const AVFrame* avFrame() const { return m_frame.get(); }
+    // Whether both handles hold the same decoded pixels.
+    bool sharesBuffer(const MediaVideoFrame& other) const;
+
+    // The picture in linear light at its stored size, extent (0, 0, width, height), opaque unless
+    // the frame carries alpha.
+    FrameImage toFrameImage() const;
+    // The same, resampled to width × height (whole pixels, at least 1).
+    FrameImage toFrameImage(int width, int height) const;
+    // The picture as 8-bit premultiplied BGRA (QImage::Format_ARGB32_Premultiplied), the encoded
+    // values unchanged by a transfer curve; the QImage's top row is the picture's top.
+    QImage toQImage() const;
+    QImage toQImage(int width, int height) const;
+
+private:
+    std::shared_ptr<const AVFrame> m_frame;
+    MediaTime m_time;
+    MediaPixelFormat m_format = MediaPixelFormat::yuv420p;
+    MediaColorTags m_tags;
+};

@@ -1,0 +1,349 @@
+#include "MediaVideoReader.h"
+
+#include "MediaError.h"
+#include "MediaInput.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mathematics.h>
+}
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr qint64 unknownEnd = std::numeric_limits<qint64>::max();
+
+// Without a key frame index, a jump further ahead than this seeks instead of decoding through.
+constexpr double forwardWithoutIndexSeconds = 2.0;
+// A key frame closer than this many frames past the last decoded frame is decoded through: a
+// seek would skip nearly nothing and empty the decoder's pipeline.
+constexpr int framesWorthASeek = 2;
+
+struct Held {
+    MediaVideoFrame frame;
+    qint64 pts = 0; // stream time base
+};
+
+} // namespace
+
+MediaVideoThreading MediaVideoThreading::scattered()
+{
+    return {Kind::slice, std::clamp(QThread::idealThreadCount(), 1, 4)};
+}
+
+struct MediaVideoReader::State {
+    MediaInput input;
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* decoded = nullptr;
+    MediaTrackInfo info;
+
+    qint64 originPts = 0;       // asset time 0
+    qint64 startPts = 0;        // the first frame
+    qint64 endPts = unknownEnd; // the track's end
+    std::optional<Held> current; // the last frame handed out or passed, at or before the last asked time
+    std::optional<Held> next;    // the frame decoded after it
+    bool inputEnded = false;
+    bool drained = false;
+    qint64 lastPts = AV_NOPTS_VALUE;
+    qint64 decodedCount = 0;
+    qint64 seekCount = 0;
+
+    explicit State(const QString& path) : input(path) {}
+
+    ~State()
+    {
+        avcodec_free_context(&codec);
+        av_packet_free(&packet);
+        av_frame_free(&decoded);
+    }
+
+    QString fileName() const { return QFileInfo(input.path()).fileName(); }
+
+    [[noreturn]] void fail() const
+    {
+        throw MediaError(QStringLiteral("The video of \u201c%1\u201d could not be decoded.").arg(fileName()));
+    }
+
+    [[noreturn]] void pastEnd(MediaTime time) const
+    {
+        throw MediaError(QStringLiteral("The video of \u201c%1\u201d has no frame at %2 s.")
+                             .arg(fileName(), QString::number(time.seconds(), 'g', 10)));
+    }
+
+    qint64 ptsOfSeconds(double seconds) const { return qint64(std::llround(seconds / av_q2d(stream->time_base))); }
+
+    // The stream timestamp of `time`. Half a MediaTime tick and half a unit of the stream's time
+    // base are allowed for, so that a frame's rounded timestamp still answers its exact time.
+    qint64 ptsAt(MediaTime time) const
+    {
+        return av_rescale_q_rnd(2 * time.value + 1, AVRational{1, 2 * int(MediaTime::timescale)}, stream->time_base,
+                                AV_ROUND_NEAR_INF)
+               + originPts;
+    }
+
+    void open(int videoTrack, MediaVideoThreading threading)
+    {
+        const QList<int>& streams = input.videoStreams();
+        if (videoTrack < 0 || videoTrack >= streams.size())
+            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
+        AVFormatContext* context = input.context();
+        const int index = streams.at(videoTrack);
+        stream = context->streams[index];
+        for (unsigned i = 0; i < context->nb_streams; ++i)
+            context->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        info = MediaAsset::track(input, index);
+
+        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+        if (!codec || avcodec_parameters_to_context(codec, stream->codecpar) < 0)
+            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
+        codec->pkt_timebase = stream->time_base;
+        codec->thread_count = std::max(threading.threads, 0);
+        codec->thread_type =
+            threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+        if (avcodec_open2(codec, decoder, nullptr) < 0)
+            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
+        packet = av_packet_alloc();
+        decoded = av_frame_alloc();
+        if (!packet || !decoded)
+            throw std::bad_alloc();
+
+        originPts = ptsOfSeconds(input.origin());
+        startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : originPts;
+        if (info.duration > 0)
+            endPts = ptsOfSeconds(info.end()) + originPts;
+    }
+
+    // The next frame out of the decoder; false at the end of the track.
+    bool receive(Held& out)
+    {
+        while (true) {
+            int result = avcodec_receive_frame(codec, decoded);
+            if (result == 0) {
+                qint64 pts = decoded->best_effort_timestamp;
+                if (pts == AV_NOPTS_VALUE)
+                    pts = decoded->pts;
+                if (pts == AV_NOPTS_VALUE)
+                    pts = lastPts == AV_NOPTS_VALUE ? startPts : lastPts + std::max<qint64>(decoded->pkt_duration, 1);
+                lastPts = pts;
+                ++decodedCount;
+                const MediaTime time = MediaTime::fromSeconds(input.streamSeconds(stream, pts));
+                out = {MediaVideoFrame::adopt(decoded, time), pts};
+                return true;
+            }
+            if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && inputEnded)) {
+                drained = true;
+                return false;
+            }
+            if (result != AVERROR(EAGAIN))
+                fail();
+
+            result = av_read_frame(input.context(), packet);
+            if (result == AVERROR_EOF || (result < 0 && input.context()->pb && avio_feof(input.context()->pb))) {
+                if (avcodec_send_packet(codec, nullptr) < 0)
+                    fail();
+                inputEnded = true;
+                continue;
+            }
+            if (result < 0)
+                fail();
+            if (packet->stream_index != stream->index) {
+                av_packet_unref(packet);
+                continue;
+            }
+            result = avcodec_send_packet(codec, packet);
+            av_packet_unref(packet);
+            // A damaged packet is dropped; the frames around it still decode.
+            if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
+                fail();
+        }
+    }
+
+    // Moves the input to the key frame at or before `target` and empties the decoder.
+    void seek(qint64 target)
+    {
+        AVFormatContext* context = input.context();
+        int result = av_seek_frame(context, stream->index, target, AVSEEK_FLAG_BACKWARD);
+        if (result < 0)
+            result = avformat_seek_file(context, stream->index, std::numeric_limits<qint64>::min(), target, target, 0);
+        if (result < 0)
+            fail();
+        avcodec_flush_buffers(codec);
+        current.reset();
+        next.reset();
+        inputEnded = false;
+        drained = false;
+        lastPts = AV_NOPTS_VALUE;
+        ++seekCount;
+    }
+
+    // The answer for `target` when the frames at hand settle it.
+    std::optional<MediaVideoFrame> held(qint64 target) const
+    {
+        if (!current || current->pts > target)
+            return std::nullopt;
+        if (current->pts == target || (next && next->pts > target))
+            return current->frame;
+        if (!next && drained)
+            return current->frame;
+        return std::nullopt;
+    }
+
+    // Whether the key frame at or before `target` lies far enough past the current frame that
+    // seeking to it skips decoding.
+    bool keyFrameAhead(qint64 target) const
+    {
+        const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+        if (!key)
+            return target - current->pts > ptsOfSeconds(forwardWithoutIndexSeconds);
+        const double frameSeconds = info.frameRate > 0 ? 1 / info.frameRate : 1 / 30.0;
+        return key->timestamp > current->pts + ptsOfSeconds(framesWorthASeek * frameSeconds);
+    }
+
+    // Decodes forward to the frame shown at `target` (at or after the first frame's time).
+    MediaVideoFrame decodeTo(qint64 target)
+    {
+        bool atStart = false;
+        qint64 back = ptsOfSeconds(1.0);
+        const auto seekFor = [&](qint64 to) {
+            atStart = to <= startPts;
+            seek(std::max(to, startPts));
+        };
+        if (!current || current->pts > target || keyFrameAhead(target))
+            seekFor(target);
+        while (true) {
+            Held candidate;
+            if (next) {
+                candidate = std::move(*next);
+                next.reset();
+            } else if (!receive(candidate)) {
+                if (current)
+                    return current->frame; // the last frame
+                if (atStart)
+                    fail(); // nothing decodes at all
+                seekFor(target - back);
+                back *= 4;
+                continue;
+            }
+            if (candidate.pts <= target) {
+                current = std::move(candidate);
+                if (current->pts == target)
+                    return current->frame;
+                continue;
+            }
+            if (current) {
+                next = std::move(candidate);
+                return current->frame;
+            }
+            // Nothing at or before the target since the seek: the first frame of the track, or
+            // a key frame that shows later than it decodes; then start earlier.
+            if (atStart) {
+                startPts = std::max(startPts, candidate.pts);
+                current = std::move(candidate);
+                return current->frame;
+            }
+            seekFor(target - back);
+            back *= 4;
+        }
+    }
+
+    MediaVideoFrame frameAt(MediaTime time)
+    {
+        qint64 target = ptsAt(time);
+        if (target >= endPts)
+            pastEnd(time);
+        target = std::max(target, startPts);
+        if (auto frame = held(target)) {
+            // Without a stated end, the track ends with its last frame.
+            if (endPts == unknownEnd && drained && !next
+                && target >= current->pts + std::max<qint64>(current->frame.avFrame()->pkt_duration, 1))
+                pastEnd(time);
+            return *frame;
+        }
+        return decodeTo(target);
+    }
+
+    MediaVideoFrame frameNear(MediaTime time, MediaTime before, MediaTime after)
+    {
+        if (before.value <= 0 && after.value <= 0)
+            return frameAt(time);
+        const qint64 target = ptsAt(time);
+        if (target >= endPts)
+            pastEnd(time);
+        const qint64 low = ptsAt(time - std::max(before, MediaTime{}));
+        const qint64 high = std::min(ptsAt(time + std::max(after, MediaTime{})), endPts - 1);
+        const auto inside = [&](qint64 pts) { return pts >= low && pts <= high; };
+        if (current && inside(current->pts))
+            return current->frame;
+        if (next && inside(next->pts)) {
+            current = std::move(next);
+            next.reset();
+            return current->frame;
+        }
+        // Index timestamps may be decoding times, at or before the key frame's presentation time;
+        // seeking goes by presentation time, to the key frame at or before `high`.
+        const int entry = av_index_search_timestamp(stream, high, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+        if (key && key->timestamp >= low) {
+            seek(high);
+            Held candidate;
+            if (receive(candidate)) {
+                if (inside(candidate.pts)) {
+                    current = std::move(candidate);
+                    return current->frame;
+                }
+                if (candidate.pts <= target)
+                    current = std::move(candidate);
+            }
+        }
+        return frameAt(time);
+    }
+};
+
+MediaVideoReader::MediaVideoReader(const QString& path, int videoTrack, MediaVideoThreading threading)
+    : d(std::make_unique<State>(path))
+{
+    d->open(videoTrack, threading);
+}
+
+MediaVideoReader::~MediaVideoReader() = default;
+
+const QString& MediaVideoReader::path() const
+{
+    return d->input.path();
+}
+
+const MediaTrackInfo& MediaVideoReader::track() const
+{
+    return d->info;
+}
+
+MediaVideoFrame MediaVideoReader::frame(MediaTime time)
+{
+    return d->frameAt(time);
+}
+
+MediaVideoFrame MediaVideoReader::frame(MediaTime time, MediaTime before, MediaTime after)
+{
+    return d->frameNear(time, before, after);
+}
+
+qint64 MediaVideoReader::decodedFrames() const
+{
+    return d->decodedCount;
+}
+
+qint64 MediaVideoReader::seeks() const
+{
+    return d->seekCount;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "MediaAsset.h"
+#include "MediaVideoFrame.h"
+
+#include "base/MediaTime.h"
+
+#include <QString>
+
+#include <memory>
+
+// How a reader's decoder uses threads. Frame threads decode several frames at once: the most
+// frames per second when times advance, at the cost of a few frames of latency after every seek.
+// Slice threads split one frame: less gain, no added latency, so a single frame comes soonest.
+struct MediaVideoThreading {
+    enum class Kind { frame, slice };
+    Kind kind = Kind::frame;
+    int threads = 0; // 0: one per core (FFmpeg's choice, at most 16)
+
+    // Readers that pull frames in order (composition readers, export, playback).
+    static MediaVideoThreading sequential(int threads = 0) { return {Kind::frame, threads}; }
+    // Single frames at scattered times (image generators, thumbnails): at most 4 slice threads.
+    static MediaVideoThreading scattered();
+};
+
+// Decodes one video track of a local media file and answers the frame shown at a media time, in
+// any order. The frame at t is the last frame whose presentation time is at or before t in asset
+// time (edit lists and late starts applied as by MediaAudioReader); before the first frame it is
+// the first frame; at or past the track's end (MediaTrackInfo::end(), else the last frame's end)
+// there is none and frame() throws. Times compare within half a MediaTime tick plus half a unit of
+// the container's time base, so a frame stored at a rounded timestamp still answers its exact time.
+//
+// Reading is fastest when times advance: the decoder continues forward unless the key frame at or
+// before t lies more than two frames past the last decoded frame; then, or when t goes back, it
+// seeks to the key frame at or before t, empties the decoder and decodes forward. Asking for the
+// same frame again decodes nothing. Frames are shared handles of the decoder's output and stay
+// valid after the reader is gone; a reader may be used by one thread at a time.
+class MediaVideoReader {
+public:
+    // Opens the video track at `videoTrack` among the file's picture tracks (cover art excluded).
+    // Throws MediaError naming the file when it cannot be opened or has no such readable track.
+    explicit MediaVideoReader(const QString& path, int videoTrack = 0,
+                              MediaVideoThreading threading = MediaVideoThreading::sequential());
+    ~MediaVideoReader();
+    MediaVideoReader(const MediaVideoReader&) = delete;
+    MediaVideoReader& operator=(const MediaVideoReader&) = delete;
+
+    const QString& path() const;
+    // The track as the probe describes it: natural size, preferred transform, frame rate, time range.
+    const MediaTrackInfo& track() const;
+
+    // The frame shown at `time`. Throws MediaError naming the file when `time` is at or past the
+    // track's end or the track cannot be decoded.
+    MediaVideoFrame frame(MediaTime time);
+
+    // A frame shown between time - before and time + after, the cheapest to get: the frame at
+    // hand, else the first frame of a key frame inside the window, else the frame at `time`.
+    // With both tolerances zero, the same as frame(time).
+    MediaVideoFrame frame(MediaTime time, MediaTime before, MediaTime after);
+
+    // Frames that came out of the decoder since opening (for measurements).
+    qint64 decodedFrames() const;
+    // Seeks made since opening (for measurements).
+    qint64 seeks() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};

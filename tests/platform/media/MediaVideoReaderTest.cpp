@@ -1,0 +1,220 @@
+#include "support/MediaFixtures.h"
+
+#include "platform/media/MediaAsset.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaVideoReader.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace MediaFixtures;
+
+namespace {
+
+struct Source {
+    const char* name;
+    VideoSpec spec;
+};
+
+VideoSpec spec(const char* encoder, AVPixelFormat format, int frameRate, int frames, int bFrames = 2)
+{
+    VideoSpec s;
+    s.encoder = encoder;
+    s.pixelFormat = format;
+    s.frameRate = frameRate;
+    s.frames = frames;
+    s.bFrames = bFrames;
+    return s;
+}
+
+// Movies of several codecs, pixel formats and containers, each frame carrying its index.
+const QList<Source>& sources()
+{
+    static const QList<Source> list = {
+        {"h264.mp4", spec("libx264", AV_PIX_FMT_YUV420P, 30, 40)},
+        {"h264-422.mov", spec("libx264", AV_PIX_FMT_YUV422P, 24, 30)},
+        {"h264-10bit.mp4", spec("libx264", AV_PIX_FMT_YUV420P10LE, 25, 30)},
+        {"ffv1-10bit.mkv", spec("ffv1", AV_PIX_FMT_YUV420P10LE, 25, 30, 0)},
+        {"animation.gif", spec("gif", AV_PIX_FMT_RGB8, 10, 20, 0)},
+    };
+    return list;
+}
+
+class MediaVideoReaderSources : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        source = sources()[GetParam()];
+        path = folder.filePath(source.name);
+        writeVideo(path, source.spec);
+    }
+
+    MediaTime frameTime(double k) const { return MediaTime::fromSeconds(k / source.spec.frameRate); }
+
+    QTemporaryDir folder;
+    Source source;
+    QString path;
+};
+
+int indexAt(MediaVideoReader& reader, MediaTime time)
+{
+    return readIndex(reader.frame(time).toQImage());
+}
+
+} // namespace
+
+TEST_P(MediaVideoReaderSources, AnswersTheFrameAtEachTimeInAnyOrder)
+{
+    const int frames = source.spec.frames;
+    std::vector<int> order(static_cast<size_t>(frames));
+    for (int k = 0; k < frames; ++k)
+        order[size_t(k)] = k;
+    std::vector<int> backward(order.rbegin(), order.rend());
+    std::vector<int> shuffled = order;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+
+    for (const auto& [label, ks] : {std::pair{"forward", order}, {"backward", backward}, {"random", shuffled}}) {
+        MediaVideoReader reader(path);
+        for (int k : ks) {
+            const MediaVideoFrame frame = reader.frame(frameTime(k));
+            EXPECT_EQ(readIndex(frame.toQImage()), k) << label << " " << source.name;
+            EXPECT_EQ(frame.time(), frameTime(k)) << label << " " << source.name;
+        }
+        // Each jump decodes from the key frame before it, never from the start of the file.
+        EXPECT_LE(reader.decodedFrames(), frames * (source.spec.keyInterval + 2)) << label << " " << source.name;
+        if (std::string(label) == "forward") {
+            EXPECT_EQ(reader.seeks(), 1) << source.name;
+        }
+    }
+}
+
+TEST_P(MediaVideoReaderSources, ATimeBetweenFramesGivesTheEarlierAndTheEndIsRefused)
+{
+    MediaVideoReader reader(path, 0, MediaVideoThreading::scattered());
+    const int last = source.spec.frames - 1;
+    for (double k : {0.5, 3.25, 7.9, double(last) + 0.9})
+        EXPECT_EQ(indexAt(reader, frameTime(k)), int(k)) << k << " " << source.name;
+    EXPECT_EQ(indexAt(reader, MediaTime::fromSeconds(-1)), 0);
+
+    for (double k : {double(last + 1), double(last + 5)}) {
+        try {
+            reader.frame(frameTime(k));
+            ADD_FAILURE() << "no error at frame " << k << " of " << source.name;
+        } catch (const MediaError& error) {
+            EXPECT_TRUE(error.message().contains(source.name)) << error.message().toStdString();
+        }
+    }
+    // Still readable after a refusal.
+    EXPECT_EQ(indexAt(reader, frameTime(2)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, MediaVideoReaderSources, testing::Range(0, int(sources().size())),
+                         [](const testing::TestParamInfo<int>& info) {
+                             std::string name = sources()[info.param].name;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST(MediaVideoReader, ATrackThatStartsLateGivesItsFirstFrameForEarlierTimes)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"late.mp4", "late.mkv"}) {
+        VideoSpec late;
+        late.start = 0.5;
+        late.frames = 15;
+        const QString path = folder.filePath(name);
+        writeVideo(path, late);
+
+        MediaVideoReader reader(path);
+        EXPECT_NEAR(reader.track().start, 0.5, 1e-3) << name;
+        EXPECT_NEAR(reader.track().end(), 1.0, 1e-3) << name;
+        for (double seconds : {0.0, 0.25, 0.4999})
+            EXPECT_EQ(indexAt(reader, MediaTime::fromSeconds(seconds)), 0) << name << " " << seconds;
+        for (int k : {0, 1, 7, 14})
+            EXPECT_EQ(indexAt(reader, MediaTime::fromSeconds(0.5 + k / 30.0)), k) << name << " " << k;
+        EXPECT_THROW(reader.frame(MediaTime::fromSeconds(1.0)), MediaError) << name;
+    }
+}
+
+TEST(MediaVideoReader, RepeatedAndNearbyTimesReuseTheDecoder)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("gop.mp4");
+    VideoSpec movie;
+    movie.frames = 60;
+    movie.keyInterval = 30;
+    writeVideo(path, movie);
+    MediaVideoReader reader(path);
+
+    const MediaVideoFrame first = reader.frame(MediaTime::fromSeconds(3 / 30.0));
+    const qint64 decoded = reader.decodedFrames();
+    const MediaVideoFrame again = reader.frame(MediaTime::fromSeconds(3 / 30.0));
+    EXPECT_EQ(reader.decodedFrames(), decoded);
+    EXPECT_TRUE(again.sharesBuffer(first));
+    EXPECT_EQ(again.plane(0), first.plane(0));
+    // Between two frames: the earlier one, the same decoded pixels.
+    EXPECT_TRUE(reader.frame(MediaTime::fromSeconds(3.5 / 30.0)).sharesBuffer(first));
+
+    // Ahead within the group of pictures: decoding continues; past the next key frame: a seek.
+    EXPECT_EQ(indexAt(reader, MediaTime::fromSeconds(20 / 30.0)), 20);
+    EXPECT_EQ(reader.seeks(), 1);
+    EXPECT_EQ(indexAt(reader, MediaTime::fromSeconds(50 / 30.0)), 50);
+    EXPECT_EQ(reader.seeks(), 2);
+}
+
+TEST(MediaVideoReader, AFrameOutlivesItsReader)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("short.mp4");
+    VideoSpec movie;
+    movie.frames = 5;
+    writeVideo(path, movie);
+    MediaVideoFrame kept;
+    {
+        MediaVideoReader reader(path);
+        kept = reader.frame(MediaTime::fromSeconds(3 / 30.0));
+        reader.frame(MediaTime::fromSeconds(0));
+    }
+    EXPECT_EQ(readIndex(kept.toQImage()), 3);
+    EXPECT_EQ(kept.toFrameImage().extent(), (PixelRect{0, 0, 128, 64}));
+}
+
+TEST(MediaVideoReader, AToleranceWindowAnswersAFrameInsideItCheaply)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("gop.mp4");
+    VideoSpec movie;
+    movie.frames = 60;
+    movie.keyInterval = 30;
+    writeVideo(path, movie);
+    MediaVideoReader reader(path, 0, MediaVideoThreading::scattered());
+
+    // The key frame at 30 lies inside 28 ± 3 frames.
+    const MediaTime tolerance = MediaTime::fromSeconds(3 / 30.0);
+    const MediaVideoFrame frame = reader.frame(MediaTime::fromSeconds(28 / 30.0), tolerance, tolerance);
+    EXPECT_EQ(readIndex(frame.toQImage()), 30);
+    EXPECT_EQ(frame.time(), MediaTime::fromSeconds(1.0));
+    // The frame at hand answers a window around it without decoding.
+    const qint64 decoded = reader.decodedFrames();
+    EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(31 / 30.0), tolerance, tolerance).toQImage()), 30);
+    EXPECT_EQ(reader.decodedFrames(), decoded);
+    // No tolerance: the exact frame.
+    EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(31 / 30.0), {}, {}).toQImage()), 31);
+}
+
+TEST(MediaVideoReader, RefusesAFileWithoutVideo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tone.wav");
+    writeAudioFile(path, AudioFileType::wav, 48000, 1, tone(4800, 1));
+    try {
+        MediaVideoReader reader(path);
+        ADD_FAILURE();
+    } catch (const MediaError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The file \u201ctone.wav\u201d has no readable video."));
+    }
+}
