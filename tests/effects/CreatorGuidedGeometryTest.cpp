@@ -210,8 +210,9 @@ TEST_F(SharedComposition, ClipsCompareByScopeAndResolvedFraming)
 TEST_F(SharedComposition, TitlesIgnoreVariantsAndScopesButNotResolvedLayouts)
 {
     title().destinationScope = QSet<VideoDestination>{VideoDestination::tikTok, VideoDestination::instagramReels};
-    // TikTok shows a variant equal to the title; Reels the title with its variants map.
-    const VideoTitle same = title();
+    // TikTok shows a variant equal to the title but for its scope; Reels the title itself.
+    VideoTitle same = title();
+    same.destinationScope = QSet<VideoDestination>{VideoDestination::tikTok};
     title().variants = QMap<QString, VideoTitle>{{rawValue(VideoDestination::tikTok), same}};
     EXPECT_TRUE(shares());
     title().variants = QMap<QString, VideoTitle>{{rawValue(VideoDestination::tikTok), same}};
