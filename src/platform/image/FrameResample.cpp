@@ -39,10 +39,16 @@ double span(double q, double extent, double inverseGradient)
     return clamp01(q * inverseGradient + 0.5) * clamp01((extent - q) * inverseGradient + 0.5);
 }
 
+// Plain square root: these lengths stay far from overflow, and hypot is much slower per pixel.
+double length(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 double inverseLength(double dx, double dy)
 {
-    const double length = std::hypot(dx, dy);
-    return length > 0 ? 1 / length : std::numeric_limits<double>::infinity();
+    const double norm = length(dx, dy);
+    return norm > 0 ? 1 / norm : std::numeric_limits<double>::infinity();
 }
 
 // Lengths of the gradients of both region coordinates at a target point.
@@ -51,8 +57,7 @@ std::array<double, 2> gradients(const ProjectiveTransform& t, double x, double y
     const auto& m = t.m;
     const double w = m[6] * x + m[7] * y + m[8];
     const double u = (m[0] * x + m[1] * y + m[2]) / w, v = (m[3] * x + m[4] * y + m[5]) / w;
-    return {std::hypot((m[0] - u * m[6]) / w, (m[1] - u * m[7]) / w),
-            std::hypot((m[3] - v * m[6]) / w, (m[4] - v * m[7]) / w)};
+    return {length((m[0] - u * m[6]) / w, (m[1] - u * m[7]) / w), length((m[3] - v * m[6]) / w, (m[4] - v * m[7]) / w)};
 }
 
 // Indices [begin, end) of a row of `count` pixels where an affine coordinate q0 + step × i can be
