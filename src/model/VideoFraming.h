@@ -59,6 +59,14 @@ struct VideoFraming {
     // when there is no crop.
     std::optional<Geometry::Rect> cropRectangle(Geometry::Size source) const;
 
+    // The framing in force at a source time: with following on and keys present, position, zoom,
+    // pan and rotation mixed linearly between the keys around the time (held keys keep their values,
+    // rotation turns the shorter way); otherwise the framing itself.
+    VideoFraming atSourceTime(double time) const;
+    // Adds a key in time order, dropping the key with its id and every key within 0.001 s of its
+    // time, and turns following on.
+    void putReframeKey(const ReframeKeyframe& key);
+
     // The framing that applies to an output: stored under its id, else its settings key, else its
     // aspect id, else the default framing.
     static VideoFraming effective(const QMap<QString, VideoFraming>& frames, const VideoOutputProfile& profile);
