@@ -2,6 +2,8 @@
 
 #include "base/EnumRaw.h"
 
+#include <QString>
+
 // How the editor shows a project's formats: side by side, or one guided widescreen canvas.
 enum class CreatorPreviewPresentation { multiformat, guided };
 
@@ -12,3 +14,10 @@ struct EnumTable<CreatorPreviewPresentation> {
         {CreatorPreviewPresentation::guided, "guided"},
     }};
 };
+
+// "Multiple previews", "Guided canvas".
+QString label(CreatorPreviewPresentation presentation);
+// Name of the symbol shown beside the label.
+QString symbol(CreatorPreviewPresentation presentation);
+// One sentence on what the presentation is for.
+QString detail(CreatorPreviewPresentation presentation);

@@ -19,6 +19,25 @@ TEST(CreatorPreviewPresentation, RawTextsOnly)
         EXPECT_THROW(StoredJson::decode<CreatorPreviewPresentation>(bad), JsonError) << bad;
 }
 
+TEST(CreatorPreviewPresentation, CasesAndVocabulary)
+{
+    using P = CreatorPreviewPresentation;
+    EXPECT_EQ(allCases<P>(), (QList<P>{P::multiformat, P::guided}));
+    EXPECT_EQ(fromRaw<P>(QStringLiteral("multiformat")), P::multiformat);
+    EXPECT_EQ(fromRaw<P>(QStringLiteral("guided")), P::guided);
+    for (const char* other : {"Guided", "", "Multiformat", "guided "})
+        EXPECT_EQ(fromRaw<P>(QString::fromUtf8(other)), std::nullopt) << other;
+
+    EXPECT_EQ(label(P::multiformat), QStringLiteral("Multiple previews"));
+    EXPECT_EQ(label(P::guided), QStringLiteral("Guided canvas"));
+    EXPECT_EQ(symbol(P::multiformat), QStringLiteral("rectangle.split.3x1"));
+    EXPECT_EQ(symbol(P::guided), QStringLiteral("rectangle.dashed"));
+    EXPECT_EQ(detail(P::multiformat),
+              QStringLiteral("See and frame your selected platforms side by side. Link their edits or adjust each version."));
+    EXPECT_EQ(detail(P::guided),
+              QStringLiteral("Compose on one widescreen canvas. Platform guides show the center crops that will be exported."));
+}
+
 TEST(CreatorHookSession, KindAndIdSets)
 {
     const CreatorHookSession empty = StoredJson::decode<CreatorHookSession>(R"({"kind": "Big Words Intro", "videoIDs": [], "titleIDs": []})");

@@ -1,0 +1,3 @@
+#include "ViewerHost.h"
+
+ViewerHost::~ViewerHost() = default;
