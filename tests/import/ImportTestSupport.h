@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/AwaitedTask.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
@@ -17,30 +19,8 @@
 
 namespace ImportTest {
 
-// The awaited value of a task, or the sentence of the UserFacingError it threw.
-template <typename T>
-struct Awaited {
-    std::optional<T> value;
-    QString failure;
-};
-
-template <typename T>
-QCoro::Task<Awaited<T>> capture(QCoro::Task<T> task)
-{
-    Awaited<T> result;
-    try {
-        result.value = co_await task;
-    } catch (const UserFacingError& error) {
-        result.failure = error.message();
-    }
-    co_return result;
-}
-
-template <typename T>
-Awaited<T> await(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(capture(std::move(task)));
-}
+using TestTasks::Awaited;
+using TestTasks::await;
 
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {

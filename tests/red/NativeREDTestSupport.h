@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/AwaitedTask.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
@@ -38,30 +40,8 @@ inline void setModified(const QString& path, qint64 seconds, long nanoseconds = 
         ADD_FAILURE() << "cannot set the time of " << path.toStdString();
 }
 
-// The awaited value of a task, or the sentence of the UserFacingError it threw.
-template <typename T>
-struct Awaited {
-    std::optional<T> value;
-    QString failure;
-};
-
-template <typename T>
-QCoro::Task<Awaited<T>> capture(QCoro::Task<T> task)
-{
-    Awaited<T> result;
-    try {
-        result.value = co_await task;
-    } catch (const UserFacingError& error) {
-        result.failure = error.message();
-    }
-    co_return result;
-}
-
-template <typename T>
-Awaited<T> await(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(capture(std::move(task)));
-}
+using TestTasks::Awaited;
+using TestTasks::await;
 
 // Starts the stand-in SDK before anything opens a clip (the first start of a process wins) and
 // gives each test a folder of its own, by its canonical path.
