@@ -4,12 +4,22 @@
 
 #include "base/Numeric.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
+
+// Stored settings are not checked on read, so sides saturate within [0, largest int] instead of
+// wrapping; validated() refuses such settings before a render.
+int side(double pixels, int largest = std::numeric_limits<int>::max())
+{
+    return pixels > 0 ? int(std::min(pixels, double(largest))) : 0;
+}
 
 // 2 × N(value × 0.5): both sides come out even where they are computed.
 int evenSide(double value)
 {
-    return 2 * int(Numeric::roundHalfAwayFromZero(value * 0.5));
+    return side(2 * Numeric::roundHalfAwayFromZero(value * 0.5), std::numeric_limits<int>::max() - 1);
 }
 
 } // namespace
@@ -18,7 +28,7 @@ int VideoProfileSettings::width() const
 {
     switch (aspect) {
     case VideoAspect::portrait:
-    case VideoAspect::feed: return shortEdge;
+    case VideoAspect::feed: return side(shortEdge);
     default: return evenSide(double(shortEdge) * ratio(aspect));
     }
 }
@@ -28,7 +38,7 @@ int VideoProfileSettings::height() const
     switch (aspect) {
     case VideoAspect::portrait:
     case VideoAspect::feed: return evenSide(double(shortEdge) / ratio(aspect));
-    default: return shortEdge;
+    default: return side(shortEdge);
     }
 }
 
@@ -40,7 +50,11 @@ QString VideoProfileSettings::key() const
 qint64 VideoProfileSettings::bitrate() const
 {
     const double factor = quality == VideoQuality::high ? 0.14 : 0.07;
-    return qint64(double(width()) * double(height()) * double(fps) * factor);
+    const double bits = double(width()) * double(height()) * double(fps) * factor;
+    // Saturates like the sides; 2^63 itself is already out of range.
+    if (!(bits > 0))
+        return 0;
+    return bits < 0x1p63 ? qint64(bits) : std::numeric_limits<qint64>::max();
 }
 
 void VideoProfileSettings::validated() const

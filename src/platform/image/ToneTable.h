@@ -7,14 +7,15 @@
 
 // A function of one value, sampled for fast per-pixel use: 256 samples per octave from 2^-20 to 1,
 // read with linear interpolation, so power curves keep a relative error below about 1e-6 across
-// the whole range. Inputs at or below 2^-20, above 1 or not a number use the function itself.
+// the whole range. Inputs at or below 2^-20, at or above 1 or not a number use the function itself,
+// so the sample read after an input's own is always inside the table.
 class ToneTable {
 public:
     explicit ToneTable(std::function<float(float)> function);
 
     float operator()(float x) const
     {
-        if (x > minimum && x <= 1.0f) {
+        if (x > minimum && x < 1.0f) {
             const std::uint32_t offset = std::bit_cast<std::uint32_t>(x) - minimumBits;
             const std::uint32_t index = offset >> fractionBits;
             const float fraction = static_cast<float>(offset & fractionMask) * (1.0f / (fractionMask + 1));

@@ -1,0 +1,45 @@
+#include "platform/image/ToneTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+// Every float reads inside the samples: the edges of the sampled range, values outside it and
+// values that are not numbers answer as the function itself (or within the table's accuracy).
+TEST(ToneTable, EdgeInputsMatchTheFunction)
+{
+    const auto exact = [](float x) { return x > 0 ? static_cast<float>(std::pow(double(x), 1 / 2.4)) : x; };
+    const ToneTable table(exact);
+    constexpr float minimum = 1.0f / (1 << 20);
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    const float inputs[] = {
+        1.0f,
+        std::nextafter(1.0f, 0.0f),
+        std::nextafter(1.0f, 2.0f),
+        minimum,
+        std::nextafter(minimum, 1.0f),
+        std::nextafter(minimum, 0.0f),
+        0.5f,
+        0.0f,
+        -0.0f,
+        -1.0f,
+        std::numeric_limits<float>::denorm_min(),
+        std::nextafter(std::numeric_limits<float>::min(), 0.0f), // largest denormal
+        std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        infinity,
+        -infinity,
+    };
+    for (const float x : inputs) {
+        SCOPED_TRACE(x);
+        const float expected = exact(x);
+        if (x > minimum && x < 1.0f)
+            EXPECT_NEAR(table(x), expected, 1e-6f * expected);
+        else
+            EXPECT_EQ(table(x), expected);
+    }
+    EXPECT_TRUE(std::isnan(table(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(table(-std::numeric_limits<float>::quiet_NaN())));
+}
