@@ -96,7 +96,12 @@ Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
     return {graded.r * alpha, graded.g * alpha, graded.b * alpha, alpha};
 }
 
+PixelPass::StagePtr VideoColorWheelKernel::stage() const
+{
+    return PixelPass::premultipliedStage([kernel = *this](Rgba p) { return kernel(p); });
+}
+
 FrameImage VideoColorWheelKernel::apply(FrameImage image) const
 {
-    return PixelPass::mapPremultiplied(std::move(image), [this](Rgba p) { return (*this)(p); });
+    return PixelPass::apply(std::move(image), stage());
 }

@@ -55,19 +55,25 @@ Rgb ColorCube::lookup(Rgb encoded) const
 
 FrameImage ColorCube::apply(FrameImage image, double mix) const
 {
+    return PixelPass::apply(std::move(image), stage(mix));
+}
+
+PixelPass::StagePtr ColorCube::stage(double mix) const
+{
     if (mix == 0)
-        return image;
+        return nullptr;
     const float m = static_cast<float>(mix);
     const ToneTable& encode = SrgbTransfer::encodeCurve();
     const ToneTable& decode = SrgbTransfer::decodeCurve();
     // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
     const auto encoded = [&encode](float v) { return v > 0 ? (v < 1 ? encode(v) : 1.0f) : 0.0f; };
     const auto decoded = [&decode](float v) { return v < 0 ? -decode(-v) : decode(v); };
-    return PixelPass::mapPremultiplied(std::move(image), [&, this, m](Rgba p) {
+    // The stage keeps its own copy of the cube (the entries are shared, not copied).
+    return PixelPass::premultipliedStage([encoded, decoded, cube = *this, m](Rgba p) {
         if (!(p.a > 0))
             return p;
         const float inverse = 1.0f / p.a;
-        const Rgb looked = lookup({encoded(p.r * inverse), encoded(p.g * inverse), encoded(p.b * inverse)});
+        const Rgb looked = cube.lookup({encoded(p.r * inverse), encoded(p.g * inverse), encoded(p.b * inverse)});
         const Rgb linear{decoded(looked.r), decoded(looked.g), decoded(looked.b)};
         if (m == 1)
             return Rgba{linear.r * p.a, linear.g * p.a, linear.b * p.a, p.a};
