@@ -47,7 +47,7 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
 Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
 {
     const float alpha = pixel.a;
-    const float inverse = alpha > 0 ? 1 / alpha : 0;
+    const float inverse = alpha > 0 ? PixelPass::reciprocalAlpha(alpha) : 0;
     const Rgb source{pixel.r * inverse, pixel.g * inverse, pixel.b * inverse};
 
     // White balance, temperature and tint as one set of gains.

@@ -147,7 +147,7 @@ PixelPass::StagePtr colorMatrixStage(const ColorMatrix& m)
     if (m.isIdentity())
         return nullptr;
     return PixelPass::premultipliedStage([m](Rgba p) {
-        const float inverse = p.a > 0 ? 1.0f / p.a : 0.0f;
+        const float inverse = p.a > 0 ? PixelPass::reciprocalAlpha(p.a) : 0.0f;
         const float c[4] = {p.r * inverse, p.g * inverse, p.b * inverse, p.a};
         const auto dot = [&c](const float* v) { return c[0] * v[0] + c[1] * v[1] + c[2] * v[2] + c[3] * v[3]; };
         const float a = clamp01(dot(m.alpha) + m.bias[3]);

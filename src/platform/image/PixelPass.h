@@ -37,6 +37,12 @@ FrameImage mapRows(FrameImage image, F rowFunction)
     return output;
 }
 
+// 1 / alpha for alpha above 0, without a division for opaque pixels (most of a frame).
+inline float reciprocalAlpha(float alpha)
+{
+    return alpha == 1.0f ? 1.0f : 1.0f / alpha;
+}
+
 // Pixels that a fused pass carries through all its stages before moving on; small enough to stay
 // in the first-level cache, so the frame itself is read once and written once.
 inline constexpr int runLength = 64;
@@ -72,7 +78,7 @@ struct Unpremultiplied {
             const Rgba p = pixels[i];
             if (!(p.a > 0))
                 continue;
-            const float inverse = 1.0f / p.a;
+            const float inverse = reciprocalAlpha(p.a);
             const Rgb c = f(Rgb{p.r * inverse, p.g * inverse, p.b * inverse});
             pixels[i] = Rgba{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
         }
