@@ -47,7 +47,7 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
 Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
 {
     const float alpha = pixel.a;
-    const float inverse = alpha > 0 ? 1 / alpha : 0;
+    const float inverse = alpha > 0 ? PixelPass::reciprocalAlpha(alpha) : 0;
     const Rgb source{pixel.r * inverse, pixel.g * inverse, pixel.b * inverse};
 
     // White balance, temperature and tint as one set of gains.
@@ -96,7 +96,12 @@ Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
     return {graded.r * alpha, graded.g * alpha, graded.b * alpha, alpha};
 }
 
+PixelPass::StagePtr VideoColorWheelKernel::stage() const
+{
+    return PixelPass::premultipliedStage([kernel = *this](Rgba p) { return kernel(p); });
+}
+
 FrameImage VideoColorWheelKernel::apply(FrameImage image) const
 {
-    return PixelPass::mapPremultiplied(std::move(image), [this](Rgba p) { return (*this)(p); });
+    return PixelPass::apply(std::move(image), stage());
 }

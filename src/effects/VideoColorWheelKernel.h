@@ -3,6 +3,7 @@
 #include "model/VideoColorWheels.h"
 
 #include "platform/image/FrameImage.h"
+#include "platform/image/PixelPass.h"
 #include "platform/image/ToneTable.h"
 
 #include <optional>
@@ -16,6 +17,8 @@ public:
     // One premultiplied pixel graded.
     Rgba operator()(Rgba pixel) const;
     FrameImage apply(FrameImage image) const;
+    // The grade as a stage of a fused pass (holding its own copy of the kernel).
+    PixelPass::StagePtr stage() const;
 
 private:
     struct Wheel {

@@ -4,12 +4,17 @@
 
 namespace VideoColorWheelRenderer {
 
-FrameImage apply(FrameImage image, const VideoColorWheels& wheels)
+PixelPass::StagePtr stage(const VideoColorWheels& wheels)
 {
     wheels.validated();
     if (!wheels.isActive())
-        return image;
-    return VideoColorWheelKernel(wheels).apply(std::move(image));
+        return nullptr;
+    return VideoColorWheelKernel(wheels).stage();
+}
+
+FrameImage apply(FrameImage image, const VideoColorWheels& wheels)
+{
+    return PixelPass::apply(std::move(image), stage(wheels));
 }
 
 } // namespace VideoColorWheelRenderer

@@ -4,12 +4,17 @@
 
 namespace VideoCubeLUTRenderer {
 
-FrameImage apply(FrameImage image, const VideoCubeLUT& lut, double mix)
+PixelPass::StagePtr stage(const VideoCubeLUT& lut, double mix)
 {
     if (mix == 0)
-        return image;
+        return nullptr;
     // The cube reads the table's bytes in place (the byte array is shared, not copied).
-    return ColorCube(lut.dimension(), lut.cubeData()).apply(std::move(image), mix);
+    return ColorCube(lut.dimension(), lut.cubeData()).stage(mix);
+}
+
+FrameImage apply(FrameImage image, const VideoCubeLUT& lut, double mix)
+{
+    return PixelPass::apply(std::move(image), stage(lut, mix));
 }
 
 } // namespace VideoCubeLUTRenderer

@@ -3,6 +3,7 @@
 #include "model/VideoCubeLUT.h"
 
 #include "platform/image/FrameImage.h"
+#include "platform/image/PixelPass.h"
 
 namespace VideoCubeLUTRenderer {
 
@@ -10,5 +11,8 @@ namespace VideoCubeLUTRenderer {
 // result (1: the table's colours; 0.25: a quarter of the way from the input). Mix 0 returns the
 // image itself.
 FrameImage apply(FrameImage image, const VideoCubeLUT& lut, double mix);
+
+// The same as a stage of a fused pass; null for mix 0.
+PixelPass::StagePtr stage(const VideoCubeLUT& lut, double mix);
 
 } // namespace VideoCubeLUTRenderer

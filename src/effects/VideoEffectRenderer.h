@@ -10,7 +10,8 @@
 // Draws effect chains into frames. `size` is the render size of the output being drawn (its
 // shorter side scales blur, vignette and grain), `seconds` the timeline time. Failures are thrown
 // as VideoEffectError before anything is returned; an inactive chain or slot returns the image
-// itself. Results are not cropped: a blur grows the extent.
+// itself. Results are not cropped: a blur grows the extent. Consecutive per-pixel stages run as one
+// fused pass (VideoEffectPipeline).
 namespace VideoEffectRenderer {
 
 // Validates the chain (a LUT is required), then draws the legacy colour stage (colour, sharpen,

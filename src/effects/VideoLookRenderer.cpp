@@ -1,13 +1,9 @@
 #include "VideoLookRenderer.h"
 
-#include "effects/VideoEffectRenderer.h"
-#include "model/VideoEffectError.h"
+#include "effects/VideoEffectPipeline.h"
 
 #include "platform/image/ColorFilters.h"
-#include "platform/image/Compositing.h"
 #include "platform/image/ToneCurve.h"
-
-#include <cmath>
 
 namespace VideoLookRenderer {
 
@@ -92,21 +88,21 @@ VideoVisualEffects effectChain(VideoLook preset)
     return VideoVisualEffects(true, recipe.brightness, recipe.contrast, recipe.saturation, 0, 0, recipeSlots);
 }
 
+PixelPass::Program finishingStages(VideoLook preset)
+{
+    PixelPass::Program stages;
+    if (hasToneCurve(preset))
+        stages.append(filmCurve(preset).stage());
+    if (const auto matrix = colorMatrix(preset))
+        stages.append(ColorFilters::colorMatrixStage(*matrix));
+    return stages;
+}
+
 FrameImage apply(const VideoLookSettings& look, FrameImage image, Geometry::Size size)
 {
-    if (!(std::isfinite(look.amount) && look.amount >= 0 && look.amount <= 1))
-        throw VideoEffectError(QStringLiteral("Look intensity must be between 0 and 100%."));
-    if (!look.enabled || look.preset == VideoLook::original || look.amount == 0)
-        return image;
-
-    FrameImage looked = VideoEffectRenderer::apply(effectChain(look.preset), image, size, 0);
-    if (hasToneCurve(look.preset))
-        looked = filmCurve(look.preset).apply(std::move(looked));
-    if (const auto matrix = colorMatrix(look.preset))
-        looked = ColorFilters::colorMatrix(std::move(looked), *matrix);
-    if (look.amount < 1)
-        return Compositing::dissolve(looked, image, 1 - look.amount).cropped(image.extent());
-    return looked;
+    VideoEffectPipeline pipeline;
+    pipeline.append(look, size);
+    return pipeline.run(std::move(image));
 }
 
 } // namespace VideoLookRenderer

@@ -55,23 +55,52 @@ Rgb ColorCube::lookup(Rgb encoded) const
 
 FrameImage ColorCube::apply(FrameImage image, double mix) const
 {
+    return PixelPass::apply(std::move(image), stage(mix));
+}
+
+namespace {
+
+// The cube over one run of pixels in three sweeps (encode, look up, decode and mix), so the
+// lookups of neighbouring pixels overlap instead of waiting on one another.
+struct CubeRun {
+    ColorCube cube; // its entries are shared, not copied
+    float mix;
+
+    void operator()(Rgba* pixels, int count, int, int) const
+    {
+        const ToneTable& encode = SrgbTransfer::encodeCurve();
+        const ToneTable& decode = SrgbTransfer::decodeCurve();
+        // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
+        const auto encoded = [&encode](float v) { return v > 0 ? (v < 1 ? encode(v) : 1.0f) : 0.0f; };
+        const auto decoded = [&decode](float v) { return v < 0 ? -decode(-v) : decode(v); };
+        Rgb colors[PixelPass::runLength];
+        for (int i = 0; i < count; ++i) {
+            const Rgba p = pixels[i];
+            const float inverse = p.a > 0 ? PixelPass::reciprocalAlpha(p.a) : 0.0f;
+            colors[i] = {encoded(p.r * inverse), encoded(p.g * inverse), encoded(p.b * inverse)};
+        }
+        for (int i = 0; i < count; ++i)
+            colors[i] = cube.lookup(colors[i]);
+        for (int i = 0; i < count; ++i) {
+            const Rgba p = pixels[i];
+            if (!(p.a > 0))
+                continue;
+            const Rgb linear{decoded(colors[i].r), decoded(colors[i].g), decoded(colors[i].b)};
+            if (mix == 1) {
+                pixels[i] = Rgba{linear.r * p.a, linear.g * p.a, linear.b * p.a, p.a};
+                continue;
+            }
+            const float keep = 1.0f - mix, take = mix * p.a;
+            pixels[i] = Rgba{p.r * keep + linear.r * take, p.g * keep + linear.g * take, p.b * keep + linear.b * take, p.a};
+        }
+    }
+};
+
+} // namespace
+
+PixelPass::StagePtr ColorCube::stage(double mix) const
+{
     if (mix == 0)
-        return image;
-    const float m = static_cast<float>(mix);
-    const ToneTable& encode = SrgbTransfer::encodeCurve();
-    const ToneTable& decode = SrgbTransfer::decodeCurve();
-    // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
-    const auto encoded = [&encode](float v) { return v > 0 ? (v < 1 ? encode(v) : 1.0f) : 0.0f; };
-    const auto decoded = [&decode](float v) { return v < 0 ? -decode(-v) : decode(v); };
-    return PixelPass::mapPremultiplied(std::move(image), [&, this, m](Rgba p) {
-        if (!(p.a > 0))
-            return p;
-        const float inverse = 1.0f / p.a;
-        const Rgb looked = lookup({encoded(p.r * inverse), encoded(p.g * inverse), encoded(p.b * inverse)});
-        const Rgb linear{decoded(looked.r), decoded(looked.g), decoded(looked.b)};
-        if (m == 1)
-            return Rgba{linear.r * p.a, linear.g * p.a, linear.b * p.a, p.a};
-        const float keep = 1.0f - m, take = m * p.a;
-        return Rgba{p.r * keep + linear.r * take, p.g * keep + linear.g * take, p.b * keep + linear.b * take, p.a};
-    });
+        return nullptr;
+    return std::make_shared<PixelPass::RunStage<CubeRun>>(CubeRun{*this, static_cast<float>(mix)});
 }

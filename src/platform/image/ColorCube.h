@@ -2,6 +2,7 @@
 
 #include "platform/image/ColorMath.h"
 #include "platform/image/FrameImage.h"
+#include "platform/image/PixelPass.h"
 
 #include <QByteArray>
 
@@ -20,6 +21,8 @@ public:
     // Unpremultiplies, encodes to sRGB, looks up, decodes back to linear light and mixes the
     // result with the input by `mix` (0 keeps the input, 1 is the cube's colour). Alpha is kept.
     FrameImage apply(FrameImage image, double mix = 1) const;
+    // The same as a stage of a fused pass; null for mix 0.
+    PixelPass::StagePtr stage(double mix = 1) const;
 
 private:
     int m_dimension = 0;

@@ -9,27 +9,36 @@ namespace ColorFilters {
 
 using namespace ColorMath;
 
-FrameImage colorControls(FrameImage image, double brightness, double contrast, double saturation)
+PixelPass::StagePtr colorControlsStage(double brightness, double contrast, double saturation)
 {
     if (brightness == 0 && contrast == 1 && saturation == 1)
-        return image;
+        return nullptr;
     const float b = static_cast<float>(brightness), k = static_cast<float>(contrast),
                 s = static_cast<float>(saturation);
-    return PixelPass::mapUnpremultiplied(std::move(image), [=](Rgb c) {
+    return PixelPass::unpremultipliedStage([=](Rgb c) {
         const float y = luma(c);
         const Rgb saturated = (c - y) * s + y;
         return (saturated + (b - 0.5f)) * k + 0.5f;
     });
 }
 
-FrameImage exposure(FrameImage image, double ev)
+FrameImage colorControls(FrameImage image, double brightness, double contrast, double saturation)
+{
+    return PixelPass::apply(std::move(image), colorControlsStage(brightness, contrast, saturation));
+}
+
+PixelPass::StagePtr exposureStage(double ev)
 {
     if (ev == 0)
-        return image;
+        return nullptr;
     const float gain = static_cast<float>(std::exp2(ev));
     // A gain commutes with premultiplication, so alpha needs no division here.
-    return PixelPass::mapPremultiplied(std::move(image),
-                                       [=](Rgba p) { return Rgba{p.r * gain, p.g * gain, p.b * gain, p.a}; });
+    return PixelPass::premultipliedStage([=](Rgba p) { return Rgba{p.r * gain, p.g * gain, p.b * gain, p.a}; });
+}
+
+FrameImage exposure(FrameImage image, double ev)
+{
+    return PixelPass::apply(std::move(image), exposureStage(ev));
 }
 
 namespace {
@@ -68,29 +77,32 @@ Rgb temperatureAndTintGains(double neutralKelvin, double neutralTint, double tar
     return gains * (1.0f / luma(gains));
 }
 
+PixelPass::StagePtr temperatureAndTintStage(double neutralKelvin, double neutralTint, double targetKelvin, double targetTint)
+{
+    if (neutralKelvin == targetKelvin && neutralTint == targetTint)
+        return nullptr;
+    const Rgb gains = temperatureAndTintGains(neutralKelvin, neutralTint, targetKelvin, targetTint);
+    return PixelPass::premultipliedStage([=](Rgba p) { return Rgba{p.r * gains.r, p.g * gains.g, p.b * gains.b, p.a}; });
+}
+
 FrameImage temperatureAndTint(FrameImage image, double neutralKelvin, double neutralTint, double targetKelvin,
                               double targetTint)
 {
-    if (neutralKelvin == targetKelvin && neutralTint == targetTint)
-        return image;
-    const Rgb gains = temperatureAndTintGains(neutralKelvin, neutralTint, targetKelvin, targetTint);
-    return PixelPass::mapPremultiplied(std::move(image), [=](Rgba p) {
-        return Rgba{p.r * gains.r, p.g * gains.g, p.b * gains.b, p.a};
-    });
+    return PixelPass::apply(std::move(image), temperatureAndTintStage(neutralKelvin, neutralTint, targetKelvin, targetTint));
 }
 
-FrameImage highlightShadow(FrameImage image, double highlights, double shadows)
+PixelPass::StagePtr highlightShadowStage(double highlights, double shadows)
 {
     if (highlights == 1 && shadows == 0)
-        return image;
+        return nullptr;
     const double h = highlights - 1, s = shadows;
-    const ToneTable curve([=](float l) {
+    ToneTable curve([=](float l) {
         const double p = std::pow(std::clamp<double>(l, 0, 1), 1 / 2.2);
         const double q = 1 - p;
         const double shaped = std::clamp(p + s * p * q * q + h * p * p * q, 0.0, 1.0);
         return static_cast<float>(std::pow(shaped, 2.2) + std::max(0.0, double(l) - 1));
     });
-    return PixelPass::mapUnpremultiplied(std::move(image), [&curve](Rgb c) {
+    return PixelPass::unpremultipliedStage([curve = std::move(curve)](Rgb c) {
         const float l = luma(c);
         if (!(l > 0))
             return c;
@@ -98,15 +110,25 @@ FrameImage highlightShadow(FrameImage image, double highlights, double shadows)
     });
 }
 
-FrameImage sepia(FrameImage image, double intensity)
+FrameImage highlightShadow(FrameImage image, double highlights, double shadows)
+{
+    return PixelPass::apply(std::move(image), highlightShadowStage(highlights, shadows));
+}
+
+PixelPass::StagePtr sepiaStage(double intensity)
 {
     if (intensity == 0)
-        return image;
+        return nullptr;
     // A warm brown, scaled so its luma is 1.
     constexpr Rgb rawTone{1.0f, 0.78f, 0.52f};
     const Rgb tone = rawTone * (1.0f / luma(rawTone));
     const float t = static_cast<float>(intensity);
-    return PixelPass::mapUnpremultiplied(std::move(image), [=](Rgb c) { return mix(c, tone * luma(c), t); });
+    return PixelPass::unpremultipliedStage([=](Rgb c) { return mix(c, tone * luma(c), t); });
+}
+
+FrameImage sepia(FrameImage image, double intensity)
+{
+    return PixelPass::apply(std::move(image), sepiaStage(intensity));
 }
 
 bool ColorMatrix::isIdentity() const
@@ -120,12 +142,12 @@ bool ColorMatrix::isIdentity() const
     return true;
 }
 
-FrameImage colorMatrix(FrameImage image, const ColorMatrix& m)
+PixelPass::StagePtr colorMatrixStage(const ColorMatrix& m)
 {
     if (m.isIdentity())
-        return image;
-    return PixelPass::mapPremultiplied(std::move(image), [&m](Rgba p) {
-        const float inverse = p.a > 0 ? 1.0f / p.a : 0.0f;
+        return nullptr;
+    return PixelPass::premultipliedStage([m](Rgba p) {
+        const float inverse = p.a > 0 ? PixelPass::reciprocalAlpha(p.a) : 0.0f;
         const float c[4] = {p.r * inverse, p.g * inverse, p.b * inverse, p.a};
         const auto dot = [&c](const float* v) { return c[0] * v[0] + c[1] * v[1] + c[2] * v[2] + c[3] * v[3]; };
         const float a = clamp01(dot(m.alpha) + m.bias[3]);
@@ -133,14 +155,19 @@ FrameImage colorMatrix(FrameImage image, const ColorMatrix& m)
     });
 }
 
-FrameImage vignette(FrameImage image, double centerX, double centerY, double radius, double intensity)
+FrameImage colorMatrix(FrameImage image, const ColorMatrix& matrix)
+{
+    return PixelPass::apply(std::move(image), colorMatrixStage(matrix));
+}
+
+PixelPass::StagePtr vignetteStage(double centerX, double centerY, double radius, double intensity)
 {
     if (intensity == 0)
-        return image;
+        return nullptr;
     const float cx = static_cast<float>(centerX), cy = static_cast<float>(centerY);
     const float inner = static_cast<float>(radius * 0.5), outer = static_cast<float>(radius * 1.5);
     const float k = static_cast<float>(intensity);
-    return PixelPass::mapPositioned(std::move(image), [=](Rgba p, int x, int y) {
+    return PixelPass::positionedStage([=](Rgba p, int x, int y) {
         const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
         const float d = std::sqrt(dx * dx + dy * dy);
         if (d <= inner)
@@ -148,6 +175,11 @@ FrameImage vignette(FrameImage image, double centerX, double centerY, double rad
         const float factor = std::max(0.0f, 1.0f - k * smoothstep(inner, outer, d));
         return Rgba{p.r * factor, p.g * factor, p.b * factor, p.a};
     });
+}
+
+FrameImage vignette(FrameImage image, double centerX, double centerY, double radius, double intensity)
+{
+    return PixelPass::apply(std::move(image), vignetteStage(centerX, centerY, radius, intensity));
 }
 
 } // namespace ColorFilters

@@ -1,5 +1,7 @@
 #include "FrameImage.h"
 
+#include "platform/image/FramePool.h"
+
 #include <stdexcept>
 
 namespace {
@@ -8,7 +10,7 @@ cv::Mat allocate(const PixelRect& extent)
 {
     if (extent.isEmpty())
         return {};
-    return cv::Mat(extent.height, extent.width, CV_32FC4);
+    return FramePool::allocate(extent.height, extent.width, CV_32FC4);
 }
 
 } // namespace
@@ -79,7 +81,7 @@ bool FrameImage::sharesBuffer(const FrameImage& other) const
 void FrameImage::detach()
 {
     if (!isUnique())
-        m_pixels = m_pixels.clone();
+        m_pixels = FramePool::copy(m_pixels);
 }
 
 FrameImage FrameImage::translated(int dx, int dy) const

@@ -17,7 +17,7 @@ static_assert(sizeof(Rgba) == 4 * sizeof(float));
 
 // A frame: premultiplied RGBA float32 in linear light over a pixel extent (bottom-left origin).
 // Copies share the buffer. A shared buffer is never written: the mutable accessors clone it first,
-// so an image handed to another stage or thread stays as it was.
+// so an image handed to another stage or thread stays as it was. Buffers come from FramePool.
 // Rows are stored bottom-up: row 0 is the row at y = extent().y.
 class FrameImage {
 public:

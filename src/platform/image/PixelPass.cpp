@@ -10,16 +10,116 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
 {
     if (rows <= 0)
         return;
-    // Small images are not worth waking the pool for.
-    constexpr long long pixelsPerStripe = 1 << 15;
+    // Small images are not worth waking the pool for; larger ones get a few bands per thread, each
+    // big enough that scheduling it costs far less than working it.
+    constexpr long long pixelsPerBand = 1 << 15;
+    constexpr int bandsPerThread = 4;
     const long long pixels = static_cast<long long>(rows) * std::max(pixelsPerRow, 1);
-    if (pixels <= pixelsPerStripe) {
+    const int threads = cv::getNumThreads();
+    if (pixels <= pixelsPerBand || threads <= 1) {
         body(0, rows);
         return;
     }
-    const double stripes = std::min<double>(rows, static_cast<double>(pixels / pixelsPerStripe));
+    const long long bands = std::min<long long>({rows, pixels / pixelsPerBand, static_cast<long long>(threads) * bandsPerThread});
     cv::parallel_for_(cv::Range(0, rows), [&body](const cv::Range& range) { body(range.start, range.end); },
-                      stripes);
+                      static_cast<double>(bands));
+}
+
+namespace {
+
+// A program's stages mixed with their own input.
+class MixStage final : public Stage {
+public:
+    MixStage(Program inner, float amount) : inner(std::move(inner)), amount(amount) {}
+
+    void run(Rgba* pixels, int count, int x, int y) const override
+    {
+        Rgba input[runLength];
+        std::copy_n(pixels, count, input);
+        inner.runPixels(pixels, count, x, y);
+        for (int i = 0; i < count; ++i)
+            pixels[i] = mixed(input[i], pixels[i]);
+    }
+
+    Rgba mixed(Rgba p, Rgba q) const
+    {
+        const float k = 1 - amount;
+        return Rgba{p.r * k + q.r * amount, p.g * k + q.g * amount, p.b * k + q.b * amount, p.a * k + q.a * amount};
+    }
+
+    const Program inner;
+    const float amount;
+};
+
+} // namespace
+
+FrameImage apply(FrameImage image, const StagePtr& stage)
+{
+    if (!stage)
+        return image;
+    return mapRuns(std::move(image), [&stage](Rgba* pixels, int count, int x, int y) { stage->run(pixels, count, x, y); });
+}
+
+void Program::append(StagePtr stage)
+{
+    if (stage)
+        m_stages.push_back(std::move(stage));
+}
+
+void Program::append(const Program& other)
+{
+    m_stages.insert(m_stages.end(), other.m_stages.begin(), other.m_stages.end());
+}
+
+void Program::appendMix(const Program& inner, double amount)
+{
+    if (amount == 0 || inner.isEmpty())
+        return;
+    if (amount == 1)
+        append(inner);
+    else
+        append(std::make_shared<MixStage>(inner, static_cast<float>(amount)));
+}
+
+void Program::runPixels(Rgba* pixels, int count, int x, int y) const
+{
+    for (const StagePtr& stage : m_stages)
+        stage->run(pixels, count, x, y);
+}
+
+FrameImage Program::run(FrameImage image) const
+{
+    if (isEmpty())
+        return image;
+    if (m_stages.size() == 1)
+        return apply(std::move(image), m_stages.front());
+    return mapRuns(std::move(image), [this](Rgba* pixels, int count, int x, int y) { runPixels(pixels, count, x, y); });
+}
+
+FrameImage Program::runStageByStage(FrameImage image) const
+{
+    for (const StagePtr& stage : m_stages) {
+        const auto* mix = dynamic_cast<const MixStage*>(stage.get());
+        if (!mix) {
+            image = apply(std::move(image), stage);
+            continue;
+        }
+        const FrameImage input = image;
+        const FrameImage result = mix->inner.runStageByStage(image);
+        FrameImage output = FrameImage::uninitialized(input.extent());
+        cv::Mat& target = output.mutableMat();
+        forRows(input.height(), input.width(), [&](int begin, int end) {
+            for (int row = begin; row < end; ++row) {
+                const Rgba* p = input.row(row);
+                const Rgba* q = result.row(row);
+                Rgba* out = target.ptr<Rgba>(row);
+                for (int column = 0; column < input.width(); ++column)
+                    out[column] = mix->mixed(p[column], q[column]);
+            }
+        });
+        image = std::move(output);
+    }
+    return image;
 }
 
 } // namespace PixelPass

@@ -3,15 +3,18 @@
 #include "platform/image/ColorMath.h"
 #include "platform/image/FrameImage.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 // One pass over every pixel of an image, rows split across threads. A pass writes in place when
 // the image's buffer is its own, else into a new buffer read from the shared one (never a copy
 // followed by a second pass).
 namespace PixelPass {
 
-// Runs body(firstRow, endRow) over [0, rows) in parallel stripes.
+// Runs body(firstRow, endRow) over [0, rows) in parallel bands.
 void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& body);
 
 // rowFunction(const Rgba* in, Rgba* out, int width, int x, int y) writes one row whose first pixel
@@ -34,34 +37,155 @@ FrameImage mapRows(FrameImage image, F rowFunction)
     return output;
 }
 
+// 1 / alpha for alpha above 0, without a division for opaque pixels (most of a frame).
+inline float reciprocalAlpha(float alpha)
+{
+    return alpha == 1.0f ? 1.0f : 1.0f / alpha;
+}
+
+// Pixels that a fused pass carries through all its stages before moving on; small enough to stay
+// in the first-level cache, so the frame itself is read once and written once.
+inline constexpr int runLength = 64;
+
+// Row-run forms of per-pixel functions: each rewrites `count` pixels of one row in place, the first
+// at absolute (x, y).
+template <typename F>
+struct Positioned {
+    F f; // f(Rgba premultiplied, int x, int y) -> Rgba
+    void operator()(Rgba* pixels, int count, int x, int y) const
+    {
+        for (int i = 0; i < count; ++i)
+            pixels[i] = f(pixels[i], x + i, y);
+    }
+};
+
+template <typename F>
+struct Premultiplied {
+    F f; // f(Rgba premultiplied) -> Rgba
+    void operator()(Rgba* pixels, int count, int, int) const
+    {
+        for (int i = 0; i < count; ++i)
+            pixels[i] = f(pixels[i]);
+    }
+};
+
+template <typename F>
+struct Unpremultiplied {
+    F f; // f(Rgb unpremultiplied) -> Rgb; alpha is kept and fully transparent pixels are left alone
+    void operator()(Rgba* pixels, int count, int, int) const
+    {
+        for (int i = 0; i < count; ++i) {
+            const Rgba p = pixels[i];
+            if (!(p.a > 0))
+                continue;
+            const float inverse = reciprocalAlpha(p.a);
+            const Rgb c = f(Rgb{p.r * inverse, p.g * inverse, p.b * inverse});
+            pixels[i] = Rgba{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
+        }
+    }
+};
+
+// Runs a row-run function over every pixel, `runLength` pixels at a time.
+template <typename R>
+FrameImage mapRuns(FrameImage image, const R& run)
+{
+    return mapRows(std::move(image), [&run](const Rgba* in, Rgba* out, int width, int x, int y) {
+        for (int start = 0; start < width; start += runLength) {
+            const int count = std::min(runLength, width - start);
+            if (in != out)
+                std::copy_n(in + start, count, out + start);
+            run(out + start, count, x + start, y);
+        }
+    });
+}
+
 // f(Rgba premultiplied, int x, int y) -> Rgba, with absolute pixel coordinates.
 template <typename F>
 FrameImage mapPositioned(FrameImage image, F f)
 {
-    return mapRows(std::move(image), [&f](const Rgba* in, Rgba* out, int width, int x, int y) {
-        for (int column = 0; column < width; ++column)
-            out[column] = f(in[column], x + column, y);
-    });
+    return mapRuns(std::move(image), Positioned<F>{std::move(f)});
 }
 
 // f(Rgba premultiplied) -> Rgba.
 template <typename F>
 FrameImage mapPremultiplied(FrameImage image, F f)
 {
-    return mapPositioned(std::move(image), [&f](Rgba p, int, int) { return f(p); });
+    return mapRuns(std::move(image), Premultiplied<F>{std::move(f)});
 }
 
 // f(Rgb unpremultiplied) -> Rgb; alpha is kept and fully transparent pixels are left alone.
 template <typename F>
 FrameImage mapUnpremultiplied(FrameImage image, F f)
 {
-    return mapPremultiplied(std::move(image), [&f](Rgba p) {
-        if (!(p.a > 0))
-            return p;
-        const float inverse = 1.0f / p.a;
-        const Rgb c = f(Rgb{p.r * inverse, p.g * inverse, p.b * inverse});
-        return Rgba{c.r * p.a, c.g * p.a, c.b * p.a, p.a};
-    });
+    return mapRuns(std::move(image), Unpremultiplied<F>{std::move(f)});
 }
+
+// One per-pixel stage of a fused pass.
+class Stage {
+public:
+    virtual ~Stage() = default;
+    // Rewrites `count` (at most runLength) pixels of one row in place; the first lies at absolute (x, y).
+    virtual void run(Rgba* pixels, int count, int x, int y) const = 0;
+};
+// Null stands for an identity stage.
+using StagePtr = std::shared_ptr<const Stage>;
+
+template <typename R>
+class RunStage final : public Stage {
+public:
+    explicit RunStage(R run) : m_run(std::move(run)) {}
+    void run(Rgba* pixels, int count, int x, int y) const override { m_run(pixels, count, x, y); }
+
+private:
+    R m_run;
+};
+
+template <typename F>
+StagePtr positionedStage(F f)
+{
+    return std::make_shared<RunStage<Positioned<F>>>(Positioned<F>{std::move(f)});
+}
+
+template <typename F>
+StagePtr premultipliedStage(F f)
+{
+    return std::make_shared<RunStage<Premultiplied<F>>>(Premultiplied<F>{std::move(f)});
+}
+
+template <typename F>
+StagePtr unpremultipliedStage(F f)
+{
+    return std::make_shared<RunStage<Unpremultiplied<F>>>(Unpremultiplied<F>{std::move(f)});
+}
+
+// One stage in a pass of its own; a null stage returns the image itself.
+FrameImage apply(FrameImage image, const StagePtr& stage);
+
+// Consecutive per-pixel stages fused into one pass: each run of pixels is read once, taken through
+// every stage while it sits in cache, and written once. The output extent is the input's.
+class Program {
+public:
+    // Null (identity) stages are left out.
+    void append(StagePtr stage);
+    void append(const Program& other);
+    // The stages of `inner` mixed with their own input by premultiplied channel:
+    // input × (1 − amount) + result × amount. Amount 0 adds nothing; amount 1 adds the stages alone.
+    void appendMix(const Program& inner, double amount);
+
+    bool isEmpty() const { return m_stages.empty(); }
+    std::size_t stageCount() const { return m_stages.size(); }
+
+    // One pass; an empty program returns the image itself.
+    FrameImage run(FrameImage image) const;
+    // The same stages one pass each, with a mix as a separate pass over the two images; the reference
+    // the fused pass is held to.
+    FrameImage runStageByStage(FrameImage image) const;
+
+    // Every stage over one run of pixels (at most runLength) in place.
+    void runPixels(Rgba* pixels, int count, int x, int y) const;
+
+private:
+    std::vector<StagePtr> m_stages;
+};
 
 } // namespace PixelPass

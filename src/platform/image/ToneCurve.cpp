@@ -67,12 +67,17 @@ double ToneCurve::value(double x) const
 
 FrameImage ToneCurve::apply(FrameImage image) const
 {
+    return PixelPass::apply(std::move(image), stage());
+}
+
+PixelPass::StagePtr ToneCurve::stage() const
+{
     const float x0 = static_cast<float>(m_points.first().x), x1 = static_cast<float>(m_points.last().x);
     const float y0 = static_cast<float>(m_points.first().y), y1 = static_cast<float>(m_points.last().y);
     const float startSlope = static_cast<float>(m_startSlope), endSlope = static_cast<float>(m_endSlope);
     const float scale = tableSteps / (x1 - x0);
-    const float* table = m_table.data();
-    const auto curve = [=](float x) {
+    // The stage keeps its own copy of the table.
+    const auto curve = [=, table = m_table](float x) {
         if (!(x >= x0))
             return x < x0 ? y0 + (x - x0) * startSlope : x; // NaN passes through
         if (x >= x1)
@@ -82,5 +87,5 @@ FrameImage ToneCurve::apply(FrameImage image) const
         const float fraction = position - static_cast<float>(index);
         return table[index] * (1.0f - fraction) + table[index + 1] * fraction;
     };
-    return PixelPass::mapUnpremultiplied(std::move(image), [&curve](Rgb c) { return Rgb{curve(c.r), curve(c.g), curve(c.b)}; });
+    return PixelPass::unpremultipliedStage([curve](Rgb c) { return Rgb{curve(c.r), curve(c.g), curve(c.b)}; });
 }

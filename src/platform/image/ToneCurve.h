@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/image/FrameImage.h"
+#include "platform/image/PixelPass.h"
 
 #include <QList>
 
@@ -22,6 +23,8 @@ public:
 
     double value(double x) const;
     FrameImage apply(FrameImage image) const;
+    // The same as a stage of a fused pass.
+    PixelPass::StagePtr stage() const;
 
 private:
     double splineValue(double x) const;

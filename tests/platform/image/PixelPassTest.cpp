@@ -1,0 +1,157 @@
+#include "platform/image/ColorCube.h"
+#include "platform/image/ColorFilters.h"
+#include "platform/image/PixelPass.h"
+#include "platform/image/ToneCurve.h"
+
+#include "support/FrameImageSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Several pixel runs wide, with clear, partial and opaque pixels and colours outside 0 to 1.
+FrameImage sampleImage(const PixelRect& extent)
+{
+    return makeImage(extent, [](int x, int y) {
+        const float a = (x + y) % 5 == 0 ? 0.0f : (x % 3 == 0 ? 0.4f : 1.0f);
+        const Rgb c{0.01f * static_cast<float>(x % 130) - 0.1f, 0.007f * static_cast<float>(y % 150),
+                    0.5f + 0.5f * std::sin(0.1f * static_cast<float>(x))};
+        return Rgba{c.r * a, c.g * a, c.b * a, a};
+    });
+}
+
+float largestDifference(const FrameImage& a, const FrameImage& b)
+{
+    float largest = 0;
+    for (int row = 0; row < a.height(); ++row)
+        for (int column = 0; column < a.width(); ++column) {
+            const Rgba p = a.row(row)[column], q = b.row(row)[column];
+            for (float d : {p.r - q.r, p.g - q.g, p.b - q.b, p.a - q.a})
+                largest = std::max(largest, std::isnan(d) ? INFINITY : std::abs(d));
+        }
+    return largest;
+}
+
+ColorCube twistedCube()
+{
+    constexpr int n = 5;
+    std::vector<float> values;
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r)
+                values.insert(values.end(), {b / 4.0f, r / 4.0f * r / 4.0f, g / 4.0f, 1.0f});
+    return ColorCube(n, QByteArray(reinterpret_cast<const char*>(values.data()),
+                                   static_cast<qsizetype>(values.size() * sizeof(float))));
+}
+
+// A filter both ways: as a stage for a fused pass and as its own function.
+struct Filter {
+    PixelPass::StagePtr stage;
+    std::function<FrameImage(FrameImage)> apply;
+};
+
+std::vector<Filter> filters()
+{
+    static const ToneCurve curve({{0, 0.02}, {0.3, 0.25}, {0.7, 0.8}, {1, 0.97}});
+    const ColorCube cube = twistedCube();
+    ColorFilters::ColorMatrix matrix;
+    matrix.red[1] = 0.1f;
+    matrix.blue[2] = 0.9f;
+    matrix.bias[0] = 0.02f;
+    return {
+        {ColorFilters::colorControlsStage(0.05, 1.2, 0.8), [](FrameImage i) { return ColorFilters::colorControls(i, 0.05, 1.2, 0.8); }},
+        {ColorFilters::exposureStage(0.7), [](FrameImage i) { return ColorFilters::exposure(i, 0.7); }},
+        {ColorFilters::temperatureAndTintStage(6500, 0, 4000, 20),
+         [](FrameImage i) { return ColorFilters::temperatureAndTint(i, 6500, 0, 4000, 20); }},
+        {ColorFilters::highlightShadowStage(0.6, 0.4), [](FrameImage i) { return ColorFilters::highlightShadow(i, 0.6, 0.4); }},
+        {ColorFilters::sepiaStage(0.5), [](FrameImage i) { return ColorFilters::sepia(i, 0.5); }},
+        {ColorFilters::colorMatrixStage(matrix), [matrix](FrameImage i) { return ColorFilters::colorMatrix(i, matrix); }},
+        {ColorFilters::vignetteStage(100, 60, 50, 0.7), [](FrameImage i) { return ColorFilters::vignette(i, 100, 60, 50, 0.7); }},
+        {curve.stage(), [](FrameImage i) { return curve.apply(i); }},
+        {cube.stage(0.6), [cube](FrameImage i) { return cube.apply(i, 0.6); }},
+    };
+}
+
+} // namespace
+
+TEST(PixelPass, AFusedProgramEqualsItsFiltersRunOneAfterAnother)
+{
+    // Small enough for one thread, and large enough to be split into bands.
+    for (const PixelRect& extent : {PixelRect{-3, 7, 150, 4}, PixelRect{10, -20, 333, 140}}) {
+        const FrameImage image = sampleImage(extent);
+        const std::vector<Filter> all = filters();
+        for (std::size_t first = 0; first < all.size(); ++first) {
+            // Each filter alone, then every filter from it to the end.
+            for (std::size_t last : {first, all.size() - 1}) {
+                PixelPass::Program program;
+                FrameImage expected = image;
+                for (std::size_t i = first; i <= last; ++i) {
+                    program.append(all[i].stage);
+                    expected = all[i].apply(expected);
+                }
+                const FrameImage fused = program.run(image);
+                ASSERT_EQ(fused.extent(), image.extent());
+                EXPECT_LE(largestDifference(fused, expected), 1e-5f) << first << " to " << last;
+                EXPECT_LE(largestDifference(program.runStageByStage(image), expected), 1e-5f) << first << " to " << last;
+            }
+        }
+        EXPECT_EQ(largestDifference(image, sampleImage(extent)), 0.0f);
+    }
+}
+
+TEST(PixelPass, MixesWithTheInputOfItsStages)
+{
+    const FrameImage image = sampleImage({0, 0, 70, 3});
+    PixelPass::Program inner;
+    inner.append(ColorFilters::exposureStage(1));
+    inner.append(ColorFilters::sepiaStage(1));
+    const FrameImage graded = inner.run(image);
+    struct Case {
+        double amount;
+        std::size_t stages;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 2}, Case{0.25, 1}}) {
+        PixelPass::Program mixed;
+        mixed.appendMix(inner, c.amount);
+        EXPECT_EQ(mixed.stageCount(), c.stages);
+        const FrameImage result = mixed.run(image);
+        EXPECT_LE(largestDifference(result, mixed.runStageByStage(image)), 1e-6f);
+        for (int x : {0, 1, 33, 69}) {
+            const Rgba in = image.pixel(x, 1), out = graded.pixel(x, 1);
+            const float t = static_cast<float>(c.amount), k = 1 - t;
+            EXPECT_PIXEL_NEAR(result.pixel(x, 1),
+                              (Rgba{in.r * k + out.r * t, in.g * k + out.g * t, in.b * k + out.b * t, in.a}), 1e-6f)
+                << c.amount << " at " << x;
+        }
+    }
+}
+
+TEST(PixelPass, EmptyProgramsReturnTheImageAndPassesWriteOnlyTheirOwnBuffer)
+{
+    const FrameImage image = sampleImage({0, 0, 100, 2});
+    PixelPass::Program program;
+    program.append(nullptr);
+    program.append(ColorFilters::exposureStage(0));
+    EXPECT_TRUE(program.isEmpty());
+    EXPECT_TRUE(program.run(image).sharesBuffer(image));
+    EXPECT_TRUE(PixelPass::apply(image, nullptr).sharesBuffer(image));
+
+    program.append(ColorFilters::exposureStage(1));
+    program.append(ColorFilters::sepiaStage(0.5));
+    // A shared input is read into a new buffer; a buffer of the pass's own is written in place.
+    const FrameImage once = program.run(image);
+    EXPECT_FALSE(once.sharesBuffer(image));
+    const Rgba* pixels = once.row(0);
+    FrameImage owned = once;
+    owned.detach();
+    const Rgba* ownedPixels = owned.row(0);
+    const FrameImage twice = program.run(std::move(owned));
+    EXPECT_EQ(twice.row(0), ownedPixels);
+    EXPECT_EQ(once.row(0), pixels);
+    EXPECT_EQ(largestDifference(once, program.run(image)), 0.0f);
+}
