@@ -5,7 +5,7 @@
 #include "platform/image/ColorMath.h"
 #include "platform/image/ImageConversion.h"
 #include "platform/image/PixelPass.h"
-#include "platform/vision/HogPersonSegmenter.h"
+#include "platform/vision/ModelPersonSegmenter.h"
 #include "platform/vision/VisionError.h"
 
 #include <opencv2/imgproc.hpp>
@@ -99,7 +99,7 @@ FrameImage PersonProcessor::mask(const FrameImage& image, Geometry::Size size)
                        static_cast<size_t>(picture.bytesPerLine()));
 
     if (!m_segmenter)
-        m_segmenter = std::make_shared<HogPersonSegmenter>();
+        m_segmenter = std::make_shared<ModelPersonSegmenter>();
     cv::Mat found;
     try {
         found = m_segmenter->segment(rgba);
