@@ -67,8 +67,12 @@ QImage analysisPicture(const FrameImage& image, const PixelRect& frame, cv::Size
         cv::Mat pixels;
         if (placed.size() == cv::Size(content.width(), content.height()))
             pixels = content.mat();
-        else
-            cv::resize(content.mat(), pixels, placed.size(), 0, 0, cv::INTER_AREA);
+        else {
+            // Area averaging only where linear sampling would skip pixels: it costs a third of
+            // a 1080p frame's budget for a shrink by less than half.
+            const bool strong = placed.width * 2 < content.width() || placed.height * 2 < content.height();
+            cv::resize(content.mat(), pixels, placed.size(), 0, 0, strong ? cv::INTER_AREA : cv::INTER_LINEAR);
+        }
         const cv::Rect kept = placed & canvas;
         if (!kept.empty())
             pixels(kept - placed.tl()).copyTo(scaled.mutableMat()(kept));

@@ -75,11 +75,12 @@ cv::Mat ModelPersonSegmenter::probability(const cv::Mat& rgba)
     Model& model = rgba.cols > rgba.rows ? m_landscape : m_square;
     cv::dnn::Net& net = network(model);
     try {
-        // RGB in 0..1 at the model's size, per axis.
-        cv::Mat rgb;
-        cv::cvtColor(rgba, rgb, cv::COLOR_RGBA2RGB);
-        const bool shrinking = model.inputSize.width <= rgb.cols && model.inputSize.height <= rgb.rows;
-        cv::resize(rgb, rgb, model.inputSize, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+        // RGB in 0..1 at the model's size, scaled per axis. The picture is RGBA already, so the
+        // channels need no swap.
+        cv::Mat scaled, rgb;
+        const bool shrinking = model.inputSize.width <= rgba.cols && model.inputSize.height <= rgba.rows;
+        cv::resize(rgba, scaled, model.inputSize, 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+        cv::cvtColor(scaled, rgb, cv::COLOR_RGBA2RGB);
         net.setInput(cv::dnn::blobFromImage(rgb, 1.0 / 255));
         const cv::Mat output = net.forward();
         if (output.total() != static_cast<size_t>(model.inputSize.area()))
