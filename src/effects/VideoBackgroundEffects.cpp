@@ -5,7 +5,7 @@
 #include "platform/image/ColorMath.h"
 #include "platform/image/ImageConversion.h"
 #include "platform/image/PixelPass.h"
-#include "platform/vision/HogPersonSegmenter.h"
+#include "platform/vision/ModelPersonSegmenter.h"
 #include "platform/vision/VisionError.h"
 
 #include <opencv2/imgproc.hpp>
@@ -67,8 +67,12 @@ QImage analysisPicture(const FrameImage& image, const PixelRect& frame, cv::Size
         cv::Mat pixels;
         if (placed.size() == cv::Size(content.width(), content.height()))
             pixels = content.mat();
-        else
-            cv::resize(content.mat(), pixels, placed.size(), 0, 0, cv::INTER_AREA);
+        else {
+            // Area averaging only where linear sampling would skip pixels: it costs a third of
+            // a 1080p frame's budget for a shrink by less than half.
+            const bool strong = placed.width * 2 < content.width() || placed.height * 2 < content.height();
+            cv::resize(content.mat(), pixels, placed.size(), 0, 0, strong ? cv::INTER_AREA : cv::INTER_LINEAR);
+        }
         const cv::Rect kept = placed & canvas;
         if (!kept.empty())
             pixels(kept - placed.tl()).copyTo(scaled.mutableMat()(kept));
@@ -99,7 +103,7 @@ FrameImage PersonProcessor::mask(const FrameImage& image, Geometry::Size size)
                        static_cast<size_t>(picture.bytesPerLine()));
 
     if (!m_segmenter)
-        m_segmenter = std::make_shared<HogPersonSegmenter>();
+        m_segmenter = std::make_shared<ModelPersonSegmenter>();
     cv::Mat found;
     try {
         found = m_segmenter->segment(rgba);

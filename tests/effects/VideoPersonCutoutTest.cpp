@@ -3,12 +3,13 @@
 #include "model/VideoEffectError.h"
 
 #include "platform/image/ImageConversion.h"
+#include "platform/vision/ModelPersonSegmenter.h"
 #include "platform/vision/PersonSegmenter.h"
 #include "platform/vision/VisionError.h"
 
 #include "support/FailureMessage.h"
 #include "support/FrameImageSamples.h"
-#include "support/PersonFigure.h"
+#include "support/TestPhotographs.h"
 
 #include <gtest/gtest.h>
 
@@ -189,17 +190,49 @@ TEST_F(PersonCutoutTest, ConcurrentRequestsAreServedOneAfterTheOther)
     EXPECT_EQ(standIn->sizes.size(), 12u);
 }
 
-TEST(PersonCutout, BuiltInSegmentationCutsOutAStandingFigure)
+namespace {
+
+FrameImage photographFrame(const char* fileName)
 {
-    const cv::Mat drawn = personFigurePicture(320, 320, 192);
-    const QImage picture(drawn.data, drawn.cols, drawn.rows, static_cast<qsizetype>(drawn.step),
+    const cv::Mat pixels = testPhotograph(fileName);
+    if (pixels.empty())
+        return {};
+    const QImage picture(pixels.data, pixels.cols, pixels.rows, static_cast<qsizetype>(pixels.step),
                          QImage::Format_RGBA8888);
-    const FrameImage frame = ImageConversion::fromQImage(picture);
-    const FrameImage cutout = VideoBackgroundEffects::personCutout(frame, {320, 320});
-    ASSERT_EQ(cutout.extent(), (PixelRect{0, 0, 320, 320}));
-    // Chest (row 120 from the top) kept, the corners cleared.
-    EXPECT_PIXEL_NEAR(cutout.pixel(160, 199), frame.pixel(160, 199), 1e-6f);
-    EXPECT_EQ(cutout.pixel(0, 0).a, 0);
-    EXPECT_EQ(cutout.pixel(319, 319).a, 0);
-    EXPECT_EQ(cutout.pixel(20, 160).a, 0);
+    return ImageConversion::fromQImage(picture);
+}
+
+} // namespace
+
+// A man bent over a camera close to the lens, which a whole-body detector does not find.
+TEST(PersonCutout, BuiltInSegmentationCutsOutAPersonCloseToTheCamera)
+{
+    const FrameImage frame = photographFrame("camera.png");
+    ASSERT_FALSE(frame.isNull()) << "python3-skimage's photographs are missing; run tools/deps";
+    const FrameImage cutout = VideoBackgroundEffects::personCutout(frame, {512, 512});
+    ASSERT_EQ(cutout.extent(), (PixelRect{0, 0, 512, 512}));
+    // Rows count from the bottom: the head and the coat are kept, sky and grass cleared.
+    for (const auto& [x, y] : {std::pair{220, 400}, std::pair{90, 200}, std::pair{60, 100}})
+        EXPECT_PIXEL_NEAR(cutout.pixel(x, y), frame.pixel(x, y), 2e-2f) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{450, 480}, std::pair{460, 60}, std::pair{20, 500}})
+        EXPECT_LT(cutout.pixel(x, y).a, 0.05f) << x << ", " << y;
+}
+
+TEST(PersonCutout, BuiltInSegmentationClearsAFrameWithoutPeople)
+{
+    const FrameImage frame = photographFrame("rocket.jpg");
+    ASSERT_FALSE(frame.isNull()) << "python3-skimage's photographs are missing; run tools/deps";
+    const FrameImage mask = VideoBackgroundEffects::personMask(frame, {640, 427});
+    ASSERT_EQ(mask.extent(), (PixelRect{0, 0, 640, 427}));
+    cv::Mat grey;
+    cv::extractChannel(mask.mat(), grey, 0);
+    EXPECT_EQ(cv::countNonZero(grey), 0);
+}
+
+TEST_F(PersonCutoutTest, AMissingModelGivesTheEffectsFailureSentence)
+{
+    VideoBackgroundEffects::setPersonSegmenter(std::make_shared<ModelPersonSegmenter>(QStringLiteral("/nonexistent/models")));
+    EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoBackgroundEffects::personCutout(grey({0, 0, 8, 8}), {8, 8}); }),
+              QStringLiteral("Person cutout could not run on this Mac: the person-segmentation model could not be "
+                             "loaded. Bypass this effect to continue."));
 }
