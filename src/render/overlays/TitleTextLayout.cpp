@@ -61,7 +61,15 @@ std::optional<TitleTextLayout> TitleTextLayout::make(const VideoTitle& title, Ge
     result.m_font.setPointSizeF(std::max(result.m_pixelSize, 0.01) * 72.0 / device.logicalDpiY());
     result.m_font.setHintingPreference(QFont::PreferNoHinting);
 
-    auto text = std::make_shared<QTextLayout>(title.text, result.m_font, &device);
+    // Text layout breaks lines only at line separators; the same length keeps every index.
+    QString lines = title.text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QChar c = lines.at(i);
+        if (c == QLatin1Char('\n') || c == QChar::ParagraphSeparator
+            || (c == QLatin1Char('\r') && (i + 1 == lines.size() || lines.at(i + 1) != QLatin1Char('\n'))))
+            lines[i] = QChar::LineSeparator;
+    }
+    auto text = std::make_shared<QTextLayout>(lines, result.m_font, &device);
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setTextOption(option);
@@ -83,7 +91,7 @@ std::optional<TitleTextLayout> TitleTextLayout::make(const VideoTitle& title, Ge
     text->setFormats(formats);
 
     const double boxWidth = std::max(size.width * std::clamp(layout.width, 0.1, 1.0), 20 * result.m_scale);
-    // Lines are laid out to the box width; the suggested height counts the lines that fit in the frame.
+    // Lines are laid out to the box width; a text taller than the frame gets a box as tall as the frame.
     double suggested = 0;
     text->beginLayout();
     for (double y = 0;;) {
@@ -93,8 +101,7 @@ std::optional<TitleTextLayout> TitleTextLayout::make(const VideoTitle& title, Ge
         line.setLineWidth(boxWidth);
         line.setPosition({0, y});
         y += line.height();
-        if (y <= size.height)
-            suggested = y;
+        suggested = y;
     }
     text->endLayout();
 
