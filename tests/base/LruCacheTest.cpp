@@ -30,10 +30,10 @@ TEST(LruCacheTest, CostLimitEvictsUntilTheTotalFits)
     EXPECT_EQ(cache.totalCost(), 80);
 
     // Replacing an entry counts its new cost only.
-    cache.insert(QStringLiteral("b"), 4, 60);
+    cache.insert(QStringLiteral("b"), 4, 61);
     EXPECT_EQ(cache.object(QStringLiteral("b")), 4);
     EXPECT_EQ(cache.object(QStringLiteral("c")), std::nullopt);
-    EXPECT_EQ(cache.totalCost(), 60);
+    EXPECT_EQ(cache.totalCost(), 61);
 
     // An entry dearer than the whole limit is not kept and evicts nothing.
     cache.insert(QStringLiteral("huge"), 5, 101);
