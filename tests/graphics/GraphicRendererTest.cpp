@@ -4,7 +4,9 @@
 
 #include "support/TestImageFiles.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QtEndian>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -69,6 +71,46 @@ TEST_F(GraphicRendererTest, AppliesTheStoredOrientation)
     // Turned a quarter clockwise: the red left half is now on top.
     EXPECT_GT(qRed(image->pixel(10, 5)), 200);
     EXPECT_GT(qBlue(image->pixel(10, 35)), 200);
+}
+
+TEST_F(GraphicRendererTest, NeverTakesTheEmbeddedThumbnail)
+{
+    // A red JPEG carrying a blue EXIF thumbnail: IFD0 is empty and links to IFD1, which points at the
+    // thumbnail's bytes.
+    QImage main(64, 64, QImage::Format_RGB32), small(8, 8, QImage::Format_RGB32);
+    main.fill(Qt::red);
+    small.fill(Qt::blue);
+    QByteArray mainBytes, thumbnail;
+    {
+        QBuffer buffer(&mainBytes);
+        ASSERT_TRUE(main.save(&buffer, "JPG"));
+        QBuffer thumb(&thumbnail);
+        ASSERT_TRUE(small.save(&thumb, "JPG"));
+    }
+    QByteArray tiff = QByteArray::fromHex("49492A0008000000" "0000" "0E000000" "0200");
+    const auto entry = [&tiff](quint16 tag, quint32 value) {
+        QByteArray e(12, '\0');
+        qToLittleEndian<quint16>(tag, e.data());
+        qToLittleEndian<quint16>(4, e.data() + 2);
+        qToLittleEndian<quint32>(1, e.data() + 4);
+        qToLittleEndian<quint32>(value, e.data() + 8);
+        tiff.append(e);
+    };
+    entry(0x0201, 44);
+    entry(0x0202, static_cast<quint32>(thumbnail.size()));
+    tiff.append(QByteArray(4, '\0'));
+    ASSERT_EQ(tiff.size(), 44);
+    tiff.append(thumbnail);
+    const QByteArray exif = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
+    QByteArray app1 = QByteArray::fromHex("FFE1") + QByteArray(2, '\0') + exif;
+    qToBigEndian<quint16>(static_cast<quint16>(exif.size() + 2), app1.data() + 2);
+    ASSERT_TRUE(TestImageFiles::write(path("thumbed.jpg"), mainBytes.left(2) + app1 + mainBytes.mid(2)));
+
+    const std::optional<QImage> image = GraphicRenderer::image(url("thumbed.jpg"), 8, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(8, 8));
+    EXPECT_GT(qRed(image->pixel(4, 4)), 200);
+    EXPECT_LT(qBlue(image->pixel(4, 4)), 60);
 }
 
 TEST_F(GraphicRendererTest, UnreadableFilesGiveNothing)
