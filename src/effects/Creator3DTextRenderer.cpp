@@ -6,12 +6,10 @@
 #include "platform/image/ImageConversion.h"
 #include "platform/image/SrgbTransfer.h"
 #include "platform/scene3d/ExtrudedOutline.h"
+#include "platform/scene3d/FontResolver.h"
 #include "platform/scene3d/SceneRenderer.h"
 #include "platform/scene3d/TextOutline.h"
 
-#include <QCoreApplication>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QTextBoundaryFinder>
@@ -139,36 +137,10 @@ std::shared_ptr<const LightingEnvironment> makeEnvironment()
     return std::make_shared<const LightingEnvironment>(picture);
 }
 
-// A family name, or a family and style as "Family Style" or "Family-Style" (spaces optional),
-// as the font database knows it; none when nothing matches.
+// The named font at the mesh's unit size, unhinted; none when nothing matches.
 std::optional<QFont> resolveFont(const QString& name)
 {
-    // Fonts need the GUI application's font database.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return std::nullopt;
-    std::optional<QFont> font;
-    const QStringList families = QFontDatabase::families();
-    for (const QString& family : families)
-        if (family.compare(name, Qt::CaseInsensitive) == 0) {
-            font = QFont(family);
-            break;
-        }
-    if (!font) {
-        const auto squeezed = [](QString text) { return text.remove(QLatin1Char(' ')).toLower(); };
-        const QString wanted = squeezed(name);
-        for (const QString& family : families) {
-            for (const QString& style : QFontDatabase::styles(family)) {
-                const QString spaced = squeezed(family + style);
-                const QString dashed = squeezed(family + QLatin1Char('-') + style);
-                if (wanted == spaced || wanted == dashed) {
-                    font = QFontDatabase::font(family, style, 12);
-                    break;
-                }
-            }
-            if (font)
-                break;
-        }
-    }
+    std::optional<QFont> font = FontResolver::resolve(name);
     if (font) {
         font->setPixelSize(static_cast<int>(fontUnits));
         font->setHintingPreference(QFont::PreferNoHinting);

@@ -99,6 +99,17 @@ FrameImage composite(BlendFunction function, const FrameImage& layer, const Fram
     });
 }
 
+FrameImage sourceOut(const FrameImage& layer, const FrameImage& backdrop)
+{
+    if (layer.isNull() || backdrop.isNull())
+        return layer;
+    return combine(layer, backdrop, [](Rgba s, Rgba b) {
+               const float k = 1 - b.a;
+               return Rgba{s.r * k, s.g * k, s.b * k, s.a * k};
+           })
+        .cropped(layer.extent());
+}
+
 FrameImage dissolve(const FrameImage& from, const FrameImage& to, double t)
 {
     if (t == 0)

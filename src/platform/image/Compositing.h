@@ -18,6 +18,10 @@ enum class BlendFunction {
 // αo = αs + αb·(1 − αs). A null layer gives the background, a null background the layer.
 FrameImage composite(BlendFunction function, const FrameImage& layer, const FrameImage& background);
 
+// The layer where the backdrop is not: layer × (1 − backdrop alpha), over the layer's extent. A null
+// backdrop gives the layer itself.
+FrameImage sourceOut(const FrameImage& layer, const FrameImage& backdrop);
+
 // from × (1 − t) + to × t, per premultiplied channel. t 0 gives `from` itself, t 1 gives `to` itself.
 FrameImage dissolve(const FrameImage& from, const FrameImage& to, double t);
 

@@ -1,0 +1,181 @@
+#include "GraphicImageFile.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+
+#include <libheif/heif.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The size with its longer side brought down to `maxPixels`; unchanged when it already fits.
+QSize bounded(QSize size, int maxPixels)
+{
+    const int longer = std::max(size.width(), size.height());
+    if (longer <= maxPixels || longer <= 0)
+        return size;
+    const double factor = static_cast<double>(maxPixels) / longer;
+    return {std::max(1, static_cast<int>(std::lround(size.width() * factor))),
+            std::max(1, static_cast<int>(std::lround(size.height() * factor)))};
+}
+
+// sRGB, premultiplied ARGB32, within the bound.
+QImage finished(QImage image, int maxPixels)
+{
+    if (image.isNull())
+        return image;
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize target = bounded(image.size(), maxPixels);
+    if (target != image.size())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+bool isHeif(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(64);
+    return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), static_cast<int>(head.size()))
+        == heif_filetype_yes_supported;
+}
+
+struct HeifContext {
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    ~HeifContext()
+    {
+        heif_image_release(image);
+        heif_image_handle_release(handle);
+        heif_context_free(context);
+    }
+};
+
+} // namespace
+
+GraphicImageFile::GraphicImageFile(QString path) : m_path(std::move(path))
+{
+    if (isHeif(m_path))
+        m_kind = Kind::heif;
+    else if (QImageReader(m_path).canRead())
+        m_kind = Kind::qt;
+}
+
+GraphicImageFile::~GraphicImageFile() = default;
+
+void GraphicImageFile::reopen()
+{
+    m_reader = std::make_unique<QImageReader>(m_path);
+    m_reader->setAutoTransform(true);
+    m_reader->setAllocationLimit(allocationLimitMegabytes);
+    m_nextIndex = 0;
+}
+
+const QList<double>& GraphicImageFile::frameDelays()
+{
+    if (m_delays)
+        return *m_delays;
+    m_delays.emplace();
+    if (m_kind == Kind::heif) {
+        m_delays->append(0);
+    } else if (m_kind == Kind::qt) {
+        QImageReader reader(m_path);
+        reader.setAllocationLimit(allocationLimitMegabytes);
+        if (!reader.supportsAnimation()) {
+            m_delays->append(0);
+        } else {
+            // A frame's delay is known once it has been read.
+            while (!reader.read().isNull())
+                m_delays->append(std::max(reader.nextImageDelay(), 0) / 1000.0);
+        }
+    }
+    return *m_delays;
+}
+
+QImage GraphicImageFile::frame(int index, int maxPixels)
+{
+    maxPixels = std::max(maxPixels, 1);
+    if (index < 0)
+        return {};
+    if (m_kind == Kind::heif)
+        return index == 0 ? heifFrame(maxPixels) : QImage();
+    if (m_kind != Kind::qt)
+        return {};
+
+    if (!m_reader || index < m_nextIndex)
+        reopen();
+    if (index > m_nextIndex && !m_reader->jumpToImage(index)) {
+        m_reader->setScaledSize({});
+        while (m_nextIndex < index) {
+            if (m_reader->read().isNull())
+                return {};
+            ++m_nextIndex;
+        }
+    } else if (index > m_nextIndex) {
+        m_nextIndex = index;
+    }
+    // The scaled size is in the file's stored orientation; the orientation is applied afterwards.
+    const QSize stored = m_reader->size();
+    m_reader->setScaledSize(stored.isValid() ? bounded(stored, maxPixels) : QSize());
+    const QImage image = m_reader->read();
+    ++m_nextIndex;
+    return finished(image, maxPixels);
+}
+
+QImage GraphicImageFile::heifFrame(int maxPixels) const
+{
+    HeifContext heif;
+    if (!heif.context || heif_context_read_from_file(heif.context, QFile::encodeName(m_path).constData(), nullptr).code
+            != heif_error_Ok
+        || heif_context_get_primary_image_handle(heif.context, &heif.handle).code != heif_error_Ok)
+        return {};
+    const qint64 width = heif_image_handle_get_width(heif.handle);
+    const qint64 height = heif_image_handle_get_height(heif.handle);
+    if (width <= 0 || height <= 0 || width * height * 4 > qint64(allocationLimitMegabytes) * 1024 * 1024)
+        return {};
+    // The default decoding options apply the file's rotation and mirroring.
+    if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+        != heif_error_Ok)
+        return {};
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(heif.image, heif_channel_interleaved);
+    const int h = heif_image_get_height(heif.image, heif_channel_interleaved);
+    if (!pixels || w <= 0 || h <= 0)
+        return {};
+    const QImage::Format format = heif_image_handle_is_premultiplied_alpha(heif.handle)
+        ? QImage::Format_RGBA8888_Premultiplied
+        : QImage::Format_RGBA8888;
+    QImage image(w, h, format);
+    if (image.isNull())
+        return {};
+    for (int row = 0; row < h; ++row)
+        std::memcpy(image.scanLine(row), pixels + static_cast<qsizetype>(row) * stride, static_cast<size_t>(w) * 4);
+    return finished(std::move(image), maxPixels);
+}
+
+std::optional<double> GraphicImageFile::modificationTime(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return static_cast<double>(status.st_mtim.tv_sec) + status.st_mtim.tv_nsec / 1e9;
+}
+
+std::optional<qint64> GraphicImageFile::fileSize(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return static_cast<qint64>(status.st_size);
+}

@@ -1,0 +1,206 @@
+#include "graphics/GraphicRenderer.h"
+
+#include "graphics/GraphicImageFile.h"
+
+#include "support/TestImageFiles.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QtEndian>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <libheif/heif.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GraphicRendererTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QUrl url(const QString& name) const { return QUrl::fromLocalFile(path(name)); }
+
+    // A picture whose left half is red and right half blue.
+    static QImage halves(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, x < width / 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+        return image;
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(GraphicRendererTest, BoundsTheLongerSideWithoutEnlarging)
+{
+    ASSERT_TRUE(halves(400, 100).save(path("wide.png")));
+    ASSERT_TRUE(halves(40, 30).save(path("small.png")));
+    struct Case {
+        const char* file;
+        int maxPixels;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"wide.png", 100, {100, 25}},
+        {"wide.png", 4096, {400, 100}},
+        {"small.png", 100, {40, 30}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QImage> image = GraphicRenderer::image(url(c.file), c.maxPixels, false);
+        ASSERT_TRUE(image) << c.file;
+        EXPECT_EQ(image->size(), c.expected) << c.file << " " << c.maxPixels;
+        EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied);
+    }
+}
+
+TEST_F(GraphicRendererTest, AppliesTheStoredOrientation)
+{
+    QImageWriter writer(path("turned.jpg"));
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(halves(80, 40)));
+
+    const std::optional<QImage> image = GraphicRenderer::image(url("turned.jpg"), 40, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(20, 40));
+    // Turned a quarter clockwise: the red left half is now on top.
+    EXPECT_GT(qRed(image->pixel(10, 5)), 200);
+    EXPECT_GT(qBlue(image->pixel(10, 35)), 200);
+}
+
+TEST_F(GraphicRendererTest, NeverTakesTheEmbeddedThumbnail)
+{
+    // A red JPEG carrying a blue EXIF thumbnail: IFD0 is empty and links to IFD1, which points at the
+    // thumbnail's bytes.
+    QImage main(64, 64, QImage::Format_RGB32), small(8, 8, QImage::Format_RGB32);
+    main.fill(Qt::red);
+    small.fill(Qt::blue);
+    QByteArray mainBytes, thumbnail;
+    {
+        QBuffer buffer(&mainBytes);
+        ASSERT_TRUE(main.save(&buffer, "JPG"));
+        QBuffer thumb(&thumbnail);
+        ASSERT_TRUE(small.save(&thumb, "JPG"));
+    }
+    QByteArray tiff = QByteArray::fromHex("49492A0008000000" "0000" "0E000000" "0200");
+    const auto entry = [&tiff](quint16 tag, quint32 value) {
+        QByteArray e(12, '\0');
+        qToLittleEndian<quint16>(tag, e.data());
+        qToLittleEndian<quint16>(4, e.data() + 2);
+        qToLittleEndian<quint32>(1, e.data() + 4);
+        qToLittleEndian<quint32>(value, e.data() + 8);
+        tiff.append(e);
+    };
+    entry(0x0201, 44);
+    entry(0x0202, static_cast<quint32>(thumbnail.size()));
+    tiff.append(QByteArray(4, '\0'));
+    ASSERT_EQ(tiff.size(), 44);
+    tiff.append(thumbnail);
+    const QByteArray exif = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
+    QByteArray app1 = QByteArray::fromHex("FFE1") + QByteArray(2, '\0') + exif;
+    qToBigEndian<quint16>(static_cast<quint16>(exif.size() + 2), app1.data() + 2);
+    ASSERT_TRUE(TestImageFiles::write(path("thumbed.jpg"), mainBytes.left(2) + app1 + mainBytes.mid(2)));
+
+    const std::optional<QImage> image = GraphicRenderer::image(url("thumbed.jpg"), 8, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(8, 8));
+    EXPECT_GT(qRed(image->pixel(4, 4)), 200);
+    EXPECT_LT(qBlue(image->pixel(4, 4)), 60);
+}
+
+TEST_F(GraphicRendererTest, UnreadableFilesGiveNothing)
+{
+    ASSERT_TRUE(TestImageFiles::write(path("text.png"), "not an image"));
+    EXPECT_FALSE(GraphicRenderer::image(url("text.png"), 100, false));
+    EXPECT_FALSE(GraphicRenderer::image(url("missing.png"), 100, true));
+    EXPECT_FALSE(GraphicRenderer::image(QUrl("https://example.com/a.png"), 100, false));
+}
+
+TEST_F(GraphicRendererTest, AnimatedFilesGiveTheirFirstFrame)
+{
+    ASSERT_TRUE(TestImageFiles::write(path("two.gif"),
+                                      TestImageFiles::gif(8, 8, {{QColor(0, 255, 0), 50}, {QColor(255, 0, 0), 50}})));
+    const std::optional<QImage> image = GraphicRenderer::image(url("two.gif"), 100, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixel(4, 4), qRgb(0, 255, 0));
+
+    GraphicImageFile file(path("two.gif"));
+    EXPECT_EQ(file.frameDelays(), (QList<double>{0.5, 0.5}));
+    EXPECT_EQ(file.frame(1, 100).pixel(4, 4), qRgb(255, 0, 0));
+    EXPECT_EQ(file.frame(0, 100).pixel(4, 4), qRgb(0, 255, 0)); // going back reopens the file
+}
+
+TEST_F(GraphicRendererTest, PreviewCacheServesUntilTheFileChanges)
+{
+    ASSERT_TRUE(halves(40, 30).save(path("cached.png")));
+    const std::optional<QImage> first = GraphicRenderer::image(url("cached.png"), 100, true);
+    const std::optional<QImage> second = GraphicRenderer::image(url("cached.png"), 100, true);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->cacheKey(), second->cacheKey());
+
+    // Without the cache the file is decoded afresh.
+    const std::optional<QImage> uncached = GraphicRenderer::image(url("cached.png"), 100, false);
+    ASSERT_TRUE(uncached);
+    EXPECT_NE(uncached->cacheKey(), first->cacheKey());
+
+    const QString before = GraphicRenderer::previewKey(path("cached.png"), 100);
+    ASSERT_TRUE(halves(60, 30).save(path("cached.png")));
+    QFile touched(path("cached.png"));
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+    touched.close();
+    EXPECT_NE(GraphicRenderer::previewKey(path("cached.png"), 100), before);
+    const std::optional<QImage> changed = GraphicRenderer::image(url("cached.png"), 100, true);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->size(), QSize(60, 30));
+}
+
+TEST_F(GraphicRendererTest, PreviewKeyFormat)
+{
+    ASSERT_TRUE(TestImageFiles::write(path("five.bin"), "12345"));
+    QFile file(path("five.bin"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10), Qt::UTC), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(GraphicRenderer::previewKey(path("five.bin"), 64), path("five.bin") + "|64|10.0|5");
+    EXPECT_EQ(GraphicRenderer::previewKey(path("none.bin"), 64), path("none.bin") + "|64|0.0|0");
+}
+
+TEST_F(GraphicRendererTest, DecodesHeicStills)
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
+        heif_context_free(context);
+        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    }
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image* picture = nullptr;
+    ASSERT_EQ(heif_image_create(128, 64, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture).code, heif_error_Ok);
+    ASSERT_EQ(heif_image_add_plane(picture, heif_channel_interleaved, 128, 64, 8).code, heif_error_Ok);
+    int stride = 0;
+    uint8_t* pixels = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            uint8_t* p = pixels + y * stride + x * 3;
+            p[0] = x < 64 ? 230 : 20;
+            p[1] = 20;
+            p[2] = x < 64 ? 20 : 230;
+        }
+    ASSERT_EQ(heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code, heif_error_Ok);
+    ASSERT_EQ(heif_context_write_to_file(context, QFile::encodeName(path("still.heic")).constData()).code, heif_error_Ok);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+
+    const std::optional<QImage> image = GraphicRenderer::image(url("still.heic"), 64, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(64, 32));
+    EXPECT_GT(qRed(image->pixel(8, 16)), 180);
+    EXPECT_GT(qBlue(image->pixel(56, 16)), 180);
+}
