@@ -118,4 +118,13 @@ inline void expectPose(const CreatorMotionPose& actual, const CreatorMotionPose&
     EXPECT_NEAR(actual.rotation, expected.rotation, 1e-12);
 }
 
+inline void expectKeys(const Keys& actual, const Keys& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i].fraction, expected[i].fraction, 1e-12) << i;
+        expectPose(CreatorMotionPose(actual[i]), CreatorMotionPose(expected[i]));
+    }
+}
+
 } // namespace motiontest
