@@ -46,9 +46,11 @@ const VideoOutputProfile* elementProfile(const CreatorMotionElement::Video& vide
     return video.profiles.isEmpty() ? nullptr : &video.profiles.first();
 }
 
+// The end of the span is the out point itself: in + (out - in) can round past it, and a key
+// stored there would count as outside the used range on the next write.
 double sourceTime(const VideoClip& clip, double fraction)
 {
-    return clip.inPoint + (clip.outPoint - clip.inPoint) * fraction;
+    return fraction == 1 ? clip.outPoint : clip.inPoint + (clip.outPoint - clip.inPoint) * fraction;
 }
 
 CreatorMotionPose framingPose(const VideoFraming& framing)

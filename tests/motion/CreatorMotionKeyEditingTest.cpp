@@ -272,6 +272,22 @@ TEST(CreatorMotionKeyEditing, PreviewOfAClipFreezesItsFraming)
     EXPECT_EQ(shown.clips[0].frames.value(landscapeID).panX, 0.3);
 }
 
+TEST(CreatorMotionKeyEditing, RepeatedClipEditsKeepTheOutPointKeyInsideTheUsedRange)
+{
+    // 13.331 + (46.9 - 13.331) lands just past 46.9.
+    VideoDesign design = project();
+    VideoClip made = clip(3, 0, 13.331, 46.9);
+    made.frames.insert(portraitID, following({frameKey(1, 20, 0.1)}));
+    design.clips = {made};
+
+    for (double time : {2.0, 4.0, 6.0})
+        Editing::add(time, {0.2, 0, 1, 0}, footage, portraitID, design);
+    const QList<ReframeKeyframe> keys = *design.clips[0].frames.value(portraitID).reframeKeys;
+    ASSERT_EQ(keys.size(), 6); // in point, 2, 4, 6, the key at 20 s of source and the out point
+    EXPECT_EQ(keys.first().time, 13.331);
+    EXPECT_EQ(keys.last().time, 46.9);
+}
+
 TEST(CreatorMotionKeyEditing, DeleteRemovesOnlyAKeyWithinHalfAFrame)
 {
     VideoDesign design = project();
