@@ -79,6 +79,25 @@ TEST(CreatorMotionItem, IdentityByCaseAndId)
     EXPECT_FALSE(items.contains(CreatorMotionItem::video(b)));
 }
 
+TEST(CreatorMotionItem, SelectionAndBack)
+{
+    using Selection = VideoTimelineSelection;
+    const QUuid a = QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-00000000000a"));
+    const struct {
+        CreatorMotionItem item;
+        Selection selection;
+    } cases[] = {
+        {CreatorMotionItem::title(a), Selection::title(a)},
+        {CreatorMotionItem::graphic(a), Selection::graphic(a)},
+        {CreatorMotionItem::video(a), Selection::video(a)},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.item.selection(), each.selection);
+        EXPECT_EQ(CreatorMotionItem::from(each.selection), each.item);
+    }
+    EXPECT_EQ(CreatorMotionItem::from(Selection::audio(a)), std::nullopt);
+}
+
 TEST(CreatorMotionEnumerations, RawValuesAreExact)
 {
     EXPECT_EQ(allCases<CreatorMotionRecordingMode>(),
