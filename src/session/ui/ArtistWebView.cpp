@@ -1,0 +1,16 @@
+#include "ArtistWebView.h"
+
+#include "session/ArtistBrowser.h"
+
+ArtistWebView::ArtistWebView(ArtistBrowser& browser, QWidget* parent)
+    : QWebEngineView(parent)
+    , m_browser(browser)
+{
+    setPage(&browser.page());
+}
+
+ArtistWebView::~ArtistWebView()
+{
+    // Let go of the page, which outlives the view.
+    setPage(nullptr);
+}
