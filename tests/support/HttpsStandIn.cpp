@@ -107,3 +107,9 @@ QStringList HttpsStandIn::requests() const
     const std::lock_guard lock(m_mutex);
     return m_requests;
 }
+
+void HttpsStandIn::clearRequests()
+{
+    const std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}

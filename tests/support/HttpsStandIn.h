@@ -35,6 +35,7 @@ public:
 
     // "GET /login" for each request answered so far, in order.
     QStringList requests() const;
+    void clearRequests();
 
 private:
     QSslCertificate m_certificate;
