@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +37,10 @@ bool QtArtistWebPrompts::confirm(QWebEnginePage& page, const QString& message)
     box->setIcon(QMessageBox::Question);
     box->setText(QStringLiteral("Vellumtide account"));
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    box->setInformativeText(message);
+    // The page's message is shown as it is written, never as markup.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     QPushButton* proceed = box->addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(proceed);
