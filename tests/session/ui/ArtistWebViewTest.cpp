@@ -227,7 +227,9 @@ TEST_F(ArtistWebViewTest, FileInputsChooseFilesThroughTheFileDialogs)
     // A folder upload gets nothing and asks nothing.
     click(*view, "folder");
     click(*view, "songs");
-    ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return dialogs->asked().size() == 2; }));
+    ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return dialogs->asked().size() >= 2; }));
+    EXPECT_EQ(dialogs->asked().size(), 2);
+    EXPECT_TRUE(dialogs->asked().at(1).request.multipleSelection); // the songs' input asked again
     EXPECT_EQ(ArtistStandIn::evaluate(browser.page(), QStringLiteral("document.getElementById('folder').files.length")),
               QVariant(0));
 }
