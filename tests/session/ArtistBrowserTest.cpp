@@ -1,7 +1,10 @@
 #include "ArtistStandIn.h"
 
+#include "base/AppPaths.h"
+
 #include <QDir>
 #include <QFile>
+#include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -55,6 +58,18 @@ TEST_F(ArtistBrowserTest, OnlyServicePagesOtherThanLoginAndCookiesAnnounceSessio
     EXPECT_EQ(standIn.https.requests(), expected);
     EXPECT_EQ(signInChanges, 2);
     EXPECT_TRUE(standIn.desktop->opened().isEmpty());
+
+    // Removing the cookies is a change too, and empties the mirror.
+    standIn.store->profile().cookieStore()->deleteAllCookies();
+    ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return signInChanges == 3; }));
+    EXPECT_TRUE(standIn.store->cookies().isEmpty());
+}
+
+TEST(ArtistWebsiteDataStoreTest, TheApplicationsStoreLivesInTheApplicationDataFolder)
+{
+    EXPECT_TRUE(ArtistWebsiteDataStore::standardFolder().endsWith(
+        QStringLiteral("/com.vellumtide.manager.artist/WebData")));
+    EXPECT_TRUE(ArtistWebsiteDataStore::standardFolder().startsWith(AppPaths::applicationSupport()));
 }
 
 TEST_F(ArtistBrowserTest, AnUntrustedCertificateIsNeverAccepted)

@@ -5,7 +5,9 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <random>
 #include <stdexcept>
+#include <string>
 
 namespace {
 

@@ -9,8 +9,3 @@ ArtistWebView::ArtistWebView(ArtistBrowser& browser, QWidget* parent)
     setPage(&browser.page());
 }
 
-ArtistWebView::~ArtistWebView()
-{
-    // Let go of the page, which outlives the view.
-    setPage(nullptr);
-}

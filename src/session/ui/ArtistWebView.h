@@ -10,7 +10,6 @@ class ArtistWebView final : public QWebEngineView {
     Q_OBJECT
 public:
     explicit ArtistWebView(ArtistBrowser& browser, QWidget* parent = nullptr);
-    ~ArtistWebView() override;
 
     ArtistBrowser& browser() const { return m_browser; }
 
