@@ -1,0 +1,117 @@
+#include "HttpsStandIn.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct PemCertificate {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, &EVP_PKEY_free};
+    std::unique_ptr<X509, decltype(&X509_free)> certificate{nullptr, &X509_free};
+};
+
+void check(bool ok, const char* step)
+{
+    if (!ok)
+        throw std::runtime_error(std::string("Could not make the stand-in's certificate: ") + step);
+}
+
+// A self-signed P-256 certificate for the loopback names, valid for a day.
+PemCertificate makeCertificate()
+{
+    PemCertificate made;
+    made.key.reset(EVP_EC_gen("P-256"));
+    check(made.key != nullptr, "key");
+    made.certificate.reset(X509_new());
+    X509* certificate = made.certificate.get();
+    check(certificate && X509_set_version(certificate, 2) == 1, "version");
+    check(ASN1_INTEGER_set(X509_get_serialNumber(certificate), long(std::random_device{}() >> 1)) == 1, "serial");
+    check(X509_gmtime_adj(X509_getm_notBefore(certificate), -3600) && X509_gmtime_adj(X509_getm_notAfter(certificate), 86400),
+          "validity");
+    check(X509_set_pubkey(certificate, made.key.get()) == 1, "public key");
+    X509_NAME* name = X509_get_subject_name(certificate);
+    check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
+                                     -1, 0) == 1,
+          "name");
+    check(X509_set_issuer_name(certificate, name) == 1, "issuer");
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1"},
+                                     std::pair{NID_basic_constraints, "critical,CA:FALSE"},
+                                     std::pair{NID_ext_key_usage, "serverAuth"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        check(extension && X509_add_ext(certificate, extension, -1) == 1, "extension");
+        X509_EXTENSION_free(extension);
+    }
+    check(X509_sign(certificate, made.key.get(), EVP_sha256()) > 0, "signature");
+    return made;
+}
+
+QByteArray pem(X509* certificate)
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    check(bio && PEM_write_bio_X509(bio.get(), certificate) == 1, "PEM");
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return QByteArray(data, qsizetype(size));
+}
+
+} // namespace
+
+HttpsStandIn::HttpsStandIn()
+{
+    const PemCertificate made = makeCertificate();
+    m_certificate = QSslCertificate(pem(made.certificate.get()), QSsl::Pem);
+    // The server takes its own references to the certificate and key.
+    m_server = std::make_unique<httplib::SSLServer>(made.certificate.get(), made.key.get());
+    check(m_server->is_valid(), "server context");
+    // Browsers keep connections open; a short keep-alive lets the server stop soon.
+    m_server->set_keep_alive_timeout(1);
+    m_server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        const std::lock_guard lock(m_mutex);
+        m_requests.append(QString::fromStdString(request.method + ' ' + request.target));
+    });
+}
+
+HttpsStandIn::~HttpsStandIn()
+{
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void HttpsStandIn::start()
+{
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    check(m_port > 0, "listening");
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+}
+
+QUrl HttpsStandIn::origin() const
+{
+    return QUrl(QStringLiteral("https://localhost:%1").arg(m_port));
+}
+
+QUrl HttpsStandIn::otherOrigin() const
+{
+    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_port));
+}
+
+QStringList HttpsStandIn::requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+void HttpsStandIn::clearRequests()
+{
+    const std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
