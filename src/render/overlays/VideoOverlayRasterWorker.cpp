@@ -15,8 +15,10 @@
 
 VideoOverlayRasterWorker& VideoOverlayRasterWorker::shared()
 {
-    static VideoOverlayRasterWorker worker;
-    return worker;
+    // Lives for the rest of the process, so its thread and the text caches it holds are never
+    // torn down while the application is still shutting down.
+    static auto* const worker = new VideoOverlayRasterWorker();
+    return *worker;
 }
 
 VideoOverlayRasterWorker::VideoOverlayRasterWorker()
