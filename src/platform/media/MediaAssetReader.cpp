@@ -65,6 +65,8 @@ struct MediaAssetReader::State {
     QString error;
     qint64 started = 0;   // requests started
     qint64 nextFrame = 0; // the next frame to hand out
+    qint64 uncovered = -1; // the first frame no instruction covers, once the dispatcher got there
+    QString uncoveredError;
     std::map<qint64, MediaPixelBuffer> finished;
     qint64 audioDelivered = 0;
     bool videoDone = false;
@@ -184,10 +186,12 @@ struct MediaAssetReader::State {
                                                                     MediaVideoThreading::sequential());
                     readerSegment = segment;
                     MediaTime sourceTime = segment->sourceTime(time);
-                    // Past the file's track, its last frame.
+                    // Past the file's track, its last frame (asked in the middle of that frame).
                     const MediaTrackInfo& track = reader->track();
-                    if (track.duration > 0)
-                        sourceTime = std::min(sourceTime, MediaTime::fromSeconds(track.end()) - MediaTime{1});
+                    if (track.duration > 0) {
+                        const double lastFrame = track.frameRate > 0 ? 0.5 / track.frameRate : 0.001;
+                        sourceTime = std::min(sourceTime, MediaTime::fromSeconds(track.end() - lastFrame));
+                    }
                     frame = accepted(reader->frame(sourceTime));
                 }
                 if (!lane.queue.push(std::move(frame)))
@@ -204,8 +208,12 @@ struct MediaAssetReader::State {
                 const int index = instructionOf[size_t(k)];
                 const MediaTime time = frameTime(k);
                 if (index < 0) {
-                    fail(QStringLiteral("The video composition has no instruction at %1 s.")
-                             .arg(QString::number(time.seconds(), 'g', 10)));
+                    // Fails when the consumer gets there, after the frames before it.
+                    std::lock_guard lock(mutex);
+                    uncovered = k;
+                    uncoveredError = QStringLiteral("The video composition has no instruction at %1 s.")
+                                         .arg(QString::number(time.seconds(), 'g', 10));
+                    changed.notify_all();
                     return;
                 }
                 QHash<qint32, MediaVideoFrame> sources;
@@ -341,6 +349,11 @@ MediaAssetReader::MediaAssetReader(const MediaComposition& composition) : d(std:
 MediaAssetReader::~MediaAssetReader()
 {
     cancelReading();
+    // The compositor goes here, on the owner's thread: the state may outlive the reader for a
+    // moment on a compositor thread that is finishing a request.
+    std::shared_ptr<VideoCompositing> compositor;
+    std::lock_guard lock(d->mutex);
+    compositor.swap(d->compositor);
 }
 
 MediaTimeRange MediaAssetReader::timeRange() const
@@ -429,12 +442,15 @@ void MediaAssetReader::cancelReading()
         s.stopWorkers();
         compositor = s.compositor;
     }
+    {
+        std::lock_guard lock(s.threadsMutex);
+        for (std::thread& thread : s.threads)
+            thread.join();
+        s.threads.clear();
+    }
+    // After the dispatcher stopped, so no request starts after this call.
     if (compositor)
         compositor->cancelAllPendingRequests();
-    std::lock_guard lock(s.threadsMutex);
-    for (std::thread& thread : s.threads)
-        thread.join();
-    s.threads.clear();
 }
 
 MediaAssetReader::Status MediaAssetReader::status() const
@@ -465,8 +481,15 @@ std::optional<MediaCompositedFrame> MediaAssetReader::copyNextVideoFrame()
     if (!s.hasVideo)
         return std::nullopt;
     s.changed.wait(lock, [&] {
-        return s.status != Status::reading || s.nextFrame >= s.frameCount || s.finished.count(s.nextFrame);
+        return s.status != Status::reading || s.nextFrame >= s.frameCount || s.finished.count(s.nextFrame)
+               || s.nextFrame == s.uncovered;
     });
+    if (s.status == Status::reading && s.nextFrame == s.uncovered) {
+        const QString sentence = s.uncoveredError;
+        lock.unlock();
+        s.fail(sentence);
+        return std::nullopt;
+    }
     if (s.status != Status::reading)
         return std::nullopt;
     if (s.nextFrame >= s.frameCount) {

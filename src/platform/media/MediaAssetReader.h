@@ -73,8 +73,10 @@ public:
     // False when reading cannot start: already started, no output, or the compositor cannot render
     // the output's layout (status failed, with the error). Threads start here.
     bool startReading();
-    // Stops the decoders and the mixing, cancels the compositor's pending requests, waits for the
-    // reader's threads and sets the status cancelled (unless reading had already ended).
+    // Sets the status cancelled (unless reading had already ended), stops the decoders and the
+    // mixing and waits for the reader's threads, then asks the compositor to cancel its pending
+    // requests; frames finished after that are dropped. Not to be called from a compositor's
+    // finishing call.
     void cancelReading();
 
     Status status() const;
