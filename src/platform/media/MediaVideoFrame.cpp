@@ -1,6 +1,7 @@
 #include "MediaVideoFrame.h"
 
 #include "MediaError.h"
+#include "MediaFrameScaling.h"
 
 #include "platform/image/ImageConversion.h"
 #include "platform/image/PixelPass.h"
@@ -11,7 +12,6 @@
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -250,47 +250,19 @@ struct FrameDeleter {
 using OwnedFrame = std::unique_ptr<AVFrame, FrameDeleter>;
 
 // Scales `source` into a new frame of `width` × `height` in `target`, keeping the Y'CbCr values
-// (no range change) and the frame's properties. One scaler per thread is reused between calls.
+// (no range change) and the frame's properties.
 OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int height, MediaColorMatrix matrix,
                     bool fullRange)
 {
-    struct ScalerDeleter {
-        void operator()(SwsContext* context) const { sws_freeContext(context); }
-    };
-    thread_local std::unique_ptr<SwsContext, ScalerDeleter> scaler;
-
-    int sourceFormat = source->format;
-    // The full-range aliases share their layout with the ordinary formats; the range is set below.
-    if (sourceFormat == AV_PIX_FMT_YUVJ420P)
-        sourceFormat = AV_PIX_FMT_YUV420P;
-    else if (sourceFormat == AV_PIX_FMT_YUVJ422P)
-        sourceFormat = AV_PIX_FMT_YUV422P;
-    else if (sourceFormat == AV_PIX_FMT_YUVJ444P)
-        sourceFormat = AV_PIX_FMT_YUV444P;
-    else if (sourceFormat == AV_PIX_FMT_YUVJ411P)
-        sourceFormat = AV_PIX_FMT_YUV411P;
-    else if (sourceFormat == AV_PIX_FMT_YUVJ440P)
-        sourceFormat = AV_PIX_FMT_YUV440P;
-
-    SwsContext* context = sws_getCachedContext(scaler.release(), source->width, source->height,
-                                               AVPixelFormat(sourceFormat), width, height, target, SWS_BICUBIC,
-                                               nullptr, nullptr, nullptr);
-    scaler.reset(context);
     OwnedFrame result(av_frame_alloc());
-    if (!context || !result)
-        throw MediaError(QStringLiteral("A video frame could not be converted."));
-    const int space = matrix == MediaColorMatrix::bt601 ? SWS_CS_ITU601
-                      : matrix == MediaColorMatrix::bt2020 ? SWS_CS_BT2020
-                                                           : SWS_CS_ITU709;
-    const int* coefficients = sws_getCoefficients(space);
-    sws_setColorspaceDetails(context, coefficients, fullRange ? 1 : 0, coefficients, fullRange ? 1 : 0, 0, 1 << 16,
-                             1 << 16);
+    if (!result)
+        throw std::bad_alloc();
     result->format = target;
     result->width = width;
     result->height = height;
-    if (av_frame_get_buffer(result.get(), 0) < 0 || av_frame_copy_props(result.get(), source) < 0
-        || sws_scale(context, source->data, source->linesize, 0, source->height, result->data, result->linesize) < 0)
+    if (av_frame_get_buffer(result.get(), 0) < 0 || av_frame_copy_props(result.get(), source) < 0)
         throw MediaError(QStringLiteral("A video frame could not be converted."));
+    MediaFrameScaling::scale(source, matrix, fullRange, result.get(), matrix, fullRange);
     if (fullRange)
         result->color_range = AVCOL_RANGE_JPEG;
     return result;

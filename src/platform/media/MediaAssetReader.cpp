@@ -1,0 +1,538 @@
+#include "MediaAssetReader.h"
+
+#include "BoundedQueue.h"
+#include "MediaCompositionAudioRenderer.h"
+#include "MediaError.h"
+#include "MediaVideoReader.h"
+#include "VideoCompositionRequest.h"
+#include "VideoRenderContext.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QString frameNotRendered = QStringLiteral("A video frame could not be rendered.");
+
+// The frames of one composition video track for every output frame, a null frame where the
+// track is empty or not required.
+struct VideoLane {
+    const MediaCompositionTrack* track = nullptr;
+    std::vector<char> requiredBy; // per instruction
+    BoundedQueue<MediaVideoFrame> queue{MediaAssetReader::decodeAhead};
+};
+
+struct AudioLane {
+    const MediaCompositionTrack* track = nullptr;
+    std::optional<MediaAudioMixInputParameters> parameters;
+    BoundedQueue<MediaAudioBuffer> queue{MediaAssetReader::audioBlocksAhead};
+};
+
+} // namespace
+
+struct MediaAssetReader::State {
+    std::shared_ptr<const MediaComposition> composition;
+    MediaTimeRange range;
+
+    bool hasVideo = false;
+    MediaVideoComposition videoComposition;
+    MediaPixelFormat pixelFormat = MediaPixelFormat::bgra;
+    std::shared_ptr<VideoCompositing> compositor;
+    std::shared_ptr<VideoRenderContext> context;
+    MediaPixelBufferAttributes sourceAttributes;
+    qint64 frameCount = 0;
+    std::vector<int> instructionOf; // per output frame, -1 where none covers it
+    std::vector<std::unique_ptr<VideoLane>> videoLanes;
+
+    bool hasAudio = false;
+    QList<qint32> audioTrackIDs;
+    MediaAudioMix audioMix;
+    std::vector<std::unique_ptr<AudioLane>> audioLanes;
+    qint64 audioFirst = 0;
+    qint64 audioEnd = 0;
+    qint64 audioBlocks = 0;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    Status status = Status::unknown;
+    QString error;
+    qint64 started = 0;   // requests started
+    qint64 nextFrame = 0; // the next frame to hand out
+    qint64 uncovered = -1; // the first frame no instruction covers, once the dispatcher got there
+    QString uncoveredError;
+    std::map<qint64, MediaPixelBuffer> finished;
+    qint64 audioDelivered = 0;
+    bool videoDone = false;
+    bool audioDone = false;
+
+    std::mutex threadsMutex;
+    std::vector<std::thread> threads;
+
+    MediaTime frameTime(qint64 k) const
+    {
+        return {range.start.value + k * videoComposition.frameDuration.value};
+    }
+
+    void fail(const QString& sentence)
+    {
+        std::lock_guard lock(mutex);
+        if (status != Status::reading)
+            return;
+        status = Status::failed;
+        error = sentence;
+        changed.notify_all();
+        stopWorkers();
+    }
+
+    // Under the lock (queues are locked after it, never before).
+    void stopWorkers()
+    {
+        for (const auto& lane : videoLanes)
+            lane->queue.abort();
+        for (const auto& lane : audioLanes)
+            lane->queue.abort();
+    }
+
+    // Under the lock: reading is complete once every output has handed out its end.
+    void updateCompleted()
+    {
+        if (status == Status::reading && (!hasVideo || videoDone) && (!hasAudio || audioDone))
+            status = Status::completed;
+    }
+
+    void finishRequest(qint64 k, VideoCompositionRequest::Result result)
+    {
+        using Kind = VideoCompositionRequest::Result::Kind;
+        QString failure;
+        {
+            std::lock_guard lock(mutex);
+            if (status != Status::reading)
+                return;
+            if (result.kind == Kind::frame) {
+                const MediaPixelBuffer& frame = result.frame;
+                if (!frame.isNull() && frame.size() == context->size() && frame.pixelFormat() == pixelFormat) {
+                    finished.emplace(k, std::move(result.frame));
+                    changed.notify_all();
+                    return;
+                }
+                failure = frameNotRendered;
+            } else if (result.kind == Kind::error) {
+                failure = result.error;
+            } else {
+                failure = QStringLiteral("A video frame was cancelled before it was rendered.");
+            }
+        }
+        fail(failure);
+    }
+
+    // A decoded frame in a layout the compositor accepts.
+    MediaVideoFrame accepted(const MediaVideoFrame& frame) const
+    {
+        if (frame.isNull() || sourceAttributes.accepts(frame.pixelFormat()))
+            return frame;
+        for (MediaPixelFormat format : sourceAttributes.pixelFormats) {
+            if (!MediaPixelBuffer::isSupported(format))
+                continue;
+            MediaColorTags tags = frame.colorTags();
+            tags.matrix = frame.matrix();
+            MediaPixelBuffer converted = MediaPixelBuffer::create(QSize(frame.width(), frame.height()), format, tags);
+            converted.copyFrom(frame);
+            AVFrame* reference = av_frame_clone(converted.avFrame());
+            if (!reference)
+                throw std::bad_alloc();
+            MediaVideoFrame result = MediaVideoFrame::adopt(reference, frame.time());
+            av_frame_free(&reference);
+            return result;
+        }
+        return frame;
+    }
+
+    template <typename Work>
+    void guarded(Work work)
+    {
+        try {
+            work();
+        } catch (const UserFacingError& failure) {
+            fail(failure.message());
+        } catch (const std::exception&) {
+            fail(frameNotRendered);
+        }
+    }
+
+    void decode(VideoLane& lane)
+    {
+        guarded([&] {
+            std::unique_ptr<MediaVideoReader> reader;
+            const MediaCompositionSegment* readerSegment = nullptr;
+            for (qint64 k = 0; k < frameCount; ++k) {
+                const int index = instructionOf[size_t(k)];
+                if (index < 0)
+                    break;
+                MediaVideoFrame frame;
+                const MediaTime time = frameTime(k);
+                const MediaCompositionSegment* segment = lane.requiredBy[size_t(index)] ? lane.track->segmentAt(time)
+                                                                                        : nullptr;
+                if (segment && !segment->isEmpty()) {
+                    if (!reader || readerSegment->path != segment->path
+                        || readerSegment->sourceTrack != segment->sourceTrack)
+                        reader = std::make_unique<MediaVideoReader>(segment->path, segment->sourceTrack,
+                                                                    MediaVideoThreading::sequential());
+                    readerSegment = segment;
+                    MediaTime sourceTime = segment->sourceTime(time);
+                    // Past the file's track, its last frame (asked in the middle of that frame).
+                    const MediaTrackInfo& track = reader->track();
+                    if (track.duration > 0) {
+                        const double lastFrame = track.frameRate > 0 ? 0.5 / track.frameRate : 0.001;
+                        sourceTime = std::min(sourceTime, MediaTime::fromSeconds(track.end() - lastFrame));
+                    }
+                    frame = accepted(reader->frame(sourceTime));
+                }
+                if (!lane.queue.push(std::move(frame)))
+                    return;
+            }
+        });
+        lane.queue.close();
+    }
+
+    void dispatch()
+    {
+        guarded([&] {
+            for (qint64 k = 0; k < frameCount; ++k) {
+                const int index = instructionOf[size_t(k)];
+                const MediaTime time = frameTime(k);
+                if (index < 0) {
+                    // Fails when the consumer gets there, after the frames before it.
+                    std::lock_guard lock(mutex);
+                    uncovered = k;
+                    uncoveredError = QStringLiteral("The video composition has no instruction at %1 s.")
+                                         .arg(QString::number(time.seconds(), 'g', 10));
+                    changed.notify_all();
+                    return;
+                }
+                QHash<qint32, MediaVideoFrame> sources;
+                for (const auto& lane : videoLanes) {
+                    std::optional<MediaVideoFrame> frame = lane->queue.pop();
+                    if (!frame)
+                        return;
+                    if (!frame->isNull())
+                        sources.insert(lane->track->trackID(), std::move(*frame));
+                }
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] {
+                        return status != Status::reading || started - nextFrame < requestsInFlight;
+                    });
+                    if (status != Status::reading)
+                        return;
+                    ++started;
+                }
+                const auto& instruction = videoComposition.instructions[index];
+                if (const qint32 passthrough = instruction->passthroughTrackID(); passthrough != 0) {
+                    MediaPixelBuffer buffer = context->newPixelBuffer();
+                    if (!buffer.isNull()) {
+                        if (const auto found = sources.constFind(passthrough); found != sources.cend())
+                            buffer.copyFrom(*found);
+                        else
+                            buffer.fillBlack();
+                    }
+                    finishRequest(k, {VideoCompositionRequest::Result::Kind::frame, buffer, {}});
+                    continue;
+                }
+                std::weak_ptr<State> weak = self;
+                compositor->startRequest(std::make_shared<VideoCompositionRequest>(
+                    time, instruction, std::move(sources), context,
+                    [weak, k](VideoCompositionRequest::Result result) {
+                        if (const std::shared_ptr<State> state = weak.lock())
+                            state->finishRequest(k, std::move(result));
+                    }));
+            }
+        });
+    }
+
+    void mix(AudioLane& lane)
+    {
+        guarded([&] {
+            MediaCompositionAudioRenderer renderer(*lane.track, lane.parameters);
+            for (qint64 b = 0; b < audioBlocks; ++b) {
+                MediaAudioBuffer block;
+                block.start = audioFirst + b * audioBlockFrames;
+                block.channels = MediaCompositionAudioRenderer::channels;
+                const qint64 frames = std::min(audioBlockFrames, audioEnd - block.start);
+                block.samples.resize(size_t(frames) * size_t(block.channels));
+                renderer.render(block.start, frames, block.samples.data());
+                if (!lane.queue.push(std::move(block)))
+                    return;
+            }
+        });
+        lane.queue.close();
+    }
+
+    // Set up for reading; false with the status failed when the compositor refuses.
+    bool prepareVideo()
+    {
+        compositor = videoComposition.customVideoCompositor();
+        if (!compositor || !compositor->requiredPixelBufferAttributesForRenderContext().accepts(pixelFormat)) {
+            error = frameNotRendered;
+            return false;
+        }
+        sourceAttributes = compositor->sourcePixelBufferAttributes();
+        context = std::make_shared<VideoRenderContext>(videoComposition.renderSize, pixelFormat,
+                                                       videoComposition.colorTags, requestsInFlight + 4);
+        compositor->renderContextChanged(context);
+
+        const qint64 step = videoComposition.frameDuration.value;
+        frameCount = range.duration.value > 0 ? (range.duration.value + step - 1) / step : 0;
+        const auto& instructions = videoComposition.instructions;
+        instructionOf.assign(size_t(frameCount), -1);
+        int current = -1;
+        for (qint64 k = 0; k < frameCount; ++k) {
+            const MediaTime time = frameTime(k);
+            if (current < 0 || !instructions[current]->timeRange().contains(time)) {
+                current = -1;
+                for (int i = 0; i < instructions.size(); ++i) {
+                    if (instructions[i] && instructions[i]->timeRange().contains(time)) {
+                        current = i;
+                        break;
+                    }
+                }
+            }
+            instructionOf[size_t(k)] = current;
+        }
+        for (const MediaCompositionTrack* track : composition->tracks(MediaTrackKind::video)) {
+            auto lane = std::make_unique<VideoLane>();
+            lane->track = track;
+            bool required = false;
+            for (const auto& instruction : instructions) {
+                const bool needed = instruction
+                                    && (instruction->requiredSourceTrackIDs().contains(track->trackID())
+                                        || instruction->passthroughTrackID() == track->trackID());
+                lane->requiredBy.push_back(needed);
+                required = required || needed;
+            }
+            if (required)
+                videoLanes.push_back(std::move(lane));
+        }
+        return true;
+    }
+
+    void prepareAudio()
+    {
+        audioFirst = MediaCompositionAudioRenderer::frameOf(range.start);
+        audioEnd = std::max(audioFirst, MediaCompositionAudioRenderer::frameOf(range.end()));
+        audioBlocks = (audioEnd - audioFirst + audioBlockFrames - 1) / audioBlockFrames;
+        for (qint32 id : audioTrackIDs) {
+            auto lane = std::make_unique<AudioLane>();
+            lane->track = composition->track(id);
+            if (const MediaAudioMixInputParameters* parameters = audioMix.parameters(id))
+                lane->parameters = *parameters;
+            audioLanes.push_back(std::move(lane));
+        }
+    }
+
+    std::weak_ptr<State> self;
+};
+
+MediaAssetReader::MediaAssetReader(const MediaComposition& composition) : d(std::make_shared<State>())
+{
+    d->self = d;
+    d->composition = composition.copy();
+    d->range = {MediaTime{}, d->composition->duration()};
+}
+
+MediaAssetReader::~MediaAssetReader()
+{
+    cancelReading();
+    // The compositor goes here, on the owner's thread: the state may outlive the reader for a
+    // moment on a compositor thread that is finishing a request.
+    std::shared_ptr<VideoCompositing> compositor;
+    std::lock_guard lock(d->mutex);
+    compositor.swap(d->compositor);
+}
+
+MediaTimeRange MediaAssetReader::timeRange() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->range;
+}
+
+void MediaAssetReader::setTimeRange(const MediaTimeRange& range)
+{
+    std::lock_guard lock(d->mutex);
+    if (d->status == Status::unknown && range.start.value >= 0 && range.duration.value >= 0)
+        d->range = range;
+}
+
+bool MediaAssetReader::addVideoCompositionOutput(const MediaVideoComposition& videoComposition,
+                                                 MediaPixelFormat pixelFormat)
+{
+    std::lock_guard lock(d->mutex);
+    const QSize size = videoComposition.renderSize;
+    if (d->status != Status::unknown || d->hasVideo || !videoComposition.customVideoCompositor || size.width() < 1
+        || size.height() < 1 || videoComposition.frameDuration.value <= 0 || !MediaPixelBuffer::isSupported(pixelFormat))
+        return false;
+    d->hasVideo = true;
+    d->videoComposition = videoComposition;
+    d->pixelFormat = pixelFormat;
+    return true;
+}
+
+bool MediaAssetReader::addAudioMixOutput(const QList<qint32>& audioTrackIDs, const MediaAudioMix& audioMix)
+{
+    std::lock_guard lock(d->mutex);
+    if (d->status != Status::unknown || d->hasAudio || audioTrackIDs.isEmpty())
+        return false;
+    for (qint32 id : audioTrackIDs) {
+        const MediaCompositionTrack* track = d->composition->track(id);
+        if (!track || track->kind() != MediaTrackKind::audio)
+            return false;
+    }
+    d->hasAudio = true;
+    d->audioTrackIDs = audioTrackIDs;
+    d->audioMix = audioMix;
+    return true;
+}
+
+bool MediaAssetReader::startReading()
+{
+    State& s = *d;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.status != Status::unknown || (!s.hasVideo && !s.hasAudio))
+            return false;
+        try {
+            if (s.hasVideo && !s.prepareVideo()) {
+                s.status = Status::failed;
+                return false;
+            }
+        } catch (const UserFacingError& failure) {
+            s.status = Status::failed;
+            s.error = failure.message();
+            return false;
+        }
+        if (s.hasAudio)
+            s.prepareAudio();
+        s.status = Status::reading;
+    }
+    std::lock_guard lock(s.threadsMutex);
+    for (const auto& lane : s.videoLanes)
+        s.threads.emplace_back([&s, lane = lane.get()] { s.decode(*lane); });
+    if (s.hasVideo)
+        s.threads.emplace_back([&s] { s.dispatch(); });
+    for (const auto& lane : s.audioLanes)
+        s.threads.emplace_back([&s, lane = lane.get()] { s.mix(*lane); });
+    return true;
+}
+
+void MediaAssetReader::cancelReading()
+{
+    State& s = *d;
+    std::shared_ptr<VideoCompositing> compositor;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.status == Status::unknown || s.status == Status::reading)
+            s.status = Status::cancelled;
+        s.changed.notify_all();
+        s.stopWorkers();
+        compositor = s.compositor;
+    }
+    {
+        std::lock_guard lock(s.threadsMutex);
+        for (std::thread& thread : s.threads)
+            thread.join();
+        s.threads.clear();
+    }
+    // After the dispatcher stopped, so no request starts after this call.
+    if (compositor)
+        compositor->cancelAllPendingRequests();
+}
+
+MediaAssetReader::Status MediaAssetReader::status() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->status;
+}
+
+QString MediaAssetReader::error() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->status == Status::failed ? d->error : QString();
+}
+
+qint64 MediaAssetReader::videoFrameCount() const
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->hasVideo || d->videoComposition.frameDuration.value <= 0 || d->range.duration.value <= 0)
+        return 0;
+    const qint64 step = d->videoComposition.frameDuration.value;
+    return (d->range.duration.value + step - 1) / step;
+}
+
+std::optional<MediaCompositedFrame> MediaAssetReader::copyNextVideoFrame()
+{
+    State& s = *d;
+    std::unique_lock lock(s.mutex);
+    if (!s.hasVideo)
+        return std::nullopt;
+    s.changed.wait(lock, [&] {
+        return s.status != Status::reading || s.nextFrame >= s.frameCount || s.finished.count(s.nextFrame)
+               || s.nextFrame == s.uncovered;
+    });
+    if (s.status == Status::reading && s.nextFrame == s.uncovered) {
+        const QString sentence = s.uncoveredError;
+        lock.unlock();
+        s.fail(sentence);
+        return std::nullopt;
+    }
+    if (s.status != Status::reading)
+        return std::nullopt;
+    if (s.nextFrame >= s.frameCount) {
+        s.videoDone = true;
+        s.updateCompleted();
+        return std::nullopt;
+    }
+    auto found = s.finished.find(s.nextFrame);
+    MediaCompositedFrame frame{s.frameTime(s.nextFrame), std::move(found->second)};
+    s.finished.erase(found);
+    ++s.nextFrame;
+    s.changed.notify_all();
+    return frame;
+}
+
+std::optional<MediaAudioBuffer> MediaAssetReader::copyNextAudioBlock()
+{
+    State& s = *d;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.hasAudio || s.status != Status::reading)
+            return std::nullopt;
+        if (s.audioDelivered >= s.audioBlocks) {
+            s.audioDone = true;
+            s.updateCompleted();
+            return std::nullopt;
+        }
+    }
+    std::optional<MediaAudioBuffer> mixed;
+    for (const auto& lane : s.audioLanes) {
+        std::optional<MediaAudioBuffer> block = lane->queue.pop();
+        if (!block)
+            return std::nullopt;
+        if (!mixed) {
+            mixed = std::move(block);
+            continue;
+        }
+        for (size_t i = 0; i < mixed->samples.size(); ++i)
+            mixed->samples[i] += block->samples[i];
+    }
+    std::lock_guard lock(s.mutex);
+    if (s.status != Status::reading)
+        return std::nullopt;
+    ++s.audioDelivered;
+    return mixed;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "MediaVideoFrame.h"
+
+extern "C" {
+struct AVFrame;
+}
+
+// Picture scaling and layout conversion with libswscale, shared by the frame and pixel buffer
+// conversions of this layer. One scaler per thread is kept and reused between calls.
+namespace MediaFrameScaling {
+
+// Scales `source` into `target`, whose format, size and planes are already set. Y'CbCr values
+// are converted from the source's matrix and range to the target's (RGB sides ignore theirs).
+// Throws MediaError when the conversion cannot be made.
+void scale(const AVFrame* source, MediaColorMatrix sourceMatrix, bool sourceFullRange, AVFrame* target,
+           MediaColorMatrix targetMatrix, bool targetFullRange);
+
+} // namespace MediaFrameScaling

@@ -1,0 +1,571 @@
+#include "support/MediaFixtures.h"
+
+#include "platform/media/MediaAssetReader.h"
+#include "platform/media/VideoCompositionRequest.h"
+#include "platform/media/VideoRenderContext.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+using namespace MediaFixtures;
+using namespace std::chrono_literals;
+
+namespace {
+
+MediaTime sec(double seconds)
+{
+    return MediaTime::fromSeconds(seconds);
+}
+
+MediaTimeRange span(double start, double duration)
+{
+    return {sec(start), sec(duration)};
+}
+
+int frameIndex(MediaTime time)
+{
+    return int(std::llround(time.seconds() * 30));
+}
+
+class Instruction : public VideoCompositionInstruction {
+public:
+    Instruction(MediaTimeRange range, QList<qint32> required, qint32 passthrough = 0)
+        : m_range(range), m_required(std::move(required)), m_passthrough(passthrough)
+    {
+    }
+    MediaTimeRange timeRange() const override { return m_range; }
+    QList<qint32> requiredSourceTrackIDs() const override { return m_required; }
+    qint32 passthroughTrackID() const override { return m_passthrough; }
+
+private:
+    MediaTimeRange m_range;
+    QList<qint32> m_required;
+    qint32 m_passthrough;
+};
+
+// What a request brought: the index painted in each required source frame (-1 for none).
+struct Seen {
+    MediaTime time;
+    QMap<qint32, int> sources;
+};
+
+// Composes on its own thread, in batches of up to three requests finished newest first, so the
+// reader gets its frames out of order. Each frame carries its output index painted with
+// paintIndex. With `hold`, nothing is finished until cancelAllPendingRequests ends the pending
+// requests as cancelled.
+class TestCompositor : public VideoCompositing {
+public:
+    struct Log {
+        std::mutex mutex;
+        std::condition_variable changed;
+        QList<Seen> seen;
+        int received = 0;
+        int cancelled = 0;
+        int renderContexts = 0;
+    };
+
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    bool hold = false;
+    int failAt = -1; // output index that finishes with an error
+    MediaPixelBufferAttributes sources;
+
+    TestCompositor() : m_worker([this] { run(); }) {}
+    ~TestCompositor() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_worker.join();
+    }
+
+    MediaPixelBufferAttributes sourcePixelBufferAttributes() const override { return sources; }
+    MediaPixelBufferAttributes requiredPixelBufferAttributesForRenderContext() const override
+    {
+        return {{MediaPixelFormat::bgra, MediaPixelFormat::yuv420p}};
+    }
+    void renderContextChanged(std::shared_ptr<VideoRenderContext> context) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_context = std::move(context);
+        std::lock_guard logLock(log->mutex);
+        ++log->renderContexts;
+    }
+    void startRequest(std::shared_ptr<VideoCompositionRequest> request) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.push_back(std::move(request));
+            m_wake.notify_all();
+        }
+        {
+            std::lock_guard lock(log->mutex);
+            ++log->received;
+        }
+        log->changed.notify_all();
+    }
+    void cancelAllPendingRequests() override
+    {
+        std::deque<std::shared_ptr<VideoCompositionRequest>> pending;
+        {
+            std::lock_guard lock(m_mutex);
+            pending.swap(m_pending);
+        }
+        for (const auto& request : pending) {
+            request->finishCancelled();
+            std::lock_guard lock(log->mutex);
+            ++log->cancelled;
+        }
+        log->changed.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, 20ms, [&] { return m_stop || (!hold && m_pending.size() >= 3); });
+            if (hold || m_pending.empty())
+                continue;
+            std::deque<std::shared_ptr<VideoCompositionRequest>> batch;
+            batch.swap(m_pending);
+            const std::shared_ptr<VideoRenderContext> context = m_context;
+            lock.unlock();
+            std::reverse(batch.begin(), batch.end());
+            for (const auto& request : batch)
+                compose(*request, *context);
+            lock.lock();
+        }
+    }
+
+    void compose(VideoCompositionRequest& request, VideoRenderContext& context)
+    {
+        const int index = frameIndex(request.compositionTime());
+        Seen seen{request.compositionTime(), {}};
+        for (qint32 id : request.instruction()->requiredSourceTrackIDs()) {
+            const std::optional<MediaVideoFrame> frame = request.sourceFrame(id);
+            seen.sources[id] = frame ? readIndex(frame->toQImage()) : -1;
+            if (frame && !sources.accepts(frame->pixelFormat()))
+                seen.sources[id] = -2;
+        }
+        {
+            std::lock_guard lock(log->mutex);
+            log->seen.append(seen);
+        }
+        if (index == failAt) {
+            request.finishWithError(QStringLiteral("A video frame could not be rendered."));
+            return;
+        }
+        MediaPixelBuffer buffer = context.newPixelBuffer();
+        if (buffer.pixelFormat() == MediaPixelFormat::bgra) {
+            QImage picture(buffer.mutablePlane(0), buffer.width(), buffer.height(), buffer.bytesPerLine(0),
+                           QImage::Format_ARGB32);
+            paintIndex(picture, index);
+        } else {
+            QImage picture(buffer.width(), buffer.height(), QImage::Format_ARGB32);
+            paintIndex(picture, index);
+            // Through a frame, the way a compositor would fill the encoder's layout.
+            AVFrame* bgra = av_frame_alloc();
+            bgra->format = AV_PIX_FMT_BGRA;
+            bgra->width = picture.width();
+            bgra->height = picture.height();
+            av_frame_get_buffer(bgra, 0);
+            for (int y = 0; y < picture.height(); ++y)
+                std::memcpy(bgra->data[0] + y * bgra->linesize[0], picture.constScanLine(y), picture.width() * 4);
+            buffer.copyFrom(MediaVideoFrame::adopt(bgra, request.compositionTime()));
+            av_frame_free(&bgra);
+        }
+        request.finish(buffer);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<VideoCompositionRequest>> m_pending;
+    std::shared_ptr<VideoRenderContext> m_context;
+    bool m_stop = false;
+    std::thread m_worker;
+};
+
+// Runs `work` on another thread; a reader that does not answer within the bound is cancelled,
+// which ends every blocking call, and the test fails.
+template <typename Work>
+auto bounded(MediaAssetReader& reader, Work work)
+{
+    auto future = std::async(std::launch::async, work);
+    if (future.wait_for(60s) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader did not answer in time";
+        reader.cancelReading();
+    }
+    return future.get();
+}
+
+QList<MediaCompositedFrame> readAllFrames(MediaAssetReader& reader)
+{
+    return bounded(reader, [&] {
+        QList<MediaCompositedFrame> frames;
+        while (std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame())
+            frames.append(*frame);
+        return frames;
+    });
+}
+
+// Fixture movies, made once: A is 3 s and B 160 frames at 30 fps, every frame carrying its index;
+// a mono 44.1 kHz sound at 0.25 and a stereo 48 kHz one at (0.1, 0.3).
+struct Files {
+    QTemporaryDir folder;
+    QString a = folder.filePath("a.mp4");
+    QString b = folder.filePath("b.mov");
+    QString mono = folder.filePath("mono.wav");
+    QString stereo = folder.filePath("stereo.caf");
+
+    Files()
+    {
+        VideoSpec spec;
+        spec.width = 64;
+        spec.height = 32;
+        spec.frames = 90;
+        writeVideo(a, spec);
+        spec.frames = 160;
+        writeVideo(b, spec);
+        writeAudioFile(mono, AudioFileType::wav, 44100, 1, constant(44100 * 3, {0.25f}));
+        writeAudioFile(stereo, AudioFileType::caf, 48000, 2, constant(48000 * 4, {0.1f, 0.3f}));
+    }
+};
+
+Files& files()
+{
+    static Files shared;
+    return shared;
+}
+
+// Two video tracks over 8 s: V1 plays A from 0 to 2 s, is empty to 6 s and plays 2 s of A from
+// 2 s (which ends at 3 s) from 6 s; V2 is empty to 4 s, then plays B from 1 s at speed 2 to 6 s.
+struct Timeline {
+    std::shared_ptr<MediaComposition> composition = MediaComposition::create();
+    qint32 v1 = 0;
+    qint32 v2 = 0;
+
+    Timeline()
+    {
+        MediaCompositionTrack* first = composition->addTrack(MediaTrackKind::video);
+        MediaCompositionTrack* second = composition->addTrack(MediaTrackKind::video);
+        v1 = first->trackID();
+        v2 = second->trackID();
+        first->insertTimeRange(span(0, 2), files().a, 0, sec(0));
+        first->insertTimeRange(span(2, 2), files().a, 0, sec(6));
+        second->insertTimeRange(span(1, 4), files().b, 0, sec(4));
+        second->scaleTimeRange(span(4, 4), sec(2));
+        composition->insertEmptyTimeRange(MediaTimeRange::fromStartEnd(composition->duration(), sec(8)));
+    }
+
+    MediaVideoComposition videoComposition(std::function<std::shared_ptr<VideoCompositing>()> factory) const
+    {
+        MediaVideoComposition result;
+        result.instructions = {std::make_shared<Instruction>(span(0, 4), QList<qint32>{v1}),
+                               std::make_shared<Instruction>(span(4, 2), QList<qint32>{v1, v2}),
+                               std::make_shared<Instruction>(span(6, 2), QList<qint32>{v1})};
+        result.renderSize = QSize(64, 32);
+        result.frameDuration = MediaTime{2000};
+        result.customVideoCompositor = std::move(factory);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST(MediaAssetReader, ComposesEveryFrameInOrderWithTheMappedSources)
+{
+    for (MediaPixelFormat format : {MediaPixelFormat::bgra, MediaPixelFormat::yuv420p}) {
+        SCOPED_TRACE(format == MediaPixelFormat::bgra ? "bgra" : "yuv420p");
+        Timeline timeline;
+        std::shared_ptr<TestCompositor::Log> log;
+        const auto factory = [&] {
+            auto compositor = std::make_shared<TestCompositor>();
+            log = compositor->log;
+            return compositor;
+        };
+        MediaAssetReader reader(*timeline.composition);
+        ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition(factory), format));
+        EXPECT_FALSE(reader.addVideoCompositionOutput(timeline.videoComposition(factory), format));
+        ASSERT_TRUE(reader.startReading());
+        EXPECT_EQ(reader.status(), MediaAssetReader::Status::reading);
+
+        const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+        ASSERT_EQ(frames.size(), 240) << reader.error().toStdString();
+        EXPECT_EQ(reader.videoFrameCount(), 240);
+        for (int k = 0; k < frames.size(); ++k) {
+            EXPECT_EQ(frames[k].time, MediaTime{2000 * k});
+            EXPECT_EQ(frames[k].buffer.size(), QSize(64, 32));
+            EXPECT_EQ(frames[k].buffer.pixelFormat(), format);
+            EXPECT_EQ(frames[k].buffer.colorTags().matrix, MediaColorMatrix::bt709);
+            EXPECT_EQ(readIndex(frames[k].buffer.toQImage()), k);
+        }
+        EXPECT_EQ(reader.status(), MediaAssetReader::Status::completed);
+        EXPECT_FALSE(reader.copyNextVideoFrame());
+
+        std::lock_guard lock(log->mutex);
+        EXPECT_EQ(log->renderContexts, 1);
+        ASSERT_EQ(log->seen.size(), 240);
+        QList<Seen> seen = log->seen;
+        std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.time < y.time; });
+        for (int k = 0; k < 240; ++k) {
+            EXPECT_EQ(seen[k].time, MediaTime{2000 * k});
+            QMap<qint32, int> expected;
+            if (k < 60)
+                expected[timeline.v1] = k; // A from 0
+            else if (k < 120)
+                expected[timeline.v1] = -1; // empty
+            else if (k < 180)
+                expected = {{timeline.v1, -1}, {timeline.v2, 30 + 2 * (k - 120)}}; // B from 1 s at speed 2
+            else
+                expected[timeline.v1] = std::min(60 + (k - 180), 89); // A from 2 s, its last frame past 3 s
+            EXPECT_EQ(seen[k].sources, expected) << "frame " << k;
+        }
+    }
+}
+
+TEST(MediaAssetReader, ReadsATimeRangeAndConvertsSourcesTheCompositorCannotRead)
+{
+    Timeline timeline;
+    std::shared_ptr<TestCompositor::Log> log;
+    MediaAssetReader reader(*timeline.composition);
+    reader.setTimeRange(span(1, 0.5));
+    ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([&] {
+        auto compositor = std::make_shared<TestCompositor>();
+        compositor->sources = {{MediaPixelFormat::bgra}};
+        log = compositor->log;
+        return compositor;
+    }),
+                                                 MediaPixelFormat::bgra));
+    ASSERT_TRUE(reader.startReading());
+    const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+    ASSERT_EQ(frames.size(), 15);
+    EXPECT_EQ(frames.first().time, sec(1));
+    std::lock_guard lock(log->mutex);
+    for (const Seen& seen : log->seen)
+        EXPECT_EQ(seen.sources.value(timeline.v1), frameIndex(seen.time)); // converted to BGRA, same picture
+}
+
+TEST(MediaAssetReader, PassesThroughATrackWithoutTheCompositor)
+{
+    Timeline timeline;
+    MediaVideoComposition composition = timeline.videoComposition([] { return std::make_shared<TestCompositor>(); });
+    composition.instructions = {std::make_shared<Instruction>(span(0, 8), QList<qint32>{}, timeline.v1)};
+    MediaAssetReader reader(*timeline.composition);
+    reader.setTimeRange(span(1.5, 1));
+    ASSERT_TRUE(reader.addVideoCompositionOutput(composition, MediaPixelFormat::yuv420p));
+    ASSERT_TRUE(reader.startReading());
+    const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+    ASSERT_EQ(frames.size(), 30);
+    for (int k = 0; k < 30; ++k) {
+        const QImage picture = frames[k].buffer.toQImage();
+        if (k < 15)
+            EXPECT_EQ(readIndex(picture), 45 + k);
+        else
+            EXPECT_EQ(qGreen(picture.pixel(8, 8)), 0) << "empty track: black";
+    }
+}
+
+TEST(MediaAssetReader, ACompositorErrorFailsTheReaderWordForWord)
+{
+    Timeline timeline;
+    MediaAssetReader reader(*timeline.composition);
+    ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([] {
+        auto compositor = std::make_shared<TestCompositor>();
+        compositor->failAt = 10;
+        return compositor;
+    }),
+                                                 MediaPixelFormat::bgra));
+    ASSERT_TRUE(reader.startReading());
+    const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+    EXPECT_LE(frames.size(), 10);
+    EXPECT_EQ(reader.status(), MediaAssetReader::Status::failed);
+    EXPECT_EQ(reader.error(), "A video frame could not be rendered.");
+}
+
+TEST(MediaAssetReader, FailsOnADecodingFailureAndOnAFrameNoInstructionCovers)
+{
+    {
+        Timeline timeline;
+        QTemporaryDir folder;
+        const QString broken = folder.filePath("broken.mp4");
+        ASSERT_TRUE(QFile::copy(files().a, broken));
+        timeline.composition->track(timeline.v1)->insertTimeRange(span(0, 1), broken, 0, sec(1));
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+
+        MediaAssetReader reader(*timeline.composition);
+        ASSERT_TRUE(reader.addVideoCompositionOutput(
+            timeline.videoComposition([] { return std::make_shared<TestCompositor>(); }), MediaPixelFormat::bgra));
+        ASSERT_TRUE(reader.startReading());
+        const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+        EXPECT_LE(frames.size(), 30);
+        EXPECT_EQ(reader.status(), MediaAssetReader::Status::failed);
+        EXPECT_TRUE(reader.error().contains("broken.mp4")) << reader.error().toStdString();
+    }
+    {
+        Timeline timeline;
+        MediaVideoComposition composition =
+            timeline.videoComposition([] { return std::make_shared<TestCompositor>(); });
+        composition.instructions.removeLast(); // nothing from 6 s
+        MediaAssetReader reader(*timeline.composition);
+        ASSERT_TRUE(reader.addVideoCompositionOutput(composition, MediaPixelFormat::bgra));
+        ASSERT_TRUE(reader.startReading());
+        EXPECT_EQ(readAllFrames(reader).size(), 180);
+        EXPECT_EQ(reader.status(), MediaAssetReader::Status::failed);
+        EXPECT_EQ(reader.error(), "The video composition has no instruction at 6 s.");
+    }
+}
+
+TEST(MediaAssetReader, CancellingEndsPendingRequestsAsCancelled)
+{
+    Timeline timeline;
+    std::shared_ptr<TestCompositor::Log> log;
+    MediaAssetReader reader(*timeline.composition);
+    ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([&] {
+        auto compositor = std::make_shared<TestCompositor>();
+        compositor->hold = true;
+        log = compositor->log;
+        return compositor;
+    }),
+                                                 MediaPixelFormat::bgra));
+    ASSERT_TRUE(reader.startReading());
+    {
+        std::unique_lock lock(log->mutex);
+        ASSERT_TRUE(log->changed.wait_for(lock, 30s, [&] { return log->received == MediaAssetReader::requestsInFlight; }));
+    }
+    auto waiting = std::async(std::launch::async, [&] { return reader.copyNextVideoFrame(); });
+    reader.cancelReading();
+    ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready);
+    EXPECT_FALSE(waiting.get());
+    EXPECT_EQ(reader.status(), MediaAssetReader::Status::cancelled);
+    EXPECT_TRUE(reader.error().isEmpty());
+    std::lock_guard lock(log->mutex);
+    EXPECT_EQ(log->received, MediaAssetReader::requestsInFlight); // nothing started after the cancellation
+    EXPECT_EQ(log->cancelled, log->received);
+}
+
+TEST(MediaAssetReader, MixesTracksOfOtherRatesAndChannelCountsTo48kStereo)
+{
+    auto composition = MediaComposition::create();
+    MediaCompositionTrack* mono = composition->addTrack(MediaTrackKind::audio);
+    MediaCompositionTrack* stereo = composition->addTrack(MediaTrackKind::audio);
+    MediaCompositionTrack* unread = composition->addTrack(MediaTrackKind::audio);
+    mono->insertTimeRange(span(0, 2), files().mono, 0, sec(1));     // 1 s to 3 s
+    stereo->insertTimeRange(span(1, 3), files().stereo, 0, sec(2)); // 2 s to 5 s
+    unread->insertTimeRange(span(0, 2), files().stereo, 0, sec(0));
+    composition->insertEmptyTimeRange(MediaTimeRange::fromStartEnd(composition->duration(), sec(6)));
+
+    MediaAudioMix mix;
+    MediaAudioMixInputParameters fadeIn(mono->trackID());
+    fadeIn.setVolumeRamp(0, 1, span(1, 1));
+    MediaAudioMixInputParameters half(stereo->trackID());
+    half.setVolume(0.5f, sec(0));
+    mix.inputParameters = {fadeIn, half};
+
+    MediaAssetReader reader(*composition);
+    EXPECT_FALSE(reader.addAudioMixOutput({}, mix));
+    EXPECT_FALSE(reader.addAudioMixOutput({mono->trackID(), 99}, mix));
+    ASSERT_TRUE(reader.addAudioMixOutput({mono->trackID(), stereo->trackID()}, mix));
+    ASSERT_TRUE(reader.startReading());
+    EXPECT_FALSE(reader.addAudioMixOutput({mono->trackID()}, mix));
+
+    const std::vector<float> samples = bounded(reader, [&] {
+        std::vector<float> all;
+        qint64 expectedStart = 0;
+        while (std::optional<MediaAudioBuffer> block = reader.copyNextAudioBlock()) {
+            EXPECT_EQ(block->start, expectedStart);
+            EXPECT_EQ(block->channels, 2);
+            EXPECT_LE(block->frames(), MediaAssetReader::audioBlockFrames);
+            expectedStart += block->frames();
+            all.insert(all.end(), block->samples.begin(), block->samples.end());
+        }
+        return all;
+    });
+    ASSERT_EQ(samples.size(), size_t(6 * 48000 * 2)) << reader.error().toStdString();
+    EXPECT_EQ(reader.status(), MediaAssetReader::Status::completed);
+
+    const auto at = [&](double seconds, int channel) { return samples[size_t(std::llround(seconds * 48000)) * 2 + channel]; };
+    const struct {
+        double seconds;
+        float left;
+        float right;
+    } cases[] = {
+        {0.5, 0, 0},                        // nothing yet
+        {1.5, 0.125f, 0.125f},              // mono on both channels, halfway up its fade
+        {1.75, 0.1875f, 0.1875f},
+        {2.5, 0.25f + 0.05f, 0.25f + 0.15f}, // both tracks summed
+        {4.0, 0.05f, 0.15f},
+        {5.5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(at(c.seconds, 0), c.left, 2e-3) << c.seconds;
+        EXPECT_NEAR(at(c.seconds, 1), c.right, 2e-3) << c.seconds;
+    }
+    // The unresampled track starts and ends on its exact frame.
+    EXPECT_FLOAT_EQ(at(5.0, 0) + 1, 1.0f);
+    EXPECT_NEAR(at(5.0 - 1.0 / 48000, 0), 0.05f, 1e-6);
+}
+
+TEST(MediaAssetReader, RefusesOutputsItCannotRead)
+{
+    Timeline timeline;
+    MediaVideoComposition composition = timeline.videoComposition([] { return std::make_shared<TestCompositor>(); });
+    MediaAssetReader reader(*timeline.composition);
+    EXPECT_FALSE(reader.startReading()); // no output
+    MediaVideoComposition noSize = composition;
+    noSize.renderSize = QSize();
+    MediaVideoComposition noCompositor = composition;
+    noCompositor.customVideoCompositor = nullptr;
+    MediaVideoComposition noDuration = composition;
+    noDuration.frameDuration = MediaTime{};
+    EXPECT_FALSE(reader.addVideoCompositionOutput(noSize, MediaPixelFormat::bgra));
+    EXPECT_FALSE(reader.addVideoCompositionOutput(noCompositor, MediaPixelFormat::bgra));
+    EXPECT_FALSE(reader.addVideoCompositionOutput(noDuration, MediaPixelFormat::bgra));
+    EXPECT_FALSE(reader.addVideoCompositionOutput(composition, MediaPixelFormat::nv12));
+    EXPECT_FALSE(reader.addAudioMixOutput({timeline.v1}, {})); // a video track
+}
+
+TEST(VideoRenderContext, RecyclesBuffersNobodyHolds)
+{
+    VideoRenderContext context(QSize(32, 16), MediaPixelFormat::yuv420p, {});
+    const AVFrame* first = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        MediaPixelBuffer buffer = context.newPixelBuffer();
+        ASSERT_FALSE(buffer.isNull());
+        first = first ? first : buffer.avFrame();
+        EXPECT_EQ(buffer.avFrame(), first);
+    }
+    EXPECT_EQ(context.allocatedBuffers(), 1);
+
+    // A buffer whose pixels an encoder still references is not handed out again.
+    AVFrame* held = nullptr;
+    {
+        MediaPixelBuffer buffer = context.newPixelBuffer();
+        buffer.fillBlack();
+        held = av_frame_clone(buffer.avFrame());
+    }
+    MediaPixelBuffer next = context.newPixelBuffer();
+    EXPECT_NE(next.plane(0), held->data[0]);
+    EXPECT_EQ(held->data[0][0], 16);
+    av_frame_free(&held);
+    EXPECT_EQ(context.allocatedBuffers(), 2);
+}
