@@ -13,7 +13,6 @@
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTextLayout>
@@ -156,12 +155,15 @@ bool isFinite(const GraphicLayer& layer, const GraphicLayout& placement)
     return true;
 }
 
-// The pictures of the image layers that will be drawn, decoded side by side, by file.
-QHash<QUrl, std::optional<QImage>> decodePictures(const GraphicDesign& design, const Geometry::Size& size,
-                                                  int maxPixels, bool cachePreview)
+// The pictures of the image layers that will be drawn, by layer index, decoded side by side (a
+// file used by several layers once). Layers without a picture have none.
+QList<std::optional<QImage>> decodePictures(const GraphicDesign& design, const Geometry::Size& size, int maxPixels,
+                                            bool cachePreview)
 {
     QList<QUrl> urls;
-    for (const GraphicLayer& layer : design.layers) {
+    QList<qsizetype> fileOfLayer(design.layers.size(), -1);
+    for (qsizetype i = 0; i < design.layers.size(); ++i) {
+        const GraphicLayer& layer = design.layers[i];
         if (!layer.visible)
             continue;
         const GraphicLayout placement = layer.placement(design.format);
@@ -169,8 +171,13 @@ QHash<QUrl, std::optional<QImage>> decodePictures(const GraphicDesign& design, c
             break; // drawing stops here
         if (layer.kind != GraphicLayerKind::image || !layer.asset || placement.rect(size).isEmpty())
             continue;
-        if (const std::optional<QUrl> url = layer.asset->resolve(); url && !urls.contains(*url))
-            urls.append(*url);
+        if (const std::optional<QUrl> url = layer.asset->resolve()) {
+            fileOfLayer[i] = urls.indexOf(*url);
+            if (fileOfLayer[i] < 0) {
+                fileOfLayer[i] = urls.size();
+                urls.append(*url);
+            }
+        }
     }
     const auto load = [maxPixels, cachePreview](const QUrl& url) { return image(url, maxPixels, cachePreview); };
     QList<std::optional<QImage>> decoded;
@@ -178,9 +185,10 @@ QHash<QUrl, std::optional<QImage>> decodePictures(const GraphicDesign& design, c
         decoded.append(load(urls.front()));
     else if (urls.size() > 1)
         decoded = QtConcurrent::blockingMapped<QList<std::optional<QImage>>>(urls, load);
-    QHash<QUrl, std::optional<QImage>> pictures;
-    for (qsizetype i = 0; i < urls.size(); ++i)
-        pictures.insert(urls[i], decoded[i]);
+    QList<std::optional<QImage>> pictures(design.layers.size());
+    for (qsizetype i = 0; i < design.layers.size(); ++i)
+        if (fileOfLayer[i] >= 0)
+            pictures[i] = decoded[fileOfLayer[i]];
     return pictures;
 }
 
@@ -212,9 +220,10 @@ void draw(QPainter& painter, const GraphicDesign& design, const Geometry::Size& 
 
     const int maxPixels = static_cast<int>(std::max(size.width, size.height));
     const double textScale = std::min(size.width, size.height) / 1080.0;
-    const QHash<QUrl, std::optional<QImage>> pictures = decodePictures(design, size, maxPixels, !strict);
+    const QList<std::optional<QImage>> pictures = decodePictures(design, size, maxPixels, !strict);
 
-    for (const GraphicLayer& layer : design.layers) {
+    for (qsizetype index = 0; index < design.layers.size(); ++index) {
+        const GraphicLayer& layer = design.layers[index];
         if (!layer.visible)
             continue;
         const GraphicLayout placement = layer.placement(design.format);
@@ -247,8 +256,7 @@ void draw(QPainter& painter, const GraphicDesign& design, const Geometry::Size& 
                          layer.color.toQColor(), local, textAlignment(layer.alignment));
                 break;
             case GraphicLayerKind::image: {
-                const std::optional<QUrl> url = layer.asset ? layer.asset->resolve() : std::nullopt;
-                const std::optional<QImage> picture = url ? pictures.value(*url) : std::nullopt;
+                const std::optional<QImage>& picture = pictures[index];
                 if (!picture) {
                     missing = true;
                     break;
