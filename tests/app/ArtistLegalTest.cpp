@@ -87,6 +87,11 @@ struct DecodingCase {
     bool decodes;
 };
 
+void PrintTo(const DecodingCase& each, std::ostream* out)
+{
+    *out << each.name;
+}
+
 class ArtistLegalDecodingTest : public ArtistLegalTest, public ::testing::WithParamInterface<DecodingCase> {};
 
 TEST_P(ArtistLegalDecodingTest, OnlyACompleteDocumentOfTheRightTypesCanBeAccepted)

@@ -26,6 +26,11 @@ struct QuitCase {
     bool asked;
 };
 
+void PrintTo(const QuitCase& each, std::ostream* out)
+{
+    *out << each.name;
+}
+
 class CreatorAppDelegateTest : public ::testing::TestWithParam<QuitCase> {
 protected:
     void TearDown() override
@@ -71,8 +76,9 @@ TEST_P(CreatorAppDelegateTest, AsksOnlyWhileUnsavedEditsRemainAfterTheFlush)
 
     EXPECT_EQ(delegate.applicationShouldTerminate(), quit.reply);
     EXPECT_EQ(alert->shown, quit.asked ? 1 : 0);
-    if (quit.reply == Reply::terminateCancel)
+    if (quit.reply == Reply::terminateCancel) {
         EXPECT_TRUE(store.pendingEdit(draft.id)) << "the unsaved edit stays while editing goes on";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,11 +2,13 @@
 
 #include "app/ArtistLegal.h"
 #include "app/ui/AppStyle.h"
+#include "app/ui/Card.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -61,12 +63,19 @@ ArtistLegalView::ArtistLegalView(const std::optional<DesktopLegalDocument>& docu
         addDocument(*document, website, bool(m_agree));
         return;
     }
-    column->addWidget(plainLabel(QStringLiteral("The bundled desktop terms could not be loaded. Reinstall from the "
-                                                "official download or contact support. No acceptance has been "
-                                                "recorded."),
-                                 AppStyle::TextStyle::body, this));
-    column->addWidget(makeLink(QStringLiteral("Read desktop terms online"),
-                               ArtistLegal::websitePage(website, ArtistLegal::desktopTermsPath)));
+    // The notice stands in the middle of the space the terms would fill.
+    auto* notice = new QWidget;
+    auto* noticeColumn = new QVBoxLayout(notice);
+    noticeColumn->setContentsMargins(0, 0, 0, 0);
+    noticeColumn->setSpacing(AppStyle::Spacing::medium);
+    noticeColumn->addWidget(plainLabel(QStringLiteral("The bundled desktop terms could not be loaded. Reinstall from "
+                                                      "the official download or contact support. No acceptance has "
+                                                      "been recorded."),
+                                       AppStyle::TextStyle::body, notice));
+    noticeColumn->addWidget(makeLink(QStringLiteral("Read desktop terms online"),
+                                     ArtistLegal::websitePage(website, ArtistLegal::desktopTermsPath)));
+    column->addStretch(1);
+    column->addWidget(new Card(notice, this));
     column->addStretch(1);
 }
 
@@ -104,13 +113,24 @@ void ArtistLegalView::addDocument(const DesktopLegalDocument& document, const QU
 
     if (!gate)
         return;
-    auto* confirmed = new QCheckBox(
-        QStringLiteral("I agree to the Desktop Terms and Vellumtide Terms of Service and acknowledge the Privacy Policy."),
-        this);
-    column->addWidget(confirmed);
+    // The statement is longer than the narrowest view: it wraps beside the box and toggles it.
+    const QString statement =
+        QStringLiteral("I agree to the Desktop Terms and Vellumtide Terms of Service and acknowledge the Privacy Policy.");
+    auto* confirmed = new QCheckBox(this);
+    confirmed->setAccessibleName(statement);
+    auto* statementLabel = plainLabel(statement, AppStyle::TextStyle::body, this);
+    statementLabel->setBuddy(confirmed);
+    statementLabel->installEventFilter(this);
+    m_confirmed = confirmed;
+    m_statement = statementLabel;
+    auto* agreement = new QHBoxLayout;
+    agreement->setSpacing(AppStyle::Spacing::small);
+    agreement->addWidget(confirmed, 0, Qt::AlignTop);
+    agreement->addWidget(statementLabel, 1);
+    column->addLayout(agreement);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* agree = new QPushButton(QStringLiteral("Agree & continue"), this);
+    auto* agree = new QPushButton(QStringLiteral("Agree && continue"), this);
     agree->setProperty("accent", true);
     agree->setEnabled(false);
     connect(confirmed, &QCheckBox::toggled, agree, &QPushButton::setEnabled);
@@ -133,6 +153,16 @@ QLabel* ArtistLegalView::makeLink(const QString& title, const QUrl& target)
     return link;
 }
 
+bool ArtistLegalView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_statement && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_confirmed) {
+        m_confirmed->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QSize ArtistLegalView::sizeHint() const
 {
     return idealViewSize;
@@ -149,6 +179,7 @@ QDialog* ArtistLegalView::showSheet(QWidget* window, const std::optional<Desktop
     auto* view = new ArtistLegalView(document, website, std::move(desktop), {}, dialog);
     layout->addWidget(view);
     connect(view, &ArtistLegalView::dismissRequested, dialog, &QDialog::accept);
+    dialog->resize(idealViewSize);
     dialog->open();
     return dialog;
 }

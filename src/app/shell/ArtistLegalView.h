@@ -14,8 +14,6 @@
 class QCheckBox;
 class QDialog;
 class QLabel;
-class QPushButton;
-class QScrollArea;
 
 // The desktop terms: read-only with "Done" when no agree action is given, else the acceptance
 // gate with a checkbox and "Agree & continue". Records nothing itself: the agree action does.
@@ -40,6 +38,9 @@ public:
     static QDialog* showSheet(QWidget* window, const std::optional<DesktopLegalDocument>& document,
                               const QUrl& website, std::shared_ptr<DesktopServices> desktop);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // "Done" was pressed.
     void dismissRequested();
@@ -50,4 +51,6 @@ private:
 
     std::shared_ptr<DesktopServices> m_desktop;
     std::function<void()> m_agree;
+    QCheckBox* m_confirmed = nullptr;
+    QLabel* m_statement = nullptr;
 };
