@@ -133,6 +133,8 @@ QUrl GraphicFontService::importLocal(const QUrl& source, const std::optional<QUr
 
     constexpr qint64 largest = GraphicFonts::largestFontFile;
     const QFileInfo info(path);
+    if (!info.exists())
+        throw GraphicError(QStringLiteral("The font file could not be found."));
     if (!info.isFile() || info.size() < 1 || info.size() > largest)
         throw GraphicError(QStringLiteral("Choose a font smaller than 32 MB."));
 
