@@ -1,4 +1,5 @@
 #include "app/ui/AppStyle.h"
+#include "assets/GraphicFonts.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("VellumtideManager"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vellumtide Content Manager"));
     AppStyle::apply(application);
+    GraphicFonts::registerBundled();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vellumtide Content Manager"));

@@ -1,5 +1,7 @@
 #include "FontResolver.h"
 
+#include "platform/text/FontRegistry.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -10,6 +12,9 @@ std::optional<QFont> resolve(const QString& name)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return std::nullopt;
+    if (std::optional<QFont> face = FontRegistry::shared().font(name))
+        return face;
+
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families)
         if (family.compare(name, Qt::CaseInsensitive) == 0)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+// Announces font imports to open font lists.
+class GraphicFontNotifier : public QObject {
+    Q_OBJECT
+
+signals:
+    // A font was imported; emitted on the importing thread.
+    void imported();
+};
