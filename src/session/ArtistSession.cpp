@@ -170,13 +170,15 @@ QCoro::Task<> ArtistSession::establishIdentity()
 {
     const QPointer<ArtistSession> self(this);
     const qint64 generation = m_generation;
-    const auto current = [self, generation] {
+    // Arguments of co_await are named: g++ 12 may destroy temporaries there twice.
+    const std::function<void()> current = [self, generation] {
         if (!self || self->m_generation != generation)
             throw Superseded{};
     };
+    const QString path = QString::fromLatin1(identityPath);
     ArtistServiceRequests::Answer answer;
     try {
-        answer = co_await cookieGet(self, QString::fromLatin1(identityPath), current, {});
+        answer = co_await cookieGet(self, path, current, {});
     } catch (const Superseded&) {
         co_return;
     } catch (const UserFacingError&) {
@@ -234,8 +236,9 @@ QCoro::Task<ArtistSongsPage> ArtistSession::songs(int page, std::stop_token stop
 {
     const Epoch epoch = callEpoch();
     const QPointer<ArtistSession> self(this);
-    const auto answer = co_await cookieGet(self, QStringLiteral("/api/desktop/library?page=%1").arg(page),
-                                           [self, epoch, stop] { checkCurrent(self, epoch, stop); }, stop);
+    const std::function<void()> current = [self, epoch, stop] { checkCurrent(self, epoch, stop); };
+    const QString path = QStringLiteral("/api/desktop/library?page=%1").arg(page);
+    const auto answer = co_await cookieGet(self, path, current, stop);
     if (answer.status != 200)
         throw ContentError(QStringLiteral("Could not load your music."));
     co_return ArtistSongsPage::decode(answer.body);
@@ -245,7 +248,7 @@ QCoro::Task<QUrl> ArtistSession::download(ArtistSong song, QUrl folder, std::sto
 {
     const Epoch epoch = callEpoch();
     const QPointer<ArtistSession> self(this);
-    const auto current = [self, epoch, stop] { checkCurrent(self, epoch, stop); };
+    const std::function<void()> current = [self, epoch, stop] { checkCurrent(self, epoch, stop); };
     const QString path = QStringLiteral("/api/desktop/library/%1/download")
                              .arg(song.id.toString(QUuid::WithoutBraces).toUpper());
     const auto answer = co_await cookieGet(self, path, current, stop);
@@ -264,8 +267,8 @@ QCoro::Task<QUrl> ArtistSession::download(ArtistSong song, QUrl folder, std::sto
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("vellumtide-song-XXXXXX")));
     if (!file.open())
         throw UserFacingError(QStringLiteral("Could not save the song file: %1").arg(file.errorString()));
-    const auto stored = co_await ArtistServiceRequests::fetch(ArtistServiceRequests::request(*location, {}, service),
-                                                              file, stop);
+    const QNetworkRequest storage = ArtistServiceRequests::request(*location, {}, service);
+    const auto stored = co_await ArtistServiceRequests::fetch(storage, file, stop);
     current();
     if (stored.status != 200)
         throw ContentError(QStringLiteral("Music download failed. Try again."));

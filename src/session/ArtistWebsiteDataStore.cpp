@@ -97,8 +97,10 @@ QCoro::Task<> ArtistWebsiteDataStore::removeAllWebsiteData()
     m_profile->clearAllVisitedLinks();
     const QDeadlineTimer limit(removalLimitMs);
     QPointer<ArtistWebsiteDataStore> self(this);
-    while (self && !m_cookies.empty() && !limit.hasExpired())
-        co_await qCoro(this, &ArtistWebsiteDataStore::cookiesChanged, std::chrono::milliseconds(limit.remainingTime()));
+    while (self && !m_cookies.empty() && !limit.hasExpired()) {
+        const std::chrono::milliseconds remaining(limit.remainingTime());
+        co_await qCoro(this, &ArtistWebsiteDataStore::cookiesChanged, remaining);
+    }
 }
 
 QList<QNetworkCookie> ArtistWebsiteDataStore::cookies() const
