@@ -3,9 +3,9 @@
 #include "base/DesktopServices.h"
 #include "session/ArtistWebPolicy.h"
 #include "session/ArtistWebPrompts.h"
+#include "session/ArtistText.h"
 #include "session/ArtistWebsiteDataStore.h"
 
-#include <QTextBoundaryFinder>
 #include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -13,17 +13,6 @@
 #include <QWebEngineSettings>
 
 namespace {
-
-// The first count user-perceived characters of the text.
-QString firstCharacters(const QString& text, int count)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (int taken = 0; taken < count; ++taken) {
-        if (graphemes.toNextBoundary() < 0)
-            return text;
-    }
-    return text.left(graphemes.position());
-}
 
 constexpr int confirmationLength = 2048;
 
@@ -69,7 +58,7 @@ protected:
         ArtistWebPrompts* prompts = m_browser.m_setup.prompts.get();
         if (!prompts || !ArtistWebPolicy::allowsConfirmation(securityOrigin, m_browser.pageUrl(), m_browser.service()))
             return false;
-        return prompts->confirm(*this, firstCharacters(message, confirmationLength));
+        return prompts->confirm(*this, ArtistText::firstCharacters(message, confirmationLength));
     }
 
 private:

@@ -3,10 +3,17 @@
 #include "base/AppPaths.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QPointer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+
+#include <qcoro/qcorosignal.h>
+
+#include <chrono>
 
 namespace {
 
@@ -18,10 +25,33 @@ QString storageName(const QString& folder)
     return QStringLiteral("artist-") + QString::fromLatin1(digest);
 }
 
+// The web engine's folders of site storage inside a profile folder.
+const QStringList siteStorage{QStringLiteral("Local Storage"), QStringLiteral("Session Storage"),
+                              QStringLiteral("IndexedDB"),     QStringLiteral("databases"),
+                              QStringLiteral("File System"),   QStringLiteral("Service Worker"),
+                              QStringLiteral("blob_storage")};
+
+// Before the profile opens: the site storage a removal left for now.
+const QString& removePendingSiteStorage(const QString& folder)
+{
+    const QString marker = ArtistWebsiteDataStore::removalMarker(folder);
+    if (QFile::exists(marker)) {
+        bool removed = true;
+        for (const QString& name : siteStorage) {
+            QDir storage(QDir(folder).filePath(name));
+            if (storage.exists())
+                removed = storage.removeRecursively() && removed;
+        }
+        if (removed)
+            QFile::remove(marker);
+    }
+    return folder;
+}
+
 } // namespace
 
 ArtistWebsiteDataStore::ArtistWebsiteDataStore(const QString& folder)
-    : m_profile(std::make_unique<QWebEngineProfile>(storageName(folder)))
+    : m_profile(std::make_unique<QWebEngineProfile>(storageName(removePendingSiteStorage(folder))))
 {
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(QDir(folder).filePath(QStringLiteral("Cache")));
@@ -50,6 +80,27 @@ std::shared_ptr<ArtistWebsiteDataStore> ArtistWebsiteDataStore::standard()
         shared = store;
     }
     return store;
+}
+
+QString ArtistWebsiteDataStore::removalMarker(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("remove-site-storage"));
+}
+
+QCoro::Task<> ArtistWebsiteDataStore::removeAllWebsiteData()
+{
+    QFile marker(removalMarker(m_profile->persistentStoragePath()));
+    if (marker.open(QIODevice::WriteOnly))
+        marker.close();
+    m_profile->cookieStore()->deleteAllCookies();
+    m_profile->clearHttpCache();
+    m_profile->clearAllVisitedLinks();
+    const QDeadlineTimer limit(removalLimitMs);
+    QPointer<ArtistWebsiteDataStore> self(this);
+    while (self && !m_cookies.empty() && !limit.hasExpired()) {
+        const std::chrono::milliseconds remaining(limit.remainingTime());
+        co_await qCoro(this, &ArtistWebsiteDataStore::cookiesChanged, remaining);
+    }
 }
 
 QList<QNetworkCookie> ArtistWebsiteDataStore::cookies() const

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <map>
 #include <memory>
 #include <tuple>
@@ -15,7 +17,8 @@ class QWebEngineProfile;
 class ArtistWebsiteDataStore final : public QObject {
     Q_OBJECT
 public:
-    // A profile whose cookies, storage and cache live in the folder.
+    // A profile whose cookies, storage and cache live in the folder. Site storage that a removal
+    // left for later is deleted first.
     explicit ArtistWebsiteDataStore(const QString& folder);
     ~ArtistWebsiteDataStore() override;
 
@@ -27,6 +30,14 @@ public:
     QWebEngineProfile& profile() const { return *m_profile; }
     // Every cookie the store holds now, as far as it has reported them.
     QList<QNetworkCookie> cookies() const;
+
+    // Deletes every cookie, the HTTP cache and the visited links now, and marks the site storage
+    // (local storage, databases) for deletion when the folder is next opened, before the web
+    // engine uses it. Finishes once the cookies are gone, or after removalLimitMs.
+    QCoro::Task<> removeAllWebsiteData();
+    static constexpr int removalLimitMs = 10'000;
+    // The marker of site storage left for deletion, in the store's folder.
+    static QString removalMarker(const QString& folder);
 
 signals:
     // A cookie was written, replaced or removed.

@@ -4,6 +4,7 @@
 #include "session/ArtistBrowser.h"
 #include "session/ArtistWebPrompts.h"
 #include "session/ArtistWebsiteDataStore.h"
+#include "support/ArtistServiceStandIn.h"
 #include "support/HttpsStandIn.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,16 @@ public:
         server.Get("/login", [](const httplib::Request& request, httplib::Response& response) {
             if (request.has_param("cookie"))
                 response.set_header("Set-Cookie", "vt_session=signed-in; Path=/; Secure; HttpOnly");
-            response.set_content(page("Sign in", "<p>Sign in to Vellumtide.</p>"), "text/html");
+            response.set_content(page("Sign in", "<p>Sign in to Vellumtide.</p><form method=post action=\"/auth/session\">"
+                                                 "<button id=go>Sign in</button></form>"),
+                                 "text/html");
+        });
+        // The sign-in form: the website writes its cookies, then shows the dashboard.
+        server.Post("/auth/session", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Set-Cookie", "vt_session=signed-in; Path=/; Secure; HttpOnly");
+            response.set_header("Set-Cookie", "vt_account=1; Path=/account; Secure");
+            response.set_header("Set-Cookie", "vt_theme=dark; Path=/; Secure");
+            response.set_redirect("/dashboard", 303);
         });
         server.Get("/dashboard/export.bin", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Disposition", "attachment; filename=\"export.bin\"");
@@ -57,6 +67,7 @@ public:
                                                    "</script>"),
                                  "text/html");
         });
+        api.emplace(https);
         https.start();
 
         service.origin = https.origin();
@@ -66,6 +77,12 @@ public:
         service.challengeHost = https.otherOrigin().host();
         service.trustedCertificates = {https.certificate()};
         store = std::make_shared<ArtistWebsiteDataStore>(folder.filePath(QStringLiteral("WebData")));
+    }
+
+    ~ArtistStandIn()
+    {
+        api->holdStorage(false);
+        https.stop();
     }
 
     // A page whose body is the given HTML.
@@ -138,6 +155,7 @@ public:
 
     QTemporaryDir folder;
     HttpsStandIn https;
+    std::optional<ArtistServiceStandIn> api; // the service's JSON routes and storage host
     ArtistServiceConfiguration service;
     std::shared_ptr<ArtistWebsiteDataStore> store;
     std::shared_ptr<FakeDesktopServices> desktop = std::make_shared<FakeDesktopServices>();

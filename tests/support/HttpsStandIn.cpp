@@ -77,10 +77,17 @@ HttpsStandIn::HttpsStandIn()
     m_server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
         const std::lock_guard lock(m_mutex);
         m_requests.append(QString::fromStdString(request.method + ' ' + request.target));
+        m_received.append({m_requests.last(), QString::fromStdString(request.get_header_value("Host")),
+                           QString::fromStdString(request.get_header_value("Cookie")), request.has_header("Cookie")});
     });
 }
 
 HttpsStandIn::~HttpsStandIn()
+{
+    stop();
+}
+
+void HttpsStandIn::stop()
 {
     m_server->stop();
     if (m_thread.joinable())
@@ -110,8 +117,15 @@ QStringList HttpsStandIn::requests() const
     return m_requests;
 }
 
+QList<HttpsStandIn::Received> HttpsStandIn::received() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
 void HttpsStandIn::clearRequests()
 {
     const std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_received.clear();
 }

@@ -27,6 +27,8 @@ public:
 
     // Listens on an ephemeral port of 127.0.0.1.
     void start();
+    // Stops listening and waits for the handlers to end; the destructor does it too.
+    void stop();
 
     int port() const { return m_port; }
     QUrl origin() const;      // https://localhost:<port>
@@ -35,6 +37,14 @@ public:
 
     // "GET /login" for each request answered so far, in order.
     QStringList requests() const;
+    // The same requests with the host they were sent to and their Cookie header (empty when none).
+    struct Received {
+        QString request;
+        QString host;
+        QString cookie;
+        bool hasCookie = false;
+    };
+    QList<Received> received() const;
     void clearRequests();
 
 private:
@@ -44,4 +54,5 @@ private:
     int m_port = 0;
     mutable std::mutex m_mutex;
     QStringList m_requests;
+    QList<Received> m_received;
 };
