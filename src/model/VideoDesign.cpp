@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -180,6 +181,15 @@ VideoTimelineTrack VideoDesign::track(const QUuid& id, VideoTrackKind kind) cons
             return candidate;
     }
     return kind == VideoTrackKind::audio ? VideoTimelineTrack::primaryAudio() : VideoTimelineTrack::primaryVideo();
+}
+
+double VideoDesign::effectiveMasterGain() const
+{
+    if (masterMuted)
+        return 0;
+    if (!std::isfinite(masterGain))
+        return 1;
+    return std::clamp(masterGain, 0.0, 1.0);
 }
 
 bool VideoDesign::isAudible(const QUuid& id, VideoTrackKind kind) const

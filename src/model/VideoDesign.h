@@ -100,6 +100,8 @@ struct VideoDesign {
     VideoTimelineTrack track(const QUuid& id, VideoTrackKind kind) const;
     // Whether the track is heard after the mute and solo switches of every track.
     bool isAudible(const QUuid& id, VideoTrackKind kind) const;
+    // The master level in 0...1: 0 when muted, else masterGain clamped (1 when not finite).
+    double effectiveMasterGain() const;
 
     // ---- outputs ----
 

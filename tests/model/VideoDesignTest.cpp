@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Sets a user default for the life of the value and removes it afterwards.
@@ -380,6 +382,27 @@ TEST(VideoDesignQueries, SoloCountsOnlyTracksThatPlaySoundOfTheirOwn)
     EXPECT_FALSE(design.isAudible(audioTrack, VideoTrackKind::audio));
     EXPECT_TRUE(design.isAudible(QUuid(99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), VideoTrackKind::audio));
     EXPECT_TRUE(design.isAudible(video, VideoTrackKind::video));
+}
+
+TEST(VideoDesignQueries, EffectiveMasterGainClampsAndMutes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double gain;
+        bool muted;
+        double expected;
+    } cases[] = {
+        {1.4, false, 1},  {-0.2, false, 0}, {0.35, false, 0.35}, {nan, false, 1}, {inf, false, 1},
+        {-inf, false, 1}, {1, false, 1},    {0, false, 0},       {1.4, true, 0},  {0.35, true, 0},
+        {nan, true, 0},
+    };
+    for (const auto& c : cases) {
+        VideoDesign design;
+        design.masterGain = c.gain;
+        design.masterMuted = c.muted;
+        EXPECT_EQ(design.effectiveMasterGain(), c.expected) << c.gain << (c.muted ? " muted" : "");
+    }
 }
 
 TEST(VideoDesignQueries, HookTemplateHoldsOneTitle)

@@ -76,15 +76,27 @@ AVFrame* MediaPixelBuffer::allocate(QSize size, MediaPixelFormat format, const M
     frame->format = avFormat(format);
     frame->width = size.width();
     frame->height = size.height();
-    frame->colorspace = avMatrix(tags.matrix);
-    frame->color_range = tags.range == MediaColorRange::full ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-    frame->color_primaries = avPrimaries(tags.primaries);
-    frame->color_trc = avTransfer(tags.transfer);
+    applyTags(frame, tags);
     if (av_frame_get_buffer(frame, 0) < 0) {
         av_frame_free(&frame);
         throw MediaError(QStringLiteral("A video frame could not be rendered."));
     }
     return frame;
+}
+
+void MediaPixelBuffer::applyTags(AVFrame* frame, const MediaColorTags& tags)
+{
+    frame->colorspace = avMatrix(tags.matrix);
+    frame->color_range = tags.range == MediaColorRange::full ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    frame->color_primaries = avPrimaries(tags.primaries);
+    frame->color_trc = avTransfer(tags.transfer);
+}
+
+void MediaPixelBuffer::setColorTags(const MediaColorTags& tags)
+{
+    m_tags = tags;
+    if (m_frame)
+        applyTags(m_frame.get(), tags);
 }
 
 MediaPixelBuffer MediaPixelBuffer::create(QSize size, MediaPixelFormat format, const MediaColorTags& tags)

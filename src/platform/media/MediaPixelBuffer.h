@@ -47,6 +47,8 @@ public:
     QSize size() const { return {width(), height()}; }
     MediaPixelFormat pixelFormat() const { return m_format; }
     const MediaColorTags& colorTags() const { return m_tags; }
+    // Retags the picture (this handle and the frame); the values stay as they are.
+    void setColorTags(const MediaColorTags& tags);
 
     int planeCount() const { return m_format == MediaPixelFormat::bgra ? 1 : 3; }
     const std::uint8_t* plane(int index) const;
@@ -74,6 +76,7 @@ private:
     }
     // A frame of the layout with its planes allocated and tagged; throws MediaError.
     static AVFrame* allocate(QSize size, MediaPixelFormat format, const MediaColorTags& tags);
+    static void applyTags(AVFrame* frame, const MediaColorTags& tags);
 
     std::shared_ptr<AVFrame> m_frame;
     MediaPixelFormat m_format = MediaPixelFormat::bgra;

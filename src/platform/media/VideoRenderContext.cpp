@@ -43,6 +43,9 @@ MediaPixelBuffer VideoRenderContext::newPixelBuffer()
             m_pool->free.pop_back();
         }
     }
+    // A recycled frame may have been retagged by its last user.
+    if (frame)
+        MediaPixelBuffer::applyTags(frame, m_tags);
     if (!frame) {
         try {
             frame = MediaPixelBuffer::allocate(m_size, m_format, m_tags);

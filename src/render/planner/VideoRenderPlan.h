@@ -1,0 +1,31 @@
+#pragma once
+
+#include "VideoAudioRenderSegment.h"
+#include "VideoMeterSource.h"
+#include "VideoPreviewMix.h"
+
+#include "model/VideoProfileSettings.h"
+
+#include "platform/media/MediaAudioMix.h"
+#include "platform/media/MediaComposition.h"
+#include "platform/media/MediaVideoComposition.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+// Everything a preview player or the export encoder needs to play or write one output. The
+// composition, video composition and audio mix are shared by every copy of the plan and never
+// change after planning; a holder may replace the last three fields.
+struct VideoRenderPlan {
+    std::shared_ptr<const MediaComposition> composition;
+    std::shared_ptr<const MediaVideoComposition> videoComposition;
+    std::shared_ptr<const MediaAudioMix> audioMix;
+    QList<VideoAudioRenderSegment> audioSegments; // in the order they were made
+    double duration = 0;                          // seconds, the project's length
+    VideoProfileSettings settings;
+    std::optional<VideoPreviewMix> previewMix = std::nullopt;   // previews only
+    double masterGain = 1;                        // linear
+    std::optional<VideoMeterSource> meterSource = std::nullopt; // previews only
+};

@@ -1,0 +1,10 @@
+#include "VideoRenderer.h"
+
+namespace VideoRenderer {
+
+MediaTime time(double seconds)
+{
+    return MediaTime::fromSeconds(seconds);
+}
+
+} // namespace VideoRenderer
