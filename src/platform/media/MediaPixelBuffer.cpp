@@ -179,22 +179,10 @@ QImage MediaPixelBuffer::toQImage() const
             std::memcpy(image.scanLine(y), m_frame->data[0] + qptrdiff(y) * m_frame->linesize[0], size_t(width()) * 4);
         return image;
     }
-    QImage image(width(), height(), QImage::Format_ARGB32);
-    AVFrame* target = av_frame_alloc();
-    if (!target)
-        throw std::bad_alloc();
-    target->format = AV_PIX_FMT_BGRA;
-    target->width = width();
-    target->height = height();
-    target->data[0] = image.bits();
-    target->linesize[0] = int(image.bytesPerLine());
-    try {
-        MediaFrameScaling::scale(m_frame.get(), bufferMatrix(m_tags), m_tags.range == MediaColorRange::full, target,
-                                 MediaColorMatrix::bt709, true);
-    } catch (...) {
-        av_frame_free(&target);
-        throw;
-    }
-    av_frame_free(&target);
-    return image;
+    // swscale writes rows in wide chunks, so it converts into FFmpeg's padded buffer, never into
+    // the image's own rows (too short for narrow frames).
+    const MediaPixelBuffer converted = create(QSize(width(), height()), MediaPixelFormat::bgra, m_tags);
+    MediaFrameScaling::scale(m_frame.get(), bufferMatrix(m_tags), m_tags.range == MediaColorRange::full,
+                             converted.m_frame.get(), MediaColorMatrix::bt709, true);
+    return converted.toQImage();
 }
