@@ -51,7 +51,9 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
+        // The socket lives in a folder of the test's own, removed with it.
         m_process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                 QStringLiteral("--address=unix:dir=") + m_socketFolder.path(),
                                  QStringLiteral("--print-address=1")});
         if (!m_process.waitForStarted() || !m_process.waitForReadyRead(10000))
             return;
@@ -74,6 +76,7 @@ public:
     QString address;
 
 private:
+    QTemporaryDir m_socketFolder;
     QProcess m_process;
     QStringList m_names;
 };
