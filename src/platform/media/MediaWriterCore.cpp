@@ -196,7 +196,12 @@ bool MediaWriterCore::startWriting()
     const QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const int opened = avio_open2(&context->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0 || avformat_write_header(context, nullptr) < 0) {
+    options = nullptr;
+    // Edit lists in the media timescale, so that session ends and audio lengths stay exact.
+    av_dict_set(&options, "movie_timescale", "60000", 0);
+    const bool written = opened >= 0 && avformat_write_header(context, &options) >= 0;
+    av_dict_free(&options);
+    if (!written) {
         failLocked();
         return false;
     }
@@ -430,6 +435,10 @@ bool MediaWriterCore::send(MediaWriterTrack& track, AVFrame* frame)
             if (!write(track.held))
                 return false;
         }
+        else {
+            track.firstDts = packet->dts;
+            track.firstPts = packet->pts;
+        }
         av_packet_move_ref(track.held, packet);
         track.holding = true;
     }
@@ -489,10 +498,12 @@ void MediaWriterCore::dispatchLoop(MediaWriterTrack& track)
             return closing || track.finished || generation != seen || status == Status::failed
                 || status == Status::cancelled || status == Status::completed;
         };
-        if (ready)
+        if (ready) {
             recall = !changed.wait_for(lock, idleRecall, woken);
-        else
+        } else {
+            seen = generation;
             changed.wait(lock, [&] { return woken() || readyLocked(track); });
+        }
     }
 }
 
@@ -547,7 +558,9 @@ bool MediaWriterCore::completeFile()
         qint64 duration = av_rescale_q(1, AVRational{1, track->videoSettings.frameRate}, base);
         if (sessionEnd) {
             const qint64 end = av_rescale_q((*sessionEnd - sessionStart).value, videoTimeBase, base);
-            duration = std::max<qint64>(1, end - track->held->dts);
+            // The track runs from its first decoding time; the edit list shows it from the first
+            // presentation time.
+            duration = std::max<qint64>(1, end - (track->held->dts - track->firstDts) - track->firstPts);
         }
         track->held->duration = duration;
         track->holding = false;

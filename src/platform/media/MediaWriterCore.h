@@ -55,6 +55,8 @@ struct MediaWriterTrack {
     AVPacket* packet = nullptr;
     AVPacket* held = nullptr; // video: the last packet, written with its duration at the end
     bool holding = false;
+    qint64 firstDts = 0; // video: of the first packet, in the stream's time base
+    qint64 firstPts = 0;
     qint64 encodedPts = 0; // audio: pts of the fifo's first sample
     std::thread encoder;
 
