@@ -226,4 +226,57 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     avformat_free_context(context);
 }
 
+// One stream of a file as FFmpeg's libraries read it, with all its packets in file order.
+struct StreamPackets {
+    struct Packet {
+        int64_t pts = 0;
+        int64_t dts = 0;
+        int64_t duration = 0;
+        bool key = false;
+    };
+    AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    int profile = 0;
+    int format = -1;
+    AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
+    AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
+    int width = 0;
+    int height = 0;
+    int sampleRate = 0;
+    int channels = 0;
+    int64_t bitRate = 0;
+    AVRational timeBase{0, 1};
+    int64_t duration = 0; // in timeBase, as the container declares it (after its edit list)
+    std::vector<Packet> packets;
+};
+
+inline std::vector<StreamPackets> readPackets(const QString& path)
+{
+    AVFormatContext* context = nullptr;
+    const QByteArray name = path.toUtf8();
+    if (avformat_open_input(&context, name.constData(), nullptr, nullptr) < 0)
+        throw std::runtime_error("readPackets: cannot open " + path.toStdString());
+    if (avformat_find_stream_info(context, nullptr) < 0)
+        throw std::runtime_error("readPackets: no stream information in " + path.toStdString());
+    std::vector<StreamPackets> streams(context->nb_streams);
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        const AVCodecParameters* p = stream->codecpar;
+        streams[i] = {p->codec_type, p->codec_id, p->profile, p->format, p->color_primaries, p->color_trc,
+                      p->color_space, p->color_range, p->width, p->height, p->sample_rate, p->ch_layout.nb_channels,
+                      p->bit_rate, stream->time_base, stream->duration, {}};
+    }
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(context, packet) >= 0) {
+        streams[size_t(packet->stream_index)].packets.push_back(
+            {packet->pts, packet->dts, packet->duration, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&context);
+    return streams;
+}
+
 } // namespace MediaFixtures

@@ -1,0 +1,122 @@
+#pragma once
+
+// The shared state behind MediaWriter and its inputs; not for use outside them.
+
+#include "MediaWriter.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+extern "C" {
+struct AVAudioFifo;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct SwsContext;
+}
+
+class SerialQueue;
+
+struct MediaWriterItem {
+    MediaPixelBuffer picture;
+    std::vector<float> samples; // interleaved
+    qint64 pts = 0;             // in the codec's time base
+};
+
+struct MediaWriterTrack {
+    bool video = false;
+    MediaVideoTrackSettings videoSettings;
+    MediaAudioTrackSettings audioSettings;
+    std::weak_ptr<MediaWriterCore> core;
+
+    // Guarded by the core's mutex.
+    bool added = false;
+    bool finished = false;         // marked as finished
+    bool drained = false;          // encoder flushed, its thread done
+    bool placed = false;           // something was appended
+    qint64 nextPts = 0;            // video: last appended pts; audio: pts of the next sample
+    double appendedEnd = 0;        // seconds of the file's timeline reached by the appended media
+    std::deque<MediaWriterItem> pending;
+    bool encoding = false;
+    qint64 legacyFrames = 0;
+
+    // The encoder thread's own, and the finishing thread's once that thread is done.
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVAudioFifo* fifo = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    AVPacket* held = nullptr; // video: the last packet, written with its duration at the end
+    bool holding = false;
+    qint64 firstDts = 0; // video: of the first packet, in the stream's time base
+    qint64 firstPts = 0;
+    qint64 encodedPts = 0; // audio: pts of the fifo's first sample
+    std::thread encoder;
+
+    SerialQueue* queue = nullptr;
+    std::function<void()> block;
+    std::thread dispatcher;
+
+    int capacity() const { return video ? 3 : 4; }
+    int frameSize() const;
+    ~MediaWriterTrack();
+};
+
+struct MediaWriterCore : std::enable_shared_from_this<MediaWriterCore> {
+    using Status = MediaWriter::Status;
+
+    QString path;
+    AVFormatContext* context = nullptr;
+
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    Status status = Status::unknown;
+    QString error;
+    std::vector<std::shared_ptr<MediaWriterTrack>> tracks;
+    MediaTime sessionStart;
+    std::optional<MediaTime> sessionEnd;
+    quint64 generation = 0;
+    bool finishing = false;
+    bool closing = false;  // the writer is going away or done: threads leave
+    bool released = false;
+    std::thread finisher;
+    std::vector<std::thread> reporters;
+
+    std::mutex muxMutex;
+
+    ~MediaWriterCore();
+
+    QString sentence() const;
+    void failLocked();
+    bool readyLocked(const MediaWriterTrack& track) const;
+    bool canAddLocked(const MediaWriterTrack& track) const;
+    void add(const std::shared_ptr<MediaWriterTrack>& track);
+    bool startWriting();
+    bool enqueue(MediaWriterTrack& track, MediaWriterItem item, bool wait);
+    bool appendPicture(MediaWriterTrack& track, const MediaPixelBuffer& buffer, qint64 pts, bool wait);
+    bool appendSamples(MediaWriterTrack& track, const float* samples, qint64 frames, std::optional<qint64> pts,
+                       bool wait);
+    void markFinished(MediaWriterTrack& track);
+    void request(const std::shared_ptr<MediaWriterTrack>& track, SerialQueue& queue, std::function<void()> block);
+    void finishWriting(std::function<void()> completion);
+    void cancelWriting();
+    // Stops the threads and frees codecs, muxer and file. Safe to call more than once.
+    void release();
+
+private:
+    void encodeLoop(MediaWriterTrack& track);
+    void dispatchLoop(MediaWriterTrack& track);
+    bool encodeItem(MediaWriterTrack& track, MediaWriterItem& item);
+    bool encodeFifo(MediaWriterTrack& track, bool flush);
+    bool send(MediaWriterTrack& track, AVFrame* frame);
+    bool write(AVPacket* packet);
+    bool completeFile();
+    void openEncoder(MediaWriterTrack& track);
+};
