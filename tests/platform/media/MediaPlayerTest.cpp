@@ -5,6 +5,7 @@
 #include "platform/media/VideoRenderContext.h"
 
 #include "support/FakeHostClock.h"
+#include "support/FakeMediaPlayer.h"
 #include "support/MediaFixtures.h"
 #include "support/PulseAudioServer.h"
 
@@ -526,4 +527,26 @@ TEST(MediaPreviewPlayer, SoundPlaysOnTheChosenOutputAndMovesWithTheID)
     EXPECT_EQ(player.openAudioOutputID(), fallback);
     player.setMuted(true);
     EXPECT_TRUE(waitUntil([&] { return server.streamSinks().isEmpty(); }, 10)) << server.streamSinks().join(", ").toStdString();
+}
+
+TEST(FakeMediaPlayer, HoldsSeeksUntilReleasedAndReportsTimeByHand)
+{
+    FakeMediaPlayer player;
+    Completions log;
+    log.seek(player, seconds(1));
+    player.replaceCurrentItem(Movie().item());
+    log.seek(player, seconds(0.2));
+    log.seek(player, seconds(0.4));
+    EXPECT_TRUE(player.hasPendingSeek());
+    player.releaseSeek();
+    ASSERT_TRUE(waitUntil([&] { return log.results.size() == 3; }));
+    EXPECT_EQ(log.results, (QList<bool>{false, false, true}));
+    EXPECT_FALSE(log.ranInside);
+    EXPECT_EQ(player.currentTime(), seconds(0.4));
+
+    QList<MediaTime> reports;
+    player.addPeriodicTimeObserver(seconds(1.0 / 30), [&](MediaTime time) { reports.append(time); });
+    player.setRate(2);
+    player.advance(0.1);
+    EXPECT_EQ(reports, QList{seconds(0.6)});
 }
