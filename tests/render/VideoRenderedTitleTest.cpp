@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace OverlayTestSupport;
@@ -127,6 +128,7 @@ TEST(VideoRenderedTitleTest, StillOrDrawnPerFrame)
         // A still answers at any time; a title drawn per frame only within start ..< end.
         EXPECT_EQ(rendered.frame(0.5).has_value(), !c.animated) << c.name;
         EXPECT_EQ(rendered.frame(2).has_value(), !c.animated) << c.name;
+        EXPECT_EQ(rendered.frame(NAN).has_value(), !c.animated) << c.name;
         EXPECT_TRUE(rendered.frame(1).has_value()) << c.name;
         EXPECT_TRUE(rendered.frame(1.99).has_value()) << c.name;
         // Lazily built titles draw nothing up front.
