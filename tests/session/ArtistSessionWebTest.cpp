@@ -72,7 +72,7 @@ TEST(ArtistSessionWebTest, TheServicePagesSignInAndOut)
     EXPECT_EQ(session.userID(), std::nullopt);
     EXPECT_FALSE(session.signedIn());
     EXPECT_EQ(session.message(), QStringLiteral("You are signed out. Local projects stay on this Mac."));
-    ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return signIn->page().url() == standIn.url("/login"); }));
+    ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return signIn->page().url() == standIn.url("/login"); })) << signIn->page().url().toString().toStdString() << " " << signIn->page().requestedUrl().toString().toStdString();
     EXPECT_TRUE(QFile::exists(ArtistWebsiteDataStore::removalMarker(standIn.folder.filePath(QStringLiteral("WebData")))));
 }
 

@@ -465,6 +465,18 @@ void MediaWriterCore::request(const std::shared_ptr<MediaWriterTrack>& track, Se
 
 void MediaWriterCore::dispatchLoop(MediaWriterTrack& track)
 {
+    dispatchCalls(track);
+    // The block is never called again: let go of what it holds (often its own input), outside the lock.
+    std::function<void()> released;
+    {
+        std::lock_guard lock(mutex);
+        released = std::move(track.block);
+        track.block = nullptr;
+    }
+}
+
+void MediaWriterCore::dispatchCalls(MediaWriterTrack& track)
+{
     const auto call = [&](std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         bool thrown = false;

@@ -113,6 +113,7 @@ struct MediaWriterCore : std::enable_shared_from_this<MediaWriterCore> {
 private:
     void encodeLoop(MediaWriterTrack& track);
     void dispatchLoop(MediaWriterTrack& track);
+    void dispatchCalls(MediaWriterTrack& track);
     bool encodeItem(MediaWriterTrack& track, MediaWriterItem& item);
     bool encodeFifo(MediaWriterTrack& track, bool flush);
     bool send(MediaWriterTrack& track, AVFrame* frame);

@@ -69,6 +69,8 @@ protected:
         ASSERT_TRUE(link) << title.toStdString();
         ASSERT_TRUE(link->isVisible()) << title.toStdString();
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        // The desktop answers on a later turn of the event loop; let it, so no answer is left pending.
+        QTest::qWait(20);
     }
 
     void show(QWidget& view)
