@@ -68,14 +68,15 @@ struct Feed {
 
 void write(const QString& path)
 {
-    SerialQueue queue(QStringLiteral("com.vellumtide.blank-canvas")); // outlives the writer
-    MediaWriter writer(path, MediaFileType::quickTimeMovie);
     MediaVideoTrackSettings settings;
     settings.width = side;
     settings.height = side;
     settings.frameRate = frameRate;
     settings.averageBitRate = 64000;
+    // The queue and the input outlive the writer, whose end waits for a block under way.
+    SerialQueue queue(QStringLiteral("com.vellumtide.blank-canvas"));
     const std::shared_ptr<MediaWriterInput> input = MediaWriterInput::video(settings);
+    MediaWriter writer(path, MediaFileType::quickTimeMovie);
     if (!writer.canAdd(*input))
         throw VideoEditorError(QStringLiteral("Could not prepare a graphics-only timeline."));
     writer.add(input);
@@ -96,7 +97,8 @@ void write(const QString& path)
 
     auto feed = std::make_shared<Feed>();
     std::future<void> ended = feed->ended.get_future();
-    input->requestMediaDataWhenReady(queue, [feed, &writer, input, canvas] {
+    // The block holds the input by reference: the input's track keeps the block.
+    input->requestMediaDataWhenReady(queue, [feed, &writer, &input, canvas] {
         if (feed->finished)
             return;
         if (writer.status() != MediaWriter::Status::writing) {
