@@ -260,8 +260,8 @@ void AudioFileReader::parseWav()
             if (!haveFormat)
                 unsupported();
             m_dataOffset = body;
-            const qint64 available = std::max<qint64>(m_file.size() - body, 0);
-            m_frameCount = std::min(size, available) / (qint64(m_channels) * 4);
+            m_declaredFrames = size / (qint64(m_channels) * 4);
+            m_frameCount = std::min(m_declaredFrames, presentFrames());
             return;
         }
         if (!m_file.seek(body + size + (size & 1)))
@@ -307,14 +307,32 @@ void AudioFileReader::parseCaf()
             if (!haveFormat)
                 unsupported();
             m_dataOffset = body + 4; // after the edit count
-            const qint64 available = std::max<qint64>(m_file.size() - m_dataOffset, 0);
-            const qint64 declared = size < 0 ? available : std::max<qint64>(size - 4, 0);
-            m_frameCount = std::min(declared, available) / (qint64(m_channels) * 4);
+            m_declaredFrames = size < 0 ? std::numeric_limits<qint64>::max()
+                                        : std::max<qint64>(size - 4, 0) / (qint64(m_channels) * 4);
+            m_frameCount = std::min(m_declaredFrames, presentFrames());
             return;
         }
         if (size < 0 || !m_file.seek(body + size))
             unsupported();
     }
+}
+
+qint64 AudioFileReader::presentFrames() const
+{
+    return std::max<qint64>(m_file.size() - m_dataOffset, 0) / (qint64(m_channels) * 4);
+}
+
+void AudioFileReader::seek(qint64 frame)
+{
+    if (frame < 0)
+        throw MediaError(QStringLiteral("The audio file \u201c%1\u201d has no frame %2.")
+                             .arg(fileName(m_file.fileName()))
+                             .arg(frame));
+    m_frameCount = std::min(m_declaredFrames, presentFrames());
+    const qint64 landing = std::min(frame, m_frameCount);
+    if (!m_file.seek(m_dataOffset + landing * m_channels * qint64(sizeof(float))))
+        throw MediaError(QStringLiteral("The audio file \u201c%1\u201d could not be read.").arg(fileName(m_file.fileName())));
+    m_position = frame;
 }
 
 qint64 AudioFileReader::readInterleaved(float* samples, qint64 frames)

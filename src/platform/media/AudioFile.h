@@ -60,6 +60,12 @@ public:
     qint64 frameCount() const { return m_frameCount; }
     qint64 framePosition() const { return m_position; }
 
+    // Moves the read position to `frame`; reads from a frame past the end answer 0. The frames
+    // present are measured again first, so a file cut short since it was opened reads short
+    // instead of failing. Throws MediaError for a negative frame or when the file cannot be
+    // repositioned.
+    void seek(qint64 frame);
+
     // Reads up to `frames` frames; returns how many were read (0 at the end).
     // Throws MediaError on a read failure.
     qint64 readInterleaved(float* samples, qint64 frames);
@@ -68,6 +74,7 @@ public:
 private:
     void parseWav();
     void parseCaf();
+    qint64 presentFrames() const;
     [[noreturn]] void unsupported() const;
 
     QFile m_file;
@@ -76,6 +83,7 @@ private:
     int m_channels = 0;
     qint64 m_dataOffset = 0;
     qint64 m_frameCount = 0;
+    qint64 m_declaredFrames = 0; // what the header claims; unknown reads as the file's end
     qint64 m_position = 0;
     std::vector<float> m_scratch;
 };

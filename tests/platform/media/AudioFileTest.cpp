@@ -137,3 +137,46 @@ TEST(AudioFile, RejectsFilesThatAreNotFloatWavOrCaf)
     EXPECT_THROW(AudioFileWriter(folder.filePath("g.wav"), AudioFileType::wav, 48000, 0), MediaError);
     EXPECT_THROW(AudioFileWriter(folder.filePath("no/such/folder.wav"), AudioFileType::wav, 48000, 2), MediaError);
 }
+
+TEST(AudioFile, SeekMovesTheReadPositionInBothFormats)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"s.wav", "s.caf"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        const AudioFileType type = QString(name).endsWith("wav") ? AudioFileType::wav : AudioFileType::caf;
+        std::vector<float> samples(2000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = float(i);
+        MediaFixtures::writeAudioFile(path, type, 48000, 2, samples);
+        AudioFileReader reader(path);
+        float frame[4] = {};
+        for (const qint64 target : {qint64(700), qint64(3), qint64(998), qint64(0)}) {
+            reader.seek(target);
+            EXPECT_EQ(reader.framePosition(), target);
+            ASSERT_EQ(reader.readInterleaved(frame, 2), std::min<qint64>(2, 1000 - target));
+            EXPECT_EQ(frame[0], float(2 * target));
+            EXPECT_EQ(frame[1], float(2 * target + 1));
+        }
+        reader.seek(1000);
+        EXPECT_EQ(reader.readInterleaved(frame, 2), 0);
+        reader.seek(5000); // past the end: nothing to read
+        EXPECT_EQ(reader.readInterleaved(frame, 2), 0);
+        EXPECT_THROW(reader.seek(-1), MediaError);
+    }
+}
+
+TEST(AudioFile, SeekNoticesAFileCutShortAfterOpening)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("cut.wav");
+    MediaFixtures::writeAudioFile(path, AudioFileType::wav, 48000, 2, MediaFixtures::constant(1000, {0.5f, 0.5f}));
+    AudioFileReader reader(path);
+    ASSERT_EQ(reader.frameCount(), 1000);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() - 8 * 400));
+    std::vector<float> samples(2 * 300);
+    reader.seek(500);
+    EXPECT_EQ(reader.frameCount(), 600);
+    EXPECT_EQ(reader.readInterleaved(samples.data(), 300), 100);
+}

@@ -1,0 +1,97 @@
+#include "support/MediaFixtures.h"
+
+#include "render/export/VideoBlankCarrier.h"
+
+#include "base/Cancellation.h"
+#include "platform/media/MediaAsset.h"
+#include "platform/media/MediaVideoReader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stop_token>
+
+namespace {
+
+class VideoBlankCarrierTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString folder() const { return root.filePath("Creation/Renderer-cache"); }
+    QString carrier() const { return QDir(folder()).filePath("blank-carrier-v1.mov"); }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    // An old date on the carrier: a later write would replace it.
+    void backdate() const
+    {
+        QFile file(carrier());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC), QFileDevice::FileModificationTime));
+    }
+    qint64 modified() const { return QFileInfo(carrier()).lastModified().toSecsSinceEpoch(); }
+};
+
+} // namespace
+
+TEST_F(VideoBlankCarrierTest, WritesOneSecondOfThirtyBlackFramesOnceAndReusesIt)
+{
+    const QUrl url = VideoBlankCarrier::source(folder());
+    EXPECT_EQ(url.toLocalFile(), carrier());
+    EXPECT_EQ(files(), QStringList{"blank-carrier-v1.mov"});
+
+    const MediaAssetInfo info = MediaAsset::probe(carrier());
+    EXPECT_DOUBLE_EQ(info.duration, 1.0);
+    ASSERT_EQ(info.videoTracks().size(), 1);
+    EXPECT_TRUE(info.audioTracks().isEmpty());
+    EXPECT_EQ(info.size(), (Geometry::Size{64, 64}));
+    const auto streams = MediaFixtures::readPackets(carrier());
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].packets.size(), 30u);
+    MediaVideoReader reader(carrier());
+    for (int k = 0; k < 30; ++k) {
+        const QImage picture = reader.frame(MediaTime{k * 2000}).toQImage();
+        int brightest = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                brightest = std::max({brightest, qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            }
+        }
+        EXPECT_LE(brightest, 2) << "frame " << k;
+    }
+
+    backdate();
+    EXPECT_EQ(VideoBlankCarrier::source(folder()), url);
+    EXPECT_EQ(modified(), 1000000000);
+    EXPECT_EQ(files(), QStringList{"blank-carrier-v1.mov"});
+}
+
+TEST_F(VideoBlankCarrierTest, AnUnusableCarrierIsWrittenAgain)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a movie at all")}) {
+        SCOPED_TRACE(content.size());
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        QFile file(carrier());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        backdate();
+        EXPECT_EQ(VideoBlankCarrier::source(folder()).toLocalFile(), carrier());
+        EXPECT_NE(modified(), 1000000000);
+        EXPECT_DOUBLE_EQ(MediaAsset::probe(carrier()).duration, 1.0);
+        EXPECT_EQ(files(), QStringList{"blank-carrier-v1.mov"});
+    }
+}
+
+TEST_F(VideoBlankCarrierTest, ACancelledCallLeavesNothingBehind)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(VideoBlankCarrier::source(folder(), stop.get_token()), CancellationError);
+    EXPECT_TRUE(files().isEmpty()) << files().join(", ").toStdString();
+}
