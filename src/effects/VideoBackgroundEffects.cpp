@@ -108,7 +108,7 @@ FrameImage PersonProcessor::mask(const FrameImage& image, Geometry::Size size)
     try {
         found = m_segmenter->segment(rgba);
     } catch (const VisionError& error) {
-        throw VideoEffectError(QStringLiteral("Person cutout could not run on this Mac: ") + error.message()
+        throw VideoEffectError(QStringLiteral("Person cutout could not run on this computer: ") + error.message()
                                + QStringLiteral(". Bypass this effect to continue."));
     }
     if (found.empty() || found.type() != CV_8UC1)

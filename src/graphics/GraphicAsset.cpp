@@ -32,7 +32,7 @@ const QString& GraphicAsset::logoResourcePath()
 
 GraphicAsset GraphicAsset::make(const QUrl& url)
 {
-    const auto refuse = [] { throw GraphicError(QStringLiteral("Choose a readable, nonempty file on this Mac.")); };
+    const auto refuse = [] { throw GraphicError(QStringLiteral("Choose a readable, nonempty file on this computer.")); };
     if (!url.isLocalFile() || url.toLocalFile().isEmpty())
         refuse();
     const QFileInfo info(url.toLocalFile());

@@ -181,7 +181,7 @@ CreationProject CreationStore::save(const CreationProject& project)
     if (m_readOnly)
         refuse("The creation library needs recovery before saving.");
     if (m_deletedProjectIDs.contains(project.id))
-        refuse("This creation was deleted. Its media files are still on this Mac.");
+        refuse("This creation was deleted. Its media files are still on this computer.");
     CreationProject saved = project;
     saved.title = project.title.trimmed();
     if (saved.title.isEmpty())

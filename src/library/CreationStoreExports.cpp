@@ -80,7 +80,7 @@ CreationProject CreationStore::addExport(const QUrl& url, const QUuid& projectID
 {
     auto creation = project(projectID);
     if (!creation)
-        refuse("Creation not found. The exported file is still saved on this Mac.");
+        refuse("Creation not found. The exported file is still saved on this computer.");
 
     const QString written = standardizedPath(url);
     for (const CreationExport& existing : std::as_const(creation->exports)) {

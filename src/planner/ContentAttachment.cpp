@@ -65,7 +65,7 @@ bool ContentAttachment::validFile(const QUrl& url)
 ContentAttachment ContentAttachment::make(const QUrl& url, const std::optional<QString>& title)
 {
     if (!validFile(url))
-        throw ContentError(QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this Mac."));
+        throw ContentError(QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this computer."));
     const QString path = url.toLocalFile();
     const auto bookmark = FileBookmark::create(path);
     if (!bookmark)

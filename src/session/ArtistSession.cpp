@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString signedOutMessage = QStringLiteral("You are signed out. Local projects stay on this Mac.");
+const QString signedOutMessage = QStringLiteral("You are signed out. Local projects stay on this computer.");
 const QString signOutRefusal = QStringLiteral("Save your pending creation edits before signing out.");
 const QString switchRefusal = QStringLiteral(
     "Sign back in to your previous account and save its pending creation edits before switching accounts.");

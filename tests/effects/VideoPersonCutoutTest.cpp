@@ -148,7 +148,7 @@ TEST_F(PersonCutoutTest, SegmentationFailuresReachTheCallerAndReleaseTheLock)
     const FrameImage frame = grey({0, 0, 8, 8});
     standIn->answer = [](const cv::Mat&) -> cv::Mat { throw VisionError(QStringLiteral("the detector ran out of memory")); };
     EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoBackgroundEffects::personCutout(frame, {8, 8}); }),
-              QStringLiteral("Person cutout could not run on this Mac: the detector ran out of memory. Bypass this "
+              QStringLiteral("Person cutout could not run on this computer: the detector ran out of memory. Bypass this "
                              "effect to continue."));
 
     for (const cv::Mat& noMask : {cv::Mat(), cv::Mat(8, 8, CV_32FC1, cv::Scalar(1))}) {
@@ -233,6 +233,6 @@ TEST_F(PersonCutoutTest, AMissingModelGivesTheEffectsFailureSentence)
 {
     VideoBackgroundEffects::setPersonSegmenter(std::make_shared<ModelPersonSegmenter>(QStringLiteral("/nonexistent/models")));
     EXPECT_EQ(failureMessage<VideoEffectError>([&] { VideoBackgroundEffects::personCutout(grey({0, 0, 8, 8}), {8, 8}); }),
-              QStringLiteral("Person cutout could not run on this Mac: the person-segmentation model could not be "
+              QStringLiteral("Person cutout could not run on this computer: the person-segmentation model could not be "
                              "loaded. Bypass this effect to continue."));
 }

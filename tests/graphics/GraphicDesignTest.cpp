@@ -260,7 +260,7 @@ TEST(GraphicAsset, MadeOnlyFromNonEmptyRegularFiles)
     QTemporaryDir dir;
     const QString empty = makeFile(dir.filePath(QStringLiteral("empty.png")), {});
     const QString photo = makeFile(dir.filePath(QStringLiteral("photo.png")), "pixels");
-    const QString refusal = QStringLiteral("Choose a readable, nonempty file on this Mac.");
+    const QString refusal = QStringLiteral("Choose a readable, nonempty file on this computer.");
     for (const QUrl& url : {QUrl::fromLocalFile(empty), QUrl::fromLocalFile(dir.path()),
                             QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.png"))),
                             QUrl(QStringLiteral("https://example.com/a.png"))})

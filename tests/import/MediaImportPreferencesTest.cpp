@@ -49,7 +49,7 @@ TEST(MediaImportMode, RawValuesAndLabels)
                                                                   MediaImportMode::copyToExternal}));
     EXPECT_EQ(rawValue(MediaImportMode::copyToExternal), QStringLiteral("copyToExternal"));
     EXPECT_EQ(label(MediaImportMode::leaveInPlace), QStringLiteral("Leave files in place"));
-    EXPECT_EQ(label(MediaImportMode::copyToMac), QStringLiteral("Copy to a folder on this Mac"));
+    EXPECT_EQ(label(MediaImportMode::copyToMac), QStringLiteral("Copy to a folder on this computer"));
     EXPECT_EQ(label(MediaImportMode::copyToExternal), QStringLiteral("Copy to an external drive"));
     EXPECT_EQ(fromRaw<MediaImportMode>(QStringLiteral("CopyToMac")), std::nullopt);
 }

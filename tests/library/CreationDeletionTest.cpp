@@ -107,7 +107,7 @@ TEST_F(CreationDeletion, DeletingKeepsTheExportsAsSavedMediaAndDropsUnsavedEdits
     EXPECT_TRUE(reloaded.wasDeleted(project.id));
     EXPECT_EQ(reloaded.savedExports(), store->savedExports());
     EXPECT_EQ(failureMessage<ContentError>([&] { store->save(project); }),
-              QStringLiteral("This creation was deleted. Its media files are still on this Mac."));
+              QStringLiteral("This creation was deleted. Its media files are still on this computer."));
     EXPECT_EQ(failureMessage<ContentError>([&] { store->deleteProject(project); }), notInLibrary);
 }
 

@@ -25,7 +25,7 @@
 namespace {
 
 const QString noFailure = QStringLiteral("<no failure>");
-const QString notFound = QStringLiteral("Creation not found. The exported file is still saved on this Mac.");
+const QString notFound = QStringLiteral("Creation not found. The exported file is still saved on this computer.");
 const QString wrongFormat = QStringLiteral("The export does not match this creation’s format.");
 const QString needsRecovery = QStringLiteral("The creation library needs recovery before attaching an export.");
 const QString attachUnavailable =
@@ -118,7 +118,7 @@ TEST_F(CreationExports, RecordingRefusesFilesThatDoNotFitTheCreation)
     EXPECT_EQ(failureMessage<ContentError>([&] { store->addExport(mov, QUuid::createUuid()); }), notFound);
     EXPECT_EQ(failureMessage<ContentError>(
                   [&] { store->addExport(QUrl::fromLocalFile(dir.filePath(QStringLiteral("Gone.mp4"))), video.id); }),
-              QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this Mac."));
+              QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this computer."));
     EXPECT_EQ(readBytes(indexPath()), index);
     EXPECT_TRUE(store->project(graphic.id)->exports.isEmpty());
     EXPECT_TRUE(store->project(video.id)->exports.isEmpty());

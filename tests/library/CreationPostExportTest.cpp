@@ -159,5 +159,5 @@ TEST_F(CreationPostDraft, EveryOutputNeedsItsOwnUsableFile)
     EXPECT_EQ(failureMessage<ContentError>([&] { CreationPostExport::draft(creation, {}, {}, clock); }), unfinished);
     EXPECT_EQ(failureMessage<ContentError>([&] { CreationPostExport::draft(project({}), {}, {}, clock); }), unfinished);
     EXPECT_EQ(failureMessage<ContentError>([&] { CreationPostExport::draft(creation, {good, missing, good}, {}, clock); }),
-              QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this Mac."));
+              QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this computer."));
 }

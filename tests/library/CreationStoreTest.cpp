@@ -28,7 +28,7 @@ const QString needsRecovery = QStringLiteral("The creation library needs recover
 const QString changedElsewhere =
     QStringLiteral("Another Manager changed the creation library. Reopen the app to load it before saving.");
 const QString lockHeld = QStringLiteral("Another Manager is saving the creation library. Try again shortly.");
-const QString wasDeletedMessage = QStringLiteral("This creation was deleted. Its media files are still on this Mac.");
+const QString wasDeletedMessage = QStringLiteral("This creation was deleted. Its media files are still on this computer.");
 const QString staleRevision = QStringLiteral("This creation changed in another window. Reopen it before saving.");
 const QString invalidRecords = QStringLiteral("The creation library has invalid or duplicate records.");
 const QString cannotOpen = QStringLiteral("Cannot open the creation library. Saving is disabled to preserve it. ");

@@ -35,7 +35,7 @@ QString makeError(const QUrl& url)
     return {};
 }
 
-const QString unusable = QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this Mac.");
+const QString unusable = QStringLiteral("Choose a nonempty image or MP4, MOV, or M4V video on this computer.");
 
 } // namespace
 

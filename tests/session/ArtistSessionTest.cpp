@@ -277,7 +277,7 @@ TEST_F(ArtistSessionTest, SignOutRemovesTheWebsiteDataAndOpensTheSignInPage)
     EXPECT_EQ(browser->removals, 1);
     EXPECT_TRUE(browser->jar.isEmpty());
     EXPECT_EQ(browser->opened, QStringList{QStringLiteral("/login")});
-    EXPECT_EQ(session->message(), QStringLiteral("You are signed out. Local projects stay on this Mac."));
+    EXPECT_EQ(session->message(), QStringLiteral("You are signed out. Local projects stay on this computer."));
     // The sign-out and the cookie removal it causes.
     EXPECT_EQ(session->generation(), generation + 2);
     EXPECT_TRUE(session->sessionCheckPending());

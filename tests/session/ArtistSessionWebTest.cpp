@@ -71,7 +71,7 @@ TEST(ArtistSessionWebTest, TheServicePagesSignInAndOut)
     EXPECT_TRUE(standIn.store->cookies().isEmpty());
     EXPECT_EQ(session.userID(), std::nullopt);
     EXPECT_FALSE(session.signedIn());
-    EXPECT_EQ(session.message(), QStringLiteral("You are signed out. Local projects stay on this Mac."));
+    EXPECT_EQ(session.message(), QStringLiteral("You are signed out. Local projects stay on this computer."));
     ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return signIn->page().url() == standIn.url("/login"); })) << signIn->page().url().toString().toStdString() << " " << signIn->page().requestedUrl().toString().toStdString();
     EXPECT_TRUE(QFile::exists(ArtistWebsiteDataStore::removalMarker(standIn.folder.filePath(QStringLiteral("WebData")))));
 }

@@ -7,7 +7,7 @@ AudioPluginError AudioPluginError::invalidSettings(const QString& name)
 
 AudioPluginError AudioPluginError::missing(const QString& name)
 {
-    return AudioPluginError(QStringLiteral("Audio Unit \u2018%1\u2019 is missing on this Mac. Install it, or bypass/remove its "
+    return AudioPluginError(QStringLiteral("Audio Unit \u2018%1\u2019 is missing on this computer. Install it, or bypass/remove its "
                                            "slot before preview or export.")
                                 .arg(name));
 }

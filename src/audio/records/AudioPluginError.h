@@ -9,6 +9,6 @@ public:
 
     // "The saved settings for <name> are invalid. Remove or reset this Audio Unit."
     static AudioPluginError invalidSettings(const QString& name);
-    // "Audio Unit ‘<name>’ is missing on this Mac. Install it, or bypass/remove its slot before preview or export."
+    // "Audio Unit ‘<name>’ is missing on this computer. Install it, or bypass/remove its slot before preview or export."
     static AudioPluginError missing(const QString& name);
 };
