@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/image/FrameImage.h"
+
+#include <cstdint>
+
+// A frame written into the 8-bit planes a consumer reads, in one pass with rows in parallel. The
+// picture is the frame over opaque black in the rectangle (0, 0, width, height) of its coordinates
+// (pixels the frame does not cover are black); rows are written top to bottom. Linear values are
+// encoded with the image layer's transfer curve (SrgbTransfer), clamped to 0 to 1.
+namespace FramePlanes {
+
+// B, G, R, A bytes per pixel, alpha 255.
+void writeBgra(const FrameImage& image, int width, int height, std::uint8_t* pixels, int bytesPerLine);
+
+// Planar Y'CbCr 4:2:0, BT.709 matrix, video range: Y at width × height, Cb and Cr at half the
+// width and height rounded up, each chroma sample from the mean of its (up to) 2 × 2 encoded pixels.
+struct Yuv420 {
+    std::uint8_t* y = nullptr;
+    int yBytesPerLine = 0;
+    std::uint8_t* cb = nullptr;
+    int cbBytesPerLine = 0;
+    std::uint8_t* cr = nullptr;
+    int crBytesPerLine = 0;
+};
+void writeYuv420(const FrameImage& image, int width, int height, const Yuv420& planes);
+
+} // namespace FramePlanes

@@ -1,0 +1,301 @@
+#include "VideoFrameCompositor.h"
+
+#include "render/compositor/VideoLayerPlacement.h"
+#include "render/compositor/VideoPreviewColor.h"
+#include "render/overlays/VideoPlaybackOverlayRenderer.h"
+
+#include "effects/CreatorGuidedGeometry.h"
+
+#include "red/VTREDSource.h"
+
+#include "model/VideoEditorError.h"
+
+#include "platform/image/FramePlanes.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/VideoCompositionRequest.h"
+#include "platform/media/VideoRenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+const QString renderMessage = QStringLiteral("A video frame could not be rendered.");
+
+void writeFrame(const FrameImage& image, MediaPixelBuffer& buffer)
+{
+    if (buffer.pixelFormat() == MediaPixelFormat::bgra) {
+        FramePlanes::writeBgra(image, buffer.width(), buffer.height(), buffer.mutablePlane(0), buffer.bytesPerLine(0));
+        return;
+    }
+    FramePlanes::writeYuv420(image, buffer.width(), buffer.height(),
+                             {buffer.mutablePlane(0), buffer.bytesPerLine(0), buffer.mutablePlane(1),
+                              buffer.bytesPerLine(1), buffer.mutablePlane(2), buffer.bytesPerLine(2)});
+}
+
+} // namespace
+
+struct VideoFrameCompositor::State {
+    mutable std::mutex lock;
+    // Under the lock.
+    std::shared_ptr<VideoRenderContext> renderContext;
+    qint64 generation = 0;
+    QList<VideoFrameSnapshot> snapshots;
+    bool scrubbing = false;
+    Geometry::Size viewportPixels{};
+    std::optional<VideoDesign> liveOverlayDesign;
+    qint64 liveOverlayRevision = 0;
+    // On the queue only.
+    std::unique_ptr<VideoPlaybackOverlayRenderer> liveOverlayRenderer;
+    qint64 renderedOverlayRevision = -1;
+    std::function<void(qsizetype)> layerObserver;
+};
+
+struct VideoFrameCompositor::Job {
+    qint64 generation = 0;
+    std::shared_ptr<VideoCompositionRequest> request;
+    Geometry::Size viewport;
+    bool scrubbing = false;
+};
+
+VideoFrameCompositor::VideoFrameCompositor() : m_state(std::make_shared<State>())
+{
+    m_queue.setObjectName(QStringLiteral("com.vellumtide.video.frames"));
+    m_queue.setMaxThreadCount(1);
+    m_queue.setExpiryTimeout(-1);
+}
+
+VideoFrameCompositor::~VideoFrameCompositor()
+{
+    m_queue.waitForDone();
+}
+
+MediaPixelBufferAttributes VideoFrameCompositor::sourcePixelBufferAttributes() const
+{
+    // Decoded frames are read in whatever layout they come in.
+    return {};
+}
+
+MediaPixelBufferAttributes VideoFrameCompositor::requiredPixelBufferAttributesForRenderContext() const
+{
+    return {{MediaPixelFormat::bgra, MediaPixelFormat::yuv420p}};
+}
+
+void VideoFrameCompositor::renderContextChanged(std::shared_ptr<VideoRenderContext> context)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->renderContext = std::move(context);
+}
+
+void VideoFrameCompositor::startRequest(std::shared_ptr<VideoCompositionRequest> request)
+{
+    Job job;
+    {
+        std::lock_guard guard(m_state->lock);
+        job.generation = m_state->generation;
+        job.scrubbing = m_state->scrubbing;
+        job.viewport = m_state->viewportPixels;
+    }
+    job.request = std::move(request);
+    m_queue.start([this, job = std::move(job)] { run(job); });
+}
+
+void VideoFrameCompositor::cancelAllPendingRequests()
+{
+    std::lock_guard guard(m_state->lock);
+    ++m_state->generation;
+}
+
+void VideoFrameCompositor::setViewportPixels(Geometry::Size size)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->viewportPixels = size;
+}
+
+void VideoFrameCompositor::setScrubbing(bool scrubbing)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->scrubbing = scrubbing;
+}
+
+void VideoFrameCompositor::setPlaybackOverlays(std::optional<VideoDesign> design)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->liveOverlayDesign = std::move(design);
+    ++m_state->liveOverlayRevision;
+}
+
+void VideoFrameCompositor::setLayerObserver(std::function<void(qsizetype)> observer)
+{
+    m_queue.start([this, observer = std::move(observer)] { m_state->layerObserver = observer; });
+    m_queue.waitForDone();
+}
+
+QList<VideoFrameSnapshot> VideoFrameCompositor::snapshots() const
+{
+    std::lock_guard guard(m_state->lock);
+    return m_state->snapshots;
+}
+
+std::optional<VideoFrameSnapshot> VideoFrameCompositor::snapshot(double seconds) const
+{
+    std::lock_guard guard(m_state->lock);
+    const QList<VideoFrameSnapshot>& cached = m_state->snapshots;
+    if (cached.isEmpty())
+        return std::nullopt;
+    qsizetype nearest = 0;
+    for (qsizetype i = 1; i < cached.size(); ++i) {
+        if (std::abs(cached[i].time - seconds) < std::abs(cached[nearest].time - seconds))
+            nearest = i;
+    }
+    if (std::abs(cached[nearest].time - seconds) < 0.04)
+        return cached[nearest];
+    const MediaTime at = MediaTime::fromSeconds(seconds);
+    for (qsizetype i = cached.size() - 1; i >= 0; --i) {
+        const auto& instruction = cached[i].instruction;
+        if (!instruction->timeRange().contains(at))
+            continue;
+        const auto& layers = instruction->layers();
+        if (std::all_of(layers.cbegin(), layers.cend(), [](const VideoFrameLayer& l) { return !l.readsCompositionTrack(); }))
+            return VideoFrameSnapshot{seconds, instruction, {}, {}};
+    }
+    return std::nullopt;
+}
+
+int VideoFrameCompositor::previewDecodeDivisor(qint64 sourceEdge, int baseline, Geometry::Size viewport, double zoom,
+                                               bool scrubbing)
+{
+    if (sourceEdge <= 0)
+        return baseline;
+    const double target = std::max(viewport.width, viewport.height) * (std::isnan(zoom) ? 1.0 : std::max(zoom, 1.0));
+    const int floor = scrubbing ? 8 : 1;
+    if (!(std::isfinite(target) && target > 0))
+        return std::max(baseline, floor);
+    int candidate = 1;
+    for (const int divisor : {16, 8, 4, 2}) {
+        if (target <= double(sourceEdge / divisor)) {
+            candidate = divisor;
+            break;
+        }
+    }
+    return std::max({candidate, baseline, floor});
+}
+
+FrameImage VideoFrameCompositor::layerImage(const FrameImage& source, const VideoFrameLayer& layer,
+                                            const VideoDesign& design, Geometry::Size size, double seconds)
+{
+    return VideoLayerPlacement::place(source, layer, design, size, seconds, std::nullopt);
+}
+
+void VideoFrameCompositor::run(const Job& job)
+{
+    State& state = *m_state;
+    VideoCompositionRequest& request = *job.request;
+    const auto stale = [&] {
+        std::lock_guard guard(state.lock);
+        return state.generation != job.generation;
+    };
+    std::shared_ptr<VideoRenderContext> context;
+    {
+        std::lock_guard guard(state.lock);
+        if (state.generation != job.generation) {
+            request.finishCancelled();
+            return;
+        }
+        context = state.renderContext;
+    }
+    try {
+        auto instruction = std::dynamic_pointer_cast<const VideoFrameInstruction>(request.instruction());
+        MediaPixelBuffer buffer = context ? context->newPixelBuffer() : MediaPixelBuffer();
+        if (!instruction || buffer.isNull())
+            throw VideoEditorError(renderMessage);
+
+        const double t = request.compositionTime().seconds();
+        QMap<qint32, FrameImage> sources;
+        const QList<VideoFrameLayer>& layers = instruction->layers();
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            const VideoFrameLayer& layer = layers[i];
+            if (layer.frozenImage) {
+                sources.insert(layer.trackID, *layer.frozenImage);
+            } else if (layer.nativeRED) {
+                const NativeREDFrameLayer& red = *layer.nativeRED;
+                int divisor = red.divisor;
+                if (instruction->cacheForInteraction()) {
+                    const qint64 edge = std::min(red.source->decoder().width(), red.source->decoder().height());
+                    divisor = previewDecodeDivisor(edge, red.divisor, job.viewport, layer.framing.zoom * layer.scale,
+                                                   job.scrubbing);
+                }
+                sources.insert(layer.trackID,
+                               VideoFrameSnapshot::redImage(red.source->frame(red.sourceTime(t), red.raw, divisor)));
+            } else {
+                const std::optional<MediaVideoFrame> frame = request.sourceFrame(layer.trackID);
+                if (!frame)
+                    throw VideoEditorError(QStringLiteral("A video layer could not be decoded."));
+                try {
+                    sources.insert(layer.trackID, frame->toFrameImage());
+                } catch (const MediaError&) {
+                    sources.remove(layer.trackID); // a layout that cannot be converted
+                }
+            }
+            if (state.layerObserver)
+                state.layerObserver(i);
+            if (stale()) {
+                request.finishCancelled();
+                return;
+            }
+        }
+
+        VideoFrameSnapshot snapshot{t, instruction, std::move(sources), {}};
+        const bool guided = instruction->outputSize() != instruction->size();
+        FrameImage picture;
+
+        std::optional<VideoDesign> overlays;
+        qint64 revision = 0;
+        {
+            std::lock_guard guard(state.lock);
+            overlays = state.liveOverlayDesign;
+            revision = state.liveOverlayRevision;
+        }
+        if (!overlays) {
+            state.liveOverlayRenderer.reset();
+            state.renderedOverlayRevision = -1;
+            picture = guided ? snapshot.outputImage() : snapshot.image();
+        } else {
+            picture = snapshot.image();
+            if (!(revision == state.renderedOverlayRevision && state.liveOverlayRenderer
+                  && state.liveOverlayRenderer->size() == instruction->size())) {
+                state.liveOverlayRenderer = std::make_unique<VideoPlaybackOverlayRenderer>(
+                    *overlays, instruction->profileID(), instruction->size());
+                state.renderedOverlayRevision = revision;
+            }
+            picture = state.liveOverlayRenderer->frame(picture, t);
+            if (guided)
+                picture = CreatorGuidedGeometry::render(picture, instruction->size(), instruction->outputSize());
+        }
+
+        VideoPreviewColor::tag(buffer);
+        writeFrame(picture, buffer);
+        {
+            std::lock_guard guard(state.lock);
+            if (state.generation == job.generation && instruction->cacheForInteraction()) {
+                QList<VideoFrameSnapshot>& cached = state.snapshots;
+                cached.removeIf([t](const VideoFrameSnapshot& s) { return std::abs(s.time - t) < 1e-4; });
+                cached.append(std::move(snapshot));
+                const auto bytes = [&] {
+                    qint64 total = 0;
+                    for (const VideoFrameSnapshot& s : cached)
+                        total += s.byteCost();
+                    return total;
+                };
+                while (cached.size() > maximumSnapshots || (cached.size() >= 2 && bytes() > maximumSnapshotBytes))
+                    cached.removeFirst();
+            }
+        }
+        request.finish(std::move(buffer));
+    } catch (const UserFacingError& error) {
+        request.finishWithError(error.message());
+    } catch (const std::exception& error) {
+        request.finishWithError(QString::fromUtf8(error.what()));
+    }
+}

@@ -1,0 +1,163 @@
+#include "render/compositor/VideoFrameCompositor.h"
+
+#include "platform/media/VideoCompositionRequest.h"
+#include "platform/media/VideoRenderContext.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
+                           MediaColorTransfer::bt709};
+
+VideoFrameLayer frozenLayer(qint32 trackID, Rgba colour = {0.5f, 0.5f, 0.5f, 1})
+{
+    VideoFrameLayer layer;
+    layer.trackID = trackID;
+    layer.frozenImage = FrameImage::filled({0, 0, 32, 18}, colour);
+    return layer;
+}
+
+std::shared_ptr<const VideoFrameInstruction> slice(QList<VideoFrameLayer> layers, bool interactive = true,
+                                                   MediaTimeRange range = {MediaTime{0}, MediaTime{600000}})
+{
+    return std::make_shared<VideoFrameInstruction>(range, std::move(layers), VideoDesign(), Geometry::Size{32, 18},
+                                                   QStringLiteral("p"), interactive, QList<VideoRenderedTitle>{});
+}
+
+// Runs one request through the compositor and waits (bounded) for its one result.
+VideoCompositionRequest::Result compose(VideoFrameCompositor& compositor,
+                                        std::shared_ptr<const VideoCompositionInstruction> instruction, double seconds,
+                                        const std::shared_ptr<VideoRenderContext>& context)
+{
+    auto promise = std::make_shared<std::promise<VideoCompositionRequest::Result>>();
+    auto future = promise->get_future();
+    compositor.startRequest(std::make_shared<VideoCompositionRequest>(
+        MediaTime::fromSeconds(seconds), std::move(instruction), QHash<qint32, MediaVideoFrame>{}, context,
+        [promise](VideoCompositionRequest::Result result) { promise->set_value(std::move(result)); }));
+    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        return {VideoCompositionRequest::Result::Kind::error, {}, QStringLiteral("<timed out>")};
+    return future.get();
+}
+
+struct UnknownInstruction : VideoCompositionInstruction {
+    MediaTimeRange timeRange() const override { return {MediaTime{0}, MediaTime{60000}}; }
+    QList<qint32> requiredSourceTrackIDs() const override { return {}; }
+};
+
+} // namespace
+
+TEST(VideoFrameCompositorTest, PreviewDecodeDivisor)
+{
+    const struct {
+        qint64 edge;
+        int baseline;
+        Geometry::Size viewport;
+        double zoom;
+        bool scrubbing;
+        int expected;
+    } cases[] = {
+        {4096, 1, {1280, 720}, 1, false, 2}, {4096, 1, {1280, 720}, 1, true, 8},  {4096, 1, {0, 0}, 1, false, 1},
+        {4096, 1, {0, 0}, 1, true, 8},       {4096, 4, {1280, 720}, 1, false, 4}, {4096, 1, {200, 100}, 1, false, 16},
+        {4096, 1, {1280, 720}, 4, false, 1}, {4096, 1, {1280, 720}, NAN, false, 2}, {0, 3, {1280, 720}, 1, true, 3},
+        {4096, 1, {1280, 720}, 0.25, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.edge << " " << c.viewport.width << " zoom " << c.zoom);
+        EXPECT_EQ(VideoFrameCompositor::previewDecodeDivisor(c.edge, c.baseline, c.viewport, c.zoom, c.scrubbing),
+                  c.expected);
+    }
+}
+
+TEST(VideoFrameCompositorTest, FramesAreComposedIntoTheContextsBuffers)
+{
+    VideoFrameCompositor compositor;
+    const auto instruction = slice({frozenLayer(-1, {0.21404114f, 0.21404114f, 0.21404114f, 1})}); // sRGB 0.5
+    for (const MediaPixelFormat format : {MediaPixelFormat::bgra, MediaPixelFormat::yuv420p}) {
+        compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), format, bt709));
+        const auto result = compose(compositor, instruction, 0.5, nullptr);
+        ASSERT_EQ(result.kind, VideoCompositionRequest::Result::Kind::frame) << result.error.toStdString();
+        EXPECT_EQ(result.frame.size(), QSize(32, 18));
+        EXPECT_EQ(result.frame.colorTags().primaries, MediaColorPrimaries::bt709);
+        if (format == MediaPixelFormat::bgra) {
+            EXPECT_NEAR(result.frame.plane(0)[0], 128, 1);
+        } else {
+            EXPECT_NEAR(result.frame.plane(0)[0], 126, 1); // 16 + 219 × 0.5
+            EXPECT_NEAR(result.frame.plane(1)[0], 128, 1);
+        }
+    }
+}
+
+TEST(VideoFrameCompositorTest, FailuresEndTheRequestWithTheirSentence)
+{
+    VideoFrameCompositor compositor;
+    const auto error = [&](std::shared_ptr<const VideoCompositionInstruction> instruction) {
+        const auto result = compose(compositor, std::move(instruction), 0, nullptr);
+        return result.kind == VideoCompositionRequest::Result::Kind::error ? result.error : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(error(slice({})), QStringLiteral("A video frame could not be rendered.")); // no render context
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), MediaPixelFormat::bgra, bt709));
+    EXPECT_EQ(error(std::make_shared<UnknownInstruction>()), QStringLiteral("A video frame could not be rendered."));
+    VideoFrameLayer composed;
+    composed.trackID = 4;
+    EXPECT_EQ(error(slice({composed})), QStringLiteral("A video layer could not be decoded."));
+    EXPECT_TRUE(compositor.snapshots().isEmpty());
+}
+
+TEST(VideoFrameCompositorTest, TheSnapshotCache)
+{
+    VideoFrameCompositor compositor;
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), MediaPixelFormat::bgra, bt709));
+    const auto preview = slice({frozenLayer(-1)});
+    compose(compositor, preview, 1.0, nullptr);
+    compose(compositor, preview, 1.00005, nullptr);
+    ASSERT_EQ(compositor.snapshots().size(), 1);
+    EXPECT_EQ(compositor.snapshots()[0].time, 1.00005);
+
+    // Export frames never cache.
+    compose(compositor, slice({frozenLayer(-1)}, false), 2, nullptr);
+    EXPECT_EQ(compositor.snapshots().size(), 1);
+
+    for (int i = 0; i < 13; ++i)
+        compose(compositor, preview, 3 + i, nullptr);
+    const auto cached = compositor.snapshots();
+    ASSERT_EQ(cached.size(), 12);
+    EXPECT_EQ(cached.first().time, 4);
+
+    // Near a cached frame, or anywhere in a slice of stand-in layers only.
+    EXPECT_EQ(compositor.snapshot(14.039)->time, 14);
+    const auto sourceless = compositor.snapshot(5.96);
+    ASSERT_TRUE(sourceless);
+    EXPECT_EQ(sourceless->time, 5.96);
+    EXPECT_TRUE(sourceless->sources.isEmpty());
+    EXPECT_FALSE(compositor.snapshot(20.0));
+}
+
+TEST(VideoFrameCompositorTest, ALargeSnapshotStaysAlone)
+{
+    VideoFrameCompositor compositor;
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), MediaPixelFormat::bgra, bt709));
+    VideoFrameLayer big = frozenLayer(-1);
+    big.frozenImage = FrameImage({0, 0, 4096, 3100}); // 101,580,800 bytes
+    compose(compositor, slice({frozenLayer(-2)}), 0, nullptr);
+    compose(compositor, slice({big}), 1, nullptr);
+    ASSERT_EQ(compositor.snapshots().size(), 1);
+    EXPECT_EQ(compositor.snapshots()[0].time, 1);
+}
+
+TEST(VideoFrameCompositorTest, ACancellationDuringTheLayersEndsTheRequest)
+{
+    VideoFrameCompositor compositor;
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), MediaPixelFormat::bgra, bt709));
+    compositor.setLayerObserver([&](qsizetype index) {
+        if (index == 1)
+            compositor.cancelAllPendingRequests();
+    });
+    const auto result = compose(compositor, slice({frozenLayer(-1), frozenLayer(-2)}), 0, nullptr);
+    EXPECT_EQ(result.kind, VideoCompositionRequest::Result::Kind::cancelled);
+    EXPECT_TRUE(compositor.snapshots().isEmpty());
+    compositor.setLayerObserver({});
+    EXPECT_EQ(compose(compositor, slice({frozenLayer(-1)}), 0, nullptr).kind, VideoCompositionRequest::Result::Kind::frame);
+}
