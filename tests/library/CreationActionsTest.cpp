@@ -68,12 +68,9 @@ TEST_F(CreationActionsTest, TheShapeAppliesBeforeTheSaveAndARefusalSavesNothing)
     EXPECT_EQ(store->project(album.id)->title, QStringLiteral("Album artwork"));
     EXPECT_EQ(store->project(album.id)->graphic.format, GraphicFormat::albumArt);
 
-    // The post's empty title is kept, and the store refuses it.
-    ContentPost untitled = draft();
-    untitled.title.clear();
-    content->savePost(untitled);
+    // A blank fallback reaches the store, which refuses it.
     EXPECT_EQ(failureMessage<ContentError>([&] {
-                  saveStartedCreation(*store, *content, CreationKind::video, untitled.id, QStringLiteral("Untitled video"));
+                  saveStartedCreation(*store, *content, CreationKind::video, std::nullopt, QStringLiteral("  "));
               }),
               QStringLiteral("Give this creation a name."));
     EXPECT_EQ(store->projects().size(), 1);

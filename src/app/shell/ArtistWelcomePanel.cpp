@@ -27,16 +27,17 @@ ArtistWelcomePanel::ArtistWelcomePanel(ArtistRootState& state, QWidget* parent)
 
     QLabel* title = ArtistShellViews::plainLabel(QStringLiteral("Vellumtide Content Manager"), this);
     AppStyle::setTextStyle(title, AppStyle::TextStyle::largeTitle);
-    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(false);
     layout->addWidget(title, 0, Qt::AlignHCenter);
 
     QLabel* lead = ArtistShellViews::plainLabel(QStringLiteral("Create videos, plan posts and manage your music."), this);
-    lead->setAlignment(Qt::AlignHCenter);
+    lead->setWordWrap(false);
     layout->addWidget(lead, 0, Qt::AlignHCenter);
 
     m_message = ArtistShellViews::plainLabel({}, this);
     m_message->setAlignment(Qt::AlignHCenter);
-    m_message->setMaximumWidth(messageWidth);
+    // Centred lines within the message's width.
+    m_message->setFixedWidth(messageWidth);
     AppStyle::setSecondary(m_message);
     layout->addWidget(m_message, 0, Qt::AlignHCenter);
 
