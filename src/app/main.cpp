@@ -1,21 +1,17 @@
-#include "app/ui/AppStyle.h"
-#include "assets/GraphicFonts.h"
+#include "app/shell/VellumtideArtistApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
+    // The web views share their OpenGL contexts with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vellumtide"));
     QApplication::setApplicationName(QStringLiteral("VellumtideManager"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vellumtide Content Manager"));
-    AppStyle::apply(application);
-    GraphicFonts::registerBundled();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vellumtide Content Manager"));
-    window.resize(1380, 900);
-    window.show();
+    VellumtideArtistApp app(application);
+    app.show();
     return application.exec();
 }

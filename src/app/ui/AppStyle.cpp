@@ -58,6 +58,13 @@ QString rgba(const QColor& colour)
         .arg(colour.alpha());
 }
 
+// The fill of a selected sidebar row: the accent at 20 % opacity.
+QColor selectedRow(QColor accent)
+{
+    accent.setAlphaF(0.2f);
+    return accent;
+}
+
 void repolish(QWidget* widget)
 {
     widget->style()->unpolish(widget);
@@ -191,6 +198,9 @@ QString styleSheet(Appearance appearance)
                  "QPushButton[accent=\"true\"]:hover { background-color: %10; }\n"
                  "QPushButton[accent=\"true\"]:pressed { background-color: %11; }\n"
                  "QPushButton[accent=\"true\"]:disabled { color: %12; background-color: %13; }\n"
+                 "QPushButton[sidebarRow=\"true\"] { text-align: left; padding: 10px; border: none;"
+                 " border-radius: 8px; background-color: transparent; }\n"
+                 "QPushButton[sidebarRow=\"true\"]:checked { background-color: %14; }\n"
                  "QSplitter::handle { background-color: %4; }\n"
                  "QSplitter::handle:horizontal { width: 1px; }\n"
                  "QSplitter::handle:vertical { height: 1px; }\n")
@@ -200,7 +210,7 @@ QString styleSheet(Appearance appearance)
                  .arg(rgba(c.accentText), rgba(c.accent))
                  .arg(Spacing::cornerRadius / 2 + 2)
                  .arg(rgba(c.accent.lighter(112)), rgba(c.accent.darker(115)), rgba(c.disabledText),
-                      rgba(c.button));
+                      rgba(c.button), rgba(selectedRow(c.accent)));
     return sheet;
 }
 

@@ -62,6 +62,8 @@ QString textStyleName(TextStyle style);
 void setTextStyle(QWidget* widget, TextStyle style);
 // A label in the secondary colour: property "secondary" set to true.
 void setSecondary(QWidget* widget);
+// A sidebar row, a checkable button filled with the accent at 20 % while checked, has the property
+// "sidebarRow" set to true.
 
 QString styleSheet(Appearance appearance);
 

@@ -1,0 +1,86 @@
+#include "ArtistShellViews.h"
+
+#include "app/ui/AppStyle.h"
+#include "app/ui/Card.h"
+#include "app/ui/SymbolIcons.h"
+#include "session/ArtistSessionBrowser.h"
+#include "session/ui/ArtistWebView.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ArtistShellViews {
+
+QWidget* webView(ArtistSessionBrowser& browser, QWidget* parent)
+{
+    if (ArtistBrowser* web = browser.webBrowser())
+        return new ArtistWebView(*web, parent);
+    auto* empty = new QWidget(parent);
+    empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return empty;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    return label;
+}
+
+QPushButton* button(const QString& title, const QString& symbol, QWidget* parent)
+{
+    auto* made = new QPushButton(title, parent);
+    if (!symbol.isEmpty()) {
+        made->setIcon(SymbolIcons::icon(symbol, 16));
+        made->setIconSize(QSize(16, 16));
+    }
+    return made;
+}
+
+QWidget* placeholder(const QString& title, const QString& sentence, QWidget* parent)
+{
+    auto* screen = new QWidget(parent);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(AppStyle::Spacing::large, AppStyle::Spacing::large, AppStyle::Spacing::large,
+                               AppStyle::Spacing::large);
+    auto* content = new QWidget;
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(AppStyle::Spacing::small);
+    QLabel* heading = plainLabel(title, content);
+    AppStyle::setTextStyle(heading, AppStyle::TextStyle::title2);
+    QLabel* detail = plainLabel(sentence, content);
+    AppStyle::setSecondary(detail);
+    inner->addWidget(heading);
+    inner->addWidget(detail);
+    layout->addWidget(new Card(content, screen));
+    layout->addStretch(1);
+    return screen;
+}
+
+QDialog* placeholderSheet(QWidget* window, const QString& title, const QString& sentence)
+{
+    auto* dialog = new QDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(placeholder(title, sentence, dialog), 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Done"), dialog);
+    done->setDefault(true);
+    QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
+    row->addWidget(done);
+    layout->addLayout(row);
+    dialog->resize(560, 320);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace ArtistShellViews

@@ -1,0 +1,237 @@
+#include "ArtistWorkspace.h"
+
+#include "app/ArtistLegal.h"
+#include "app/ArtistLibrary.h"
+#include "app/ArtistWorkspaceState.h"
+#include "app/shell/ArtistLegalView.h"
+#include "app/shell/ArtistShellViews.h"
+#include "app/ui/AppStyle.h"
+#include "library/CreationStore.h"
+#include "session/ArtistSession.h"
+
+#include "base/AppPaths.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistLibrary> library,
+                                 std::shared_ptr<DesktopServices> desktop, QWidget* parent)
+    : QWidget(parent)
+    , m_state(std::make_unique<ArtistWorkspaceState>(session, std::move(library)))
+    , m_desktop(std::move(desktop))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter);
+
+    m_splitter->addWidget(makeSidebar());
+    m_detail = new QStackedWidget(m_splitter);
+    m_posts = ArtistShellViews::placeholder(
+        QStringLiteral("Posts"), QStringLiteral("Your content plans and their posts appear here."), m_detail);
+    auto* create = ArtistShellViews::placeholder(
+        QStringLiteral("Create"), QStringLiteral("Your video and graphic creations appear here."), m_detail);
+    m_create = create;
+    m_createSelection = ArtistShellViews::plainLabel({}, create);
+    AppStyle::setSecondary(m_createSelection);
+    static_cast<QVBoxLayout*>(create->layout())->insertWidget(1, m_createSelection);
+    m_web = makeWebArea();
+    m_detail->addWidget(m_posts);
+    m_detail->addWidget(m_create);
+    m_detail->addWidget(m_web);
+    m_splitter->addWidget(m_detail);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({sidebarIdealWidth, 1380 - sidebarIdealWidth});
+
+    connect(m_state.get(), &ArtistWorkspaceState::changed, this, &ArtistWorkspace::refresh);
+    refresh();
+}
+
+ArtistWorkspace::~ArtistWorkspace()
+{
+    // The sheets and the alert read the state while they close.
+    for (QWidget* open : {static_cast<QWidget*>(m_legalSheet.data()), static_cast<QWidget*>(m_songPlanSheet.data()),
+                          static_cast<QWidget*>(m_musicPickerSheet.data()), static_cast<QWidget*>(m_alert.data())}) {
+        if (open)
+            open->disconnect(this);
+    }
+}
+
+QString ArtistWorkspace::logoPath()
+{
+    return QDir(AppPaths::resources()).filePath(QStringLiteral("Marketing/Brand/Vellumtide-official-logo.png"));
+}
+
+QWidget* ArtistWorkspace::makeSidebar()
+{
+    auto* sidebar = new QWidget;
+    sidebar->setMinimumWidth(sidebarMinimumWidth);
+    sidebar->setMaximumWidth(sidebarMaximumWidth);
+    auto* layout = new QVBoxLayout(sidebar);
+    layout->setSpacing(AppStyle::Spacing::large);
+    layout->setContentsMargins(18, 18, 18, 18);
+
+    auto* logoRow = new QHBoxLayout;
+    logoRow->setSpacing(AppStyle::Spacing::small);
+    QImageReader reader(logoPath());
+    const QImage logo = reader.read();
+    if (!logo.isNull()) {
+        auto* image = new QLabel(sidebar);
+        const qreal ratio = sidebar->devicePixelRatioF();
+        QPixmap scaled = QPixmap::fromImage(logo.scaled(QSize(logoSize, logoSize) * ratio, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(ratio);
+        image->setPixmap(scaled);
+        image->setObjectName(QStringLiteral("logo"));
+        logoRow->addWidget(image);
+    }
+    QLabel* name = ArtistShellViews::plainLabel(QStringLiteral("Vellumtide Content Manager"), sidebar);
+    AppStyle::setTextStyle(name, AppStyle::TextStyle::headline);
+    logoRow->addWidget(name, 1);
+    layout->addLayout(logoRow);
+
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(AppStyle::Spacing::tight);
+    for (const ArtistArea area : allCases<ArtistArea>()) {
+        QPushButton* row = ArtistShellViews::button(title(area), symbol(area), sidebar);
+        row->setCheckable(true);
+        row->setAutoExclusive(false);
+        row->setProperty("sidebarRow", true);
+        connect(row, &QPushButton::clicked, this, [this, area] { m_state->select(area); });
+        m_rows.insert(area, row);
+        rows->addWidget(row);
+    }
+    layout->addLayout(rows);
+
+    QPushButton* albumArt = ArtistShellViews::button(QStringLiteral("Create album art"), QStringLiteral("opticaldisc"), sidebar);
+    connect(albumArt, &QPushButton::clicked, this,
+            [this] { m_state->newCreation(CreationKind::graphic, std::nullopt, true); });
+    layout->addWidget(albumArt);
+    QPushButton* useMusic = ArtistShellViews::button(QStringLiteral("Use my music in a video"), {}, sidebar);
+    connect(useMusic, &QPushButton::clicked, this, [this] { m_state->setShowMusicPicker(true); });
+    layout->addWidget(useMusic);
+
+    layout->addStretch(1);
+
+    QPushButton* terms = ArtistShellViews::button(QStringLiteral("Terms && privacy"), {}, sidebar);
+    connect(terms, &QPushButton::clicked, this, [this] { m_state->setShowLegal(true); });
+    QPushButton* feature = ArtistShellViews::button(QStringLiteral("Request a feature"), {}, sidebar);
+    connect(feature, &QPushButton::clicked, m_state.get(), &ArtistWorkspaceState::requestFeature);
+    QPushButton* account = ArtistShellViews::button(QStringLiteral("Account"), {}, sidebar);
+    connect(account, &QPushButton::clicked, m_state.get(), &ArtistWorkspaceState::showAccount);
+    QPushButton* signOut = ArtistShellViews::button(QStringLiteral("Sign out"), {}, sidebar);
+    connect(signOut, &QPushButton::clicked, m_state.get(), &ArtistWorkspaceState::signOut);
+    auto* actions = new QVBoxLayout;
+    actions->setSpacing(AppStyle::Spacing::small);
+    for (QPushButton* each : {terms, feature, account, signOut})
+        actions->addWidget(each);
+    layout->addLayout(actions);
+
+    QLabel* caption = ArtistShellViews::plainLabel(QStringLiteral("Local creations · publish through each platform"), sidebar);
+    AppStyle::setTextStyle(caption, AppStyle::TextStyle::caption);
+    AppStyle::setSecondary(caption);
+    layout->addWidget(caption);
+    return sidebar;
+}
+
+QWidget* ArtistWorkspace::makeWebArea()
+{
+    auto* area = new QWidget;
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    const int padding = AppStyle::Spacing::medium;
+    header->setContentsMargins(padding, padding, padding, padding);
+    header->setSpacing(AppStyle::Spacing::small);
+    m_webTitle = ArtistShellViews::plainLabel({}, area);
+    m_webTitle->setWordWrap(false);
+    AppStyle::setTextStyle(m_webTitle, AppStyle::TextStyle::title2);
+    header->addWidget(m_webTitle);
+    header->addStretch(1);
+    auto* plan = new QPushButton(QStringLiteral("Create content plan"), area);
+    connect(plan, &QPushButton::clicked, m_state.get(), &ArtistWorkspaceState::createSongPlan);
+    auto* upload = new QPushButton(QStringLiteral("Upload music"), area);
+    connect(upload, &QPushButton::clicked, m_state.get(), &ArtistWorkspaceState::uploadMusic);
+    auto* album = new QPushButton(QStringLiteral("Create album"), area);
+    connect(album, &QPushButton::clicked, m_state.get(), &ArtistWorkspaceState::createAlbum);
+    for (QPushButton* each : {plan, upload, album})
+        header->addWidget(each);
+    layout->addLayout(header);
+    layout->addWidget(ArtistShellViews::webView(m_state->session().musicBrowser(), area), 1);
+    return area;
+}
+
+void ArtistWorkspace::refresh()
+{
+    const ArtistArea area = m_state->area();
+    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
+        row.value()->setChecked(row.key() == area);
+    switch (area) {
+    case ArtistArea::posts:
+        m_detail->setCurrentWidget(m_posts);
+        break;
+    case ArtistArea::create:
+        m_detail->setCurrentWidget(m_create);
+        break;
+    case ArtistArea::music:
+    case ArtistArea::albums:
+        m_webTitle->setText(title(area));
+        m_detail->setCurrentWidget(m_web);
+        break;
+    }
+    QString selection;
+    if (const auto id = m_state->creationID()) {
+        const auto project = m_state->library().creations().project(*id);
+        selection = QStringLiteral("Open: ") + (project ? project->title : QStringLiteral("a creation no longer here"));
+    }
+    m_createSelection->setText(selection);
+    m_createSelection->setVisible(!selection.isEmpty());
+    presentSheets();
+}
+
+void ArtistWorkspace::presentSheets()
+{
+    ArtistWorkspaceState* state = m_state.get();
+    if (state->showLegal() && !m_legalSheet) {
+        m_legalSheet = ArtistLegalView::showSheet(window(), ArtistLegal::document(), state->session().service().origin,
+                                                  m_desktop);
+        connect(m_legalSheet, &QDialog::finished, this, [state] { state->setShowLegal(false); });
+    }
+    if (state->showSongPlan() && !m_songPlanSheet) {
+        m_songPlanSheet = ArtistShellViews::placeholderSheet(
+            window(), QStringLiteral("Song content plan"),
+            state->songPlanTarget() ? QStringLiteral("The plan \"%1\" is edited here.").arg(state->songPlanTarget()->title)
+                                    : QStringLiteral("A new content plan for one of your songs is made here."));
+        connect(m_songPlanSheet, &QDialog::finished, this, [state] { state->setShowSongPlan(false); });
+    }
+    if (state->showMusicPicker() && !m_musicPickerSheet) {
+        m_musicPickerSheet = ArtistShellViews::placeholderSheet(
+            window(), QStringLiteral("Use my music in a video"),
+            QStringLiteral("Choose one of your songs for a video creation here."));
+        connect(m_musicPickerSheet, &QDialog::finished, this, [state] { state->setShowMusicPicker(false); });
+    }
+    if (state->error() && !m_alert) {
+        m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Could not finish"), {}, QMessageBox::Ok,
+                                  window());
+        m_alert->setWindowModality(Qt::WindowModal);
+        m_alert->setAttribute(Qt::WA_DeleteOnClose);
+        // The title is the alert's headline; the error, outside text, its message.
+        m_alert->setTextFormat(Qt::PlainText);
+        m_alert->setText(QStringLiteral("Could not finish"));
+        m_alert->setInformativeText(*state->error());
+        if (auto* message = m_alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            message->setTextFormat(Qt::PlainText);
+        connect(m_alert, &QMessageBox::finished, this, [state] { state->clearError(); });
+        m_alert->open();
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/ArtistArea.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class ArtistLibrary;
+class ArtistSession;
+class ArtistWorkspaceState;
+class DesktopServices;
+class QDialog;
+class QLabel;
+class QMessageBox;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+
+// The signed-in workspace of one account: the sidebar of areas and account actions beside the
+// selected area. Posts and Create show placeholders until their screens are built into the shell;
+// My music and My albums show the session's music web view.
+class ArtistWorkspace final : public QWidget {
+    Q_OBJECT
+public:
+    ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistLibrary> library,
+                    std::shared_ptr<DesktopServices> desktop, QWidget* parent = nullptr);
+    ~ArtistWorkspace() override;
+
+    ArtistWorkspaceState& state() const { return *m_state; }
+    QSplitter& splitter() const { return *m_splitter; }
+
+    static constexpr int sidebarMinimumWidth = 210;
+    static constexpr int sidebarIdealWidth = 230;
+    static constexpr int sidebarMaximumWidth = 280;
+    static constexpr int logoSize = 38;
+    // "Marketing/Brand/Vellumtide-official-logo.png" among the installed resources.
+    static QString logoPath();
+
+private:
+    QWidget* makeSidebar();
+    QWidget* makeWebArea();
+    void refresh();
+    void presentSheets();
+
+    std::unique_ptr<ArtistWorkspaceState> m_state;
+    std::shared_ptr<DesktopServices> m_desktop;
+    QSplitter* m_splitter = nullptr;
+    QStackedWidget* m_detail = nullptr;
+    QWidget* m_posts = nullptr;
+    QWidget* m_create = nullptr;
+    QLabel* m_createSelection = nullptr;
+    QWidget* m_web = nullptr;
+    QLabel* m_webTitle = nullptr;
+    QMap<ArtistArea, QPushButton*> m_rows;
+    QPointer<QDialog> m_legalSheet;
+    QPointer<QDialog> m_songPlanSheet;
+    QPointer<QDialog> m_musicPickerSheet;
+    QPointer<QMessageBox> m_alert;
+};

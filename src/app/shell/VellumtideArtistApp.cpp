@@ -1,0 +1,108 @@
+#include "VellumtideArtistApp.h"
+
+#include "app/shell/ArtistMainWindow.h"
+#include "app/shell/ArtistRoot.h"
+#include "app/shell/QtCreatorQuitAlert.h"
+#include "app/ui/AppStyle.h"
+#include "app/ui/QtDesktopServices.h"
+#include "app/ui/QtFileDialogs.h"
+#include "assets/GraphicFonts.h"
+#include "session/ui/QtArtistWebPrompts.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+namespace {
+
+// The quit question over whatever the application's window is when it is asked.
+class WindowQuitAlert final : public CreatorQuitAlert {
+public:
+    explicit WindowQuitAlert(std::function<QWidget*()> window)
+        : m_window(std::move(window))
+    {
+    }
+
+    Response run() override { return QtCreatorQuitAlert(m_window()).run(); }
+
+private:
+    std::function<QWidget*()> m_window;
+};
+
+} // namespace
+
+VellumtideArtistApp::VellumtideArtistApp(QApplication& application)
+    : VellumtideArtistApp(application, Setup{})
+{
+}
+
+VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
+    : m_setup(std::move(setup))
+    , m_delegate(m_setup.quitAlert ? m_setup.quitAlert : std::make_shared<WindowQuitAlert>([this]() -> QWidget* {
+        return m_window.get();
+    }))
+{
+    if (!m_setup.desktop)
+        m_setup.desktop = std::make_shared<QtDesktopServices>();
+    if (!m_setup.defaults)
+        m_setup.defaults = &UserDefaults::standard();
+    ArtistSession::Setup& session = m_setup.session;
+    if (!session.web.desktop)
+        session.web.desktop = m_setup.desktop;
+    if (!session.web.prompts)
+        session.web.prompts = std::make_shared<QtArtistWebPrompts>(std::make_shared<QtFileDialogs>());
+    if (!session.creationStore)
+        session.creationStore = [] { return CreatorAppDelegate::creationStore; };
+
+    AppStyle::apply(application, AppStyle::Appearance::dark);
+    GraphicFonts::registerBundled();
+
+    // Only the main window keeps the program running.
+    application.setQuitOnLastWindowClosed(false);
+    connect(&application, &QGuiApplication::commitDataRequest, this, &VellumtideArtistApp::commitData);
+}
+
+VellumtideArtistApp::~VellumtideArtistApp()
+{
+    // The window's views read the session.
+    m_window.reset();
+}
+
+ArtistSession& VellumtideArtistApp::session()
+{
+    if (!m_session)
+        m_session = std::make_unique<ArtistSession>(m_setup.session);
+    return *m_session;
+}
+
+ArtistMainWindow& VellumtideArtistApp::window()
+{
+    if (!m_window) {
+        m_window = std::make_unique<ArtistMainWindow>(m_delegate);
+        auto* root = new ArtistRoot(session(), m_setup.desktop, *m_setup.defaults);
+        m_root = root;
+        m_window->setCentralWidget(root);
+        connect(m_window.get(), &ArtistMainWindow::closed, this, [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
+    }
+    return *m_window;
+}
+
+ArtistRoot& VellumtideArtistApp::root()
+{
+    window();
+    return *m_root;
+}
+
+void VellumtideArtistApp::show()
+{
+    window().show();
+}
+
+void VellumtideArtistApp::commitData(QSessionManager& manager)
+{
+    if (!manager.allowsInteraction())
+        return;
+    if (m_delegate.applicationShouldTerminate() == CreatorAppDelegate::TerminateReply::terminateCancel)
+        manager.cancel();
+    manager.release();
+}
