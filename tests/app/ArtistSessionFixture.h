@@ -24,8 +24,6 @@ public:
     ArtistSessionFixture()
     {
         https.start();
-        // Stopping a server that has not begun listening would leave its thread listening.
-        turnUntil([this] { return https.server().is_running(); });
         ArtistSession::Setup setup;
         setup.web.service.origin = https.origin();
         setup.web.service.httpsPort = https.port();

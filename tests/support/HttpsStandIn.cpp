@@ -5,7 +5,9 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 #include <stdexcept>
 #include <string>
 
@@ -99,6 +101,11 @@ void HttpsStandIn::start()
     m_port = m_server->bind_to_any_port("127.0.0.1");
     check(m_port > 0, "listening");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop before the loop runs would be missed and the thread would listen for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    check(m_server->is_running(), "running");
 }
 
 QUrl HttpsStandIn::origin() const
