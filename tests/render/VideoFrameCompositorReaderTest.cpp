@@ -13,6 +13,8 @@
 #include "platform/media/MediaComposition.h"
 #include "platform/media/MediaCompositionTrack.h"
 #include "platform/media/MediaVideoComposition.h"
+#include "platform/media/VideoCompositionRequest.h"
+#include "platform/media/VideoRenderContext.h"
 
 #include "support/MediaFixtures.h"
 #include "support/REDTestSupport.h"
@@ -341,3 +343,50 @@ TEST_F(VideoFrameCompositorReaderTest, AReaderPullsComposedFramesThatSnapshotsRe
 }
 
 } // namespace
+
+// A preview decodes RED for the viewer (8 or coarser while scrubbing); an export at the layer's
+// own divisor. The stand-in writes each decoded pixel's column into blue, so the largest blue on
+// the canvas tells the decoded width.
+TEST_F(VideoFrameCompositorReaderTest, ExportDecodesREDAtTheLayersOwnDivisor)
+{
+    REDTest::ClipSpec spec;
+    spec.width = 64;
+    spec.height = 32;
+    const auto red = NativeREDMedia::open(
+        QUrl::fromLocalFile(REDTest::writeClip(m_folder.path(), QStringLiteral("A001_C002_0101AB_001.R3D"), spec)));
+    ASSERT_TRUE(red);
+    VideoFrameLayer layer;
+    layer.trackID = -1;
+    layer.nativeRED = NativeREDFrameLayer{red, REDRawSettings(), 0, 0, 2, 1};
+
+    VideoFrameCompositor compositor;
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(
+        QSize(64, 32), MediaPixelFormat::bgra,
+        MediaColorTags{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
+                       MediaColorTransfer::bt709}));
+    compositor.setViewportPixels({1280, 720});
+    compositor.setScrubbing(true);
+    const auto largestBlue = [&](bool preview) {
+        auto promise = std::make_shared<std::promise<VideoCompositionRequest::Result>>();
+        auto future = promise->get_future();
+        compositor.startRequest(std::make_shared<VideoCompositionRequest>(
+            MediaTime::fromSeconds(0.5),
+            std::make_shared<const VideoFrameInstruction>(MediaTimeRange{sec(0), sec(1)}, QList<VideoFrameLayer>{layer},
+                                                          VideoDesign(), Geometry::Size{64, 32}, QStringLiteral("p"),
+                                                          preview, QList<VideoRenderedTitle>{}),
+            QHash<qint32, MediaVideoFrame>{}, nullptr,
+            [promise](VideoCompositionRequest::Result result) { promise->set_value(std::move(result)); }));
+        if (future.wait_for(60s) != std::future_status::ready)
+            return -1;
+        const VideoCompositionRequest::Result result = future.get();
+        if (result.kind != VideoCompositionRequest::Result::Kind::frame)
+            return -2;
+        int largest = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                largest = std::max<int>(largest, result.frame.plane(0)[y * result.frame.bytesPerLine(0) + 4 * x]);
+        return largest;
+    };
+    EXPECT_NEAR(largestBlue(true), 7, 1);   // 64 / 8 columns
+    EXPECT_NEAR(largestBlue(false), 31, 1); // 64 / 2 columns
+}
