@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <future>
 
 namespace {
@@ -160,4 +163,50 @@ TEST(VideoFrameCompositorTest, ACancellationDuringTheLayersEndsTheRequest)
     EXPECT_TRUE(compositor.snapshots().isEmpty());
     compositor.setLayerObserver({});
     EXPECT_EQ(compose(compositor, slice({frozenLayer(-1)}), 0, nullptr).kind, VideoCompositionRequest::Result::Kind::frame);
+}
+
+TEST(VideoFrameCompositorTest, SettingTheSameOverlayProjectAgainRebuildsItsRenderer)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("graphic.png");
+    const auto paint = [&](QColor colour) {
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(file, "PNG"));
+    };
+    paint(Qt::blue);
+    VideoGraphic graphic;
+    graphic.kind = VideoGraphicKind::image;
+    graphic.source = VideoMediaReference(QUrl::fromLocalFile(file));
+    graphic.start = 0;
+    graphic.end = 4;
+    VideoDesign design;
+    design.graphics = {graphic};
+
+    // Pixels of the frame near an opaque colour.
+    const auto count = [](const MediaPixelBuffer& frame, QColor colour) {
+        int found = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const std::uint8_t* p = frame.plane(0) + y * frame.bytesPerLine(0) + 4 * x;
+                found += std::abs(p[0] - colour.blue()) < 30 && std::abs(p[1] - colour.green()) < 30
+                         && std::abs(p[2] - colour.red()) < 30;
+            }
+        return found;
+    };
+    VideoFrameCompositor compositor;
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), MediaPixelFormat::bgra, bt709));
+    const auto instruction = slice({frozenLayer(-1, {0, 0, 0, 1})});
+    compositor.setPlaybackOverlays(design);
+    const auto first = compose(compositor, instruction, 0.5, nullptr);
+    ASSERT_EQ(first.kind, VideoCompositionRequest::Result::Kind::frame) << first.error.toStdString();
+    EXPECT_GT(count(first.frame, Qt::blue), 0);
+
+    // The renderer keeps the still graphic it drew until the project is set again.
+    paint(Qt::red);
+    EXPECT_GT(count(compose(compositor, instruction, 0.6, nullptr).frame, Qt::blue), 0);
+    compositor.setPlaybackOverlays(design);
+    const auto again = compose(compositor, instruction, 0.7, nullptr);
+    EXPECT_EQ(count(again.frame, Qt::blue), 0);
+    EXPECT_GT(count(again.frame, Qt::red), 0);
 }

@@ -1,0 +1,130 @@
+#include "platform/image/FramePlanes.h"
+
+#include "platform/image/SrgbTransfer.h"
+
+#include "support/FrameImageSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t sentinel = 0xA5;
+
+const Rgba red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1}, black{0, 0, 0, 1};
+
+// The three planes of a width × height frame, each row padded with sentinel bytes.
+struct Planes {
+    int width, height, chromaWidth, chromaHeight;
+    std::vector<std::uint8_t> y, cb, cr;
+
+    Planes(int w, int h)
+        : width(w), height(h), chromaWidth((w + 1) / 2), chromaHeight((h + 1) / 2),
+          y(std::size_t((w + 3) * h), sentinel), cb(std::size_t((chromaWidth + 3) * chromaHeight), sentinel),
+          cr(std::size_t((chromaWidth + 3) * chromaHeight), sentinel)
+    {
+    }
+
+    FramePlanes::Yuv420 view() { return {y.data(), width + 3, cb.data(), chromaWidth + 3, cr.data(), chromaWidth + 3}; }
+    int luma(int x, int row) const { return y[std::size_t(row * (width + 3) + x)]; }
+    std::array<int, 2> chroma(int x, int row) const
+    {
+        const std::size_t at = std::size_t(row * (chromaWidth + 3) + x);
+        return {cb[at], cr[at]};
+    }
+};
+
+} // namespace
+
+TEST(FramePlanesTest, KnownColoursInBT709VideoRange)
+{
+    const struct {
+        const char* name;
+        Rgba colour;
+        int y, cb, cr;
+    } cases[] = {
+        {"black", black, 16, 128, 128},   {"white", white, 235, 128, 128},  {"red", red, 63, 102, 240},
+        {"green", green, 173, 42, 26},    {"blue", blue, 32, 240, 118},     {"brighter than white", {4, 4, 4, 1}, 235, 128, 128},
+        {"below black", {-1, -1, -1, 1}, 16, 128, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Planes planes(4, 2);
+        FramePlanes::writeYuv420(FrameImage::filled({0, 0, 4, 2}, c.colour), 4, 2, planes.view());
+        EXPECT_EQ(planes.luma(0, 0), c.y);
+        EXPECT_EQ(planes.luma(3, 1), c.y);
+        EXPECT_EQ(planes.chroma(1, 0), (std::array<int, 2>{c.cb, c.cr}));
+    }
+}
+
+TEST(FramePlanesTest, BgraBytesRoundTripTheTransferCurve)
+{
+    const std::uint8_t r = 200, g = 17, b = 90;
+    const Rgba colour{SrgbTransfer::linearFromByte(r), SrgbTransfer::linearFromByte(g), SrgbTransfer::linearFromByte(b), 1};
+    std::vector<std::uint8_t> pixels(std::size_t(3 * 20), sentinel); // 3 rows of 4 pixels and 4 spare bytes
+    FramePlanes::writeBgra(FrameImage::filled({0, 0, 4, 3}, colour), 4, 3, pixels.data(), 20);
+    for (int row = 0; row < 3; ++row) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t* p = pixels.data() + row * 20 + 4 * x;
+            EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{b, g, r, 255}));
+        }
+        EXPECT_EQ(pixels[std::size_t(row * 20 + 16)], sentinel);
+    }
+}
+
+// Half-covered, transparent and uncovered pixels are drawn over black; rows run top down from
+// the image's bottom-up coordinates.
+TEST(FramePlanesTest, TransparentAndUncoveredPixelsAreOverBlack)
+{
+    // Columns 1 to 3 of rows 0 and 1 (bottom up) of a 4 × 3 frame.
+    FrameImage image = makeImage({1, 0, 3, 2}, [](int x, int) {
+        switch (x) {
+        case 1: return Rgba{0.5f, 0, 0, 0.5f}; // half-transparent red, premultiplied
+        case 2: return Rgba{0, 0, 0, 0};
+        default: return white;
+        }
+    });
+    std::vector<std::uint8_t> pixels(std::size_t(4 * 4 * 3), sentinel);
+    FramePlanes::writeBgra(image, 4, 3, pixels.data(), 16);
+    const auto at = [&](int x, int line) {
+        const std::uint8_t* p = pixels.data() + line * 16 + 4 * x;
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const int half = int(SrgbTransfer::encodedFromLinearClamped(0.5f) * 255 + 0.5f);
+    EXPECT_EQ(at(0, 2), (std::array<int, 4>{0, 0, 0, 255}));    // outside the extent
+    EXPECT_EQ(at(1, 2), (std::array<int, 4>{0, 0, half, 255})); // bottom line is image row 0
+    EXPECT_EQ(at(2, 1), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(at(3, 1), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(at(3, 0), (std::array<int, 4>{0, 0, 0, 255})); // top line: above the extent
+
+    Planes planes(4, 3);
+    FramePlanes::writeYuv420(image, 4, 3, planes.view());
+    EXPECT_EQ(planes.luma(2, 2), 16);
+    EXPECT_EQ(planes.luma(3, 2), 235);
+    EXPECT_EQ(planes.luma(0, 0), 16);
+}
+
+// With odd sides the last chroma column and row average only the pixels that exist.
+TEST(FramePlanesTest, OddSizesAverageOnlyExistingPixels)
+{
+    // 5 × 3: the last column blue, the top line green, red elsewhere.
+    const FrameImage image = makeImage({0, 0, 5, 3}, [](int x, int y) { return x == 4 ? blue : y == 2 ? green : red; });
+    Planes planes(5, 3);
+    FramePlanes::writeYuv420(image, 5, 3, planes.view());
+    ASSERT_EQ(planes.chromaWidth, 3);
+    ASSERT_EQ(planes.chromaHeight, 2);
+    EXPECT_EQ(planes.luma(0, 0), 173);
+    EXPECT_EQ(planes.luma(4, 0), 32);
+    EXPECT_EQ(planes.luma(0, 2), 63);
+    EXPECT_EQ(planes.chroma(2, 0), (std::array<int, 2>{240, 118})); // lines 0 and 1 of column 4: blue
+    EXPECT_EQ(planes.chroma(2, 1), (std::array<int, 2>{240, 118})); // line 2 alone
+    EXPECT_EQ(planes.chroma(1, 1), (std::array<int, 2>{102, 240})); // line 2 of columns 2 and 3: red
+    // Line 0 green over line 1 red: the chroma of the mean encoded colour (0.5, 0.5, 0).
+    EXPECT_EQ(planes.chroma(0, 0), (std::array<int, 2>{72, 133}));
+    // The padding after each row stays as it was.
+    EXPECT_EQ(planes.y[5], sentinel);
+    EXPECT_EQ(planes.cb[3], sentinel);
+    EXPECT_EQ(planes.cr[std::size_t(6 + 3)], sentinel);
+}
