@@ -41,6 +41,11 @@ bool VideoMediaReference::isRED() const
     return PathText::extension(path).toLower() == QLatin1String("r3d");
 }
 
+bool VideoMediaReference::isGIF() const
+{
+    return PathText::extension(path).toLower() == QLatin1String("gif");
+}
+
 bool VideoMediaReference::isHookStillImage() const
 {
     static const QStringList stills = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),

@@ -32,6 +32,8 @@ struct VideoMediaReference {
     // File name of the stored path, from the path alone.
     QString name() const;
     bool isRED() const;
+    // The stored path ends in ".gif", in any letter case.
+    bool isGIF() const;
     bool isHookStillImage() const;
 
     static VideoMediaReference fromJson(const JsonReader& reader);

@@ -1,10 +1,21 @@
 #pragma once
 
+#include "VideoRenderPlan.h"
+
 #include "base/MediaTime.h"
 
 #include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
 
+#include <stop_token>
 #include <utility>
+
+struct REDRawSettings;
+struct VideoDesign;
+struct VideoMediaReference;
+struct VideoOutputProfile;
 
 // The render planner's operations.
 namespace VideoRenderer {
@@ -18,5 +29,30 @@ MediaTime time(double seconds);
 // after it; the lowest duck of overlapping voices wins. Limited to 0 … 3.
 double audioLevel(double at, double start, double length, double gain, double fadeIn, double fadeOut,
                   const QList<std::pair<double, double>>& voices);
+
+// The plan of one output of the project, made from the directory's render caches. Blocks; run it
+// on a pool thread. Every failure is thrown unchanged; a requested stop throws CancellationError.
+// For now it runs the entry's checks and sizes and answers the plan's length and settings with an
+// empty composition.
+VideoRenderPlan prepare(const VideoDesign& design, const VideoOutputProfile& profile, const QString& directory,
+                        bool fullQuality, bool includeOverlays, std::stop_token stop = {});
+
+// The paths of the project's media references (clips, audio clips, graphics and their variants)
+// that cannot be resolved.
+QSet<QString> offlineSources(const VideoDesign& design);
+
+// The file an audio clip's sound is read from: the resolved media, or for an R3D file the camera
+// audio extracted into `directory` (Rec.709 output only). Blocks.
+QUrl sourceURL(const VideoMediaReference& reference, const REDRawSettings& raw, const QString& directory,
+               bool fullQuality, std::stop_token stop = {});
+
+// The media file's duration in seconds; throws VideoEditorError when it is not a positive number.
+double duration(const QUrl& file);
+
+// The timeline times at which a span's level is sampled for its volume ramps: its ends, the fade
+// and duck ramp bounds, and steps of max(length / 10000, 10 ms) inside the fades and duck ramps;
+// ascending, distinct and within the span.
+QList<double> envelopeTimes(double start, double length, double fadeIn, double fadeOut,
+                            const QList<std::pair<double, double>>& voices);
 
 } // namespace VideoRenderer
