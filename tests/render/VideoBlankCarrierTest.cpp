@@ -54,15 +54,7 @@ TEST_F(VideoBlankCarrierTest, WritesOneSecondOfThirtyBlackFramesOnceAndReusesIt)
     EXPECT_EQ(streams[0].packets.size(), 30u);
     MediaVideoReader reader(carrier());
     for (int k = 0; k < 30; ++k) {
-        const QImage picture = reader.frame(MediaTime{k * 2000}).toQImage();
-        int brightest = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb pixel = picture.pixel(x, y);
-                brightest = std::max({brightest, qRed(pixel), qGreen(pixel), qBlue(pixel)});
-            }
-        }
-        EXPECT_LE(brightest, 2) << "frame " << k;
+        EXPECT_LE(MediaFixtures::brightestChannel(reader.frame(MediaTime{k * 2000}).toQImage()), 2) << "frame " << k;
     }
 
     backdate();

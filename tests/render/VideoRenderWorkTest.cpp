@@ -64,9 +64,11 @@ protected:
         return design;
     }
 
-    static VideoClip clip(const QString& path, double position, double length)
+    // A clip or audio clip of `length` seconds of the file, placed at `position`.
+    template <typename Clip>
+    static Clip placed(const QString& path, double position, double length)
     {
-        VideoClip result;
+        Clip result;
         result.id = QUuid::createUuid();
         result.source = reference(path);
         result.sourceDuration = length;
@@ -75,15 +77,14 @@ protected:
         return result;
     }
 
+    static VideoClip clip(const QString& path, double position, double length)
+    {
+        return placed<VideoClip>(path, position, length);
+    }
+
     static VideoAudioClip audioClip(const QString& path, double position, double length)
     {
-        VideoAudioClip result;
-        result.id = QUuid::createUuid();
-        result.source = reference(path);
-        result.sourceDuration = length;
-        result.outPoint = length;
-        result.position = position;
-        return result;
+        return placed<VideoAudioClip>(path, position, length);
     }
 
     VideoGraphic imageGraphic(const std::optional<QString>& path)

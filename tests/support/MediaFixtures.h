@@ -7,6 +7,8 @@
 #include "platform/media/MediaWriter.h"
 
 #include <QImage>
+
+#include <algorithm>
 #include <QList>
 #include <QString>
 
@@ -105,6 +107,19 @@ inline void paintIndex(QImage& picture, int index)
 }
 
 // The index painted by paintIndex, read from a picture of any size.
+// The largest red, green or blue value of any pixel: at most a code value or two for a black frame.
+inline int brightestChannel(const QImage& picture)
+{
+    int brightest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            brightest = std::max({brightest, qRed(pixel), qGreen(pixel), qBlue(pixel)});
+        }
+    }
+    return brightest;
+}
+
 inline int readIndex(const QImage& picture)
 {
     int index = 0;

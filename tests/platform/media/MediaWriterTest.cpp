@@ -306,15 +306,7 @@ TEST(MediaWriter, ACarrierMovieLastsExactlyItsSessionAndDecodesBlack)
 
     MediaVideoReader reader(path);
     for (int k = 0; k < 30; ++k) {
-        const QImage picture = reader.frame(MediaTime{k * 2000}).toQImage();
-        int brightest = 0;
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                const QRgb pixel = picture.pixel(x, y);
-                brightest = std::max({brightest, qRed(pixel), qGreen(pixel), qBlue(pixel)});
-            }
-        }
-        EXPECT_LE(brightest, 2) << "frame " << k;
+        EXPECT_LE(brightestChannel(reader.frame(MediaTime{k * 2000}).toQImage()), 2) << "frame " << k;
     }
 }
 
