@@ -72,14 +72,13 @@ QCoro::Task<> ArtistMusicPickerState::load()
 QCoro::Task<> ArtistMusicPickerState::load(std::stop_token stop)
 {
     QPointer<ArtistSession> session = m_session;
-    co_await m_library.load(
-        false,
-        [session](int page) -> QCoro::Task<ArtistSongsPage> {
-            if (!session)
-                throw UserFacingError(QStringLiteral("Could not load your music."));
-            return session->songs(page);
-        },
-        stop);
+    ArtistSongLibrary::Fetch fetch = [session](int page) -> QCoro::Task<ArtistSongsPage> {
+        if (!session)
+            throw UserFacingError(QStringLiteral("Could not load your music."));
+        return session->songs(page);
+    };
+    QCoro::Task<> loading = m_library.load(false, std::move(fetch), stop);
+    co_await std::move(loading);
 }
 
 QCoro::Task<> ArtistMusicPickerState::add(ArtistSong song)
@@ -96,15 +95,16 @@ QCoro::Task<> ArtistMusicPickerState::add(ArtistSong song)
     const std::optional<QUuid> target = m_target;
     std::optional<CreationProject> saved;
     QString failure;
+    std::function<bool()> canContinue = [session, account] { return session && session->userID() == account; };
+    ArtistMusicProjectImport::Download download = [session, song](QUrl folder) -> QCoro::Task<QUrl> {
+        if (!session)
+            throw UserFacingError(ArtistMusicProjectImport::accountChangedRefusal());
+        return session->download(song, folder);
+    };
     try {
-        saved = co_await ArtistMusicProjectImport::add(
-            song.title, target, *m_creations,
-            [session, account] { return session && session->userID() == account; },
-            [session, song](QUrl folder) -> QCoro::Task<QUrl> {
-                if (!session)
-                    throw UserFacingError(ArtistMusicProjectImport::accountChangedRefusal());
-                return session->download(song, folder);
-            });
+        QCoro::Task<CreationProject> adding = ArtistMusicProjectImport::add(song.title, target, *m_creations,
+                                                                            std::move(canContinue), std::move(download));
+        saved = co_await std::move(adding);
     } catch (const UserFacingError& error) {
         failure = error.message();
     } catch (const std::exception& error) {

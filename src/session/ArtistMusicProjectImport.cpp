@@ -88,7 +88,7 @@ QCoro::Task<Probed> probeInBackground(QString path)
         Probed probed;
         std::exception_ptr failure;
     };
-    const Outcome outcome = co_await QtConcurrent::run([path] {
+    const QFuture<Outcome> future = QtConcurrent::run([path] {
         Outcome result;
         try {
             const MediaAssetInfo info = MediaAsset::probe(path);
@@ -98,6 +98,7 @@ QCoro::Task<Probed> probeInBackground(QString path)
         }
         return result;
     });
+    const Outcome outcome = co_await future;
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
     co_return outcome.probed;
@@ -120,7 +121,9 @@ QCoro::Task<CreationProject> ArtistMusicProjectImport::add(QString title, std::o
     const QString music = QDir(store->directory(project.id).toLocalFile()).filePath(QStringLiteral("Music"));
     const QSet<QString> before = entries(music);
 
-    const QUrl returned = co_await download(QUrl::fromLocalFile(music));
+    const QUrl destination = QUrl::fromLocalFile(music);
+    QCoro::Task<QUrl> downloading = download(destination);
+    const QUrl returned = co_await std::move(downloading);
 
     const QFileInfo file(returned.toLocalFile());
     const QString folder = QFileInfo(music).canonicalFilePath();
@@ -139,7 +142,8 @@ QCoro::Task<CreationProject> ArtistMusicProjectImport::add(QString title, std::o
     };
     try {
         checkpoint();
-        const Probed probed = co_await probeInBackground(path);
+        QCoro::Task<Probed> probing = probeInBackground(path);
+        const Probed probed = co_await std::move(probing);
         if (!std::isfinite(probed.duration) || probed.duration <= 0 || !probed.hasAudio)
             throw ContentError(noAudioRefusal());
         checkpoint();

@@ -19,7 +19,8 @@ QCoro::Task<> ArtistSongLibrary::load(bool refresh, Fetch fetch, std::stop_token
     std::optional<ArtistSongsPage> loaded;
     QString failure;
     try {
-        loaded = co_await fetch(page);
+        QCoro::Task<ArtistSongsPage> fetching = fetch(page);
+        loaded = co_await std::move(fetching);
         Cancellation::check(stop);
     } catch (const UserFacingError& error) {
         failure = error.message();

@@ -205,14 +205,13 @@ QCoro::Task<> ArtistSongPlanState::load(bool refresh)
 QCoro::Task<> ArtistSongPlanState::load(bool refresh, std::stop_token stop)
 {
     QPointer<ArtistSession> session = m_session;
-    co_await m_library.load(
-        refresh,
-        [session](int page) -> QCoro::Task<ArtistSongsPage> {
-            if (!session)
-                throw UserFacingError(QStringLiteral("Could not load your music."));
-            return session->songs(page);
-        },
-        stop);
+    ArtistSongLibrary::Fetch fetch = [session](int page) -> QCoro::Task<ArtistSongsPage> {
+        if (!session)
+            throw UserFacingError(QStringLiteral("Could not load your music."));
+        return session->songs(page);
+    };
+    QCoro::Task<> loading = m_library.load(refresh, std::move(fetch), stop);
+    co_await std::move(loading);
 }
 
 void ArtistSongPlanState::setError(const QString& error)
