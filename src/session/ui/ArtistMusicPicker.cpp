@@ -79,9 +79,11 @@ void ArtistSongRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         push.rect = button;
         push.text = m_buttonTitle;
         push.state = QStyle::State_Raised;
+        push.palette = option.palette;
         if (m_buttonsEnabled && (option.state & QStyle::State_Enabled))
             push.state |= QStyle::State_Enabled;
-        push.palette = option.palette;
+        else
+            push.palette.setCurrentColorGroup(QPalette::Disabled);
         style->drawControl(QStyle::CE_PushButton, &push, painter, option.widget);
     }
 }
@@ -134,10 +136,8 @@ ArtistMusicPicker::ArtistMusicPicker(ArtistSession& session, CreationStore& crea
 
     auto* header = new QHBoxLayout;
     QLabel* title = plainLabel(QStringLiteral("Use my music in a video"), this);
-    QFont titleFont = AppStyle::font(AppStyle::TextStyle::title2);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
     AppStyle::setTextStyle(title, AppStyle::TextStyle::title2);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     header->addWidget(title, 1);
     m_done = new QPushButton(QStringLiteral("Done"), this);
     header->addWidget(m_done);
@@ -258,4 +258,5 @@ void ArtistMusicPicker::refresh()
     m_load->setText(state.loadButtonTitle());
     m_load->setVisible(state.loadButtonShown());
     m_load->setEnabled(state.listEnabled());
+    layout()->activate();
 }

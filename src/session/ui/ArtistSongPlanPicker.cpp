@@ -80,10 +80,8 @@ ArtistSongPlanPicker::ArtistSongPlanPicker(ArtistSession& session, ContentStore&
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QLabel* title = plainLabel(m_state->title(), this);
-    QFont titleFont = AppStyle::font(AppStyle::TextStyle::title2);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
     AppStyle::setTextStyle(title, AppStyle::TextStyle::title2);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     layout->addWidget(title);
     QLabel* intro = plainLabel(QStringLiteral("Choose your song, then plan the posts around it. Videos, artwork and "
                                               "captions stay together in this plan."),
@@ -368,4 +366,5 @@ void ArtistSongPlanPicker::refresh()
     m_message->setText(message.value_or(QString()));
     m_message->setVisible(message.has_value());
     m_save->setEnabled(state.canSave());
+    layout()->activate();
 }
