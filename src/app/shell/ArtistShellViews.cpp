@@ -63,24 +63,4 @@ QWidget* placeholder(const QString& title, const QString& sentence, QWidget* par
     return screen;
 }
 
-QDialog* placeholderSheet(QWidget* window, const QString& title, const QString& sentence)
-{
-    auto* dialog = new QDialog(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(title);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(placeholder(title, sentence, dialog), 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* done = new QPushButton(QStringLiteral("Done"), dialog);
-    done->setDefault(true);
-    QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
-    row->addWidget(done);
-    layout->addLayout(row);
-    dialog->resize(560, 320);
-    dialog->open();
-    return dialog;
-}
-
 } // namespace ArtistShellViews

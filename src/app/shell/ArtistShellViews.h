@@ -23,7 +23,4 @@ QPushButton* button(const QString& title, const QString& symbol, QWidget* parent
 // The screen of an area whose own view is not built into the shell: its title and what it holds.
 QWidget* placeholder(const QString& title, const QString& sentence, QWidget* parent);
 
-// The same as a window-modal sheet over the window with "Done", deleted once closed.
-QDialog* placeholderSheet(QWidget* window, const QString& title, const QString& sentence);
-
 } // namespace ArtistShellViews

@@ -8,6 +8,9 @@
 #include "app/ui/AppStyle.h"
 #include "library/CreationStore.h"
 #include "session/ArtistSession.h"
+#include "session/ui/ArtistMusicPicker.h"
+#include "session/ui/ArtistSongPlanPicker.h"
+#include "app/ui/QtFileDialogs.h"
 
 #include "base/AppPaths.h"
 
@@ -24,8 +27,10 @@
 ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistLibrary> library,
                                  std::shared_ptr<DesktopServices> desktop, QWidget* parent)
     : QWidget(parent)
-    , m_state(std::make_unique<ArtistWorkspaceState>(session, std::move(library)))
+    , m_state(std::make_unique<ArtistWorkspaceState>(session, library))
     , m_desktop(std::move(desktop))
+    , m_library(std::move(library))
+    , m_fileDialogs(std::make_shared<QtFileDialogs>())
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,6 +68,11 @@ ArtistWorkspace::~ArtistWorkspace()
                           static_cast<QWidget*>(m_musicPickerSheet.data()), static_cast<QWidget*>(m_alert.data())}) {
         if (open)
             open->disconnect(this);
+    }
+    // The song sheets belong to the signed-in account.
+    for (QDialog* sheet : {m_songPlanSheet.data(), m_musicPickerSheet.data()}) {
+        if (sheet)
+            sheet->deleteLater();
     }
 }
 
@@ -208,17 +218,39 @@ void ArtistWorkspace::presentSheets()
         connect(m_legalSheet, &QDialog::finished, this, [state] { state->setShowLegal(false); });
     }
     if (state->showSongPlan() && !m_songPlanSheet) {
-        m_songPlanSheet = ArtistShellViews::placeholderSheet(
-            window(), QStringLiteral("Song content plan"),
-            state->songPlanTarget() ? QStringLiteral("The plan \"%1\" is edited here.").arg(state->songPlanTarget()->title)
-                                    : QStringLiteral("A new content plan for one of your songs is made here."));
+        // The callbacks hold the stores and reach the state only while it lives.
+        QPointer<ArtistWorkspaceState> target(state);
+        std::shared_ptr<ArtistLibrary> library = m_library;
+        auto* sheet = new ArtistSongPlanPicker(
+            state->session(), library->content(), state->songPlanTarget(),
+            [target, library] {
+                if (target)
+                    target->openUpload();
+            },
+            [target](const QUuid& planID) {
+                if (target)
+                    target->openPlan(planID);
+            },
+            m_fileDialogs, window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        m_songPlanSheet = sheet;
         connect(m_songPlanSheet, &QDialog::finished, this, [state] { state->setShowSongPlan(false); });
+        sheet->open();
     }
     if (state->showMusicPicker() && !m_musicPickerSheet) {
-        m_musicPickerSheet = ArtistShellViews::placeholderSheet(
-            window(), QStringLiteral("Use my music in a video"),
-            QStringLiteral("Choose one of your songs for a video creation here."));
+        QPointer<ArtistWorkspaceState> target(state);
+        std::shared_ptr<ArtistLibrary> library = m_library;
+        auto* sheet = new ArtistMusicPicker(
+            state->session(), library->creations(),
+            [target, library](const QUuid& creationID) {
+                if (target)
+                    target->openCreation(creationID);
+            },
+            window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        m_musicPickerSheet = sheet;
         connect(m_musicPickerSheet, &QDialog::finished, this, [state] { state->setShowMusicPicker(false); });
+        sheet->open();
     }
     if (state->error() && !m_alert) {
         m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Could not finish"), {}, QMessageBox::Ok,

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ArtistLibrary;
+class FileDialogs;
 class ArtistSession;
 class ArtistWorkspaceState;
 class DesktopServices;
@@ -47,6 +48,8 @@ private:
 
     std::unique_ptr<ArtistWorkspaceState> m_state;
     std::shared_ptr<DesktopServices> m_desktop;
+    std::shared_ptr<ArtistLibrary> m_library; // kept by the song sheets while they are open
+    std::shared_ptr<FileDialogs> m_fileDialogs;
     QSplitter* m_splitter = nullptr;
     QStackedWidget* m_detail = nullptr;
     QWidget* m_posts = nullptr;
