@@ -135,6 +135,9 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::WindowText, AppStyle::colors().separator);
+    divider->setPalette(dividerPalette);
     layout->addWidget(divider);
 
     m_editorArea = new QWidget(this);

@@ -34,12 +34,13 @@ CreatorEditorWindow* CreatorEditorWindow::open(CreationStore& store, ContentStor
     windows.append(window);
 
     window->resize(width, height);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
+    window->show();
+    // Centred with its frame, known once shown.
+    if (QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
-    window->show();
     window->raise();
     window->activateWindow();
     return window;
