@@ -24,6 +24,14 @@ bool eventually(const std::function<bool()>& condition)
 
 class CreationEditorHostTest : public CreationLibraryTest {
 protected:
+    // The desktop's answers come on a later turn of the event loop.
+    void TearDown() override
+    {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        CreationLibraryTest::TearDown();
+    }
+
     std::unique_ptr<CreationEditorHost> host(const CreationProject& project, bool detached = false)
     {
         auto made = std::make_unique<CreationEditorHost>(*store, *content, project, detached, desktop);

@@ -6,7 +6,10 @@
 #include "app/shell/ArtistLegalView.h"
 #include "app/shell/ArtistShellViews.h"
 #include "app/ui/AppStyle.h"
+#include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
+#include "library/ui/CreationEditor.h"
+#include "library/ui/CreationEditorSurfaces.h"
 #include "session/ArtistSession.h"
 
 #include "base/AppPaths.h"
@@ -58,6 +61,11 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
 
 ArtistWorkspace::~ArtistWorkspace()
 {
+    // The editor saves while the stores are still here.
+    if (m_editor) {
+        m_editor->host().leave();
+        delete m_editor;
+    }
     // The sheets and the alert read the state while they close.
     for (QWidget* open : {static_cast<QWidget*>(m_legalSheet.data()), static_cast<QWidget*>(m_songPlanSheet.data()),
                           static_cast<QWidget*>(m_musicPickerSheet.data()), static_cast<QWidget*>(m_alert.data())}) {
@@ -196,7 +204,32 @@ void ArtistWorkspace::refresh()
     }
     m_createSelection->setText(selection);
     m_createSelection->setVisible(!selection.isEmpty());
+    showCreationEditor();
     presentSheets();
+}
+
+void ArtistWorkspace::showCreationEditor()
+{
+    std::optional<CreationProject> project;
+    if (m_state->area() == ArtistArea::create && m_state->creationID())
+        project = m_state->library().creations().project(*m_state->creationID());
+    if (m_editor && (!project || m_editor->host().draft().id != project->id)) {
+        m_editor->host().leave();
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    if (project && !m_editor) {
+        ArtistLibrary& library = m_state->library();
+        m_editor = new CreationEditor(library.creations(), library.content(), *project, false, m_desktop,
+                                      CreationEditorSurfaces::standard(), m_detail);
+        ArtistWorkspaceState* state = m_state.get();
+        m_editor->host().back = [state] { state->setCreationID(std::nullopt); };
+        m_editor->host().openPost = [state](const QUuid& id) { state->openPost(id); };
+        m_detail->addWidget(m_editor);
+    }
+    if (m_editor)
+        m_detail->setCurrentWidget(m_editor);
 }
 
 void ArtistWorkspace::presentSheets()

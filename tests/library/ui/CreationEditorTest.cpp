@@ -122,6 +122,9 @@ protected:
                 window->close();
         flushDeletes();
         CreatorEditorWindow::controllers().clear();
+        // The desktop's answers come on a later turn of the event loop.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
         CreationLibraryTest::TearDown();
     }
 
