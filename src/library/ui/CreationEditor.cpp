@@ -233,7 +233,8 @@ void CreationEditor::presentDialogs()
             m_deleteDialog->addButton(QStringLiteral("Delete creation · keep files"), QMessageBox::DestructiveRole);
         QPushButton* trash = nullptr;
         if (host->offersTrashingCopies())
-            trash = m_deleteDialog->addButton(QStringLiteral("Delete creation & trash copied media"),
+            // "&&" shows one ampersand rather than a mnemonic.
+            trash = m_deleteDialog->addButton(QStringLiteral("Delete creation && trash copied media"),
                                               QMessageBox::DestructiveRole);
         QPushButton* cancel = m_deleteDialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
         m_deleteDialog->setDefaultButton(cancel);

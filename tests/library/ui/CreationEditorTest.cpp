@@ -6,8 +6,11 @@
 #include "library/CreationEditorHost.h"
 #include "library/CreationLibraryFixture.h"
 
+#include "import/MediaImportStorage.h"
+
 #include "base/DesktopServices.h"
 #include "base/EditorTextBuffers.h"
+#include "base/StoredJson.h"
 
 #include "app/ui/AppStyle.h"
 
@@ -66,8 +69,9 @@ private:
 
 QPushButton* buttonNamed(QWidget& within, const QString& text)
 {
+    // As shown: "&&" is one ampersand.
     for (QPushButton* button : within.findChildren<QPushButton*>())
-        if (button->text() == text)
+        if (QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) == text)
             return button;
     return nullptr;
 }
@@ -286,7 +290,7 @@ TEST_F(CreationEditorView, TheDeleteDialogAsksBeforeDeleting)
         QStringLiteral("“Spring” and its unsaved edits will be removed from Create.")));
     QStringList buttons;
     for (QAbstractButton* button : dialog->buttons())
-        buttons.append(button->text());
+        buttons.append(QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Delete creation · keep files")));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Cancel")));
     EXPECT_FALSE(buttons.contains(QStringLiteral("Delete creation & trash copied media")));
@@ -337,4 +341,40 @@ TEST_F(CreationEditorView, TheWindowButtonMovesTheEditorToAWindow)
     // "Open post" in the window goes through the action of the screen that opened it.
     window->editor().host().openPost(project.id);
     EXPECT_EQ(opened, QList<QUuid>{project.id});
+}
+
+TEST_F(CreationEditorView, DeletingWithCopiedMediaNamesWhatWasKept)
+{
+    // A video whose clip is a verified copy that nothing else uses.
+    const QString folder = path(QStringLiteral("Vellumtide Projects/Spring/Media/clip-A"));
+    writeBytes(QDir(folder).filePath(QStringLiteral("clip.mov")), "media bytes");
+    const MediaImportStorage::CopyMarker marker{{QStringLiteral("clip.mov"), 11}};
+    writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
+    CreationProject project = creation(QStringLiteral("Spring"));
+    VideoClip clip;
+    clip.source = VideoMediaReference(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("clip.mov"))));
+    clip.source.managedCopyFolder = folder;
+    project.video.clips.append(clip);
+    project = store->save(project);
+
+    show(project);
+    editor->host().trash = &trash;
+    trash.failWith(QStringLiteral("The Trash is not available."));
+    entry(*editor->actionsMenu(), QStringLiteral("Delete creation…"))->trigger();
+    ASSERT_NE(editor->deleteDialog(), nullptr);
+    QPushButton* trashCopies =
+        buttonNamed(*editor->deleteDialog(), QStringLiteral("Delete creation & trash copied media"));
+    ASSERT_NE(trashCopies, nullptr);
+    saveScreen(*editor->deleteDialog());
+    QTest::mouseClick(trashCopies, Qt::LeftButton);
+
+    EXPECT_FALSE(store->project(project.id));
+    QMessageBox* note = editor->noteAlert();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Copied media kept"));
+    EXPECT_TRUE(note->informativeText().contains(QStringLiteral("clip-A")));
+    EXPECT_EQ(backs, 0);
+    saveScreen(*note, QStringLiteral("note"));
+    QTest::mouseClick(note->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(backs, 1);
 }
