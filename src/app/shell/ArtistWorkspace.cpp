@@ -10,6 +10,7 @@
 #include "library/CreationStore.h"
 #include "library/ui/CreationEditor.h"
 #include "library/ui/CreationEditorSurfaces.h"
+#include "library/ui/CreatorEditorWindow.h"
 #include "session/ArtistSession.h"
 
 #include "base/AppPaths.h"
@@ -61,11 +62,12 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
 
 ArtistWorkspace::~ArtistWorkspace()
 {
-    // The editor saves while the stores are still here.
+    // The editors save while the stores are still here.
     if (m_editor) {
         m_editor->host().leave();
         delete m_editor;
     }
+    CreatorEditorWindow::closeAll(m_state->library().creations());
     // The sheets and the alert read the state while they close.
     for (QWidget* open : {static_cast<QWidget*>(m_legalSheet.data()), static_cast<QWidget*>(m_songPlanSheet.data()),
                           static_cast<QWidget*>(m_musicPickerSheet.data()), static_cast<QWidget*>(m_alert.data())}) {

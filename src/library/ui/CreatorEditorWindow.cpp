@@ -22,6 +22,13 @@ QList<QPointer<CreatorEditorWindow>>& CreatorEditorWindow::controllers()
     return windows;
 }
 
+void CreatorEditorWindow::closeAll(const CreationStore& store)
+{
+    for (const QPointer<CreatorEditorWindow>& window : QList(controllers()))
+        if (window && &window->m_store == &store)
+            window->close();
+}
+
 CreatorEditorWindow* CreatorEditorWindow::open(CreationStore& store, ContentStore& content,
                                                const CreationProject& project,
                                                std::function<void(const QUuid&)> openPost,

@@ -34,6 +34,9 @@ public:
                                      std::function<void(const QUuid&)> openPost,
                                      std::shared_ptr<DesktopServices> desktop, CreationEditorSurfaces& surfaces);
 
+    // Closes every window on the library (its editor leaves first), before the library goes.
+    static void closeAll(const CreationStore& store);
+
     // The windows opened, pruned of closed and hidden ones at each open; order kept.
     static QList<QPointer<CreatorEditorWindow>>& controllers();
 

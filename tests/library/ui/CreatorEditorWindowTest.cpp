@@ -163,3 +163,17 @@ TEST_F(EditorWindow, AFailedStartKeepsTheWindowAndSaysWhy)
     saveScreen(*alert);
     alert->close();
 }
+
+TEST_F(EditorWindow, ClosingAllForALibraryLeavesItsEditorsFirst)
+{
+    const CreationProject project = creation(QStringLiteral("Spring"));
+    CreatorEditorWindow* window = open(project);
+    CreationStore other(QUrl::fromLocalFile(path(QStringLiteral("Other"))), clock);
+    CreatorEditorWindow::closeAll(other);
+    EXPECT_EQ(live(), QList<CreatorEditorWindow*>{window});
+
+    window->editor().host().setTitle(QStringLiteral("Spring teaser"));
+    CreatorEditorWindow::closeAll(*store);
+    EXPECT_TRUE(live().isEmpty());
+    EXPECT_EQ(store->project(project.id)->title, QStringLiteral("Spring teaser"));
+}
