@@ -6,7 +6,11 @@
 #include "app/shell/ArtistLegalView.h"
 #include "app/shell/ArtistShellViews.h"
 #include "app/ui/AppStyle.h"
+#include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
+#include "library/ui/CreationEditor.h"
+#include "library/ui/CreationEditorSurfaces.h"
+#include "library/ui/CreatorEditorWindow.h"
 #include "session/ArtistSession.h"
 #include "session/ui/ArtistMusicPicker.h"
 #include "session/ui/ArtistSongPlanPicker.h"
@@ -63,6 +67,12 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
 
 ArtistWorkspace::~ArtistWorkspace()
 {
+    // The editors save while the stores are still here.
+    if (m_editor) {
+        m_editor->host().leave();
+        delete m_editor;
+    }
+    CreatorEditorWindow::closeAll(m_state->library().creations());
     // The sheets and the alert read the state while they close.
     for (QWidget* open : {static_cast<QWidget*>(m_legalSheet.data()), static_cast<QWidget*>(m_songPlanSheet.data()),
                           static_cast<QWidget*>(m_musicPickerSheet.data()), static_cast<QWidget*>(m_alert.data())}) {
@@ -206,7 +216,32 @@ void ArtistWorkspace::refresh()
     }
     m_createSelection->setText(selection);
     m_createSelection->setVisible(!selection.isEmpty());
+    showCreationEditor();
     presentSheets();
+}
+
+void ArtistWorkspace::showCreationEditor()
+{
+    std::optional<CreationProject> project;
+    if (m_state->area() == ArtistArea::create && m_state->creationID())
+        project = m_state->library().creations().project(*m_state->creationID());
+    if (m_editor && (!project || m_editor->host().draft().id != project->id)) {
+        m_editor->host().leave();
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    if (project && !m_editor) {
+        ArtistLibrary& library = m_state->library();
+        m_editor = new CreationEditor(library.creations(), library.content(), *project, false, m_desktop,
+                                      CreationEditorSurfaces::standard(), m_detail);
+        ArtistWorkspaceState* state = m_state.get();
+        m_editor->host().back = [state] { state->setCreationID(std::nullopt); };
+        m_editor->host().openPost = [state](const QUuid& id) { state->openPost(id); };
+        m_detail->addWidget(m_editor);
+    }
+    if (m_editor)
+        m_detail->setCurrentWidget(m_editor);
 }
 
 void ArtistWorkspace::presentSheets()

@@ -12,6 +12,7 @@ class ArtistLibrary;
 class FileDialogs;
 class ArtistSession;
 class ArtistWorkspaceState;
+class CreationEditor;
 class DesktopServices;
 class QDialog;
 class QLabel;
@@ -21,7 +22,8 @@ class QSplitter;
 class QStackedWidget;
 
 // The signed-in workspace of one account: the sidebar of areas and account actions beside the
-// selected area. Posts and Create show placeholders until their screens are built into the shell;
+// selected area. Posts shows a placeholder until its screen is built into the shell, Create the
+// editor of the opened creation or a placeholder;
 // My music and My albums show the session's music web view.
 class ArtistWorkspace final : public QWidget {
     Q_OBJECT
@@ -45,6 +47,8 @@ private:
     QWidget* makeWebArea();
     void refresh();
     void presentSheets();
+    // The opened creation's editor in Create; any other editor leaves first.
+    void showCreationEditor();
 
     std::unique_ptr<ArtistWorkspaceState> m_state;
     std::shared_ptr<DesktopServices> m_desktop;
@@ -62,4 +66,5 @@ private:
     QPointer<QDialog> m_songPlanSheet;
     QPointer<QDialog> m_musicPickerSheet;
     QPointer<QMessageBox> m_alert;
+    QPointer<CreationEditor> m_editor;
 };

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "library/CreationProject.h"
+
+#include "graphics/GraphicDesign.h"
+#include "model/VideoDesign.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ContentStore;
+class CreationStore;
+class DesktopServices;
+class FileTrash;
+
+// The editing state of one creation: a draft saved by itself 0.45 s after the last change, failed
+// saves kept in the store as unsaved edits of this editor session, and the creation-level actions.
+// Made when the editor comes on screen (its save hook is registered then); whoever removes it
+// calls leave() first. Used on the GUI thread.
+class CreationEditorHost final : public QObject {
+    Q_OBJECT
+public:
+    // The project media folder of a creation (upper-case id, name); nothing when it has none.
+    using ProjectFolder = std::function<std::optional<QUrl>(const QString& id, const QString& name)>;
+
+    static constexpr int saveDelayMilliseconds = 450;
+    static QString resumedMessage() { return QStringLiteral("These edits were not saved. Retry saving or save a new copy."); }
+
+    // Starts from the store's most recent kept edit of the creation when there is one, else from
+    // `project`. Both stores and the desktop must outlive the host.
+    CreationEditorHost(CreationStore& store, ContentStore& content, const CreationProject& project, bool detached,
+                       std::shared_ptr<DesktopServices> desktop, QObject* parent = nullptr);
+    ~CreationEditorHost() override;
+
+    CreationStore& store() const { return m_store; }
+    ContentStore& content() const { return m_content; }
+    bool detached() const { return m_detached; }
+
+    // Leaves the editor: back to the library, or closes the window.
+    std::function<void()> back;
+    std::function<void(const QUuid&)> openPost;
+    // Opens the creation in a separate editor window.
+    std::function<void(const CreationProject&)> openWindow;
+    ProjectFolder projectFolder;
+    // The trash used when deleting with copied media; the system's when unset.
+    FileTrash* trash = nullptr;
+
+    const CreationProject& draft() const { return m_draft; }
+    const std::optional<QString>& error() const { return m_error; }
+    bool saveScheduled() const { return m_saveScheduled; }
+    const QUuid& recoverySession() const { return m_recoverySession; }
+    const std::optional<CreationProject>& deletionTarget() const { return m_deletionTarget; }
+    // A note of a deletion that kept some copied media; shown before leaving.
+    const std::optional<QString>& deletionNote() const { return m_deletionNote; }
+    const std::optional<QUrl>& lastUnregisteredExport() const { return m_lastUnregisteredExport; }
+    bool showExports() const { return m_showExports; }
+    bool showLinks() const { return m_showLinks; }
+    const QTimer& saveTimer() const { return m_saveTimer; }
+
+    // ---- what the header shows ----
+    QString backLabel() const;
+    QString saveStatus() const;
+    QString exportsLabel() const;
+    // The first linked post that still exists.
+    std::optional<QUuid> openablePost() const;
+    bool canOpenPost() const;
+    // The first linked post that exists and was never posted anywhere.
+    std::optional<QString> linkedPostTitle() const;
+    bool editorEnabled() const;
+    bool hasRecovery() const;
+    bool canDelete() const;
+    QString archiveLabel() const;
+    QUrl outputDirectory() const;
+    bool offersTrashingCopies() const;
+    static QString deletionMessage(const QString& title);
+
+    // ---- edits ----
+    // A changed title, notes or graphic schedules a save; a video write always does.
+    void setTitle(const QString& title);
+    void setNotes(const QString& notes);
+    void setGraphic(const GraphicDesign& graphic);
+    void setVideo(const VideoDesign& video);
+
+    // Saves 0.45 s after the last call.
+    void scheduleSave();
+    // Saves now; a refusal keeps the draft as this session's unsaved edit and sets error.
+    void persist();
+    void saveAsNewCreation();
+
+    // ---- actions ----
+    void openLinkedPost();
+    void moveToWindow();
+    void recoverCopy();
+    void duplicate();
+    void toggleArchived();
+    void revealProjectFolder();
+    void revealExport();
+    void setShowExports(bool shown);
+    void setShowLinks(bool shown);
+    void requestDelete();
+    void cancelDelete();
+    void deleteKeepingFiles();
+    void deleteTrashingCopies();
+    void dismissDeletionNote();
+
+    // Flushes pending editor text, saves if a save is pending and unregisters the save hook. The
+    // host does nothing after it.
+    void leave();
+    bool hasLeft() const { return m_left; }
+
+signals:
+    void changed();
+
+private:
+    void setError(const std::optional<QString>& error);
+    void goBack();
+    void unregister();
+
+    CreationStore& m_store;
+    ContentStore& m_content;
+    const bool m_detached;
+    std::shared_ptr<DesktopServices> m_desktop;
+    CreationProject m_draft;
+    std::optional<QString> m_error;
+    bool m_saveScheduled = false;
+    QUuid m_recoverySession;
+    std::optional<CreationProject> m_deletionTarget;
+    std::optional<QString> m_deletionNote;
+    std::optional<QUrl> m_lastUnregisteredExport;
+    bool m_showExports = false;
+    bool m_showLinks = false;
+    QTimer m_saveTimer;
+    bool m_registered = false;
+    bool m_left = false;
+};

@@ -1,0 +1,273 @@
+#include "library/ui/CreationEditor.h"
+
+#include "library/ui/CreationEditorSurfaces.h"
+#include "library/ui/CreatorEditorWindow.h"
+
+#include "library/CreationEditorHost.h"
+#include "library/CreationStore.h"
+
+#include "planner/ContentStore.h"
+
+#include "app/ui/AppStyle.h"
+#include "app/ui/SymbolIcons.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iconSize = 16;
+
+QPushButton* headerButton(const QString& text, const QString& symbol, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    if (!symbol.isEmpty())
+        button->setIcon(SymbolIcons::icon(symbol, iconSize));
+    return button;
+}
+
+void setWarning(QLabel* label, bool warning)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText,
+                     warning ? AppStyle::colors().warning : AppStyle::colors().secondaryText);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, const CreationProject& project,
+                               bool detached, std::shared_ptr<DesktopServices> desktop,
+                               CreationEditorSurfaces& surfaces, QWidget* parent)
+    : QWidget(parent)
+    , m_host(std::make_unique<CreationEditorHost>(store, content, project, detached, desktop))
+{
+    CreationEditorHost* host = m_host.get();
+    host->openWindow = [host, &store, &content, desktop, &surfaces](const CreationProject& opened) {
+        CreatorEditorWindow::open(store, content, opened, host->openPost, desktop, surfaces);
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 6, 12, 6);
+    headerRow->setSpacing(12);
+    m_back = headerButton(host->backLabel(), QStringLiteral("chevron.left"), header);
+    m_back->setFlat(true);
+    connect(m_back, &QPushButton::clicked, this, [host] {
+        if (host->back)
+            host->back();
+    });
+    headerRow->addWidget(m_back);
+    m_name = new QLineEdit(host->draft().title, header);
+    m_name->setPlaceholderText(QStringLiteral("Creation name"));
+    m_name->setMaximumWidth(290);
+    m_name->setMinimumWidth(160);
+    connect(m_name, &QLineEdit::textEdited, host, &CreationEditorHost::setTitle);
+    headerRow->addWidget(m_name, 1);
+    m_status = new QLabel(header);
+    m_status->setTextFormat(Qt::PlainText);
+    AppStyle::setTextStyle(m_status, AppStyle::TextStyle::caption);
+    headerRow->addWidget(m_status);
+    headerRow->addSpacing(8);
+    headerRow->addStretch(1);
+    m_openPost = headerButton(QStringLiteral("Open post"), {}, header);
+    connect(m_openPost, &QPushButton::clicked, host, &CreationEditorHost::openLinkedPost);
+    headerRow->addWidget(m_openPost);
+    if (!detached) {
+        m_window = headerButton(QStringLiteral("Editor window"), QStringLiteral("macwindow.badge.plus"), header);
+        m_window->setToolTip(QStringLiteral("Move this editor to a separate window without the business sidebar"));
+        connect(m_window, &QPushButton::clicked, host, &CreationEditorHost::moveToWindow);
+        headerRow->addWidget(m_window);
+    }
+    m_links = headerButton(QStringLiteral("Linked posts"), {}, header);
+    connect(m_links, &QPushButton::clicked, host, [host] { host->setShowLinks(true); });
+    headerRow->addWidget(m_links);
+    m_exports = headerButton(host->exportsLabel(), {}, header);
+    connect(m_exports, &QPushButton::clicked, host, [host] { host->setShowExports(true); });
+    headerRow->addWidget(m_exports);
+    m_actions = new QToolButton(header);
+    const QIcon more = SymbolIcons::icon(QStringLiteral("ellipsis.circle"), iconSize);
+    if (more.isNull())
+        m_actions->setText(QStringLiteral("⋯"));
+    else
+        m_actions->setIcon(more);
+    m_actions->setToolTip(QStringLiteral("More creation actions"));
+    m_actions->setPopupMode(QToolButton::InstantPopup);
+    m_menu = new QMenu(m_actions);
+    m_actions->setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &CreationEditor::fillMenu);
+    headerRow->addWidget(m_actions);
+    layout->addWidget(header);
+
+    m_errorRow = new QWidget(this);
+    auto* errorLayout = new QHBoxLayout(m_errorRow);
+    errorLayout->setContentsMargins(14, 0, 14, 10);
+    errorLayout->setSpacing(12);
+    m_errorMessage = new QLabel(m_errorRow);
+    m_errorMessage->setTextFormat(Qt::PlainText);
+    m_errorMessage->setWordWrap(true);
+    AppStyle::setTextStyle(m_errorMessage, AppStyle::TextStyle::caption);
+    setWarning(m_errorMessage, true);
+    errorLayout->addWidget(m_errorMessage, 1);
+    m_retry = new QPushButton(QStringLiteral("Retry save"), m_errorRow);
+    connect(m_retry, &QPushButton::clicked, host, &CreationEditorHost::persist);
+    errorLayout->addWidget(m_retry);
+    m_saveAsNew = new QPushButton(QStringLiteral("Save as new creation"), m_errorRow);
+    connect(m_saveAsNew, &QPushButton::clicked, host, &CreationEditorHost::saveAsNewCreation);
+    errorLayout->addWidget(m_saveAsNew);
+    m_revealExport = new QPushButton(QStringLiteral("Reveal export"), m_errorRow);
+    connect(m_revealExport, &QPushButton::clicked, host, &CreationEditorHost::revealExport);
+    errorLayout->addWidget(m_revealExport);
+    layout->addWidget(m_errorRow);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::WindowText, AppStyle::colors().separator);
+    divider->setPalette(dividerPalette);
+    layout->addWidget(divider);
+
+    m_editorArea = new QWidget(this);
+    auto* editorLayout = new QVBoxLayout(m_editorArea);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget* editor = nullptr;
+    if (host->draft().kind == CreationKind::graphic) {
+        editor = surfaces.graphicEditor(
+            GraphicEditorSetup{
+                .design = [host] { return host->draft().graphic; },
+                .setDesign = [host](const GraphicDesign& design) { host->setGraphic(design); },
+                .outputDirectory = host->outputDirectory(),
+                .onExport = {},
+            },
+            m_editorArea);
+    } else {
+        editor = surfaces.videoEditor(
+            VideoEditorSetup{
+                .design = [host] { return host->draft().video; },
+                .setDesign = [host](const VideoDesign& design) { host->setVideo(design); },
+                .outputDirectory = host->outputDirectory(),
+                .projectName = [host] { return host->draft().title; },
+                .linkedPostTitle = [host] { return host->linkedPostTitle(); },
+                .onExportFinished = [host] { host->setShowExports(true); },
+                .onCreatePost = {},
+                .onCreatePostStart = {},
+                .onChooseExistingPost = {},
+                .onExportFailure = {},
+                .onExport = {},
+            },
+            m_editorArea);
+    }
+    if (editor)
+        editorLayout->addWidget(editor);
+    layout->addWidget(m_editorArea, 1);
+
+    connect(host, &CreationEditorHost::changed, this, &CreationEditor::refresh);
+    refresh();
+}
+
+CreationEditor::~CreationEditor()
+{
+    m_host->leave();
+}
+
+void CreationEditor::refresh()
+{
+    const CreationEditorHost& host = *m_host;
+    const CreationProject& draft = host.draft();
+    // A saved title is trimmed; the field keeps the spaces the user is still typing.
+    if (m_name->text() != draft.title && m_name->text().trimmed() != draft.title)
+        m_name->setText(draft.title);
+    m_status->setText(host.saveStatus());
+    setWarning(m_status, host.error().has_value());
+    m_openPost->setVisible(host.openablePost().has_value());
+    m_openPost->setEnabled(host.canOpenPost());
+    m_exports->setText(host.exportsLabel());
+    m_errorRow->setVisible(host.error().has_value());
+    m_errorMessage->setText(host.error().value_or(QString()));
+    m_revealExport->setVisible(host.lastUnregisteredExport().has_value());
+    m_editorArea->setEnabled(host.editorEnabled());
+    presentDialogs();
+}
+
+void CreationEditor::fillMenu()
+{
+    CreationEditorHost* host = m_host.get();
+    m_menu->clear();
+    if (host->hasRecovery())
+        m_menu->addAction(QStringLiteral("Recover previous edits as a copy"), host, &CreationEditorHost::recoverCopy);
+    m_menu->addAction(QStringLiteral("Duplicate creation"), host, &CreationEditorHost::duplicate);
+    m_menu->addAction(host->archiveLabel(), host, &CreationEditorHost::toggleArchived);
+    m_menu->addAction(QStringLiteral("Reveal project folder"), host, &CreationEditorHost::revealProjectFolder);
+    m_menu->addSeparator();
+    QAction* remove = m_menu->addAction(QStringLiteral("Delete creation…"), host, &CreationEditorHost::requestDelete);
+    remove->setEnabled(host->canDelete());
+}
+
+void CreationEditor::presentDialogs()
+{
+    CreationEditorHost* host = m_host.get();
+    if (host->deletionTarget() && !m_deleteDialog) {
+        m_deleteDialog = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this creation?"), {},
+                                         QMessageBox::NoButton, this);
+        m_deleteDialog->setAttribute(Qt::WA_DeleteOnClose);
+        m_deleteDialog->setWindowModality(Qt::WindowModal);
+        m_deleteDialog->setTextFormat(Qt::PlainText);
+        m_deleteDialog->setText(QStringLiteral("Delete this creation?"));
+        m_deleteDialog->setInformativeText(CreationEditorHost::deletionMessage(host->deletionTarget()->title));
+        if (auto* message = m_deleteDialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            message->setTextFormat(Qt::PlainText);
+        QPushButton* keep =
+            m_deleteDialog->addButton(QStringLiteral("Delete creation · keep files"), QMessageBox::DestructiveRole);
+        QPushButton* trash = nullptr;
+        if (host->offersTrashingCopies())
+            // "&&" shows one ampersand rather than a mnemonic.
+            trash = m_deleteDialog->addButton(QStringLiteral("Delete creation && trash copied media"),
+                                              QMessageBox::DestructiveRole);
+        QPushButton* cancel = m_deleteDialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        m_deleteDialog->setDefaultButton(cancel);
+        m_deleteDialog->setEscapeButton(cancel);
+        QPointer<CreationEditorHost> guard(host);
+        connect(m_deleteDialog, &QMessageBox::finished, this, [this, guard, keep, trash] {
+            QAbstractButton* chosen = m_deleteDialog ? m_deleteDialog->clickedButton() : nullptr;
+            if (!guard)
+                return;
+            if (chosen && chosen == keep)
+                guard->deleteKeepingFiles();
+            else if (chosen && chosen == trash)
+                guard->deleteTrashingCopies();
+            else
+                guard->cancelDelete();
+        });
+        m_deleteDialog->open();
+    }
+    if (host->deletionNote() && !m_noteAlert) {
+        m_noteAlert = new QMessageBox(QMessageBox::Information, QStringLiteral("Copied media kept"), {},
+                                      QMessageBox::Ok, this);
+        m_noteAlert->setAttribute(Qt::WA_DeleteOnClose);
+        m_noteAlert->setWindowModality(Qt::WindowModal);
+        m_noteAlert->setTextFormat(Qt::PlainText);
+        m_noteAlert->setText(QStringLiteral("Copied media kept"));
+        m_noteAlert->setInformativeText(*host->deletionNote());
+        if (auto* message = m_noteAlert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            message->setTextFormat(Qt::PlainText);
+        QPointer<CreationEditorHost> guard(host);
+        connect(m_noteAlert, &QMessageBox::finished, this, [guard] {
+            if (guard)
+                guard->dismissDeletionNote();
+        });
+        m_noteAlert->open();
+    }
+}
