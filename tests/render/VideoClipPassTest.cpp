@@ -7,6 +7,8 @@
 
 #include "red/VTREDSource.h"
 
+#include "base/Cancellation.h"
+
 #include "model/VideoDestination.h"
 
 #include <QFileInfo>
@@ -106,6 +108,11 @@ TEST_F(VideoClipPassTest, ClipChecksAndTheirMessages)
     const QString transform = QStringLiteral("Check the position and transform for clip.mov.");
     const QString speed = QStringLiteral("Choose a speed from 10% to 800%.");
     const QString trim = QStringLiteral("Trim points are outside clip.mov.");
+    const QString framing = QStringLiteral("Check the zoom and position for this format.");
+    VideoVisualEffects brighter;
+    brighter.brightness = 5;
+    const QString effects = failureMessage([&] { brighter.validated(true); });
+    ASSERT_NE(effects, none);
     struct Case {
         const char* name;
         std::function<void(VideoClip&)> change;
@@ -127,6 +134,18 @@ TEST_F(VideoClipPassTest, ClipChecksAndTheirMessages)
         {"speed 0.09", [](VideoClip& c) { c.speed = 0.09; }, speed},
         {"speed 8.01", [](VideoClip& c) { c.speed = 8.01; }, speed},
         {"transform before speed", [](VideoClip& c) { c.speed = 9; c.scale = 0; }, transform},
+        {"framing before transform",
+         [](VideoClip& c) {
+             c.frames["9:16"].zoom = 9;
+             c.scale = 0;
+         },
+         framing},
+        {"effects before framing",
+         [](VideoClip& c) {
+             c.videoEffects.brightness = 5;
+             c.frames["9:16"].zoom = 9;
+         },
+         effects},
         {"out 0.04 s past the end", [](VideoClip& c) { c.outPoint = 4.04; }, none},
         {"out 0.06 s past the end", [](VideoClip& c) { c.outPoint = 4.06; }, trim},
         {"in equals out", [](VideoClip& c) { c.inPoint = 2; c.outPoint = 2; }, trim},
@@ -316,6 +335,22 @@ TEST_F(VideoClipPassTest, REDClips)
     const QString invalid = failure();
     EXPECT_NE(invalid, "Choose Rec.709 for native RED preview and export.");
     EXPECT_NE(invalid, none);
+}
+
+TEST_F(VideoClipPassTest, StopIsTestedAtEveryIncludedClip)
+{
+    add(movie("clip.mov", 1), 0, 1, 0);
+    std::stop_source stop;
+    VideoRenderWork work = VideoRenderWork::begin(design, profile, root, false, false, stop.get_token());
+    stop.request_stop();
+    EXPECT_THROW(VideoRenderer::addClips(work), CancellationError);
+    EXPECT_TRUE(work.layerEntries.isEmpty());
+
+    design.clips[0].destinationScope = QSet<VideoDestination>{};
+    design.audio = {VideoAudioClip(design.clips[0].source, 1, VideoAudioRole::music, 0)};
+    work = VideoRenderWork::begin(design, profile, root, false, false, stop.get_token());
+    EXPECT_NO_THROW(VideoRenderer::addClips(work)) << "a clip outside the output is skipped first";
+    EXPECT_THROW(VideoRenderer::addAudioClips(work), CancellationError) << "and every audio clip";
 }
 
 } // namespace
