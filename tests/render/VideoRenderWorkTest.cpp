@@ -213,7 +213,8 @@ TEST_F(VideoRenderWorkTest, GraphicsAreCheckedWithTheirLayoutForTheOutput)
 
 TEST_F(VideoRenderWorkTest, PreviewLeavesOutOfflineMediaAndExportKeepsIt)
 {
-    const QString present = file("present.mov");
+    const QString present = folder.filePath("present.mov");
+    MediaFixtures::writeMovie(present, {MediaFixtures::pcmTrack(2, MediaFixtures::tone(4 * 48000, 2))}, 4 * 30);
     const QString picture = file("picture.png");
     const QString missing = folder.filePath("missing.mov");
     VideoDesign design = project();

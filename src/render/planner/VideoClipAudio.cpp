@@ -25,16 +25,14 @@ bool hasDetachedCompanion(const VideoDesign& design, const VideoClip& clip)
     });
 }
 
-// The first audio track's span in the file; a track without a duration of its own lasts to the
-// end of the file.
+} // namespace
+
 MediaTimeRange firstAudioRange(const MediaAssetInfo& info)
 {
     const MediaTrackInfo track = info.audioTracks().first();
     const double end = track.duration > 0 ? track.end() : info.duration;
     return MediaTimeRange::fromStartEnd(time(track.start), time(end));
 }
-
-} // namespace
 
 void addClipAudio(VideoRenderWork& work, const VideoClip& clip, const VideoTimelineTrack& track,
                   const QUrl& videoSource, const std::shared_ptr<NativeREDSource>& red,

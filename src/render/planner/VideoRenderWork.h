@@ -30,6 +30,7 @@
 #include <utility>
 
 class NativeREDSource;
+struct MediaAssetInfo;
 
 // One drawn clip of the plan: its timeline span, its drawing order and the clip's index.
 struct VideoRenderLayerEntry {
@@ -66,6 +67,12 @@ struct VideoRenderWork {
     QList<VideoRenderLayerEntry> layerEntries;
     std::set<double> cutTimes;
     std::optional<qint32> clockTrackID;
+    QList<std::pair<double, double>> voiceSpans; // (start, end) timeline seconds of audible voice-overs
+
+    // Taken in previews after the track buses, before a master bus replaces the lanes.
+    std::shared_ptr<const MediaComposition> channels; // null in full quality
+    QList<MediaAudioMixInputParameters> channelParameters;
+    VideoAudioLanes channelLanes;
 
     // The entry of a plan: the offline set, the working copy, every check before media is opened
     // (profile, project, tracks, titles, graphics, master), the output and canvas sizes, and an
@@ -97,5 +104,28 @@ void addAudio(const QUrl& url, double sourceStart, double length, double positio
 void addClipAudio(VideoRenderWork& work, const VideoClip& clip, const VideoTimelineTrack& track,
                   const QUrl& videoSource, const std::shared_ptr<NativeREDSource>& red,
                   const MediaTimeRange& sourceRange);
+
+// The first audio track's span in the file; a track without a duration of its own lasts to the
+// end of the file. The file must have an audio track.
+MediaTimeRange firstAudioRange(const MediaAssetInfo& info);
+
+// The trimmed range of media `mediaDuration` seconds long: absent unless both points are finite,
+// 0 <= inPoint < outPoint <= mediaDuration + 0.05 and something is left once the out point is cut
+// to the media's end.
+std::optional<MediaTimeRange> trimmedRange(double inPoint, double outPoint, double mediaDuration);
+
+// The clip pass: every video clip of the output checked, its video placed on the composition or
+// read from a RED clip or a still picture, its cut times and layer entry recorded and its own
+// sound added. Throws the first failure unchanged. Blocks.
+void addClips(VideoRenderWork& work);
+
+// The voice-over spans that duck music, then every audio clip placed or collected for its
+// track's bus. Throws the first failure unchanged. Blocks.
+void addAudioClips(VideoRenderWork& work);
+
+// One processed bus for every track with collected segments, then (in previews) the snapshots of
+// the lanes, then with active master effects the one processed master bus in place of every lane.
+// Blocks.
+void addBuses(VideoRenderWork& work);
 
 } // namespace VideoRenderer

@@ -18,6 +18,9 @@ VideoRenderPlan prepare(const VideoDesign& design, const VideoOutputProfile& pro
                         bool fullQuality, bool includeOverlays, std::stop_token stop)
 {
     VideoRenderWork work = VideoRenderWork::begin(design, profile, directory, fullQuality, includeOverlays, stop);
+    addClips(work);
+    addAudioClips(work);
+    addBuses(work);
     VideoRenderPlan plan;
     plan.composition = work.composition->copy();
     plan.audioMix = std::make_shared<const MediaAudioMix>(MediaAudioMix{work.parameters});
