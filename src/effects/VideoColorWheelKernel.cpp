@@ -42,63 +42,109 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     }
     m_blackPoint = static_cast<float>(wheels.blackPoint);
     m_mix = static_cast<float>(wheels.mix);
+    m_exposes = m_master.exposure != 0 || m_shadows.exposure != 0 || m_midtones.exposure != 0 || m_highlights.exposure != 0;
 }
 
 Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
 {
-    const float alpha = pixel.a;
-    const float inverse = alpha > 0 ? PixelPass::reciprocalAlpha(alpha) : 0;
-    const Rgb source{pixel.r * inverse, pixel.g * inverse, pixel.b * inverse};
+    PixelPass::Lanes lanes;
+    PixelPass::loadLanes(&pixel, 1, lanes);
+    run(lanes, 1);
+    Rgba graded;
+    PixelPass::storeLanes(lanes, 1, &graded);
+    return graded;
+}
 
-    // White balance, temperature and tint as one set of gains.
-    Rgb rgb = source * Rgb{m_gainRed, m_gainGreen, m_gainBlue};
+void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count) const
+{
+    // Sweeps over the run: vector arithmetic, with the curve tables read in scalar loops between.
+    constexpr int n = PixelPass::runLength;
+    float sr[n], sg[n], sb[n]; // the unpremultiplied input
+    float r[n], g[n], b[n], stops[n], scale[n];
+    const Wheel master = m_master, shadows = m_shadows, midtones = m_midtones, highlights = m_highlights;
+    const float gainRed = m_gainRed, gainGreen = m_gainGreen, gainBlue = m_gainBlue;
+#pragma GCC ivdep
+    for (int i = 0; i < count; ++i) {
+        const float inverse = PixelPass::inverseAlpha(l.a[i]);
+        const Rgb source{l.r[i] * inverse, l.g[i] * inverse, l.b[i] * inverse};
+        sr[i] = source.r, sg[i] = source.g, sb[i] = source.b;
 
-    // Tonal weights that always add up to 1.
-    const float y = clamp01(luma(rgb));
-    const float ws = 1 - smoothstep(0.02f, 0.35f, y);
-    const float wh = smoothstep(0.35f, 0.9f, y);
-    const float wm = std::max(0.0f, 1 - ws - wh);
-    const auto local = [&](float Wheel::*field) {
-        return m_shadows.*field * ws + m_midtones.*field * wm + m_highlights.*field * wh;
+        // White balance, temperature and tint as one set of gains.
+        Rgb rgb = source * Rgb{gainRed, gainGreen, gainBlue};
+
+        // Tonal weights that always add up to 1.
+        const float y = clamp01(luma(rgb));
+        const float ws = 1 - smoothstep(0.02f, 0.35f, y);
+        const float wh = smoothstep(0.35f, 0.9f, y);
+        const float wm = std::max(0.0f, 1 - ws - wh);
+        const auto local = [&](float s, float m, float h) { return s * ws + m * wm + h * wh; };
+
+        // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
+        const float tx = master.x + local(shadows.x, midtones.x, highlights.x);
+        const float ty = master.y + local(shadows.y, midtones.y, highlights.y);
+        Rgb tintColor{tx, -0.5f * tx + 0.8660254f * ty, -0.5f * tx - 0.8660254f * ty};
+        tintColor = tintColor - luma(tintColor);
+        rgb = rgb + tintColor * (std::max(y, 0.02f) * 0.45f);
+
+        const float grey = luma(rgb);
+        rgb = (rgb - grey) * (master.saturation * local(shadows.saturation, midtones.saturation, highlights.saturation))
+            + grey;
+        stops[i] = master.exposure + local(shadows.exposure, midtones.exposure, highlights.exposure);
+        r[i] = rgb.r, g[i] = rgb.g, b[i] = rgb.b;
+    }
+
+    // exp2(0) is 1, so lanes without exposure keep their values exactly.
+    if (m_exposes) {
+        for (int i = 0; i < count; ++i) {
+            const float gain = std::exp2(stops[i]);
+            r[i] *= gain, g[i] *= gain, b[i] *= gain;
+        }
+    }
+
+    // The channels scale together by curve(l) / l, so hue holds.
+    const auto scaleByCurve = [&](const ToneTable& curve) {
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i)
+            stops[i] = std::max(luma(Rgb{r[i], g[i], b[i]}), 0.0f);
+        for (int i = 0; i < count; ++i)
+            scale[i] = curve(stops[i]);
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            const float factor = scale[i] / std::max(stops[i], 0.000001f);
+            r[i] *= factor, g[i] *= factor, b[i] *= factor;
+        }
     };
 
-    // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
-    const float tx = m_master.x + local(&Wheel::x), ty = m_master.y + local(&Wheel::y);
-    Rgb tintColor{tx, -0.5f * tx + 0.8660254f * ty, -0.5f * tx - 0.8660254f * ty};
-    tintColor = tintColor - luma(tintColor);
-    rgb = rgb + tintColor * (std::max(y, 0.02f) * 0.45f);
-
-    const float grey = luma(rgb);
-    rgb = (rgb - grey) * (m_master.saturation * local(&Wheel::saturation)) + grey;
-
-    const float stops = m_master.exposure + local(&Wheel::exposure);
-    if (stops != 0)
-        rgb = rgb * std::exp2(stops);
-
-    if (m_brightnessCurve) {
-        // Lifts or lowers the mid-tones, keeping black and white.
-        const float l = std::max(luma(rgb), 0.0f);
-        rgb = rgb * ((*m_brightnessCurve)(l) / std::max(l, 0.000001f));
-    }
+    // Lifts or lowers the mid-tones, keeping black and white.
+    if (m_brightnessCurve)
+        scaleByCurve(*m_brightnessCurve);
 
     if (std::abs(m_blackPoint) > 0.000001f) {
-        const float b = m_blackPoint * 0.12f;
-        rgb = max((rgb - b) * (1 / (1 - b)), 0.0f);
+        const float black = m_blackPoint * 0.12f, stretch = 1 / (1 - black);
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            r[i] = std::max((r[i] - black) * stretch, 0.0f);
+            g[i] = std::max((g[i] - black) * stretch, 0.0f);
+            b[i] = std::max((b[i] - black) * stretch, 0.0f);
+        }
     }
 
-    if (m_contrastCurve) {
-        // The channels scale together, so hue holds.
-        const float l = std::max(luma(rgb), 0.0f);
-        rgb = rgb * ((*m_contrastCurve)(l) / std::max(l, 0.000001f));
-    }
+    if (m_contrastCurve)
+        scaleByCurve(*m_contrastCurve);
 
-    const Rgb graded = source * (1 - m_mix) + max(rgb, 0.0f) * m_mix;
-    return {graded.r * alpha, graded.g * alpha, graded.b * alpha, alpha};
+    const float mix = m_mix, keep = 1 - mix;
+#pragma GCC ivdep
+    for (int i = 0; i < count; ++i) {
+        const float a = l.a[i];
+        l.r[i] = (sr[i] * keep + std::max(r[i], 0.0f) * mix) * a;
+        l.g[i] = (sg[i] * keep + std::max(g[i], 0.0f) * mix) * a;
+        l.b[i] = (sb[i] * keep + std::max(b[i], 0.0f) * mix) * a;
+    }
 }
 
 PixelPass::StagePtr VideoColorWheelKernel::stage() const
 {
-    return PixelPass::premultipliedStage([kernel = *this](Rgba p) { return kernel(p); });
+    return PixelPass::laneStage([kernel = *this](PixelPass::Lanes& lanes, int count, int, int) { kernel.run(lanes, count); });
 }
 
 FrameImage VideoColorWheelKernel::apply(FrameImage image) const

@@ -16,6 +16,8 @@ public:
 
     // One premultiplied pixel graded.
     Rgba operator()(Rgba pixel) const;
+    // A run of premultiplied pixels graded in place.
+    void run(PixelPass::Lanes& lanes, int count) const;
     FrameImage apply(FrameImage image) const;
     // The grade as a stage of a fused pass (holding its own copy of the kernel).
     PixelPass::StagePtr stage() const;
@@ -27,6 +29,7 @@ private:
     Wheel m_master, m_shadows, m_midtones, m_highlights;
     float m_gainRed, m_gainGreen, m_gainBlue; // white balance with temperature and tint folded in
     float m_blackPoint, m_mix;
+    bool m_exposes; // some wheel has an exposure
     // Luminance l to its new value for the brightness lift and the contrast curve, when they act.
     std::optional<ToneTable> m_brightnessCurve;
     std::optional<ToneTable> m_contrastCurve;

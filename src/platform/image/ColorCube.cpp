@@ -17,20 +17,60 @@ ColorCube::ColorCube(int dimension, QByteArray entries) : m_dimension(dimension)
     m_data = reinterpret_cast<const float*>(m_entries.constData());
 }
 
+namespace {
+
+// The lower grid index of a coordinate and its fraction within the cell; the coordinate is
+// clamped to 0 to 1.
+inline void locate(float v, int last, int& index, float& fraction)
+{
+    const float position = ColorMath::clamp01(v) * static_cast<float>(last);
+    index = std::min(static_cast<int>(position), last - 1);
+    fraction = position - static_cast<float>(index);
+}
+
+} // namespace
+
 Rgb ColorCube::lookup(Rgb encoded) const
 {
     const int last = m_dimension - 1;
-    const auto locate = [last](float v, int& index, float& fraction) {
-        const float position = ColorMath::clamp01(v) * static_cast<float>(last);
-        index = std::min(static_cast<int>(position), last - 1);
-        fraction = position - static_cast<float>(index);
-    };
     int ri, gi, bi;
     float rf, gf, bf;
-    locate(encoded.r, ri, rf);
-    locate(encoded.g, gi, gf);
-    locate(encoded.b, bi, bf);
+    locate(encoded.r, last, ri, rf);
+    locate(encoded.g, last, gi, gf);
+    locate(encoded.b, last, bi, bf);
+    const std::size_t n = static_cast<std::size_t>(m_dimension);
+    return interpolate((static_cast<std::size_t>(bi) * n + gi) * n + ri, rf, gf, bf);
+}
 
+void ColorCube::lookup(float* red, float* green, float* blue, int count) const
+{
+    constexpr int batch = PixelPass::runLength;
+    const int last = m_dimension - 1, n = m_dimension;
+    int corner[batch];
+    float rf[batch], gf[batch], bf[batch];
+    for (int start = 0; start < count; start += batch) {
+        const int length = std::min(batch, count - start);
+        float* r = red + start;
+        float* g = green + start;
+        float* b = blue + start;
+        // Cells for the whole batch first (vector arithmetic), then the scattered reads.
+#pragma GCC ivdep
+        for (int i = 0; i < length; ++i) {
+            int ri, gi, bi;
+            locate(r[i], last, ri, rf[i]);
+            locate(g[i], last, gi, gf[i]);
+            locate(b[i], last, bi, bf[i]);
+            corner[i] = (bi * n + gi) * n + ri;
+        }
+        for (int i = 0; i < length; ++i) {
+            const Rgb c = interpolate(static_cast<std::size_t>(corner[i]), rf[i], gf[i], bf[i]);
+            r[i] = c.r, g[i] = c.g, b[i] = c.b;
+        }
+    }
+}
+
+Rgb ColorCube::interpolate(std::size_t corner, float rf, float gf, float bf) const
+{
     // Entries are four floats wide, so each blend below is one vector operation.
     struct Entry {
         float v[4];
@@ -43,7 +83,7 @@ Rgb ColorCube::lookup(Rgb encoded) const
         return out;
     };
     const std::size_t n = static_cast<std::size_t>(m_dimension);
-    const auto* base = reinterpret_cast<const Entry*>(m_data) + (static_cast<std::size_t>(bi) * n + gi) * n + ri;
+    const auto* base = reinterpret_cast<const Entry*>(m_data) + corner;
     const std::size_t greenStep = n, blueStep = n * n;
     const Entry c00 = lerp(base[0], base[1], rf);
     const Entry c10 = lerp(base[greenStep], base[greenStep + 1], rf);
@@ -60,38 +100,59 @@ FrameImage ColorCube::apply(FrameImage image, double mix) const
 
 namespace {
 
-// The cube over one run of pixels in three sweeps (encode, look up, decode and mix), so the
-// lookups of neighbouring pixels overlap instead of waiting on one another.
+// The cube over one run of pixels in sweeps (unpremultiply, encode, look up, decode, mix), so
+// the arithmetic runs as vector operations and the lookups of neighbouring pixels overlap.
 struct CubeRun {
     ColorCube cube; // its entries are shared, not copied
     float mix;
 
-    void operator()(Rgba* pixels, int count, int, int) const
+    void operator()(PixelPass::Lanes& l, int count, int, int) const
     {
         const ToneTable& encode = SrgbTransfer::encodeCurve();
         const ToneTable& decode = SrgbTransfer::decodeCurve();
         // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
         const auto encoded = [&encode](float v) { return v > 0 ? (v < 1 ? encode(v) : 1.0f) : 0.0f; };
         const auto decoded = [&decode](float v) { return v < 0 ? -decode(-v) : decode(v); };
-        Rgb colors[PixelPass::runLength];
+        constexpr int n = PixelPass::runLength;
+        float r[n], g[n], b[n];
+#pragma GCC ivdep
         for (int i = 0; i < count; ++i) {
-            const Rgba p = pixels[i];
-            const float inverse = p.a > 0 ? PixelPass::reciprocalAlpha(p.a) : 0.0f;
-            colors[i] = {encoded(p.r * inverse), encoded(p.g * inverse), encoded(p.b * inverse)};
+            const float inverse = PixelPass::inverseAlpha(l.a[i]);
+            r[i] = l.r[i] * inverse, g[i] = l.g[i] * inverse, b[i] = l.b[i] * inverse;
         }
         for (int i = 0; i < count; ++i)
-            colors[i] = cube.lookup(colors[i]);
-        for (int i = 0; i < count; ++i) {
-            const Rgba p = pixels[i];
-            if (!(p.a > 0))
-                continue;
-            const Rgb linear{decoded(colors[i].r), decoded(colors[i].g), decoded(colors[i].b)};
-            if (mix == 1) {
-                pixels[i] = Rgba{linear.r * p.a, linear.g * p.a, linear.b * p.a, p.a};
-                continue;
+            r[i] = encoded(r[i]);
+        for (int i = 0; i < count; ++i)
+            g[i] = encoded(g[i]);
+        for (int i = 0; i < count; ++i)
+            b[i] = encoded(b[i]);
+        cube.lookup(r, g, b, count);
+        for (int i = 0; i < count; ++i)
+            r[i] = decoded(r[i]);
+        for (int i = 0; i < count; ++i)
+            g[i] = decoded(g[i]);
+        for (int i = 0; i < count; ++i)
+            b[i] = decoded(b[i]);
+        if (mix == 1) {
+#pragma GCC ivdep
+            for (int i = 0; i < count; ++i) {
+                const float a = l.a[i];
+                const bool live = a > 0;
+                l.r[i] = live ? r[i] * a : l.r[i];
+                l.g[i] = live ? g[i] * a : l.g[i];
+                l.b[i] = live ? b[i] * a : l.b[i];
             }
-            const float keep = 1.0f - mix, take = mix * p.a;
-            pixels[i] = Rgba{p.r * keep + linear.r * take, p.g * keep + linear.g * take, p.b * keep + linear.b * take, p.a};
+            return;
+        }
+        const float keep = 1.0f - mix;
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            const float a = l.a[i];
+            const bool live = a > 0;
+            const float take = mix * a;
+            l.r[i] = live ? l.r[i] * keep + r[i] * take : l.r[i];
+            l.g[i] = live ? l.g[i] * keep + g[i] * take : l.g[i];
+            l.b[i] = live ? l.b[i] * keep + b[i] * take : l.b[i];
         }
     }
 };
@@ -102,5 +163,5 @@ PixelPass::StagePtr ColorCube::stage(double mix) const
 {
     if (mix == 0)
         return nullptr;
-    return std::make_shared<PixelPass::RunStage<CubeRun>>(CubeRun{*this, static_cast<float>(mix)});
+    return PixelPass::laneStage(CubeRun{*this, static_cast<float>(mix)});
 }

@@ -17,6 +17,8 @@ public:
     int dimension() const { return m_dimension; }
     // Looks up an encoded colour; coordinates are clamped to 0 to 1.
     Rgb lookup(Rgb encoded) const;
+    // The same for `count` colours held as three channel arrays, in place.
+    void lookup(float* red, float* green, float* blue, int count) const;
 
     // Unpremultiplies, encodes to sRGB, looks up, decodes back to linear light and mixes the
     // result with the input by `mix` (0 keeps the input, 1 is the cube's colour). Alpha is kept.
@@ -25,6 +27,9 @@ public:
     PixelPass::StagePtr stage(double mix = 1) const;
 
 private:
+    // The trilinear blend of the cell whose lowest corner is entry `corner`.
+    Rgb interpolate(std::size_t corner, float rf, float gf, float bf) const;
+
     int m_dimension = 0;
     QByteArray m_entries; // shared, never written
     const float* m_data = nullptr;

@@ -147,7 +147,7 @@ PixelPass::StagePtr colorMatrixStage(const ColorMatrix& m)
     if (m.isIdentity())
         return nullptr;
     return PixelPass::premultipliedStage([m](Rgba p) {
-        const float inverse = p.a > 0 ? PixelPass::reciprocalAlpha(p.a) : 0.0f;
+        const float inverse = PixelPass::inverseAlpha(p.a);
         const float c[4] = {p.r * inverse, p.g * inverse, p.b * inverse, p.a};
         const auto dot = [&c](const float* v) { return c[0] * v[0] + c[1] * v[1] + c[2] * v[2] + c[3] * v[3]; };
         const float a = clamp01(dot(m.alpha) + m.bias[3]);
@@ -170,9 +170,8 @@ PixelPass::StagePtr vignetteStage(double centerX, double centerY, double radius,
     return PixelPass::positionedStage([=](Rgba p, int x, int y) {
         const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
         const float d = std::sqrt(dx * dx + dy * dy);
-        if (d <= inner)
-            return p;
-        const float factor = std::max(0.0f, 1.0f - k * smoothstep(inner, outer, d));
+        // Inside the inner radius the pixel is kept as it is.
+        const float factor = d <= inner ? 1.0f : std::max(0.0f, 1.0f - k * smoothstep(inner, outer, d));
         return Rgba{p.r * factor, p.g * factor, p.b * factor, p.a};
     });
 }

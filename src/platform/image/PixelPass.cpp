@@ -25,20 +25,71 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
                       static_cast<double>(bands));
 }
 
+void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
+{
+    for (int i = 0; i < count; ++i) {
+        const Rgba p = pixels[i];
+        lanes.r[i] = p.r, lanes.g[i] = p.g, lanes.b[i] = p.b, lanes.a[i] = p.a;
+    }
+}
+
+void storeLanes(const Lanes& lanes, int count, Rgba* pixels)
+{
+    for (int i = 0; i < count; ++i)
+        pixels[i] = Rgba{lanes.r[i], lanes.g[i], lanes.b[i], lanes.a[i]};
+}
+
+void Stage::run(Rgba* pixels, int count, int x, int y) const
+{
+    Lanes lanes;
+    loadLanes(pixels, count, lanes);
+    runLanes(lanes, count, x, y);
+    storeLanes(lanes, count, pixels);
+}
+
+void Stage::runLanes(Lanes& lanes, int count, int x, int y) const
+{
+    Rgba pixels[runLength];
+    storeLanes(lanes, count, pixels);
+    run(pixels, count, x, y);
+    loadLanes(pixels, count, lanes);
+}
+
 namespace {
+
+// Every pixel of the image through `lanesFunction(Lanes&, count, x, y)`, one run at a time, read
+// from the source row and written to the output row.
+template <typename F>
+FrameImage mapLanes(FrameImage image, const F& lanesFunction)
+{
+    return mapRows(std::move(image), [&lanesFunction](const Rgba* in, Rgba* out, int width, int x, int y) {
+        Lanes lanes;
+        for (int start = 0; start < width; start += runLength) {
+            const int count = std::min(runLength, width - start);
+            loadLanes(in + start, count, lanes);
+            lanesFunction(lanes, count, x + start, y);
+            storeLanes(lanes, count, out + start);
+        }
+    });
+}
 
 // A program's stages mixed with their own input.
 class MixStage final : public Stage {
 public:
     MixStage(Program inner, float amount) : inner(std::move(inner)), amount(amount) {}
 
-    void run(Rgba* pixels, int count, int x, int y) const override
+    void runLanes(Lanes& lanes, int count, int x, int y) const override
     {
-        Rgba input[runLength];
-        std::copy_n(pixels, count, input);
-        inner.runPixels(pixels, count, x, y);
-        for (int i = 0; i < count; ++i)
-            pixels[i] = mixed(input[i], pixels[i]);
+        const Lanes input = lanes;
+        inner.runLanes(lanes, count, x, y);
+        const float k = 1 - amount;
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            lanes.r[i] = input.r[i] * k + lanes.r[i] * amount;
+            lanes.g[i] = input.g[i] * k + lanes.g[i] * amount;
+            lanes.b[i] = input.b[i] * k + lanes.b[i] * amount;
+            lanes.a[i] = input.a[i] * k + lanes.a[i] * amount;
+        }
     }
 
     Rgba mixed(Rgba p, Rgba q) const
@@ -57,7 +108,7 @@ FrameImage apply(FrameImage image, const StagePtr& stage)
 {
     if (!stage)
         return image;
-    return mapRuns(std::move(image), [&stage](Rgba* pixels, int count, int x, int y) { stage->run(pixels, count, x, y); });
+    return mapLanes(std::move(image), [&stage](Lanes& lanes, int count, int x, int y) { stage->runLanes(lanes, count, x, y); });
 }
 
 void Program::append(StagePtr stage)
@@ -83,8 +134,16 @@ void Program::appendMix(const Program& inner, double amount)
 
 void Program::runPixels(Rgba* pixels, int count, int x, int y) const
 {
+    Lanes lanes;
+    loadLanes(pixels, count, lanes);
+    runLanes(lanes, count, x, y);
+    storeLanes(lanes, count, pixels);
+}
+
+void Program::runLanes(Lanes& lanes, int count, int x, int y) const
+{
     for (const StagePtr& stage : m_stages)
-        stage->run(pixels, count, x, y);
+        stage->runLanes(lanes, count, x, y);
 }
 
 FrameImage Program::run(FrameImage image) const
@@ -93,7 +152,7 @@ FrameImage Program::run(FrameImage image) const
         return image;
     if (m_stages.size() == 1)
         return apply(std::move(image), m_stages.front());
-    return mapRuns(std::move(image), [this](Rgba* pixels, int count, int x, int y) { runPixels(pixels, count, x, y); });
+    return mapLanes(std::move(image), [this](Lanes& lanes, int count, int x, int y) { runLanes(lanes, count, x, y); });
 }
 
 FrameImage Program::runStageByStage(FrameImage image) const

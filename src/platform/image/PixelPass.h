@@ -120,12 +120,34 @@ FrameImage mapUnpremultiplied(FrameImage image, F f)
     return mapRuns(std::move(image), Unpremultiplied<F>{std::move(f)});
 }
 
-// One per-pixel stage of a fused pass.
+// One run of pixels as four channel arrays (premultiplied), so per-pixel arithmetic over a run
+// compiles to vector instructions.
+struct Lanes {
+    alignas(64) float r[runLength];
+    alignas(64) float g[runLength];
+    alignas(64) float b[runLength];
+    alignas(64) float a[runLength];
+};
+
+void loadLanes(const Rgba* pixels, int count, Lanes& lanes);
+void storeLanes(const Lanes& lanes, int count, Rgba* pixels);
+
+// 1 / alpha above 0 and 0 otherwise, without a branch (equal to reciprocalAlpha above 0).
+inline float inverseAlpha(float alpha)
+{
+    const bool live = alpha > 0;
+    const float inverse = 1.0f / (live ? alpha : 1.0f);
+    return live ? inverse : 0.0f;
+}
+
+// One per-pixel stage of a fused pass. A stage overrides at least one of the two forms.
 class Stage {
 public:
     virtual ~Stage() = default;
     // Rewrites `count` (at most runLength) pixels of one row in place; the first lies at absolute (x, y).
-    virtual void run(Rgba* pixels, int count, int x, int y) const = 0;
+    virtual void run(Rgba* pixels, int count, int x, int y) const;
+    // The same over channel arrays.
+    virtual void runLanes(Lanes& lanes, int count, int x, int y) const;
 };
 // Null stands for an identity stage.
 using StagePtr = std::shared_ptr<const Stage>;
@@ -140,22 +162,84 @@ private:
     R m_run;
 };
 
+// A stage from run(Lanes&, int count, int x, int y).
+template <typename R>
+class LaneStage final : public Stage {
+public:
+    explicit LaneStage(R run) : m_run(std::move(run)) {}
+    void runLanes(Lanes& lanes, int count, int x, int y) const override { m_run(lanes, count, x, y); }
+
+private:
+    R m_run;
+};
+
+template <typename R>
+StagePtr laneStage(R run)
+{
+    return std::make_shared<LaneStage<R>>(std::move(run));
+}
+
+// Lane forms of the per-pixel functions above; f is inlined into a loop over the run.
+template <typename F>
+struct PositionedLanes {
+    F f;
+    void operator()(Lanes& l, int count, int x, int y) const
+    {
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]}, x + i, y);
+            l.r[i] = q.r, l.g[i] = q.g, l.b[i] = q.b, l.a[i] = q.a;
+        }
+    }
+};
+
+template <typename F>
+struct PremultipliedLanes {
+    F f;
+    void operator()(Lanes& l, int count, int, int) const
+    {
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]});
+            l.r[i] = q.r, l.g[i] = q.g, l.b[i] = q.b, l.a[i] = q.a;
+        }
+    }
+};
+
+template <typename F>
+struct UnpremultipliedLanes {
+    F f;
+    void operator()(Lanes& l, int count, int, int) const
+    {
+#pragma GCC ivdep
+        for (int i = 0; i < count; ++i) {
+            const float a = l.a[i];
+            const bool live = a > 0;
+            const float inverse = inverseAlpha(a);
+            const Rgb c = f(Rgb{l.r[i] * inverse, l.g[i] * inverse, l.b[i] * inverse});
+            l.r[i] = live ? c.r * a : l.r[i];
+            l.g[i] = live ? c.g * a : l.g[i];
+            l.b[i] = live ? c.b * a : l.b[i];
+        }
+    }
+};
+
 template <typename F>
 StagePtr positionedStage(F f)
 {
-    return std::make_shared<RunStage<Positioned<F>>>(Positioned<F>{std::move(f)});
+    return laneStage(PositionedLanes<F>{std::move(f)});
 }
 
 template <typename F>
 StagePtr premultipliedStage(F f)
 {
-    return std::make_shared<RunStage<Premultiplied<F>>>(Premultiplied<F>{std::move(f)});
+    return laneStage(PremultipliedLanes<F>{std::move(f)});
 }
 
 template <typename F>
 StagePtr unpremultipliedStage(F f)
 {
-    return std::make_shared<RunStage<Unpremultiplied<F>>>(Unpremultiplied<F>{std::move(f)});
+    return laneStage(UnpremultipliedLanes<F>{std::move(f)});
 }
 
 // One stage in a pass of its own; a null stage returns the image itself.
@@ -183,6 +267,7 @@ public:
 
     // Every stage over one run of pixels (at most runLength) in place.
     void runPixels(Rgba* pixels, int count, int x, int y) const;
+    void runLanes(Lanes& lanes, int count, int x, int y) const;
 
 private:
     std::vector<StagePtr> m_stages;
