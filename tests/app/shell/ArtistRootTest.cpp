@@ -73,9 +73,12 @@ protected:
     // Signs in on the gate: the box, then "Agree & continue".
     void agree()
     {
+        // The gate comes up once the root has taken in the ready session.
+        ASSERT_TRUE(turnUntil([&] { return root->gate().isVisible(); }));
         auto* box = root->gate().findChild<QCheckBox*>();
         ASSERT_TRUE(box);
         QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->isChecked());
         click(root->gate(), QStringLiteral("Agree & continue"));
     }
 
