@@ -3,11 +3,13 @@
 #include "base/UserFacingError.h"
 #include "session/ArtistSongLibrary.h"
 
-#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <map>
 #include <memory>
@@ -25,22 +27,23 @@ struct ScriptedPages {
     std::map<int, ArtistSongsPage> pages;
     std::map<int, QString> failures;
     QList<int> asked;
-    std::shared_ptr<QTimer> gate = std::make_shared<QTimer>();
-
-    ScriptedPages() { gate->setSingleShot(true); }
+    std::shared_ptr<int> openings = std::make_shared<int>(0);
 
     ArtistSongLibrary::Fetch fetch()
     {
         return [this](int page) -> QCoro::Task<ArtistSongsPage> {
             asked.append(page);
-            std::shared_ptr<QTimer> wait = gate;
-            co_await qCoro(wait.get(), &QTimer::timeout);
+            // Waits on the event loop until open() lets one page through.
+            const std::shared_ptr<int> gate = openings;
+            while (*gate == 0)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            --*gate;
             if (failures.count(page))
                 throw UserFacingError(failures.at(page));
             co_return pages.at(page);
         };
     }
-    void open() { gate->start(0); }
+    void open() { ++*openings; }
 };
 
 // Runs one load to its end, opening the gate for it.
