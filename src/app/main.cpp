@@ -1,4 +1,4 @@
-#include "app/shell/VellumtideArtistApp.h"
+#include "app/ui/shell/VellumtideArtistApp.h"
 
 #include <QApplication>
 

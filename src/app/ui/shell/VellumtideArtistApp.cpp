@@ -1,8 +1,8 @@
 #include "VellumtideArtistApp.h"
 
-#include "app/shell/ArtistMainWindow.h"
-#include "app/shell/ArtistRoot.h"
-#include "app/shell/QtCreatorQuitAlert.h"
+#include "app/ui/shell/ArtistMainWindow.h"
+#include "app/ui/shell/ArtistRoot.h"
+#include "app/ui/shell/QtCreatorQuitAlert.h"
 #include "app/ui/AppStyle.h"
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"

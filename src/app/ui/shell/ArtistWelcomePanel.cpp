@@ -1,7 +1,7 @@
 #include "ArtistWelcomePanel.h"
 
 #include "app/ArtistRootState.h"
-#include "app/shell/ArtistShellViews.h"
+#include "app/ui/shell/ArtistShellViews.h"
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
 #include "session/ArtistSession.h"

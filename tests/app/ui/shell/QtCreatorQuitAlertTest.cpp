@@ -1,4 +1,4 @@
-#include "app/shell/QtCreatorQuitAlert.h"
+#include "app/ui/shell/QtCreatorQuitAlert.h"
 
 #include "support/ScreenGrab.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/ArtistAccountSheet.h"
-#include "app/shell/ArtistWorkspace.h"
+#include "app/ui/shell/ArtistAccountSheet.h"
+#include "app/ui/shell/ArtistWorkspace.h"
 
 #include "base/UserDefaults.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/ArtistLegal.h"
 #include "app/ArtistRootState.h"
-#include "app/shell/ArtistAccountSheet.h"
-#include "app/shell/ArtistLegalView.h"
-#include "app/shell/ArtistWelcomePanel.h"
-#include "app/shell/ArtistWorkspace.h"
+#include "app/ui/shell/ArtistAccountSheet.h"
+#include "app/ui/shell/ArtistLegalView.h"
+#include "app/ui/shell/ArtistWelcomePanel.h"
+#include "app/ui/shell/ArtistWorkspace.h"
 #include "session/ArtistSession.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "ArtistAccountSheet.h"
 
-#include "app/shell/ArtistShellViews.h"
+#include "app/ui/shell/ArtistShellViews.h"
 #include "app/ui/AppStyle.h"
 #include "session/ArtistSession.h"
 

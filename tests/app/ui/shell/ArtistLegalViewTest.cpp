@@ -1,4 +1,4 @@
-#include "app/shell/ArtistLegalView.h"
+#include "app/ui/shell/ArtistLegalView.h"
 
 #include "app/ArtistLegal.h"
 

@@ -1,12 +1,12 @@
-#include "../ArtistSessionFixture.h"
+#include "app/ArtistSessionFixture.h"
 
 #include "app/ArtistLegal.h"
 #include "app/ArtistRootState.h"
 #include "app/ArtistWorkspaceState.h"
-#include "app/shell/ArtistMainWindow.h"
-#include "app/shell/ArtistRoot.h"
-#include "app/shell/ArtistWelcomePanel.h"
-#include "app/shell/VellumtideArtistApp.h"
+#include "app/ui/shell/ArtistMainWindow.h"
+#include "app/ui/shell/ArtistRoot.h"
+#include "app/ui/shell/ArtistWelcomePanel.h"
+#include "app/ui/shell/VellumtideArtistApp.h"
 
 #include "base/DesktopServices.h"
 
