@@ -28,6 +28,9 @@ public:
         UserDefaults* defaults = nullptr;           // none: the standard defaults
     };
 
+    // The program: makes the Qt application, shows the window and runs until quit.
+    static int run(int argc, char* argv[]);
+
     explicit VellumtideArtistApp(QApplication& application);
     VellumtideArtistApp(QApplication& application, Setup setup);
     ~VellumtideArtistApp() override;
