@@ -115,33 +115,12 @@ struct CubeRun {
         const auto decoded = [&decode](float v) { return v < 0 ? -decode(-v) : decode(v); };
         constexpr int n = PixelPass::runLength;
         float r[n], g[n], b[n];
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const float inverse = PixelPass::inverseAlpha(l.a[i]);
-            r[i] = l.r[i] * inverse, g[i] = l.g[i] * inverse, b[i] = l.b[i] * inverse;
-        }
-        for (int i = 0; i < count; ++i)
-            r[i] = encoded(r[i]);
-        for (int i = 0; i < count; ++i)
-            g[i] = encoded(g[i]);
-        for (int i = 0; i < count; ++i)
-            b[i] = encoded(b[i]);
+        PixelPass::unpremultiplyLanes(l, count, r, g, b);
+        PixelPass::mapChannels(r, g, b, count, encoded);
         cube.lookup(r, g, b, count);
-        for (int i = 0; i < count; ++i)
-            r[i] = decoded(r[i]);
-        for (int i = 0; i < count; ++i)
-            g[i] = decoded(g[i]);
-        for (int i = 0; i < count; ++i)
-            b[i] = decoded(b[i]);
+        PixelPass::mapChannels(r, g, b, count, decoded);
         if (mix == 1) {
-#pragma GCC ivdep
-            for (int i = 0; i < count; ++i) {
-                const float a = l.a[i];
-                const bool live = a > 0;
-                l.r[i] = live ? r[i] * a : l.r[i];
-                l.g[i] = live ? g[i] * a : l.g[i];
-                l.b[i] = live ? b[i] * a : l.b[i];
-            }
+            PixelPass::premultiplyIntoLanes(r, g, b, count, l);
             return;
         }
         const float keep = 1.0f - mix;

@@ -140,6 +140,41 @@ inline float inverseAlpha(float alpha)
     return live ? inverse : 0.0f;
 }
 
+// The run's colour without its alpha, into three channel arrays.
+inline void unpremultiplyLanes(const Lanes& l, int count, float* r, float* g, float* b)
+{
+#pragma GCC ivdep
+    for (int i = 0; i < count; ++i) {
+        const float inverse = inverseAlpha(l.a[i]);
+        r[i] = l.r[i] * inverse, g[i] = l.g[i] * inverse, b[i] = l.b[i] * inverse;
+    }
+}
+
+// Applies `f` to every value of the three channel arrays, one channel at a time (table reads).
+template <typename F>
+inline void mapChannels(float* r, float* g, float* b, int count, const F& f)
+{
+    for (int i = 0; i < count; ++i)
+        r[i] = f(r[i]);
+    for (int i = 0; i < count; ++i)
+        g[i] = f(g[i]);
+    for (int i = 0; i < count; ++i)
+        b[i] = f(b[i]);
+}
+
+// Writes unpremultiplied colour back premultiplied by the run's alpha; clear pixels keep theirs.
+inline void premultiplyIntoLanes(const float* r, const float* g, const float* b, int count, Lanes& l)
+{
+#pragma GCC ivdep
+    for (int i = 0; i < count; ++i) {
+        const float a = l.a[i];
+        const bool live = a > 0;
+        l.r[i] = live ? r[i] * a : l.r[i];
+        l.g[i] = live ? g[i] * a : l.g[i];
+        l.b[i] = live ? b[i] * a : l.b[i];
+    }
+}
+
 // One per-pixel stage of a fused pass. A stage overrides at least one of the two forms.
 class Stage {
 public:

@@ -90,24 +90,8 @@ PixelPass::StagePtr ToneCurve::stage() const
     // Unpremultiply and premultiply as vector sweeps; the table reads one channel at a time.
     return PixelPass::laneStage([curve](PixelPass::Lanes& l, int count, int, int) {
         float r[PixelPass::runLength], g[PixelPass::runLength], b[PixelPass::runLength];
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const float inverse = PixelPass::inverseAlpha(l.a[i]);
-            r[i] = l.r[i] * inverse, g[i] = l.g[i] * inverse, b[i] = l.b[i] * inverse;
-        }
-        for (int i = 0; i < count; ++i)
-            r[i] = curve(r[i]);
-        for (int i = 0; i < count; ++i)
-            g[i] = curve(g[i]);
-        for (int i = 0; i < count; ++i)
-            b[i] = curve(b[i]);
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const float a = l.a[i];
-            const bool live = a > 0;
-            l.r[i] = live ? r[i] * a : l.r[i];
-            l.g[i] = live ? g[i] * a : l.g[i];
-            l.b[i] = live ? b[i] * a : l.b[i];
-        }
+        PixelPass::unpremultiplyLanes(l, count, r, g, b);
+        PixelPass::mapChannels(r, g, b, count, curve);
+        PixelPass::premultiplyIntoLanes(r, g, b, count, l);
     });
 }
