@@ -25,9 +25,7 @@ public:
     {
         https.start();
         ArtistSession::Setup setup;
-        setup.web.service.origin = https.origin();
-        setup.web.service.httpsPort = https.port();
-        setup.web.service.trustedCertificates = {https.certificate()};
+        setup.web.service = standInService(https);
         setup.browser = browser;
         setup.musicBrowser = music;
         setup.creationStore = [] { return CreatorAppDelegate::creationStore; };

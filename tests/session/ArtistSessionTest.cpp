@@ -31,9 +31,7 @@ protected:
     ArtistSessionTest()
     {
         https.start();
-        service.origin = https.origin();
-        service.httpsPort = https.port();
-        service.trustedCertificates = {https.certificate()};
+        service = standInService(https);
         store = std::make_unique<CreationStore>(QUrl::fromLocalFile(folder.filePath(QStringLiteral("Creations"))));
         session = makeSession(service);
     }

@@ -70,12 +70,10 @@ public:
         api.emplace(https);
         https.start();
 
-        service.origin = https.origin();
-        service.httpsPort = https.port();
+        service = standInService(https);
         service.paymentHosts = {QStringLiteral("checkout.pay.test"), QStringLiteral("billing.pay.test"),
                                 QStringLiteral("invoice.pay.test"), QStringLiteral("connect.pay.test")};
         service.challengeHost = https.otherOrigin().host();
-        service.trustedCertificates = {https.certificate()};
         store = std::make_shared<ArtistWebsiteDataStore>(folder.filePath(QStringLiteral("WebData")));
     }
 

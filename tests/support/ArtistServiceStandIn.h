@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/ArtistServiceConfiguration.h"
 #include "support/HttpsStandIn.h"
 
 #include <QUuid>
@@ -12,6 +13,16 @@
 #include <mutex>
 #include <optional>
 #include <string>
+
+// The service configuration that points at the stand-in and trusts its certificate.
+inline ArtistServiceConfiguration standInService(const HttpsStandIn& https)
+{
+    ArtistServiceConfiguration service;
+    service.origin = https.origin();
+    service.httpsPort = https.port();
+    service.trustedCertificates = {https.certificate()};
+    return service;
+}
 
 // The service's JSON routes on an HttpsStandIn, installed before it starts: "/api/desktop/me"
 // names the account for a request carrying the signed-in cookie, "/api/desktop/library?page=N"

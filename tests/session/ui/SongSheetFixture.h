@@ -23,9 +23,7 @@ protected:
     SongSheetFixture()
     {
         https.start();
-        service.origin = https.origin();
-        service.httpsPort = https.port();
-        service.trustedCertificates = {https.certificate()};
+        service = standInService(https);
         creations = std::make_unique<CreationStore>(QUrl::fromLocalFile(folder.filePath(QStringLiteral("Creations"))));
         content = std::make_unique<ContentStore>(QUrl::fromLocalFile(folder.filePath(QStringLiteral("plan.json"))));
         ArtistSession::Setup setup;
