@@ -60,13 +60,6 @@ VideoEditorController::VideoEditorController(VideoEditorSeams seams, QObject* pa
 
 VideoEditorController::~VideoEditorController() = default;
 
-QString VideoEditorController::describe(const std::exception& error)
-{
-    if (const auto* facing = dynamic_cast<const UserFacingError*>(&error))
-        return facing->message();
-    return QString::fromUtf8(error.what());
-}
-
 // ---- published values ----
 
 namespace {
@@ -184,33 +177,59 @@ void VideoEditorController::prepare(const VideoDesign& design, const QString& di
     });
 }
 
+QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutputProfile> profiles, VideoDesign design,
+                                                     QString directory, QUuid run, std::stop_token stop,
+                                                     const PlayerAdopter& adopt)
+{
+    const std::shared_ptr<VideoPreviewPlanner> planner = self->m_seams.planner;
+    QList<QString> ids;
+    for (qsizetype i = 0; i < profiles.size(); ++i) {
+        const VideoOutputProfile& profile = profiles[i];
+        const bool overlays = self->compositesOverlays(design);
+        const VideoRenderPlan plan = co_await planner->prepare(design, profile, directory, false, overlays, stop);
+        Cancellation::check(stop);
+        if (!self || self->runID != run)
+            co_return false;
+        ids.append(profile.id());
+        adopt(profile.id(), self->makePlayer(plan, profile.id()), plan, i);
+    }
+    co_await awaitNativePlayers(self, ids, run, stop);
+    co_return true;
+}
+
+std::optional<QString> VideoEditorController::failureMessage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CancellationError&) {
+        return std::nullopt;
+    } catch (const UserFacingError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QString directory, QUuid run,
                                               double remembered, std::stop_token stop)
 {
     UnpublishedPlayers made(self);
-    bool cancelled = false;
-    QString failure;
+    std::exception_ptr failure;
     try {
         co_await self->resolvePreviewAudioOutput();
         Cancellation::check(stop);
         if (!self || self->runID != run)
             co_return;
         const QList<VideoOutputProfile> profiles = self->previewProfiles(design);
-        const std::shared_ptr<VideoPreviewPlanner> planner = self->m_seams.planner;
-        QList<QString> ids;
-        for (qsizetype i = 0; i < profiles.size(); ++i) {
-            const VideoOutputProfile& profile = profiles[i];
-            const bool overlays = self->compositesOverlays(design);
-            const VideoRenderPlan plan = co_await planner->prepare(design, profile, directory, false, overlays, stop);
-            Cancellation::check(stop);
-            if (!self || self->runID != run)
-                co_return;
-            ids.append(profile.id());
-            made.players.insert(profile.id(), self->makePlayer(plan, profile.id()));
+        // A reference to a local of this frame, which outlives the awaited call.
+        const PlayerAdopter adopt = [&](const QString& id, std::shared_ptr<MediaPlayer> player,
+                                        const VideoRenderPlan& plan, qsizetype index) {
+            made.players.insert(id, std::move(player));
             self->setDuration(plan.duration);
-            self->setProgress(double(i + 1) / double(profiles.size()));
-        }
-        co_await awaitNativePlayers(self, ids, run, stop);
+            self->setProgress(double(index + 1) / double(profiles.size()));
+        };
+        if (!co_await makePlayers(self, profiles, design, directory, run, stop, adopt))
+            co_return;
         const MediaTime start = MediaTime::fromSeconds(std::min(design.duration(), remembered));
         for (const std::shared_ptr<MediaPlayer>& player : std::as_const(made.players)) {
             co_await SeekCompletion(*player, start);
@@ -239,19 +258,15 @@ QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QSt
                                                                     "Linked previews ready · only one preview plays audio.")));
         controller.setBusy(false);
         co_return;
-    } catch (const CancellationError&) {
-        cancelled = true;
-    } catch (const std::exception& error) {
-        failure = describe(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self || self->runID != run)
         co_return;
-    if (cancelled) {
-        self->setPhase(QStringLiteral("Canceled."));
-    } else {
-        self->setError(failure);
-        self->setPhase(previewUnavailable);
-    }
+    const std::optional<QString> message = failureMessage(failure);
+    if (message)
+        self->setError(message);
+    self->setPhase(message ? previewUnavailable : QStringLiteral("Canceled."));
     self->setBusy(false);
 }
 

@@ -24,6 +24,7 @@
 #include <QUuid>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -123,9 +124,17 @@ private:
     static QCoro::Task<> awaitNativePlayers(Self self, QList<QString> ids, QUuid run, std::stop_token stop);
     static QCoro::Task<> runReverse(Self self, double startPosition, double startUptime, float speed,
                                     std::stop_token stop);
+    // Takes each new player of a run with its plan and its index among the run's profiles.
+    using PlayerAdopter = std::function<void(const QString& profileID, std::shared_ptr<MediaPlayer> player,
+                                             const VideoRenderPlan& plan, qsizetype index)>;
+    // Plans and makes one player per profile, one at a time, then waits until every one is ready to
+    // play. False when a newer run took over; failures and a stop are thrown.
+    static QCoro::Task<bool> makePlayers(Self self, QList<VideoOutputProfile> profiles, VideoDesign design,
+                                         QString directory, QUuid run, std::stop_token stop,
+                                         const PlayerAdopter& adopt);
     QCoro::Task<> resolvePreviewAudioOutput();
-    // The sentence a failure shows.
-    static QString describe(const std::exception& error);
+    // The sentence of a run's failure; none for a cancellation.
+    static std::optional<QString> failureMessage(const std::exception_ptr& failure);
 
     std::shared_ptr<MediaPlayer> makePlayer(const VideoRenderPlan& plan, const QString& profileID);
     static void releaseUnpublished(Self owner, const VideoPreviewPlayers& made);

@@ -91,28 +91,20 @@ QCoro::Task<> VideoEditorController::runAddPreviews(Self self, QList<VideoOutput
                                                     QString directory, QUuid run, bool wasPlaying,
                                                     std::stop_token stop)
 {
-    bool cancelled = false;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await self->resolvePreviewAudioOutput();
         Cancellation::check(stop);
         if (!self || self->runID != run)
             co_return;
-        const std::shared_ptr<VideoPreviewPlanner> planner = self->m_seams.planner;
-        QList<QString> ids;
-        for (const VideoOutputProfile& profile : std::as_const(missing)) {
-            const bool overlays = self->compositesOverlays(design);
-            const VideoRenderPlan plan = co_await planner->prepare(design, profile, directory, false, overlays, stop);
-            Cancellation::check(stop);
-            if (!self || self->runID != run)
-                co_return;
-            ids.append(profile.id());
+        // Each new player is shown at once; the others stay as they are.
+        const PlayerAdopter adopt = [&](const QString& id, std::shared_ptr<MediaPlayer> player, const VideoRenderPlan&,
+                                        qsizetype) {
             VideoPreviewPlayers players = self->m_players;
-            players.insert(profile.id(), self->makePlayer(plan, profile.id()));
+            players.insert(id, std::move(player));
             self->setPlayers(players);
-        }
-        co_await awaitNativePlayers(self, ids, run, stop);
-        if (!self || self->runID != run)
+        };
+        if (!co_await makePlayers(self, missing, design, directory, run, stop, adopt) || !self || self->runID != run)
             co_return;
         VideoEditorController& controller = *self;
         controller.setReady(true);
@@ -123,17 +115,16 @@ QCoro::Task<> VideoEditorController::runAddPreviews(Self self, QList<VideoOutput
         if (wasPlaying)
             controller.playAll(1);
         co_return;
-    } catch (const CancellationError&) {
-        cancelled = true;
-    } catch (const std::exception& error) {
-        failure = describe(error);
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self || self->runID != run)
         co_return;
-    if (!cancelled)
-        self->setError(failure);
+    const std::optional<QString> message = failureMessage(failure);
+    if (message)
+        self->setError(message);
     self->setReady(false);
-    self->setPhase(cancelled ? QStringLiteral("Preview loading canceled.") : QStringLiteral("Preview unavailable."));
+    self->setPhase(message ? QStringLiteral("Preview unavailable.") : QStringLiteral("Preview loading canceled."));
     self->setBusy(false);
 }
 
