@@ -197,17 +197,22 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
     co_return true;
 }
 
-std::optional<QString> VideoEditorController::failureMessage(const std::exception_ptr& failure)
+void VideoEditorController::endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase)
 {
+    std::optional<QString> message;
     try {
         std::rethrow_exception(failure);
     } catch (const CancellationError&) {
-        return std::nullopt;
     } catch (const UserFacingError& error) {
-        return error.message();
+        message = error.message();
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        message = QString::fromUtf8(error.what());
     }
+    if (message)
+        setError(message);
+    setReady(false);
+    setPhase(message ? previewUnavailable : cancelledPhase);
+    setBusy(false);
 }
 
 QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QString directory, QUuid run,
@@ -261,13 +266,8 @@ QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QSt
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || self->runID != run)
-        co_return;
-    const std::optional<QString> message = failureMessage(failure);
-    if (message)
-        self->setError(message);
-    self->setPhase(message ? previewUnavailable : QStringLiteral("Canceled."));
-    self->setBusy(false);
+    if (self && self->runID == run)
+        self->endFailedRun(failure, QStringLiteral("Canceled."));
 }
 
 QString VideoEditorController::readyPhase(const VideoDesign& design, const QString& fallback)

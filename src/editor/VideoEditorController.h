@@ -133,8 +133,9 @@ private:
                                          QString directory, QUuid run, std::stop_token stop,
                                          const PlayerAdopter& adopt);
     QCoro::Task<> resolvePreviewAudioOutput();
-    // The sentence of a run's failure; none for a cancellation.
-    static std::optional<QString> failureMessage(const std::exception_ptr& failure);
+    // The end of a build or addition that failed or was cancelled while it was still current: the
+    // failure's sentence in `error`, not ready, and the phase.
+    void endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase);
 
     std::shared_ptr<MediaPlayer> makePlayer(const VideoRenderPlan& plan, const QString& profileID);
     static void releaseUnpublished(Self owner, const VideoPreviewPlayers& made);

@@ -118,14 +118,8 @@ QCoro::Task<> VideoEditorController::runAddPreviews(Self self, QList<VideoOutput
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || self->runID != run)
-        co_return;
-    const std::optional<QString> message = failureMessage(failure);
-    if (message)
-        self->setError(message);
-    self->setReady(false);
-    self->setPhase(message ? QStringLiteral("Preview unavailable.") : QStringLiteral("Preview loading canceled."));
-    self->setBusy(false);
+    if (self && self->runID == run)
+        self->endFailedRun(failure, QStringLiteral("Preview loading canceled."));
 }
 
 void VideoEditorController::invalidate()
