@@ -7,6 +7,7 @@
 // Edits of the project: live paths, adding and removing single previews, stale previews and
 // stopping everything.
 
+// No live path applies an edit yet: each declines, and the edit is routed below.
 bool VideoEditorController::updateVisuals(const VideoDesign&)
 {
     return false;
@@ -22,6 +23,7 @@ bool VideoEditorController::updateSourceAudio(const VideoDesign&, const QString&
     return false;
 }
 
+// No source-audio or framing work runs yet, so there is nothing to stop.
 void VideoEditorController::cancelSourceAudio() {}
 
 void VideoEditorController::cancelFramingPreview() {}
