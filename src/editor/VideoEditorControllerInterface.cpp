@@ -1,0 +1,5 @@
+#include "VideoEditorControllerInterface.h"
+
+VideoEditorControllerInterface::VideoEditorControllerInterface(QObject* parent) : QObject(parent) {}
+
+VideoEditorControllerInterface::~VideoEditorControllerInterface() = default;
