@@ -46,6 +46,23 @@ TEST(LocalServiceTest, ListensOnLoopbackAlone)
     EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
 }
 
+// The program's fixed port and its certificate files: a taken port or unreadable PEM fails with a
+// sentence instead of serving nothing.
+TEST(LocalServiceTest, ATakenPortOrUnreadableCertificateFailsToStart)
+{
+    HttpsStandIn first;
+    first.start();
+    HttpsStandIn second;
+    try {
+        second.start(first.port());
+        ADD_FAILURE() << "started on a taken port";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Port " + std::to_string(first.port()) + " of 127.0.0.1 is not free.");
+    }
+    EXPECT_THROW(HttpsStandIn(first.certificate().toPem(), QByteArray("not a key")), std::runtime_error);
+    EXPECT_THROW(HttpsStandIn(QByteArray(), QByteArray()), std::runtime_error);
+}
+
 // The sample account's pages, read as the application reads them, list every song once and end.
 TEST(LocalServiceTest, TheSampleSongsPageThroughToTheEnd)
 {

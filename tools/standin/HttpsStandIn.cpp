@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -64,6 +65,8 @@ Object* readPem(const QByteArray& text, Reader read, const char* step)
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(text.constData(), int(text.size())), &BIO_free);
     check(bio != nullptr, step);
     Object* object = read(bio.get(), nullptr, nullptr, nullptr);
+    if (!object)
+        ERR_clear_error(); // the failed read leaves nothing for later TLS calls to misread
     check(object != nullptr, step);
     return object;
 }
@@ -101,6 +104,12 @@ HttpsStandIn::HttpsStandIn(const QByteArray& certificatePem, const QByteArray& k
 void HttpsStandIn::setUp()
 {
     check(m_server->is_valid(), "server context");
+    // The library's default would share the port with any later server of the same user
+    // (SO_REUSEPORT); a taken port must fail instead.
+    m_server->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     // Browsers keep connections open; a short keep-alive lets the server stop soon.
     m_server->set_keep_alive_timeout(1);
     // It listens on 127.0.0.1 alone; a peer from elsewhere is refused all the same.
