@@ -1,3 +1,4 @@
+#include "session/ArtistServiceRequests.h"
 #include "session/ArtistSong.h"
 #include "standin/ArtistSampleService.h"
 #include "support/ArtistServiceStandIn.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QHostAddress>
+#include <QNetworkCookie>
 #include <QNetworkInterface>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -81,6 +83,27 @@ TEST(LocalServiceTest, TheSampleSongsPageThroughToTheEnd)
         EXPECT_EQ(listed[i].id, songs[i].id);
         EXPECT_EQ(listed[i].title.toStdString(), songs[i].title);
         EXPECT_EQ(listed[i].artist_name.has_value(), songs[i].artist.has_value());
+    }
+}
+
+// Songs are the signed-in account's alone: the list and downloads need the website's cookie.
+TEST(LocalServiceTest, TheSampleSongsNeedTheSignedInCookie)
+{
+    QTemporaryDir folder;
+    HttpsStandIn https;
+    ArtistServiceStandIn api(https);
+    ArtistSampleService sample(https, api, folder.path());
+    https.start();
+    const ArtistServiceConfiguration service = standInService(https);
+    const QNetworkCookie cookie("vt_session", "signed-in");
+    const QString download = QStringLiteral("/api/desktop/library/%1/download")
+                                 .arg(ArtistSampleService::songs().first().id.toString(QUuid::WithoutBraces).toUpper());
+    for (const QString& path : {QStringLiteral("/api/desktop/library?page=0"), download}) {
+        const QUrl url = https.origin().resolved(QUrl(path));
+        const auto without = QCoro::waitFor(ArtistServiceRequests::get(ArtistServiceRequests::request(url, {}, service)));
+        EXPECT_EQ(without.status, 401) << path.toStdString();
+        const auto with = QCoro::waitFor(ArtistServiceRequests::get(ArtistServiceRequests::request(url, {cookie}, service)));
+        EXPECT_EQ(with.status, path == download ? 302 : 200) << path.toStdString();
     }
 }
 

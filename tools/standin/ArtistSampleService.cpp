@@ -140,6 +140,7 @@ ArtistSampleService::ArtistSampleService(HttpsStandIn& https, ArtistServiceStand
                                          const QUuid& account)
 {
     api.setAccount(account);
+    api.requireSignIn();
     const QDir audio(folder);
     const QList<Song> all = songs();
     for (int page = 0; page * pageSize < all.size() || page == 0; ++page)

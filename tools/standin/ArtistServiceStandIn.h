@@ -41,6 +41,8 @@ public:
         });
         server.Get("/api/desktop/library", [this](const httplib::Request& request, httplib::Response& response) {
             const std::lock_guard lock(m_mutex);
+            if (refused(request, response))
+                return;
             const auto page = m_pages.find(request.get_param_value("page"));
             if (page == m_pages.end()) {
                 response.status = 404;
@@ -55,6 +57,8 @@ public:
         server.Get(R"(/api/desktop/library/([^/]+)/download)",
                    [this](const httplib::Request& request, httplib::Response& response) {
                        const std::lock_guard lock(m_mutex);
+                       if (refused(request, response))
+                           return;
                        response.status = m_downloadStatus;
                        const auto song = m_songPaths.find(request.matches[1].str());
                        const std::string location =
@@ -106,6 +110,13 @@ public:
     static bool signedIn(const httplib::Request& request)
     {
         return request.get_header_value("Cookie").find(signedInCookie) != std::string::npos;
+    }
+
+    // From now on the song list and downloads answer 401 to a request without the signed-in cookie.
+    void requireSignIn()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_requireSignIn = true;
     }
 
     // The account the service names for a signed-in request; none answers 401 for everyone.
@@ -174,6 +185,14 @@ public:
     std::string serviceURL(const std::string& path) const { return m_https.origin().toString().toStdString() + path; }
 
 private:
+    bool refused(const httplib::Request& request, httplib::Response& response) const
+    {
+        if (!m_requireSignIn || signedIn(request))
+            return false;
+        response.status = 401;
+        return true;
+    }
+
     HttpsStandIn& m_https;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -188,5 +207,6 @@ private:
     int m_storageStatus = 200;
     std::string m_audio = std::string(64 * 1024, 'a');
     bool m_holdStorage = false;
+    bool m_requireSignIn = false;
     int m_storageWaiting = 0;
 };
