@@ -11,6 +11,7 @@ const ArtistServiceConfiguration& ArtistServiceConfiguration::product()
             made.paymentHosts.append(QString::fromLatin1(host));
         made.challengeHost = QString::fromLatin1(ArtistServiceBuild::challengeHost);
         made.httpsPort = ArtistServiceBuild::httpsPort;
+        made.trustedCertificates = QSslCertificate::fromData(ArtistServiceBuild::trustedCertificates, QSsl::Pem);
         return made;
     }();
     return configuration;

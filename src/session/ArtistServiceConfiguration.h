@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QUrl>
 
-// Where the service lives and whom its pages may involve. The product's values are fixed by the
-// build; tests make their own for a local stand-in.
+// Where the service lives and whom its pages may involve. The values are fixed by the build: the
+// product's, or in a build made for trying the application, those of the local stand-in; tests
+// make their own for theirs.
 struct ArtistServiceConfiguration {
     QUrl origin;              // https, scheme and host (and the https port when not 443), empty path
     QStringList paymentHosts; // the payment provider's checkout and billing hosts, compared exactly

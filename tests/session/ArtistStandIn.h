@@ -11,8 +11,12 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QWebEnginePage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <httplib.h>
 
@@ -86,8 +90,7 @@ public:
     // A page whose body is the given HTML.
     static std::string page(const std::string& title, const std::string& body)
     {
-        return "<!doctype html><html><head><meta charset=utf-8><link rel=icon href=\"data:,\"><title>" + title +
-               "</title><style>body{font:16px sans-serif;margin:24px}</style></head><body>" + body + "</body></html>";
+        return ArtistServiceStandIn::page(title, body);
     }
 
     // Serves the HTML at a path below "/dashboard", "/account" or "/auth".
@@ -140,6 +143,35 @@ public:
         if (finished.isEmpty() && !finished.wait(waitMs))
             return std::nullopt;
         return finished.takeFirst().at(0).toBool();
+    }
+
+    // Waits until the widget shows more than one colour.
+    static bool painted(QWidget& view)
+    {
+        return waitUntil([&] {
+            const QImage image = view.grab().toImage();
+            const QRgb first = image.pixel(0, 0);
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < image.width(); x += 2) {
+                    if (image.pixel(x, y) != first)
+                        return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    // Clicks the view of the page where the element's centre is, as the artist would.
+    static void click(QWidget& view, QWebEnginePage& page, const char* id)
+    {
+        const QVariantList centre =
+            evaluate(page, QStringLiteral("(() => { const r = document.getElementById('%1')"
+                                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                               .arg(QLatin1String(id)))
+                .toList();
+        ASSERT_EQ(centre.size(), 2) << id;
+        QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
     }
 
     // Runs the script in the page's main frame and answers its result.

@@ -31,34 +31,10 @@ protected:
     }
 
     // Waits until the view shows more than a blank page.
-    static bool painted(ArtistWebView& view)
-    {
-        return ArtistStandIn::waitUntil([&] {
-            const QImage image = view.grab().toImage();
-            const QRgb first = image.pixel(0, 0);
-            for (int y = 0; y < image.height(); y += 2) {
-                for (int x = 0; x < image.width(); x += 2) {
-                    if (image.pixel(x, y) != first)
-                        return true;
-                }
-            }
-            return false;
-        });
-    }
+    static bool painted(ArtistWebView& view) { return ArtistStandIn::painted(view); }
 
     // Clicks the page where the element's centre is, as the artist would.
-    void click(ArtistWebView& view, const char* id)
-    {
-        const QVariantList centre =
-            ArtistStandIn::evaluate(view.browser().page(),
-                                    QStringLiteral("(() => { const r = document.getElementById('%1')"
-                                                   ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                                        .arg(id))
-                .toList();
-        ASSERT_EQ(centre.size(), 2) << id;
-        QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
-    }
+    void click(ArtistWebView& view, const char* id) { ArtistStandIn::click(view, view.browser().page(), id); }
 
     // Answers the next message box that appears with the button of this title, after a grab.
     void answerNextMessageBox(const QString& button)

@@ -1,6 +1,8 @@
 #include "HttpsStandIn.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -21,7 +23,7 @@ struct PemCertificate {
 void check(bool ok, const char* step)
 {
     if (!ok)
-        throw std::runtime_error(std::string("Could not make the stand-in's certificate: ") + step);
+        throw std::runtime_error(std::string("The HTTPS stand-in could not be set up: ") + step);
 }
 
 // A self-signed P-256 certificate for the loopback names, valid for a day.
@@ -56,6 +58,19 @@ PemCertificate makeCertificate()
     return made;
 }
 
+// Reads PEM text into an OpenSSL object with the given reader, or throws.
+template<typename Object, typename Reader>
+Object* readPem(const QByteArray& text, Reader read, const char* step)
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(text.constData(), int(text.size())), &BIO_free);
+    check(bio != nullptr, step);
+    Object* object = read(bio.get(), nullptr, nullptr, nullptr);
+    if (!object)
+        ERR_clear_error(); // the failed read leaves nothing for later TLS calls to misread
+    check(object != nullptr, step);
+    return object;
+}
+
 QByteArray pem(X509* certificate)
 {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
@@ -73,15 +88,56 @@ HttpsStandIn::HttpsStandIn()
     m_certificate = QSslCertificate(pem(made.certificate.get()), QSsl::Pem);
     // The server takes its own references to the certificate and key.
     m_server = std::make_unique<httplib::SSLServer>(made.certificate.get(), made.key.get());
+    setUp();
+}
+
+HttpsStandIn::HttpsStandIn(const QByteArray& certificatePem, const QByteArray& keyPem)
+{
+    PemCertificate given;
+    given.certificate.reset(readPem<X509>(certificatePem, PEM_read_bio_X509, "certificate file"));
+    given.key.reset(readPem<EVP_PKEY>(keyPem, PEM_read_bio_PrivateKey, "key file"));
+    m_certificate = QSslCertificate(pem(given.certificate.get()), QSsl::Pem);
+    m_server = std::make_unique<httplib::SSLServer>(given.certificate.get(), given.key.get());
+    setUp();
+}
+
+void HttpsStandIn::setUp()
+{
     check(m_server->is_valid(), "server context");
+    // The library's default would share the port with any later server of the same user
+    // (SO_REUSEPORT); a taken port must fail instead.
+    m_server->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     // Browsers keep connections open; a short keep-alive lets the server stop soon.
     m_server->set_keep_alive_timeout(1);
+    // It listens on 127.0.0.1 alone; a peer from elsewhere is refused all the same.
+    m_server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (loopbackPeer(request.remote_addr))
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 403;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     m_server->set_logger([this](const httplib::Request& request, const httplib::Response&) {
         const std::lock_guard lock(m_mutex);
         m_requests.append(QString::fromStdString(request.method + ' ' + request.target));
         m_received.append({m_requests.last(), QString::fromStdString(request.get_header_value("Host")),
                            QString::fromStdString(request.get_header_value("Cookie")), request.has_header("Cookie")});
     });
+}
+
+bool HttpsStandIn::loopbackPeer(const std::string& address)
+{
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
 HttpsStandIn::~HttpsStandIn()
@@ -96,10 +152,16 @@ void HttpsStandIn::stop()
         m_thread.join();
 }
 
-void HttpsStandIn::start()
+void HttpsStandIn::start(int port)
 {
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    check(m_port > 0, "listening");
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        check(m_port > 0, "listening");
+    } else if (m_server->bind_to_port("127.0.0.1", port)) {
+        m_port = port;
+    } else {
+        throw std::runtime_error("Port " + std::to_string(port) + " of 127.0.0.1 is not free.");
+    }
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // A stop before the loop runs would be missed and the thread would listen for ever.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
