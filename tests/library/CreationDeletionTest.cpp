@@ -40,25 +40,6 @@ public:
 
 class CreationDeletion : public CreationLibraryTest {
 protected:
-    // A managed copy folder under the project media folder holding one file, and its path.
-    QString copyFolder(const QString& name, const QString& fileName = QStringLiteral("clip.mov"))
-    {
-        const QString folder = path(QStringLiteral("Vellumtide Projects/Teaser/Media/") + name);
-        writeBytes(QDir(folder).filePath(fileName), "media bytes");
-        const MediaImportStorage::CopyMarker marker{{fileName, 11}};
-        writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
-        EXPECT_TRUE(MediaImportStorage::isManagedCopy(QUrl::fromLocalFile(folder)));
-        return folder;
-    }
-
-    static VideoClip clipOf(const QString& file, const std::optional<QString>& managedCopyFolder)
-    {
-        VideoClip clip;
-        clip.source = VideoMediaReference(QUrl::fromLocalFile(file));
-        clip.source.managedCopyFolder = managedCopyFolder;
-        return clip;
-    }
-
     // A saved creation whose clips come from the copy folders.
     CreationProject withCopies(const QStringList& folders)
     {

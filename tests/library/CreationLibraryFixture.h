@@ -2,10 +2,13 @@
 
 #include "library/CreationStore.h"
 
+#include "import/MediaImportStorage.h"
+
 #include "planner/ContentStore.h"
 
 #include "base/Clock.h"
 #include "base/FileTrash.h"
+#include "base/StoredJson.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,26 @@ protected:
     {
         writeBytes(path(relative), bytes);
         return QUrl::fromLocalFile(path(relative));
+    }
+
+    // A verified copy folder under the project media folder holding one file, and its path.
+    QString copyFolder(const QString& name, const QString& fileName = QStringLiteral("clip.mov"))
+    {
+        const QString folder = path(QStringLiteral("Vellumtide Projects/Teaser/Media/") + name);
+        writeBytes(QDir(folder).filePath(fileName), "media bytes");
+        const MediaImportStorage::CopyMarker marker{{fileName, 11}};
+        writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
+        EXPECT_TRUE(MediaImportStorage::isManagedCopy(QUrl::fromLocalFile(folder)));
+        return folder;
+    }
+
+    // A clip of the file, which came from the copy folder when one is given.
+    static VideoClip clipOf(const QString& file, const std::optional<QString>& managedCopyFolder = std::nullopt)
+    {
+        VideoClip clip;
+        clip.source = VideoMediaReference(QUrl::fromLocalFile(file));
+        clip.source.managedCopyFolder = managedCopyFolder;
+        return clip;
     }
 
     CreationProject creation(const QString& title, CreationKind kind = CreationKind::video)

@@ -346,15 +346,9 @@ TEST_F(CreationEditorView, TheWindowButtonMovesTheEditorToAWindow)
 TEST_F(CreationEditorView, DeletingWithCopiedMediaNamesWhatWasKept)
 {
     // A video whose clip is a verified copy that nothing else uses.
-    const QString folder = path(QStringLiteral("Vellumtide Projects/Spring/Media/clip-A"));
-    writeBytes(QDir(folder).filePath(QStringLiteral("clip.mov")), "media bytes");
-    const MediaImportStorage::CopyMarker marker{{QStringLiteral("clip.mov"), 11}};
-    writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
+    const QString folder = copyFolder(QStringLiteral("clip-A"));
     CreationProject project = creation(QStringLiteral("Spring"));
-    VideoClip clip;
-    clip.source = VideoMediaReference(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("clip.mov"))));
-    clip.source.managedCopyFolder = folder;
-    project.video.clips.append(clip);
+    project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
     project = store->save(project);
 
     show(project);
