@@ -21,23 +21,6 @@ const QString notInLibrary = QStringLiteral("This creation is no longer in the l
 const QString changedElsewhere = QStringLiteral("This creation changed in another window. Reopen it before deleting.");
 const QString postChanged = QStringLiteral("This post changed. Reopen it before deleting.");
 
-// Fails for the folders whose names it is given and runs a hook before each move.
-class SelectiveTrash final : public FileTrash {
-public:
-    void moveToTrash(const QUrl& location) override
-    {
-        if (beforeMove)
-            beforeMove(location);
-        if (failing.contains(QFileInfo(location.toLocalFile()).fileName()))
-            throw UserFacingError(QStringLiteral("The volume is read-only."));
-        trashed.append(location);
-    }
-
-    QStringList failing;
-    std::function<void(const QUrl&)> beforeMove;
-    QList<QUrl> trashed;
-};
-
 class CreationDeletion : public CreationLibraryTest {
 protected:
     // A saved creation whose clips come from the copy folders.

@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/FileTrash.h"
 #include "base/StoredJson.h"
+#include "base/UserFacingError.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// Fails for the folders whose names it is given and runs a hook before each move.
+class SelectiveTrash final : public FileTrash {
+public:
+    void moveToTrash(const QUrl& location) override
+    {
+        if (beforeMove)
+            beforeMove(location);
+        if (failing.contains(QFileInfo(location.toLocalFile()).fileName()))
+            throw UserFacingError(QStringLiteral("The volume is read-only."));
+        trashed.append(location);
+    }
+
+    QStringList failing;
+    std::function<void(const QUrl&)> beforeMove;
+    QList<QUrl> trashed;
+};
 
 // A creation library and a plan store in one temporary account folder.
 class CreationLibraryTest : public ::testing::Test {

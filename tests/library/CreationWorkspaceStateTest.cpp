@@ -1,4 +1,5 @@
 #include "CreationLibraryFixture.h"
+#include "SelectionOwner.h"
 
 #include "library/CreationWorkspaceState.h"
 
@@ -10,45 +11,6 @@
 #include <functional>
 
 namespace {
-
-// The owner of the selection: it reports every change to its observers, as the shell does.
-struct SelectionOwner {
-    std::optional<QUuid> id;
-    QList<std::pair<QPointer<QObject>, std::function<void()>>> observers;
-    int writes = 0;
-
-    CreationSelection selection()
-    {
-        return {
-            .get = [this] { return id; },
-            .set =
-                [this](const std::optional<QUuid>& value) {
-                    ++writes;
-                    id = value;
-                    for (const auto& [receiver, changed] : observers)
-                        if (receiver)
-                            changed();
-                },
-            .observe = [this](QObject* receiver, std::function<void()> changed) {
-                observers.append({receiver, std::move(changed)});
-            },
-        };
-    }
-};
-
-// Fails for the folders whose names it is given.
-class SelectiveTrash final : public FileTrash {
-public:
-    void moveToTrash(const QUrl& location) override
-    {
-        if (failing.contains(QFileInfo(location.toLocalFile()).fileName()))
-            throw UserFacingError(QStringLiteral("The volume is read-only."));
-        trashed.append(location);
-    }
-
-    QStringList failing;
-    QList<QUrl> trashed;
-};
 
 class CreationWorkspaceStateTest : public CreationLibraryTest {
 protected:
@@ -62,7 +24,7 @@ protected:
     {
         state = std::make_unique<CreationWorkspaceState>(*store, *content, owner.selection(),
                                                          [this](const QUuid& id) { openedPosts.append(id); });
-        state->trash = &trash;
+        state->trash = &selectiveTrash;
     }
 
     // A creation saved at the given minute of the fixture's clock.
@@ -83,7 +45,7 @@ protected:
     }
 
     SelectionOwner owner;
-    SelectiveTrash trash;
+    SelectiveTrash selectiveTrash;
     QList<QUuid> openedPosts;
     std::unique_ptr<CreationWorkspaceState> state;
 };
@@ -331,12 +293,12 @@ TEST_F(CreationWorkspaceStateTest, TrashingCopiedMediaReportsTheFoldersThatWereK
     project = store->save(project);
     state->select(project.id);
 
-    trash.failing = {QStringLiteral("clip-B")};
+    selectiveTrash.failing = {QStringLiteral("clip-B")};
     state->requestDeletion(project);
     EXPECT_TRUE(state->offersTrashingCopies());
     state->deleteTrashingCopies();
     EXPECT_FALSE(store->project(project.id));
-    EXPECT_EQ(trash.trashed, QList<QUrl>{QUrl::fromLocalFile(a)});
+    EXPECT_EQ(selectiveTrash.trashed, QList<QUrl>{QUrl::fromLocalFile(a)});
     EXPECT_EQ(state->error(),
               QStringLiteral("Creation deleted. Some copied media could not be moved to Trash and was kept: clip-B"));
     EXPECT_EQ(owner.id, std::nullopt);

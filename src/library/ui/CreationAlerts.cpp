@@ -8,6 +8,8 @@ namespace CreationAlerts {
 
 namespace {
 
+constexpr int messageWidth = 340;
+
 QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message,
                       QMessageBox::StandardButtons buttons)
 {
@@ -17,8 +19,11 @@ QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& ti
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);
-    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         informative->setTextFormat(Qt::PlainText);
+        // A sentence reads on a few wide lines, not a narrow column.
+        informative->setMinimumWidth(messageWidth);
+    }
     return box;
 }
 

@@ -18,10 +18,9 @@ QLabel* label(const QString& text, AppStyle::TextStyle style, QWidget* parent)
 
 void setWarning(QLabel* label, bool warning)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     warning ? AppStyle::colors().warning : AppStyle::colors().secondaryText);
-    label->setPalette(palette);
+    // A colour of the label's own style sheet: the application's style sheet overrides its palette.
+    const QColor& colour = warning ? AppStyle::colors().warning : AppStyle::colors().secondaryText;
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 QPixmap symbol(const QString& name, int size, const QColor& tint, const QWidget* widget)

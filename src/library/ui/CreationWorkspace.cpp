@@ -24,6 +24,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int headerIconSize = 16;
@@ -32,6 +34,7 @@ QPushButton* headerButton(const QString& text, const QString& symbol, QWidget* p
 {
     auto* button = new QPushButton(SymbolIcons::icon(symbol, headerIconSize), text, parent);
     button->setToolTip(text);
+    button->setAccessibleName(text);
     return button;
 }
 
@@ -147,9 +150,20 @@ QWidget* CreationWorkspace::makeTabsPage()
     auto* picker = new QWidget(header);
     picker->setAccessibleName(QStringLiteral("Create workspace"));
     picker->setFixedWidth(pickerWidth);
+    m_picker = picker;
+    m_header = header;
+    // fitHeader() makes the row fit whatever width the area gets; the row's own minimum would not.
+    header->setMinimumWidth(pickerMinimumWidth + 4 * 48 + 36 + 4 * AppStyle::Spacing::small);
     auto* segments = new QHBoxLayout(picker);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
+    // One control of three segments; the chosen one in the accent colour.
+    const AppStyle::Colors& colors = AppStyle::colors();
+    picker->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 0;"
+                                         " padding: 4px 12px; }"
+                                         "QPushButton:checked { background-color: %3; color: %4; border-color: %3; }")
+                              .arg(colors.button.name(), colors.separator.name(), colors.accent.name(),
+                                   colors.accentText.name()));
     m_tabs = new QButtonGroup(picker);
     m_tabs->setExclusive(true);
     for (const QString& tab : {CreationWorkspaceState::projectsTab(), CreationWorkspaceState::savedMediaTab(),
@@ -173,6 +187,8 @@ QWidget* CreationWorkspace::makeTabsPage()
     m_convert = new QPushButton(
         SymbolIcons::icon(QStringLiteral("arrow.triangle.2.circlepath"), headerIconSize, AppStyle::colors().accentText),
         QStringLiteral("Convert video"), header);
+    m_convert->setToolTip(m_convert->text());
+    m_convert->setAccessibleName(m_convert->text());
     // The prominent style of the accent button, tinted teal.
     m_convert->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: #0d9488; border: none;"
                                             " border-radius: 6px; padding: 4px 12px; }"
@@ -185,6 +201,8 @@ QWidget* CreationWorkspace::makeTabsPage()
     m_newVideo = new QPushButton(
         SymbolIcons::icon(QStringLiteral("video.badge.plus"), headerIconSize, AppStyle::colors().accentText),
         QStringLiteral("New video"), header);
+    m_newVideo->setToolTip(m_newVideo->text());
+    m_newVideo->setAccessibleName(m_newVideo->text());
     m_newVideo->setProperty("accent", true);
     connect(m_newVideo, &QPushButton::clicked, state, [state] { state->create(CreationKind::video); });
     row->addWidget(m_newVideo);
@@ -201,6 +219,32 @@ QWidget* CreationWorkspace::makeTabsPage()
     m_pages->addWidget(m_templatesPage);
     layout->addWidget(m_pages, 1);
     return m_tabsPage;
+}
+
+void CreationWorkspace::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeader();
+}
+
+void CreationWorkspace::fitHeader()
+{
+    // The buttons drop their titles (kept as tooltips) before the picker gets narrower than it wants.
+    const auto* row = static_cast<QHBoxLayout*>(m_header->layout());
+    const QMargins margins = row->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const auto buttonsWidth = [&](bool compact) {
+        int total = 0;
+        for (QPushButton* button : {m_importSettings, m_newGraphic, m_convert, m_newVideo}) {
+            button->setText(compact ? QString() : button->accessibleName());
+            total += button->sizeHint().width() + row->spacing();
+        }
+        return total;
+    };
+    int buttons = buttonsWidth(false);
+    if (room - buttons < pickerWidth)
+        buttons = buttonsWidth(true);
+    m_picker->setFixedWidth(std::clamp(room - buttons, pickerMinimumWidth, pickerWidth));
 }
 
 QAbstractButton* CreationWorkspace::tabButton(const QString& tab) const

@@ -44,6 +44,7 @@ class CreationWorkspace final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int pickerWidth = 440;
+    static constexpr int pickerMinimumWidth = 270;
 
     // The stores, desktop and surfaces must outlive the view.
     CreationWorkspace(CreationStore& store, ContentStore& content, CreationSelection selection,
@@ -76,7 +77,13 @@ public:
     QDialog* importSettingsSheet() const { return m_importSheet; }
     QDialog* conversionSheet() const { return m_conversionSheet; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Fits the header into the width: the picker at its width, else the buttons without titles,
+    // then a narrower picker.
+    void fitHeader();
     QWidget* makeNotices();
     QWidget* makeTabsPage();
     void refresh();
@@ -97,6 +104,8 @@ private:
     QLabel* m_pendingNotice = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_tabsPage = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_picker = nullptr;
     QButtonGroup* m_tabs = nullptr;
     QPushButton* m_importSettings = nullptr;
     QPushButton* m_newGraphic = nullptr;
