@@ -23,15 +23,6 @@ const QString postChanged = QStringLiteral("This post changed. Reopen it before 
 
 class CreationDeletion : public CreationLibraryTest {
 protected:
-    // A saved creation whose clips come from the copy folders.
-    CreationProject withCopies(const QStringList& folders)
-    {
-        CreationProject project = creation(QStringLiteral("Teaser"));
-        for (const QString& folder : folders)
-            project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
-        return store->save(project);
-    }
-
     static QList<QUrl> locations(const QStringList& folders)
     {
         QList<QUrl> result;

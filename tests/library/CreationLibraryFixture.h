@@ -100,6 +100,15 @@ protected:
         return clip;
     }
 
+    // A saved video "Teaser" whose clips come from the copy folders.
+    CreationProject withCopies(const QStringList& folders)
+    {
+        CreationProject project = creation(QStringLiteral("Teaser"));
+        for (const QString& folder : folders)
+            project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
+        return store->save(project);
+    }
+
     CreationProject creation(const QString& title, CreationKind kind = CreationKind::video)
     {
         return store->save(CreationProject(title, kind, clock));

@@ -286,11 +286,7 @@ TEST_F(CreationWorkspaceStateTest, ARefusedDeletionKeepsTheSelectionAndShowsTheS
 TEST_F(CreationWorkspaceStateTest, TrashingCopiedMediaReportsTheFoldersThatWereKept)
 {
     const QString a = copyFolder(QStringLiteral("clip-A"));
-    const QString b = copyFolder(QStringLiteral("clip-B"));
-    CreationProject project = creation(QStringLiteral("Teaser"));
-    for (const QString& folder : {a, b})
-        project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
-    project = store->save(project);
+    const CreationProject project = withCopies({a, copyFolder(QStringLiteral("clip-B"))});
     state->select(project.id);
 
     selectiveTrash.failing = {QStringLiteral("clip-B")};
@@ -306,10 +302,7 @@ TEST_F(CreationWorkspaceStateTest, TrashingCopiedMediaReportsTheFoldersThatWereK
 
 TEST_F(CreationWorkspaceStateTest, NoTrashingIsOfferedWhileEitherStoreIsReadOnly)
 {
-    const QString folder = copyFolder(QStringLiteral("clip-A"));
-    CreationProject project = creation(QStringLiteral("Teaser"));
-    project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
-    project = store->save(project);
+    const CreationProject project = withCopies({copyFolder(QStringLiteral("clip-A"))});
 
     breakPlanFile();
     content = std::make_unique<ContentStore>(QUrl::fromLocalFile(planPath()), clock);

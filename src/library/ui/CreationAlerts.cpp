@@ -41,8 +41,7 @@ QMessageBox* alert(QWidget* parent, QMessageBox::Icon icon, const QString& title
     return box;
 }
 
-QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashingCopies,
-                      std::function<void(DeletionChoice)> finished)
+QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashingCopies, DeletionActions actions)
 {
     QMessageBox* box =
         plainBox(parent, QMessageBox::Warning, QStringLiteral("Delete this creation?"), message, QMessageBox::NoButton);
@@ -54,15 +53,13 @@ QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashin
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, box, [box, keep, trash, finished = std::move(finished)] {
+    QObject::connect(box, &QMessageBox::finished, box, [box, keep, trash, actions = std::move(actions)] {
         const QAbstractButton* chosen = box->clickedButton();
-        DeletionChoice choice = DeletionChoice::cancel;
-        if (chosen && chosen == keep)
-            choice = DeletionChoice::keepFiles;
-        else if (chosen && chosen == trash)
-            choice = DeletionChoice::trashCopies;
-        if (finished)
-            finished(choice);
+        const std::function<void()>& action = chosen && chosen == keep    ? actions.keepFiles
+                                              : chosen && chosen == trash ? actions.trashCopies
+                                                                          : actions.cancel;
+        if (action)
+            action();
     });
     box->open();
     return box;

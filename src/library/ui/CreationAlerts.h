@@ -14,12 +14,15 @@ namespace CreationAlerts {
 QMessageBox* alert(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message,
                    std::function<void()> finished);
 
-enum class DeletionChoice { keepFiles, trashCopies, cancel };
+// What the deletion confirmation's buttons do; cancel also runs for any other way of closing.
+struct DeletionActions {
+    std::function<void()> keepFiles;
+    std::function<void()> trashCopies;
+    std::function<void()> cancel;
+};
 
 // "Delete this creation?" with the message and the buttons "Delete creation · keep files",
 // "Delete creation & trash copied media" (only when offered) and "Cancel" (default and Escape).
-// `finished` receives the choice; any other way of closing counts as cancel.
-QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashingCopies,
-                      std::function<void(DeletionChoice)> finished);
+QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashingCopies, DeletionActions actions);
 
 } // namespace CreationAlerts

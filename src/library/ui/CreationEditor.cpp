@@ -126,13 +126,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     errorLayout->addWidget(m_revealExport);
     layout->addWidget(m_errorRow);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::WindowText, AppStyle::colors().separator);
-    divider->setPalette(dividerPalette);
-    layout->addWidget(divider);
+    layout->addWidget(CreationViews::divider(this));
 
     m_editorArea = new QWidget(this);
     auto* editorLayout = new QVBoxLayout(m_editorArea);
@@ -215,23 +209,16 @@ void CreationEditor::presentDialogs()
     CreationEditorHost* host = m_host.get();
     QPointer<CreationEditorHost> guard(host);
     if (host->deletionTarget() && !m_deleteDialog) {
+        const auto onHost = [guard](void (CreationEditorHost::*action)()) {
+            return [guard, action] {
+                if (guard)
+                    (guard.data()->*action)();
+            };
+        };
         m_deleteDialog = CreationAlerts::deletion(
             this, CreationEditorHost::deletionMessage(host->deletionTarget()->title), host->offersTrashingCopies(),
-            [guard](CreationAlerts::DeletionChoice choice) {
-                if (!guard)
-                    return;
-                switch (choice) {
-                case CreationAlerts::DeletionChoice::keepFiles:
-                    guard->deleteKeepingFiles();
-                    break;
-                case CreationAlerts::DeletionChoice::trashCopies:
-                    guard->deleteTrashingCopies();
-                    break;
-                case CreationAlerts::DeletionChoice::cancel:
-                    guard->cancelDelete();
-                    break;
-                }
-            });
+            {onHost(&CreationEditorHost::deleteKeepingFiles), onHost(&CreationEditorHost::deleteTrashingCopies),
+             onHost(&CreationEditorHost::cancelDelete)});
     }
     if (host->deletionNote() && !m_noteAlert) {
         m_noteAlert = CreationAlerts::alert(this, QMessageBox::Information, QStringLiteral("Copied media kept"),

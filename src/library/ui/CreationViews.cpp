@@ -2,6 +2,7 @@
 
 #include "app/ui/SymbolIcons.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QWindow>
 
@@ -21,6 +22,17 @@ void setWarning(QLabel* label, bool warning)
     // A colour of the label's own style sheet: the application's style sheet overrides its palette.
     const QColor& colour = warning ? AppStyle::colors().warning : AppStyle::colors().secondaryText;
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, AppStyle::colors().separator);
+    line->setPalette(palette);
+    return line;
 }
 
 QPixmap symbol(const QString& name, int size, const QColor& tint, const QWidget* widget)

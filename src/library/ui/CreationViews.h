@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QWidget;
 
@@ -17,6 +18,9 @@ QLabel* label(const QString& text, AppStyle::TextStyle style, QWidget* parent);
 
 // Shows the label in the warning colour, or back in the secondary one.
 void setWarning(QLabel* label, bool warning);
+
+// A horizontal line in the separator colour.
+QFrame* divider(QWidget* parent);
 
 // The symbol at `size` device-independent pixels in one colour, for the screen of `widget`; null
 // for an unknown symbol.

@@ -49,17 +49,6 @@ QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
     return scroll;
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, AppStyle::colors().separator);
-    line->setPalette(palette);
-    return line;
-}
-
 } // namespace
 
 CreationWorkspace::CreationWorkspace(CreationStore& store, ContentStore& content, CreationSelection selection,
@@ -207,7 +196,7 @@ QWidget* CreationWorkspace::makeTabsPage()
     connect(m_newVideo, &QPushButton::clicked, state, [state] { state->create(CreationKind::video); });
     row->addWidget(m_newVideo);
     layout->addWidget(header);
-    layout->addWidget(divider(m_tabsPage));
+    layout->addWidget(CreationViews::divider(m_tabsPage));
 
     m_pages = new QStackedWidget(m_tabsPage);
     m_library = new CreationLibrarySection(*state);
@@ -330,19 +319,9 @@ void CreationWorkspace::presentSheets()
     if (state->deletionTarget() && !m_deletionDialog) {
         m_deletionDialog = CreationAlerts::deletion(
             this, CreationWorkspaceState::deletionMessage(state->deletionTarget()->title),
-            state->offersTrashingCopies(), [state](CreationAlerts::DeletionChoice choice) {
-                switch (choice) {
-                case CreationAlerts::DeletionChoice::keepFiles:
-                    state->deleteKeepingFiles();
-                    break;
-                case CreationAlerts::DeletionChoice::trashCopies:
-                    state->deleteTrashingCopies();
-                    break;
-                case CreationAlerts::DeletionChoice::cancel:
-                    state->cancelDeletion();
-                    break;
-                }
-            });
+            state->offersTrashingCopies(),
+            {[state] { state->deleteKeepingFiles(); }, [state] { state->deleteTrashingCopies(); },
+             [state] { state->cancelDeletion(); }});
     }
     if (state->error() && !m_errorAlert) {
         m_errorAlert = CreationAlerts::alert(this, QMessageBox::NoIcon, CreationWorkspaceState::errorTitle(),
@@ -355,21 +334,15 @@ void CreationWorkspace::openImportSettings()
     if (!m_sheets.importSettings || m_importSheet)
         return;
     CreationWorkspaceState* state = m_state.get();
+    const auto hide = [state] { state->setImportSettingsVisible(false); };
     state->setImportSettingsVisible(true);
-    QDialog* sheet = m_sheets.importSettings(this, [state] { state->setImportSettingsVisible(false); });
-    if (!sheet) {
-        state->setImportSettingsVisible(false);
-        return;
+    m_importSheet = presentSheet(m_sheets.importSettings(this, hide), hide);
+    if (m_importSheet) {
+        connect(state, &CreationWorkspaceState::changed, m_importSheet, [state, sheet = m_importSheet.data()] {
+            if (!state->importSettingsVisible())
+                sheet->close();
+        });
     }
-    m_importSheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, state, [state] { state->setImportSettingsVisible(false); });
-    connect(state, &CreationWorkspaceState::changed, sheet, [state, sheet] {
-        if (!state->importSettingsVisible())
-            sheet->close();
-    });
-    sheet->open();
 }
 
 void CreationWorkspace::openConversion()
@@ -378,14 +351,20 @@ void CreationWorkspace::openConversion()
         return;
     CreationWorkspaceState* state = m_state.get();
     state->setConversionVisible(true);
-    QDialog* sheet = m_sheets.conversion(this, state->store(), [state](const QUuid& id) { state->conversionOpened(id); });
+    m_conversionSheet =
+        presentSheet(m_sheets.conversion(this, state->store(), [state](const QUuid& id) { state->conversionOpened(id); }),
+                     [state] { state->setConversionVisible(false); });
+}
+
+QDialog* CreationWorkspace::presentSheet(QDialog* sheet, const std::function<void()>& closed)
+{
     if (!sheet) {
-        state->setConversionVisible(false);
-        return;
+        closed();
+        return nullptr;
     }
-    m_conversionSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, state, [state] { state->setConversionVisible(false); });
+    connect(sheet, &QDialog::finished, m_state.get(), closed);
     sheet->open();
+    return sheet;
 }

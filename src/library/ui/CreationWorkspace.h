@@ -92,6 +92,9 @@ private:
     void presentSheets();
     void openImportSettings();
     void openConversion();
+    // Opens a sheet the maker returned, window-modal; `closed` runs when it closes, or at once
+    // when there is none.
+    QDialog* presentSheet(QDialog* sheet, const std::function<void()>& closed);
 
     std::unique_ptr<CreationWorkspaceState> m_state;
     std::shared_ptr<DesktopServices> m_desktop;

@@ -346,10 +346,7 @@ TEST_F(CreationEditorView, TheWindowButtonMovesTheEditorToAWindow)
 TEST_F(CreationEditorView, DeletingWithCopiedMediaNamesWhatWasKept)
 {
     // A video whose clip is a verified copy that nothing else uses.
-    const QString folder = copyFolder(QStringLiteral("clip-A"));
-    CreationProject project = creation(QStringLiteral("Spring"));
-    project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
-    project = store->save(project);
+    const CreationProject project = withCopies({copyFolder(QStringLiteral("clip-A"))});
 
     show(project);
     editor->host().trash = &trash;

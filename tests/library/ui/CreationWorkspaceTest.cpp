@@ -6,7 +6,6 @@
 #include "library/ui/CreationEditor.h"
 #include "library/ui/CreationEditorSurfaces.h"
 #include "library/ui/CreationLibrarySection.h"
-#include "library/ui/CreatorEditorWindow.h"
 #include "library/ui/ProjectVideoCover.h"
 
 #include "library/CoverClipFixtures.h"
@@ -78,11 +77,7 @@ protected:
     void TearDown() override
     {
         view.reset();
-        for (const QPointer<CreatorEditorWindow>& window : CreatorEditorWindow::controllers())
-            if (window)
-                window->close();
         flushDeletes();
-        CreatorEditorWindow::controllers().clear();
         CreationLibraryTest::TearDown();
     }
 
@@ -416,12 +411,8 @@ TEST_F(CreationWorkspaceView, TheDeleteControlsAskAndTheDialogDeletes)
 
 TEST_F(CreationWorkspaceView, APartlyFailedTrashIsReportedInTheAlert)
 {
-    const QString a = copyFolder(QStringLiteral("clip-A"));
-    const QString b = copyFolder(QStringLiteral("clip-B"));
-    CreationProject project = creation(QStringLiteral("Teaser"));
-    for (const QString& folder : {a, b})
-        project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
-    project = store->save(project);
+    const CreationProject project =
+        withCopies({copyFolder(QStringLiteral("clip-A")), copyFolder(QStringLiteral("clip-B"))});
     show();
 
     selectiveTrash.failing = {QStringLiteral("clip-A"), QStringLiteral("clip-B")};
