@@ -211,6 +211,7 @@ void ArtistWorkspace::showCreateArea()
         // Its editor leaves now; the view may be inside one of its own calls.
         CreationWorkspace* leaving = m_creations;
         m_creations = nullptr;
+        m_state->disconnect(&leaving->state());
         if (CreationEditor* editor = leaving->editor())
             editor->host().leave();
         leaving->hide();
