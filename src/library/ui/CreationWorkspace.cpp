@@ -218,7 +218,7 @@ void CreationWorkspace::resizeEvent(QResizeEvent* event)
 
 void CreationWorkspace::fitHeader()
 {
-    // The buttons drop their titles (kept as tooltips) before the picker gets narrower than it wants.
+    // The picker narrows first; below its least width the buttons drop their titles (kept as tooltips).
     const auto* row = static_cast<QHBoxLayout*>(m_header->layout());
     const QMargins margins = row->contentsMargins();
     const int room = width() - margins.left() - margins.right();
@@ -231,7 +231,7 @@ void CreationWorkspace::fitHeader()
         return total;
     };
     int buttons = buttonsWidth(false);
-    if (room - buttons < pickerWidth)
+    if (room - buttons < pickerMinimumWidth)
         buttons = buttonsWidth(true);
     m_picker->setFixedWidth(std::clamp(room - buttons, pickerMinimumWidth, pickerWidth));
 }

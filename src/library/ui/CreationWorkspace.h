@@ -44,7 +44,7 @@ class CreationWorkspace final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int pickerWidth = 440;
-    static constexpr int pickerMinimumWidth = 270;
+    static constexpr int pickerMinimumWidth = 300;
 
     // The stores, desktop and surfaces must outlive the view.
     CreationWorkspace(CreationStore& store, ContentStore& content, CreationSelection selection,
@@ -81,8 +81,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Fits the header into the width: the picker at its width, else the buttons without titles,
-    // then a narrower picker.
+    // Fits the header into the width: the picker narrows down to its least width, then the buttons
+    // show only their symbols.
     void fitHeader();
     QWidget* makeNotices();
     QWidget* makeTabsPage();

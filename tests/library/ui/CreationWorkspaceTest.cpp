@@ -234,7 +234,13 @@ TEST_F(CreationWorkspaceView, TheAreaShowsTheHeaderTabsAndCardsWithTheirCovers)
     store->save(*store->project(poster->project().id));
     EXPECT_TRUE(card(QStringLiteral("Tour poster"))->cover()->showsSymbol());
 
+    // Narrower, the picker gives way first, then the buttons keep only their symbols.
+    view->resize(900, 760);
+    EXPECT_EQ(view->newVideoButton()->text(), QStringLiteral("New video"));
+    grab(QStringLiteral("medium"));
     view->resize(620, 760);
+    EXPECT_TRUE(view->newVideoButton()->text().isEmpty());
+    EXPECT_EQ(view->newVideoButton()->toolTip(), QStringLiteral("New video"));
     grab(QStringLiteral("narrow"));
 }
 
