@@ -19,6 +19,8 @@
 
 #include "base/DesktopServices.h"
 
+#include "app/ui/AppStyle.h"
+
 #include "support/ScreenGrab.h"
 
 #include <QAction>
@@ -60,6 +62,22 @@ QAbstractButton* buttonNamed(const QMessageBox& box, const QString& text)
             return button;
     }
     return nullptr;
+}
+
+// Whether some pixel of the widget as drawn is close to the colour (text is anti-aliased).
+bool drawsColour(QWidget& widget, const QColor& colour)
+{
+    const QImage drawn = widget.grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                    + std::abs(pixel.blue() - colour.blue())
+                < 24)
+                return true;
+        }
+    }
+    return false;
 }
 
 QStringList cardTitles(const CreationLibrarySection& section)
@@ -321,6 +339,9 @@ TEST_F(CreationWorkspaceView, NoticesStayAboveTheTabsAndTheEditorUntilTheLibrary
     for (QPushButton* button : {view->newGraphicButton(), view->convertButton(), view->newVideoButton()})
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     EXPECT_TRUE(view->importSettingsButton()->isEnabled());
+    // Both notices are drawn in the warning colour, whatever the application's style sheet says.
+    for (QLabel* notice : {view->libraryErrorLabel(), view->pendingEditsNotice()})
+        EXPECT_TRUE(drawsColour(*notice, AppStyle::colors().warning)) << notice->text().toStdString();
     grab(QStringLiteral("tabs"));
 
     QTest::mouseClick(view->recoverButton(), Qt::LeftButton);
