@@ -21,53 +21,8 @@ const QString notInLibrary = QStringLiteral("This creation is no longer in the l
 const QString changedElsewhere = QStringLiteral("This creation changed in another window. Reopen it before deleting.");
 const QString postChanged = QStringLiteral("This post changed. Reopen it before deleting.");
 
-// Fails for the folders whose names it is given and runs a hook before each move.
-class SelectiveTrash final : public FileTrash {
-public:
-    void moveToTrash(const QUrl& location) override
-    {
-        if (beforeMove)
-            beforeMove(location);
-        if (failing.contains(QFileInfo(location.toLocalFile()).fileName()))
-            throw UserFacingError(QStringLiteral("The volume is read-only."));
-        trashed.append(location);
-    }
-
-    QStringList failing;
-    std::function<void(const QUrl&)> beforeMove;
-    QList<QUrl> trashed;
-};
-
 class CreationDeletion : public CreationLibraryTest {
 protected:
-    // A managed copy folder under the project media folder holding one file, and its path.
-    QString copyFolder(const QString& name, const QString& fileName = QStringLiteral("clip.mov"))
-    {
-        const QString folder = path(QStringLiteral("Vellumtide Projects/Teaser/Media/") + name);
-        writeBytes(QDir(folder).filePath(fileName), "media bytes");
-        const MediaImportStorage::CopyMarker marker{{fileName, 11}};
-        writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
-        EXPECT_TRUE(MediaImportStorage::isManagedCopy(QUrl::fromLocalFile(folder)));
-        return folder;
-    }
-
-    static VideoClip clipOf(const QString& file, const std::optional<QString>& managedCopyFolder)
-    {
-        VideoClip clip;
-        clip.source = VideoMediaReference(QUrl::fromLocalFile(file));
-        clip.source.managedCopyFolder = managedCopyFolder;
-        return clip;
-    }
-
-    // A saved creation whose clips come from the copy folders.
-    CreationProject withCopies(const QStringList& folders)
-    {
-        CreationProject project = creation(QStringLiteral("Teaser"));
-        for (const QString& folder : folders)
-            project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
-        return store->save(project);
-    }
-
     static QList<QUrl> locations(const QStringList& folders)
     {
         QList<QUrl> result;

@@ -2,10 +2,14 @@
 
 #include "library/CreationStore.h"
 
+#include "import/MediaImportStorage.h"
+
 #include "planner/ContentStore.h"
 
 #include "base/Clock.h"
 #include "base/FileTrash.h"
+#include "base/StoredJson.h"
+#include "base/UserFacingError.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +19,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// Fails for the folders whose names it is given and runs a hook before each move.
+class SelectiveTrash final : public FileTrash {
+public:
+    void moveToTrash(const QUrl& location) override
+    {
+        if (beforeMove)
+            beforeMove(location);
+        if (failing.contains(QFileInfo(location.toLocalFile()).fileName()))
+            throw UserFacingError(QStringLiteral("The volume is read-only."));
+        trashed.append(location);
+    }
+
+    QStringList failing;
+    std::function<void(const QUrl&)> beforeMove;
+    QList<QUrl> trashed;
+};
 
 // A creation library and a plan store in one temporary account folder.
 class CreationLibraryTest : public ::testing::Test {
@@ -56,6 +78,35 @@ protected:
     {
         writeBytes(path(relative), bytes);
         return QUrl::fromLocalFile(path(relative));
+    }
+
+    // A verified copy folder under the project media folder holding one file, and its path.
+    QString copyFolder(const QString& name, const QString& fileName = QStringLiteral("clip.mov"))
+    {
+        const QString folder = path(QStringLiteral("Vellumtide Projects/Teaser/Media/") + name);
+        writeBytes(QDir(folder).filePath(fileName), "media bytes");
+        const MediaImportStorage::CopyMarker marker{{fileName, 11}};
+        writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
+        EXPECT_TRUE(MediaImportStorage::isManagedCopy(QUrl::fromLocalFile(folder)));
+        return folder;
+    }
+
+    // A clip of the file, which came from the copy folder when one is given.
+    static VideoClip clipOf(const QString& file, const std::optional<QString>& managedCopyFolder = std::nullopt)
+    {
+        VideoClip clip;
+        clip.source = VideoMediaReference(QUrl::fromLocalFile(file));
+        clip.source.managedCopyFolder = managedCopyFolder;
+        return clip;
+    }
+
+    // A saved video "Teaser" whose clips come from the copy folders.
+    CreationProject withCopies(const QStringList& folders)
+    {
+        CreationProject project = creation(QStringLiteral("Teaser"));
+        for (const QString& folder : folders)
+            project.video.clips.append(clipOf(QDir(folder).filePath(QStringLiteral("clip.mov")), folder));
+        return store->save(project);
     }
 
     CreationProject creation(const QString& title, CreationKind kind = CreationKind::video)

@@ -1,6 +1,8 @@
 #include "library/ui/CreationEditor.h"
 
+#include "library/ui/CreationAlerts.h"
 #include "library/ui/CreationEditorSurfaces.h"
+#include "library/ui/CreationViews.h"
 #include "library/ui/CreatorEditorWindow.h"
 
 #include "library/CreationEditorHost.h"
@@ -32,14 +34,6 @@ QPushButton* headerButton(const QString& text, const QString& symbol, QWidget* p
     if (!symbol.isEmpty())
         button->setIcon(SymbolIcons::icon(symbol, iconSize));
     return button;
-}
-
-void setWarning(QLabel* label, bool warning)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     warning ? AppStyle::colors().warning : AppStyle::colors().secondaryText);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -119,7 +113,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     m_errorMessage->setTextFormat(Qt::PlainText);
     m_errorMessage->setWordWrap(true);
     AppStyle::setTextStyle(m_errorMessage, AppStyle::TextStyle::caption);
-    setWarning(m_errorMessage, true);
+    CreationViews::setWarning(m_errorMessage, true);
     errorLayout->addWidget(m_errorMessage, 1);
     m_retry = new QPushButton(QStringLiteral("Retry save"), m_errorRow);
     connect(m_retry, &QPushButton::clicked, host, &CreationEditorHost::persist);
@@ -132,13 +126,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     errorLayout->addWidget(m_revealExport);
     layout->addWidget(m_errorRow);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::WindowText, AppStyle::colors().separator);
-    divider->setPalette(dividerPalette);
-    layout->addWidget(divider);
+    layout->addWidget(CreationViews::divider(this));
 
     m_editorArea = new QWidget(this);
     auto* editorLayout = new QVBoxLayout(m_editorArea);
@@ -191,7 +179,7 @@ void CreationEditor::refresh()
     if (m_name->text() != draft.title && m_name->text().trimmed() != draft.title)
         m_name->setText(draft.title);
     m_status->setText(host.saveStatus());
-    setWarning(m_status, host.error().has_value());
+    CreationViews::setWarning(m_status, host.error().has_value());
     m_openPost->setVisible(host.openablePost().has_value());
     m_openPost->setEnabled(host.canOpenPost());
     m_exports->setText(host.exportsLabel());
@@ -219,55 +207,24 @@ void CreationEditor::fillMenu()
 void CreationEditor::presentDialogs()
 {
     CreationEditorHost* host = m_host.get();
+    QPointer<CreationEditorHost> guard(host);
     if (host->deletionTarget() && !m_deleteDialog) {
-        m_deleteDialog = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this creation?"), {},
-                                         QMessageBox::NoButton, this);
-        m_deleteDialog->setAttribute(Qt::WA_DeleteOnClose);
-        m_deleteDialog->setWindowModality(Qt::WindowModal);
-        m_deleteDialog->setTextFormat(Qt::PlainText);
-        m_deleteDialog->setText(QStringLiteral("Delete this creation?"));
-        m_deleteDialog->setInformativeText(CreationEditorHost::deletionMessage(host->deletionTarget()->title));
-        if (auto* message = m_deleteDialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-            message->setTextFormat(Qt::PlainText);
-        QPushButton* keep =
-            m_deleteDialog->addButton(QStringLiteral("Delete creation · keep files"), QMessageBox::DestructiveRole);
-        QPushButton* trash = nullptr;
-        if (host->offersTrashingCopies())
-            // "&&" shows one ampersand rather than a mnemonic.
-            trash = m_deleteDialog->addButton(QStringLiteral("Delete creation && trash copied media"),
-                                              QMessageBox::DestructiveRole);
-        QPushButton* cancel = m_deleteDialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        m_deleteDialog->setDefaultButton(cancel);
-        m_deleteDialog->setEscapeButton(cancel);
-        QPointer<CreationEditorHost> guard(host);
-        connect(m_deleteDialog, &QMessageBox::finished, this, [this, guard, keep, trash] {
-            QAbstractButton* chosen = m_deleteDialog ? m_deleteDialog->clickedButton() : nullptr;
-            if (!guard)
-                return;
-            if (chosen && chosen == keep)
-                guard->deleteKeepingFiles();
-            else if (chosen && chosen == trash)
-                guard->deleteTrashingCopies();
-            else
-                guard->cancelDelete();
-        });
-        m_deleteDialog->open();
+        const auto onHost = [guard](void (CreationEditorHost::*action)()) {
+            return [guard, action] {
+                if (guard)
+                    (guard.data()->*action)();
+            };
+        };
+        m_deleteDialog = CreationAlerts::deletion(
+            this, CreationEditorHost::deletionMessage(host->deletionTarget()->title), host->offersTrashingCopies(),
+            {onHost(&CreationEditorHost::deleteKeepingFiles), onHost(&CreationEditorHost::deleteTrashingCopies),
+             onHost(&CreationEditorHost::cancelDelete)});
     }
     if (host->deletionNote() && !m_noteAlert) {
-        m_noteAlert = new QMessageBox(QMessageBox::Information, QStringLiteral("Copied media kept"), {},
-                                      QMessageBox::Ok, this);
-        m_noteAlert->setAttribute(Qt::WA_DeleteOnClose);
-        m_noteAlert->setWindowModality(Qt::WindowModal);
-        m_noteAlert->setTextFormat(Qt::PlainText);
-        m_noteAlert->setText(QStringLiteral("Copied media kept"));
-        m_noteAlert->setInformativeText(*host->deletionNote());
-        if (auto* message = m_noteAlert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-            message->setTextFormat(Qt::PlainText);
-        QPointer<CreationEditorHost> guard(host);
-        connect(m_noteAlert, &QMessageBox::finished, this, [guard] {
-            if (guard)
-                guard->dismissDeletionNote();
-        });
-        m_noteAlert->open();
+        m_noteAlert = CreationAlerts::alert(this, QMessageBox::Information, QStringLiteral("Copied media kept"),
+                                            *host->deletionNote(), [guard] {
+                                                if (guard)
+                                                    guard->dismissDeletionNote();
+                                            });
     }
 }

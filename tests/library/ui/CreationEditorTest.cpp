@@ -346,16 +346,7 @@ TEST_F(CreationEditorView, TheWindowButtonMovesTheEditorToAWindow)
 TEST_F(CreationEditorView, DeletingWithCopiedMediaNamesWhatWasKept)
 {
     // A video whose clip is a verified copy that nothing else uses.
-    const QString folder = path(QStringLiteral("Vellumtide Projects/Spring/Media/clip-A"));
-    writeBytes(QDir(folder).filePath(QStringLiteral("clip.mov")), "media bytes");
-    const MediaImportStorage::CopyMarker marker{{QStringLiteral("clip.mov"), 11}};
-    writeBytes(QDir(folder).filePath(MediaImportStorage::markerFileName), StoredJson::encode(marker, -1));
-    CreationProject project = creation(QStringLiteral("Spring"));
-    VideoClip clip;
-    clip.source = VideoMediaReference(QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("clip.mov"))));
-    clip.source.managedCopyFolder = folder;
-    project.video.clips.append(clip);
-    project = store->save(project);
+    const CreationProject project = withCopies({copyFolder(QStringLiteral("clip-A"))});
 
     show(project);
     editor->host().trash = &trash;

@@ -10,6 +10,7 @@
 #include "library/CreationStore.h"
 #include "library/ui/CreationEditor.h"
 #include "library/ui/CreationEditorSurfaces.h"
+#include "library/ui/CreationWorkspace.h"
 #include "library/ui/CreatorEditorWindow.h"
 #include "session/ArtistSession.h"
 #include "session/ui/ArtistMusicPicker.h"
@@ -46,15 +47,8 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
     m_detail = new QStackedWidget(m_splitter);
     m_posts = ArtistShellViews::placeholder(
         QStringLiteral("Posts"), QStringLiteral("Your content plans and their posts appear here."), m_detail);
-    auto* create = ArtistShellViews::placeholder(
-        QStringLiteral("Create"), QStringLiteral("Your video and graphic creations appear here."), m_detail);
-    m_create = create;
-    m_createSelection = ArtistShellViews::plainLabel({}, create);
-    AppStyle::setSecondary(m_createSelection);
-    static_cast<QVBoxLayout*>(create->layout())->insertWidget(1, m_createSelection);
     m_web = makeWebArea();
     m_detail->addWidget(m_posts);
-    m_detail->addWidget(m_create);
     m_detail->addWidget(m_web);
     m_splitter->addWidget(m_detail);
     m_splitter->setStretchFactor(0, 0);
@@ -68,10 +62,8 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
 ArtistWorkspace::~ArtistWorkspace()
 {
     // The editors save while the stores are still here.
-    if (m_editor) {
-        m_editor->host().leave();
-        delete m_editor;
-    }
+    for (CreationWorkspace* creations : findChildren<CreationWorkspace*>())
+        delete creations;
     CreatorEditorWindow::closeAll(m_state->library().creations());
     // The sheets and the alert read the state while they close.
     for (QWidget* open : {static_cast<QWidget*>(m_legalSheet.data()), static_cast<QWidget*>(m_songPlanSheet.data()),
@@ -201,7 +193,6 @@ void ArtistWorkspace::refresh()
         m_detail->setCurrentWidget(m_posts);
         break;
     case ArtistArea::create:
-        m_detail->setCurrentWidget(m_create);
         break;
     case ArtistArea::music:
     case ArtistArea::albums:
@@ -209,39 +200,42 @@ void ArtistWorkspace::refresh()
         m_detail->setCurrentWidget(m_web);
         break;
     }
-    QString selection;
-    if (const auto id = m_state->creationID()) {
-        const auto project = m_state->library().creations().project(*id);
-        selection = QStringLiteral("Open: ") + (project ? project->title : QStringLiteral("a creation no longer here"));
-    }
-    m_createSelection->setText(selection);
-    m_createSelection->setVisible(!selection.isEmpty());
-    showCreationEditor();
+    showCreateArea();
     presentSheets();
 }
 
-void ArtistWorkspace::showCreationEditor()
+void ArtistWorkspace::showCreateArea()
 {
-    std::optional<CreationProject> project;
-    if (m_state->area() == ArtistArea::create && m_state->creationID())
-        project = m_state->library().creations().project(*m_state->creationID());
-    if (m_editor && (!project || m_editor->host().draft().id != project->id)) {
-        m_editor->host().leave();
-        m_editor->hide();
-        m_editor->deleteLater();
-        m_editor = nullptr;
+    const bool shown = m_state->area() == ArtistArea::create;
+    if (!shown && m_creations) {
+        // Its editor leaves now; the view may be inside one of its own calls.
+        CreationWorkspace* leaving = m_creations;
+        m_creations = nullptr;
+        m_state->disconnect(&leaving->state());
+        if (CreationEditor* editor = leaving->editor())
+            editor->host().leave();
+        leaving->hide();
+        m_detail->removeWidget(leaving);
+        leaving->deleteLater();
     }
-    if (project && !m_editor) {
+    if (shown && !m_creations) {
         ArtistLibrary& library = m_state->library();
-        m_editor = new CreationEditor(library.creations(), library.content(), *project, false, m_desktop,
-                                      CreationEditorSurfaces::standard(), m_detail);
         ArtistWorkspaceState* state = m_state.get();
-        m_editor->host().back = [state] { state->setCreationID(std::nullopt); };
-        m_editor->host().openPost = [state](const QUuid& id) { state->openPost(id); };
-        m_detail->addWidget(m_editor);
+        CreationSelection selection{
+            .get = [state] { return state->creationID(); },
+            .set = [state](const std::optional<QUuid>& id) { state->setCreationID(id); },
+            .observe =
+                [state](QObject* receiver, std::function<void()> changed) {
+                    connect(state, &ArtistWorkspaceState::changed, receiver, std::move(changed));
+                },
+        };
+        m_creations = new CreationWorkspace(library.creations(), library.content(), std::move(selection),
+                                            [state](const QUuid& id) { state->openPost(id); }, m_desktop,
+                                            CreationEditorSurfaces::standard(), {}, m_detail);
+        m_detail->addWidget(m_creations);
     }
-    if (m_editor)
-        m_detail->setCurrentWidget(m_editor);
+    if (m_creations)
+        m_detail->setCurrentWidget(m_creations);
 }
 
 void ArtistWorkspace::presentSheets()

@@ -12,7 +12,7 @@ class ArtistLibrary;
 class FileDialogs;
 class ArtistSession;
 class ArtistWorkspaceState;
-class CreationEditor;
+class CreationWorkspace;
 class DesktopServices;
 class QDialog;
 class QLabel;
@@ -23,8 +23,8 @@ class QStackedWidget;
 
 // The signed-in workspace of one account: the sidebar of areas and account actions beside the
 // selected area. Posts shows a placeholder until its screen is built into the shell, Create the
-// editor of the opened creation or a placeholder;
-// My music and My albums show the session's music web view.
+// creation library (made anew each time the area is shown); My music and My albums show the
+// session's music web view.
 class ArtistWorkspace final : public QWidget {
     Q_OBJECT
 public:
@@ -47,8 +47,8 @@ private:
     QWidget* makeWebArea();
     void refresh();
     void presentSheets();
-    // The opened creation's editor in Create; any other editor leaves first.
-    void showCreationEditor();
+    // The Create area while it is selected; leaving the area lets its editor leave.
+    void showCreateArea();
 
     std::unique_ptr<ArtistWorkspaceState> m_state;
     std::shared_ptr<DesktopServices> m_desktop;
@@ -57,8 +57,6 @@ private:
     QSplitter* m_splitter = nullptr;
     QStackedWidget* m_detail = nullptr;
     QWidget* m_posts = nullptr;
-    QWidget* m_create = nullptr;
-    QLabel* m_createSelection = nullptr;
     QWidget* m_web = nullptr;
     QLabel* m_webTitle = nullptr;
     QMap<ArtistArea, QPushButton*> m_rows;
@@ -66,5 +64,5 @@ private:
     QPointer<QDialog> m_songPlanSheet;
     QPointer<QDialog> m_musicPickerSheet;
     QPointer<QMessageBox> m_alert;
-    QPointer<CreationEditor> m_editor;
+    QPointer<CreationWorkspace> m_creations;
 };
