@@ -16,13 +16,14 @@ public:
 
     // One premultiplied pixel graded.
     Rgba operator()(Rgba pixel) const;
-    // A run of premultiplied pixels graded in place.
-    void run(PixelPass::Lanes& lanes, int count) const;
     FrameImage apply(FrameImage image) const;
     // The grade as a stage of a fused pass (holding its own copy of the kernel).
     PixelPass::StagePtr stage() const;
 
 private:
+    // A run of premultiplied pixels graded in place (inlined into each build of the stage).
+    void run(PixelPass::Lanes& lanes, int count) const;
+
     struct Wheel {
         float x, y, exposure, saturation;
     };

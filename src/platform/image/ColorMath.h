@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,21 @@ struct Rgb {
     friend Rgb operator-(Rgb p, float s) { return {p.r - s, p.g - s, p.b - s}; }
 };
 
+// Colours of eight pixels with a colour for all of them.
+VT_VECTOR_INLINE VectorMath::RgbLanes operator*(Rgb p, const VectorMath::Floats& s)
+{
+    return {p.r * s, p.g * s, p.b * s};
+}
+
+VT_VECTOR_INLINE VectorMath::RgbLanes operator*(const VectorMath::RgbLanes& p, Rgb q)
+{
+    return {p.r * q.r, p.g * q.g, p.b * q.b};
+}
+
 namespace ColorMath {
+
+using VectorMath::Floats;
+using VectorMath::RgbLanes;
 
 // ITU-R BT.709 luma weights.
 inline constexpr float lumaRed = 0.2126f;
@@ -54,6 +70,41 @@ inline float smoothstep(float e0, float e1, float x)
 }
 
 inline Rgb mix(Rgb p, Rgb q, float t)
+{
+    return p + (q - p) * t;
+}
+
+// The same for eight pixels at once, with the same arithmetic.
+
+VT_VECTOR_INLINE RgbLanes lanes(Rgb c)
+{
+    return {VectorMath::splat(c.r), VectorMath::splat(c.g), VectorMath::splat(c.b)};
+}
+
+VT_VECTOR_INLINE Floats luma(const RgbLanes& c)
+{
+    return c.r * lumaRed + c.g * lumaGreen + c.b * lumaBlue;
+}
+
+using VectorMath::clamp01;
+
+VT_VECTOR_INLINE RgbLanes clamp01(const RgbLanes& c)
+{
+    return {clamp01(c.r), clamp01(c.g), clamp01(c.b)};
+}
+
+VT_VECTOR_INLINE RgbLanes max(const RgbLanes& c, float floor)
+{
+    return {VectorMath::max(c.r, floor), VectorMath::max(c.g, floor), VectorMath::max(c.b, floor)};
+}
+
+VT_VECTOR_INLINE Floats smoothstep(float e0, float e1, const Floats& x)
+{
+    const Floats t = clamp01((x - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+VT_VECTOR_INLINE RgbLanes mix(const RgbLanes& p, const RgbLanes& q, float t)
 {
     return p + (q - p) * t;
 }

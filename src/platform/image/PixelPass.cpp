@@ -3,6 +3,7 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 namespace PixelPass {
 
@@ -31,12 +32,36 @@ void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
         const Rgba p = pixels[i];
         lanes.r[i] = p.r, lanes.g[i] = p.g, lanes.b[i] = p.b, lanes.a[i] = p.a;
     }
+    // Clear pixels up to the end of the last vector, so kernels work on whole vectors.
+    const int padded = std::min(runLength, (count + VectorMath::width - 1) / VectorMath::width * VectorMath::width);
+    for (int i = count; i < padded; ++i)
+        lanes.r[i] = lanes.g[i] = lanes.b[i] = lanes.a[i] = 0;
 }
 
 void storeLanes(const Lanes& lanes, int count, Rgba* pixels)
 {
     for (int i = 0; i < count; ++i)
         pixels[i] = Rgba{lanes.r[i], lanes.g[i], lanes.b[i], lanes.a[i]};
+}
+
+namespace {
+
+std::atomic<bool>& wideVectorsFlag()
+{
+    static std::atomic<bool> flag(__builtin_cpu_supports("avx2"));
+    return flag;
+}
+
+} // namespace
+
+bool wideVectors()
+{
+    return wideVectorsFlag().load(std::memory_order_relaxed);
+}
+
+void setWideVectors(bool enabled)
+{
+    wideVectorsFlag().store(enabled && __builtin_cpu_supports("avx2"), std::memory_order_relaxed);
 }
 
 void Stage::run(Rgba* pixels, int count, int x, int y) const
