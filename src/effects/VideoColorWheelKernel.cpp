@@ -5,8 +5,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 using namespace ColorMath;
+
+namespace {
+
+enum class Curve { brightness, contrast };
+
+// The sampled curve for a setting. A grade is made ready for every frame, so the tables of the
+// last few settings are kept and shared instead of being sampled again.
+std::shared_ptr<const ToneTable> curveTable(Curve curve, double setting, const std::function<float(float)>& function)
+{
+    struct Entry {
+        Curve curve;
+        double setting;
+        std::shared_ptr<const ToneTable> table;
+    };
+    constexpr std::size_t kept = 8;
+    static std::mutex mutex;
+    static std::deque<Entry> recent;
+    const auto find = [&]() -> std::shared_ptr<const ToneTable> {
+        for (const Entry& entry : recent) {
+            if (entry.curve == curve && entry.setting == setting)
+                return entry.table;
+        }
+        return nullptr;
+    };
+    {
+        const std::lock_guard lock(mutex);
+        if (auto table = find())
+            return table;
+    }
+    auto table = std::make_shared<const ToneTable>(function);
+    const std::lock_guard lock(mutex);
+    if (auto other = find())
+        return other;
+    recent.push_front({curve, setting, table});
+    if (recent.size() > kept)
+        recent.pop_back();
+    return table;
+}
+
+} // namespace
 
 VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
 {
@@ -25,7 +67,7 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     const float brightness = static_cast<float>(wheels.brightness);
     if (std::abs(brightness) > 0.000001f) {
         const double power = std::exp2(-wheels.brightness);
-        m_brightnessCurve.emplace([power](float l) {
+        m_brightnessCurve = curveTable(Curve::brightness, power, [power](float l) {
             return static_cast<float>(std::pow(std::clamp<double>(l, 0, 1), power) + std::max(0.0, double(l) - 1));
         });
     }
@@ -33,7 +75,7 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     if (std::abs(contrast - 1) > 0.000001f) {
         // A bounded S-curve on perceptual luminance.
         const double k = contrast;
-        m_contrastCurve.emplace([k](float l) {
+        m_contrastCurve = curveTable(Curve::contrast, k, [k](float l) {
             const double p = std::pow(std::clamp<double>(l, 0, 1), 1 / 2.2);
             const double lo = std::pow(p, k), hi = std::pow(1 - p, k);
             const double curved = std::pow(lo / std::max(lo + hi, 0.000001), 2.2);

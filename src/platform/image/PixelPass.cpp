@@ -13,8 +13,8 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
         return;
     // Small images are not worth waking the pool for; larger ones get a few bands per thread, each
     // big enough that scheduling it costs far less than working it.
-    constexpr long long pixelsPerBand = 1 << 15;
-    constexpr int bandsPerThread = 4;
+    constexpr long long pixelsPerBand = 1 << 14;
+    constexpr int bandsPerThread = 8;
     const long long pixels = static_cast<long long>(rows) * std::max(pixelsPerRow, 1);
     const int threads = cv::getNumThreads();
     if (pixels <= pixelsPerBand || threads <= 1) {
@@ -26,7 +26,8 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
                       static_cast<double>(bands));
 }
 
-void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
+// Copies that the compiler vectorises; the AVX2 build moves twice as much per instruction.
+[[gnu::target_clones("avx2", "default")]] void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
 {
     for (int i = 0; i < count; ++i) {
         const Rgba p = pixels[i];
@@ -38,7 +39,7 @@ void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
         lanes.r[i] = lanes.g[i] = lanes.b[i] = lanes.a[i] = 0;
 }
 
-void storeLanes(const Lanes& lanes, int count, Rgba* pixels)
+[[gnu::target_clones("avx2", "default")]] void storeLanes(const Lanes& lanes, int count, Rgba* pixels)
 {
     for (int i = 0; i < count; ++i)
         pixels[i] = Rgba{lanes.r[i], lanes.g[i], lanes.b[i], lanes.a[i]};
