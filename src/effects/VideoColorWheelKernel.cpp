@@ -87,9 +87,12 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     m_exposes = m_master.exposure != 0 || m_shadows.exposure != 0 || m_midtones.exposure != 0 || m_highlights.exposure != 0;
 }
 
+template <int N>
 VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count) const
 {
     using namespace VectorMath;
+    using Floats = VectorMath::Floats<N>;
+    using RgbLanes = VectorMath::RgbLanes<N>;
     const Wheel master = m_master, shadows = m_shadows, midtones = m_midtones, highlights = m_highlights;
     const Rgb gains{m_gainRed, m_gainGreen, m_gainBlue};
     const bool blackPoint = std::abs(m_blackPoint) > 0.000001f;
@@ -100,8 +103,8 @@ VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count)
         const Floats l = VectorMath::max(luma(c), 0.0f);
         return c * (curve(l) / VectorMath::max(l, 0.000001f));
     };
-    for (int i = 0; i < count; i += width) {
-        const RgbaLanes p = PixelPass::loadPixels(l, i);
+    for (int i = 0; i < count; i += N) {
+        const RgbaLanes<N> p = PixelPass::loadPixels<N>(l, i);
         const RgbLanes source = PixelPass::unpremultiplied(p);
 
         // White balance, temperature and tint as one set of gains.
@@ -111,7 +114,7 @@ VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count)
         const Floats y = clamp01(luma(rgb));
         const Floats ws = 1.0f - smoothstep(0.02f, 0.35f, y);
         const Floats wh = smoothstep(0.35f, 0.9f, y);
-        const Floats wm = VectorMath::max(splat(0.0f), 1.0f - ws - wh);
+        const Floats wm = VectorMath::max(0.0f, 1.0f - ws - wh);
         const auto local = [&](float s, float m, float h) { return s * ws + m * wm + h * wh; };
 
         // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
@@ -129,7 +132,7 @@ VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count)
         if (m_exposes) {
             const Floats stops = master.exposure + local(shadows.exposure, midtones.exposure, highlights.exposure);
             Floats gain;
-            for (int k = 0; k < width; ++k)
+            for (int k = 0; k < N; ++k)
                 gain.v[k] = std::exp2(stops.v[k]);
             rgb = rgb * gain;
         }
@@ -145,7 +148,7 @@ VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count)
             rgb = scaleByCurve(*m_contrastCurve, rgb);
 
         const RgbLanes graded = ColorMath::max(rgb, 0.0f);
-        PixelPass::storePixels(l, i, RgbaLanes{(source.r * keep + graded.r * mix) * p.a, (source.g * keep + graded.g * mix) * p.a,
+        PixelPass::storePixels(l, i, RgbaLanes<N>{(source.r * keep + graded.r * mix) * p.a, (source.g * keep + graded.g * mix) * p.a,
                                                (source.b * keep + graded.b * mix) * p.a, p.a});
     }
 }
@@ -154,7 +157,7 @@ Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
 {
     PixelPass::Lanes lanes;
     PixelPass::loadLanes(&pixel, 1, lanes);
-    run(lanes, 1);
+    run<VectorMath::Baseline::width>(lanes, 1);
     Rgba graded;
     PixelPass::storeLanes(lanes, 1, &graded);
     return graded;
@@ -162,7 +165,9 @@ Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
 
 PixelPass::StagePtr VideoColorWheelKernel::stage() const
 {
-    return PixelPass::laneStage([kernel = *this](PixelPass::Lanes& lanes, int count, int, int) { kernel.run(lanes, count); });
+    return PixelPass::laneStage([kernel = *this](PixelPass::Lanes& lanes, int count, int, int, auto isa) {
+        kernel.run<decltype(isa)::width>(lanes, count);
+    });
 }
 
 FrameImage VideoColorWheelKernel::apply(FrameImage image) const

@@ -22,6 +22,7 @@ public:
 
 private:
     // A run of premultiplied pixels graded in place (inlined into each build of the stage).
+    template <int N>
     void run(PixelPass::Lanes& lanes, int count) const;
 
     struct Wheel {

@@ -47,33 +47,34 @@ Rgb ColorCube::lookup(Rgb encoded) const
 }
 
 template <typename Isa>
-VT_VECTOR_INLINE VectorMath::RgbLanes ColorCube::lookup(const VectorMath::RgbLanes& encoded, Isa) const
+VT_VECTOR_INLINE VectorMath::RgbLanes<Isa::width> ColorCube::lookup(const VectorMath::RgbLanes<Isa::width>& encoded, Isa) const
 {
     using namespace VectorMath;
+    constexpr int w = Isa::width;
     const int last = m_dimension - 1, n = m_dimension;
-    const auto locate = [last](const Floats& v, Ints& index, Floats& fraction) {
-        const Floats position = ColorMath::clamp01(v) * static_cast<float>(last);
+    const auto locate = [last](const Floats<w>& v, Ints<w>& index, Floats<w>& fraction) {
+        const Floats<w> position = ColorMath::clamp01(v) * static_cast<float>(last);
         // Not a number reads the first cell (and gives not a number).
-        index = select(position >= 0.0f, min(truncated(position), last - 1), splat(0));
+        index = select(position >= 0.0f, min(truncated(position), last - 1), Ints<w>::splat(0));
         fraction = position - toFloats(index);
     };
-    Ints ri, gi, bi;
-    Floats rf, gf, bf;
+    Ints<w> ri, gi, bi;
+    Floats<w> rf, gf, bf;
     locate(encoded.r, ri, rf);
     locate(encoded.g, gi, gf);
     locate(encoded.b, bi, bf);
-    const Ints corner = (bi * n + gi) * n + ri;
-    RgbLanes out;
+    const Ints<w> corner = (bi * n + gi) * n + ri;
+    RgbLanes<w> out;
     if constexpr (std::is_same_v<Isa, Wide>) {
-        alignas(32) std::int32_t corners[width];
-        alignas(32) float fractions[3][width], values[3][width];
-        store(fractions[0], rf), store(fractions[1], gf), store(fractions[2], bf);
+        alignas(32) std::int32_t corners[w];
+        alignas(32) float fractions[3][w], values[3][w];
+        rf.store(fractions[0]), gf.store(fractions[1]), bf.store(fractions[2]);
         std::memcpy(corners, &corner.v, sizeof corners);
         interpolateWide(corners, fractions[0], fractions[1], fractions[2], values[0], values[1], values[2]);
-        out = {load(values[0]), load(values[1]), load(values[2])};
+        out = {Floats<w>::load(values[0]), Floats<w>::load(values[1]), Floats<w>::load(values[2])};
     } else {
         // Each cell read as whole entries, as in the scalar lookup.
-        for (int i = 0; i < width; ++i) {
+        for (int i = 0; i < w; ++i) {
             const Rgb c = interpolate(static_cast<std::size_t>(corner.v[i]), rf.v[i], gf.v[i], bf.v[i]);
             out.r.v[i] = c.r, out.g.v[i] = c.g, out.b.v[i] = c.b;
         }
@@ -103,7 +104,7 @@ void ColorCube::interpolateWide(const std::int32_t* corner, const float* rf, con
     // The blends of interpolate() two entries at a time: [000 | 010] with [100 | 110] and
     // [001 | 011] with [101 | 111] along red, then the pairs along green, then the halves along blue.
     const std::size_t greenStep = 4 * static_cast<std::size_t>(m_dimension), blueStep = greenStep * m_dimension;
-    for (int i = 0; i < VectorMath::width; ++i) {
+    for (int i = 0; i < VectorMath::Wide::width; ++i) {
         const float* e = m_data + 4 * static_cast<std::size_t>(corner[i]);
         const float* f = e + blueStep;
         const __m256 alongRed0 = blend(entryPair(e, e + greenStep), entryPair(e + 4, e + greenStep + 4), rf[i]);
@@ -157,33 +158,34 @@ struct CubeRun {
     void operator()(PixelPass::Lanes& l, int count, int, int, Isa isa) const
     {
         using namespace VectorMath;
+        constexpr int w = Isa::width;
         const ToneTable& encode = SrgbTransfer::encodeCurve();
         const ToneTable& decode = SrgbTransfer::decodeCurve();
         // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
-        const auto encoded = [&](const Floats& v) {
-            const Mask inside = (v > 0.0f) & (v < 1.0f);
-            return select(inside, encode(select(inside, v, splat(0.0f))), select(v > 0.0f, splat(1.0f), splat(0.0f)));
+        const auto encoded = [&](const Floats<w>& v) {
+            const Mask<w> inside = (v > 0.0f) & (v < 1.0f);
+            return select(inside, encode(select(inside, v, 0.0f)), select(v > 0.0f, Floats<w>::splat(1.0f), 0.0f));
         };
-        const auto decoded = [&](const Floats& v) {
-            const Mask negative = v < 0.0f;
-            const Floats magnitude = decode(select(negative, -v, v));
+        const auto decoded = [&](const Floats<w>& v) {
+            const Mask<w> negative = v < 0.0f;
+            const Floats<w> magnitude = decode(select(negative, -v, v));
             return select(negative, -magnitude, magnitude);
         };
         const float keep = 1.0f - mix;
-        for (int i = 0; i < count; i += width) {
-            const RgbaLanes p = PixelPass::loadPixels(l, i);
-            const RgbLanes c = PixelPass::unpremultiplied(p);
-            const RgbLanes looked = cube.lookup(RgbLanes{encoded(c.r), encoded(c.g), encoded(c.b)}, isa);
-            const RgbLanes linear{decoded(looked.r), decoded(looked.g), decoded(looked.b)};
+        for (int i = 0; i < count; i += w) {
+            const RgbaLanes<w> p = PixelPass::loadPixels<w>(l, i);
+            const RgbLanes<w> c = PixelPass::unpremultiplied(p);
+            const RgbLanes<w> looked = cube.lookup(RgbLanes<w>{encoded(c.r), encoded(c.g), encoded(c.b)}, isa);
+            const RgbLanes<w> linear{decoded(looked.r), decoded(looked.g), decoded(looked.b)};
             if (mix == 1) {
                 PixelPass::storePixels(l, i, PixelPass::premultiplied(linear, p));
                 continue;
             }
-            const Mask live = p.a > 0.0f;
-            const Floats take = mix * p.a;
-            PixelPass::storePixels(l, i, RgbaLanes{select(live, p.r * keep + linear.r * take, p.r),
-                                                   select(live, p.g * keep + linear.g * take, p.g),
-                                                   select(live, p.b * keep + linear.b * take, p.b), p.a});
+            const Mask<w> live = p.a > 0.0f;
+            const Floats<w> take = mix * p.a;
+            PixelPass::storePixels(l, i, RgbaLanes<w>{select(live, p.r * keep + linear.r * take, p.r),
+                                                      select(live, p.g * keep + linear.g * take, p.g),
+                                                      select(live, p.b * keep + linear.b * take, p.b), p.a});
         }
     }
 };

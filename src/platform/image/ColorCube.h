@@ -19,9 +19,9 @@ public:
     int dimension() const { return m_dimension; }
     // Looks up an encoded colour; coordinates are clamped to 0 to 1.
     Rgb lookup(Rgb encoded) const;
-    // The same for eight colours, with the same arithmetic.
+    // The same for a vector of colours, with the same arithmetic.
     template <typename Isa>
-    VectorMath::RgbLanes lookup(const VectorMath::RgbLanes& encoded, Isa) const;
+    VectorMath::RgbLanes<Isa::width> lookup(const VectorMath::RgbLanes<Isa::width>& encoded, Isa) const;
 
     // Unpremultiplies, encodes to sRGB, looks up, decodes back to linear light and mixes the
     // result with the input by `mix` (0 keeps the input, 1 is the cube's colour). Alpha is kept.

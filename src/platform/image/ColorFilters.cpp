@@ -9,6 +9,7 @@ namespace ColorFilters {
 
 using namespace ColorMath;
 using VectorMath::RgbaLanes;
+using VectorMath::RgbLanes;
 
 PixelPass::StagePtr colorControlsStage(double brightness, double contrast, double saturation)
 {
@@ -16,9 +17,9 @@ PixelPass::StagePtr colorControlsStage(double brightness, double contrast, doubl
         return nullptr;
     const float b = static_cast<float>(brightness), k = static_cast<float>(contrast),
                 s = static_cast<float>(saturation);
-    return PixelPass::unpremultipliedStage([=](const RgbLanes& c) {
-        const Floats y = luma(c);
-        const RgbLanes saturated = (c - y) * s + y;
+    return PixelPass::unpremultipliedStage([=](const auto& c) {
+        const auto y = luma(c);
+        const auto saturated = (c - y) * s + y;
         return (saturated + (b - 0.5f)) * k + 0.5f;
     });
 }
@@ -34,7 +35,7 @@ PixelPass::StagePtr exposureStage(double ev)
         return nullptr;
     const float gain = static_cast<float>(std::exp2(ev));
     // A gain commutes with premultiplication, so alpha needs no division here.
-    return PixelPass::premultipliedStage([=](const RgbaLanes& p) { return RgbaLanes{p.r * gain, p.g * gain, p.b * gain, p.a}; });
+    return PixelPass::premultipliedStage([=](const auto& p) { return RgbaLanes{p.r * gain, p.g * gain, p.b * gain, p.a}; });
 }
 
 FrameImage exposure(FrameImage image, double ev)
@@ -84,7 +85,7 @@ PixelPass::StagePtr temperatureAndTintStage(double neutralKelvin, double neutral
         return nullptr;
     const Rgb gains = temperatureAndTintGains(neutralKelvin, neutralTint, targetKelvin, targetTint);
     return PixelPass::premultipliedStage(
-        [=](const RgbaLanes& p) { return RgbaLanes{p.r * gains.r, p.g * gains.g, p.b * gains.b, p.a}; });
+        [=](const auto& p) { return RgbaLanes{p.r * gains.r, p.g * gains.g, p.b * gains.b, p.a}; });
 }
 
 FrameImage temperatureAndTint(FrameImage image, double neutralKelvin, double neutralTint, double targetKelvin,
@@ -105,15 +106,16 @@ PixelPass::StagePtr highlightShadowStage(double highlights, double shadows)
         return static_cast<float>(std::pow(shaped, 2.2) + std::max(0.0, double(l) - 1));
     });
     // Black and lanes without a luminance above 0 keep their colour.
-    return PixelPass::laneStage([curve = std::move(curve)](PixelPass::Lanes& lanes, int count, int, int) {
-        for (int i = 0; i < count; i += VectorMath::width) {
-            const RgbaLanes p = PixelPass::loadPixels(lanes, i);
-            const RgbLanes c = PixelPass::unpremultiplied(p);
-            const Floats l = luma(c);
-            const VectorMath::Mask lit = l > 0.0f;
-            const Floats factor = curve(VectorMath::select(lit, l, VectorMath::splat(0.0f))) / l;
-            const RgbLanes shaped{VectorMath::select(lit, c.r * factor, c.r), VectorMath::select(lit, c.g * factor, c.g),
-                                  VectorMath::select(lit, c.b * factor, c.b)};
+    return PixelPass::laneStage([curve = std::move(curve)](PixelPass::Lanes& lanes, int count, int, int, auto isa) {
+        constexpr int n = decltype(isa)::width;
+        using VectorMath::select;
+        for (int i = 0; i < count; i += n) {
+            const auto p = PixelPass::loadPixels<n>(lanes, i);
+            const auto c = PixelPass::unpremultiplied(p);
+            const auto l = luma(c);
+            const auto lit = l > 0.0f;
+            const auto factor = curve(select(lit, l, 0.0f)) / l;
+            const RgbLanes shaped{select(lit, c.r * factor, c.r), select(lit, c.g * factor, c.g), select(lit, c.b * factor, c.b)};
             PixelPass::storePixels(lanes, i, PixelPass::premultiplied(shaped, p));
         }
     });
@@ -132,7 +134,7 @@ PixelPass::StagePtr sepiaStage(double intensity)
     constexpr Rgb rawTone{1.0f, 0.78f, 0.52f};
     const Rgb tone = rawTone * (1.0f / luma(rawTone));
     const float t = static_cast<float>(intensity);
-    return PixelPass::unpremultipliedStage([=](const RgbLanes& c) { return mix(c, tone * luma(c), t); });
+    return PixelPass::unpremultipliedStage([=](const auto& c) { return mix(c, tone * luma(c), t); });
 }
 
 FrameImage sepia(FrameImage image, double intensity)
@@ -155,11 +157,11 @@ PixelPass::StagePtr colorMatrixStage(const ColorMatrix& m)
 {
     if (m.isIdentity())
         return nullptr;
-    return PixelPass::premultipliedStage([m](const RgbaLanes& p) {
-        const Floats inverse = PixelPass::inverseAlpha(p.a);
-        const Floats r = p.r * inverse, g = p.g * inverse, b = p.b * inverse;
+    return PixelPass::premultipliedStage([m](const auto& p) {
+        const auto inverse = PixelPass::inverseAlpha(p.a);
+        const auto r = p.r * inverse, g = p.g * inverse, b = p.b * inverse;
         const auto dot = [&](const float* v) { return r * v[0] + g * v[1] + b * v[2] + p.a * v[3]; };
-        const Floats a = clamp01(dot(m.alpha) + m.bias[3]);
+        const auto a = clamp01(dot(m.alpha) + m.bias[3]);
         return RgbaLanes{(dot(m.red) + m.bias[0]) * a, (dot(m.green) + m.bias[1]) * a, (dot(m.blue) + m.bias[2]) * a, a};
     });
 }
@@ -176,12 +178,11 @@ PixelPass::StagePtr vignetteStage(double centerX, double centerY, double radius,
     const float cx = static_cast<float>(centerX), cy = static_cast<float>(centerY);
     const float inner = static_cast<float>(radius * 0.5), outer = static_cast<float>(radius * 1.5);
     const float k = static_cast<float>(intensity);
-    return PixelPass::positionedStage([=](const RgbaLanes& p, const Floats& x, const Floats& y) {
-        const Floats dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-        const Floats d = VectorMath::sqrt(dx * dx + dy * dy);
+    return PixelPass::positionedStage([=](const auto& p, const auto& x, const auto& y) {
+        const auto dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const auto d = VectorMath::sqrt(dx * dx + dy * dy);
         // Inside the inner radius the pixel is kept as it is.
-        const Floats factor = VectorMath::select(d <= inner, VectorMath::splat(1.0f),
-                                                 VectorMath::max(VectorMath::splat(0.0f), 1.0f - k * smoothstep(inner, outer, d)));
+        const auto factor = VectorMath::select(d <= inner, 1.0f, VectorMath::max(0.0f, 1.0f - k * smoothstep(inner, outer, d)));
         return RgbaLanes{p.r * factor, p.g * factor, p.b * factor, p.a};
     });
 }

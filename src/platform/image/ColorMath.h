@@ -21,21 +21,20 @@ struct Rgb {
     friend Rgb operator-(Rgb p, float s) { return {p.r - s, p.g - s, p.b - s}; }
 };
 
-// Colours of eight pixels with a colour for all of them.
-VT_VECTOR_INLINE VectorMath::RgbLanes operator*(Rgb p, const VectorMath::Floats& s)
+// Colours of N pixels with one colour for all of them.
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> operator*(Rgb p, const VectorMath::Floats<N>& s)
 {
     return {p.r * s, p.g * s, p.b * s};
 }
 
-VT_VECTOR_INLINE VectorMath::RgbLanes operator*(const VectorMath::RgbLanes& p, Rgb q)
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> operator*(const VectorMath::RgbLanes<N>& p, Rgb q)
 {
     return {p.r * q.r, p.g * q.g, p.b * q.b};
 }
 
 namespace ColorMath {
-
-using VectorMath::Floats;
-using VectorMath::RgbLanes;
 
 // ITU-R BT.709 luma weights.
 inline constexpr float lumaRed = 0.2126f;
@@ -74,37 +73,36 @@ inline Rgb mix(Rgb p, Rgb q, float t)
     return p + (q - p) * t;
 }
 
-// The same for eight pixels at once, with the same arithmetic.
+// The same for N pixels at once, with the same arithmetic.
+using VectorMath::clamp01;
 
-VT_VECTOR_INLINE RgbLanes lanes(Rgb c)
-{
-    return {VectorMath::splat(c.r), VectorMath::splat(c.g), VectorMath::splat(c.b)};
-}
-
-VT_VECTOR_INLINE Floats luma(const RgbLanes& c)
+template <int N>
+VT_VECTOR_INLINE VectorMath::Floats<N> luma(const VectorMath::RgbLanes<N>& c)
 {
     return c.r * lumaRed + c.g * lumaGreen + c.b * lumaBlue;
 }
 
-using VectorMath::clamp01;
-
-VT_VECTOR_INLINE RgbLanes clamp01(const RgbLanes& c)
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> clamp01(const VectorMath::RgbLanes<N>& c)
 {
     return {clamp01(c.r), clamp01(c.g), clamp01(c.b)};
 }
 
-VT_VECTOR_INLINE RgbLanes max(const RgbLanes& c, float floor)
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> max(const VectorMath::RgbLanes<N>& c, float floor)
 {
     return {VectorMath::max(c.r, floor), VectorMath::max(c.g, floor), VectorMath::max(c.b, floor)};
 }
 
-VT_VECTOR_INLINE Floats smoothstep(float e0, float e1, const Floats& x)
+template <int N>
+VT_VECTOR_INLINE VectorMath::Floats<N> smoothstep(float e0, float e1, const VectorMath::Floats<N>& x)
 {
-    const Floats t = clamp01((x - e0) / (e1 - e0));
+    const VectorMath::Floats<N> t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
 }
 
-VT_VECTOR_INLINE RgbLanes mix(const RgbLanes& p, const RgbLanes& q, float t)
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> mix(const VectorMath::RgbLanes<N>& p, const VectorMath::RgbLanes<N>& q, float t)
 {
     return p + (q - p) * t;
 }

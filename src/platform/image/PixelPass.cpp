@@ -34,7 +34,7 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
         lanes.r[i] = p.r, lanes.g[i] = p.g, lanes.b[i] = p.b, lanes.a[i] = p.a;
     }
     // Clear pixels up to the end of the last vector, so kernels work on whole vectors.
-    const int padded = std::min(runLength, (count + VectorMath::width - 1) / VectorMath::width * VectorMath::width);
+    const int padded = std::min(runLength, (count + VectorMath::maximumWidth - 1) / VectorMath::maximumWidth * VectorMath::maximumWidth);
     for (int i = count; i < padded; ++i)
         lanes.r[i] = lanes.g[i] = lanes.b[i] = lanes.a[i] = 0;
 }

@@ -122,15 +122,15 @@ FrameImage mapUnpremultiplied(FrameImage image, F f)
 }
 
 // One run of pixels as four channel arrays (premultiplied), so per-pixel arithmetic over a run
-// works on VectorMath::width pixels at a time. Kernels may read and write the values past `count`
-// up to the next multiple of that width: loadLanes fills them with clear pixels.
+// works on several pixels at a time. Kernels may read and write the values past `count` up to the
+// next multiple of VectorMath::maximumWidth: loadLanes fills them with clear pixels.
 struct Lanes {
     alignas(64) float r[runLength];
     alignas(64) float g[runLength];
     alignas(64) float b[runLength];
     alignas(64) float a[runLength];
 };
-static_assert(runLength % VectorMath::width == 0);
+static_assert(runLength % VectorMath::maximumWidth == 0);
 
 void loadLanes(const Rgba* pixels, int count, Lanes& lanes);
 void storeLanes(const Lanes& lanes, int count, Rgba* pixels);
@@ -148,38 +148,41 @@ inline float inverseAlpha(float alpha)
     return live ? inverse : 0.0f;
 }
 
-VT_VECTOR_INLINE VectorMath::Floats inverseAlpha(const VectorMath::Floats& alpha)
+template <int N>
+VT_VECTOR_INLINE VectorMath::Floats<N> inverseAlpha(const VectorMath::Floats<N>& alpha)
 {
-    using namespace VectorMath;
-    const Mask live = alpha > 0.0f;
-    return select(live, 1.0f / select(live, alpha, splat(1.0f)), splat(0.0f));
+    const VectorMath::Mask<N> live = alpha > 0.0f;
+    return VectorMath::select(live, 1.0f / VectorMath::select(live, alpha, 1.0f), 0.0f);
 }
 
-// Eight pixels of a run, from vector index i (a multiple of the vector width).
-VT_VECTOR_INLINE VectorMath::RgbaLanes loadPixels(const Lanes& l, int i)
+// N pixels of a run, from index i (a multiple of N).
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbaLanes<N> loadPixels(const Lanes& l, int i)
 {
-    using VectorMath::load;
-    return {load(l.r + i), load(l.g + i), load(l.b + i), load(l.a + i)};
+    using F = VectorMath::Floats<N>;
+    return {F::load(l.r + i), F::load(l.g + i), F::load(l.b + i), F::load(l.a + i)};
 }
 
-VT_VECTOR_INLINE void storePixels(Lanes& l, int i, const VectorMath::RgbaLanes& p)
+template <int N>
+VT_VECTOR_INLINE void storePixels(Lanes& l, int i, const VectorMath::RgbaLanes<N>& p)
 {
-    using VectorMath::store;
-    store(l.r + i, p.r), store(l.g + i, p.g), store(l.b + i, p.b), store(l.a + i, p.a);
+    p.r.store(l.r + i), p.g.store(l.g + i), p.b.store(l.b + i), p.a.store(l.a + i);
 }
 
-// The colour of eight pixels without their alpha (clear pixels give black).
-VT_VECTOR_INLINE VectorMath::RgbLanes unpremultiplied(const VectorMath::RgbaLanes& p)
+// The colour of pixels without their alpha (clear pixels give black).
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> unpremultiplied(const VectorMath::RgbaLanes<N>& p)
 {
-    const VectorMath::Floats inverse = inverseAlpha(p.a);
+    const VectorMath::Floats<N> inverse = inverseAlpha(p.a);
     return {p.r * inverse, p.g * inverse, p.b * inverse};
 }
 
 // Colour premultiplied by the pixels' alpha; clear pixels keep the values they had.
-VT_VECTOR_INLINE VectorMath::RgbaLanes premultiplied(const VectorMath::RgbLanes& c, const VectorMath::RgbaLanes& p)
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbaLanes<N> premultiplied(const VectorMath::RgbLanes<N>& c, const VectorMath::RgbaLanes<N>& p)
 {
     using VectorMath::select;
-    const VectorMath::Mask live = p.a > 0.0f;
+    const VectorMath::Mask<N> live = p.a > 0.0f;
     return {select(live, c.r * p.a, p.r), select(live, c.g * p.a, p.g), select(live, c.b * p.a, p.b), p.a};
 }
 
@@ -206,8 +209,8 @@ private:
 };
 
 // A stage from run(Lanes&, int count, int x, int y), or run(Lanes&, count, x, y, isa) with a
-// VectorMath instruction-set tag. It is built twice: for baseline x86-64 and, everything it calls
-// inlined, for AVX2; wideVectors() picks one.
+// VectorMath instruction-set tag. It is built twice, for baseline x86-64 and (with everything it
+// calls inlined) for AVX2; wideVectors() picks one.
 template <typename R>
 class LaneStage final : public Stage {
 public:
@@ -245,19 +248,20 @@ StagePtr laneStage(R run)
 }
 
 // Lane forms of the per-pixel functions above; f is inlined into a loop over the run. Where f
-// also takes eight pixels at once (VectorMath::RgbaLanes or RgbLanes, and coordinates as Floats),
-// the loop goes eight pixels at a time.
+// takes the pixels of a vector at once (VectorMath::RgbaLanes<N> or RgbLanes<N>, coordinates as
+// Floats<N>), the loop goes a vector at a time.
 template <typename F>
 struct PositionedLanes {
     F f;
-    void operator()(Lanes& l, int count, int x, int y) const
+    template <typename Isa>
+    void operator()(Lanes& l, int count, int x, int y, Isa) const
     {
-        using namespace VectorMath;
-        if constexpr (std::is_invocable_v<const F&, RgbaLanes, Floats, Floats>) {
-            const Floats offsets{FloatBits{0, 1, 2, 3, 4, 5, 6, 7}};
-            const Floats row = splat(static_cast<float>(y));
-            for (int i = 0; i < count; i += width)
-                storePixels(l, i, f(loadPixels(l, i), splat(static_cast<float>(x + i)) + offsets, row));
+        constexpr int n = Isa::width;
+        using Floats = VectorMath::Floats<n>;
+        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbaLanes<n>, Floats, Floats>) {
+            const Floats row = Floats::splat(static_cast<float>(y));
+            for (int i = 0; i < count; i += n)
+                storePixels(l, i, f(loadPixels<n>(l, i), Floats::splat(static_cast<float>(x + i)) + VectorMath::ramp<n>(), row));
         } else {
             for (int i = 0; i < count; ++i) {
                 const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]}, x + i, y);
@@ -270,11 +274,13 @@ struct PositionedLanes {
 template <typename F>
 struct PremultipliedLanes {
     F f;
-    void operator()(Lanes& l, int count, int, int) const
+    template <typename Isa>
+    void operator()(Lanes& l, int count, int, int, Isa) const
     {
-        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbaLanes>) {
-            for (int i = 0; i < count; i += VectorMath::width)
-                storePixels(l, i, f(loadPixels(l, i)));
+        constexpr int n = Isa::width;
+        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbaLanes<n>>) {
+            for (int i = 0; i < count; i += n)
+                storePixels(l, i, f(loadPixels<n>(l, i)));
         } else {
             for (int i = 0; i < count; ++i) {
                 const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]});
@@ -287,11 +293,13 @@ struct PremultipliedLanes {
 template <typename F>
 struct UnpremultipliedLanes {
     F f;
-    void operator()(Lanes& l, int count, int, int) const
+    template <typename Isa>
+    void operator()(Lanes& l, int count, int, int, Isa) const
     {
-        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbLanes>) {
-            for (int i = 0; i < count; i += VectorMath::width) {
-                const VectorMath::RgbaLanes p = loadPixels(l, i);
+        constexpr int n = Isa::width;
+        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbLanes<n>>) {
+            for (int i = 0; i < count; i += n) {
+                const VectorMath::RgbaLanes<n> p = loadPixels<n>(l, i);
                 storePixels(l, i, premultiplied(f(unpremultiplied(p)), p));
             }
         } else {

@@ -77,26 +77,28 @@ struct CurveRun {
     float x0, x1, y0, y1, startSlope, endSlope, scale;
     std::vector<float> table; // the stage's own copy
 
-    VT_VECTOR_INLINE VectorMath::Floats operator()(const VectorMath::Floats& x) const
+    template <int N>
+    VT_VECTOR_INLINE VectorMath::Floats<N> operator()(const VectorMath::Floats<N>& x) const
     {
         using namespace VectorMath;
-        const Mask inside = (x >= x0) & (x < x1);
-        const Floats position = (select(inside, x, splat(x0)) - x0) * scale;
-        const Ints index = min(truncated(position), tableSteps - 1);
-        const Floats fraction = position - toFloats(index);
-        const Floats sampled = gather(table.data(), index) * (1.0f - fraction)
-            + gather(table.data() + 1, index) * fraction;
-        const Floats below = y0 + (x - x0) * startSlope, above = y1 + (x - x1) * endSlope;
+        const Mask<N> inside = (x >= x0) & (x < x1);
+        const Floats<N> position = (select(inside, x, x0) - x0) * scale;
+        const Ints<N> index = min(truncated(position), tableSteps - 1);
+        const Floats<N> fraction = position - toFloats(index);
+        const Floats<N> sampled = gather(table.data(), index) * (1.0f - fraction) + gather(table.data() + 1, index) * fraction;
+        const Floats<N> below = y0 + (x - x0) * startSlope, above = y1 + (x - x1) * endSlope;
         // NaN passes through.
         return select(inside, sampled, select(x >= x1, above, select(x < x0, below, x)));
     }
 
-    void operator()(PixelPass::Lanes& lanes, int count, int, int) const
+    template <typename Isa>
+    void operator()(PixelPass::Lanes& lanes, int count, int, int, Isa) const
     {
-        for (int i = 0; i < count; i += VectorMath::width) {
-            const VectorMath::RgbaLanes p = PixelPass::loadPixels(lanes, i);
-            const VectorMath::RgbLanes c = PixelPass::unpremultiplied(p);
-            PixelPass::storePixels(lanes, i, PixelPass::premultiplied({(*this)(c.r), (*this)(c.g), (*this)(c.b)}, p));
+        constexpr int n = Isa::width;
+        for (int i = 0; i < count; i += n) {
+            const VectorMath::RgbaLanes<n> p = PixelPass::loadPixels<n>(lanes, i);
+            const VectorMath::RgbLanes<n> c = PixelPass::unpremultiplied(p);
+            PixelPass::storePixels(lanes, i, PixelPass::premultiplied(VectorMath::RgbLanes<n>{(*this)(c.r), (*this)(c.g), (*this)(c.b)}, p));
         }
     }
 };

@@ -29,21 +29,22 @@ public:
         return m_function(x);
     }
 
-    // The same for eight values, with the same arithmetic.
-    VT_VECTOR_INLINE VectorMath::Floats operator()(const VectorMath::Floats& x) const
+    // The same for N values, with the same arithmetic.
+    template <int N>
+    VT_VECTOR_INLINE VectorMath::Floats<N> operator()(const VectorMath::Floats<N>& x) const
     {
         using namespace VectorMath;
-        const Mask inTable = (x > minimum) & (x <= 1.0f);
-        const Ints offset = bits(select(inTable, x, splat(minimum))) - static_cast<std::int32_t>(minimumBits);
-        const Ints index = offset >> fractionBits;
-        const Floats fraction = toFloats(offset & static_cast<std::int32_t>(fractionMask)) * (1.0f / (fractionMask + 1));
+        const Mask<N> inTable = (x > minimum) & (x <= 1.0f);
+        const Ints<N> offset = bits(select(inTable, x, minimum)) - static_cast<std::int32_t>(minimumBits);
+        const Ints<N> index = offset >> fractionBits;
+        const Floats<N> fraction = toFloats(offset & static_cast<std::int32_t>(fractionMask)) * (1.0f / (fractionMask + 1));
         const float* samples = m_samples.data();
-        Floats result = gather(samples, index) * (1.0f - fraction) + gather(samples + 1, index) * fraction;
-        const Mask zero = bits(x) == 0;
-        result = select(zero, splat(m_atZero), result);
-        const Mask outside = !(inTable | zero);
+        Floats<N> result = gather(samples, index) * (1.0f - fraction) + gather(samples + 1, index) * fraction;
+        const Mask<N> zero = bits(x) == 0;
+        result = select(zero, m_atZero, result);
+        const Mask<N> outside = !(inTable | zero);
         if (any(outside)) {
-            for (int i = 0; i < width; ++i) {
+            for (int i = 0; i < N; ++i) {
                 if (outside.v[i])
                     result.v[i] = m_function(x.v[i]);
             }

@@ -47,9 +47,9 @@ TEST(ToneTable, EdgeInputsMatchTheFunction)
     EXPECT_TRUE(std::isnan(table(-std::numeric_limits<float>::quiet_NaN())));
 }
 
-// Eight values at a time read the same samples with the same arithmetic, and send the values
+// Several values at a time read the same samples with the same arithmetic, and send the values
 // outside the samples to the function lane by lane.
-TEST(ToneTable, EightAtATimeEqualsOneAtATime)
+TEST(ToneTable, VectorsOfValuesEqualOneAtATime)
 {
     const auto exact = [](float x) { return x > 0 ? static_cast<float>(std::pow(double(x), 1 / 2.4)) : x; };
     const ToneTable table(exact);
@@ -58,14 +58,18 @@ TEST(ToneTable, EightAtATimeEqualsOneAtATime)
                                  std::numeric_limits<float>::denorm_min()};
     for (int i = 0; i < 1000; ++i)
         inputs.push_back(std::pow(1.013f, static_cast<float>(-i)));
-    while (inputs.size() % VectorMath::width != 0)
+    while (inputs.size() % 8 != 0)
         inputs.push_back(0.3f);
-    for (std::size_t start = 0; start < inputs.size(); start += VectorMath::width) {
-        const VectorMath::Floats result = table(VectorMath::load(inputs.data() + start));
-        for (int lane = 0; lane < VectorMath::width; ++lane) {
-            const float x = inputs[start + lane], expected = table(x);
-            SCOPED_TRACE(x);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(result.v[lane]), std::bit_cast<std::uint32_t>(expected));
+    const auto check = [&]<int N>() {
+        for (std::size_t start = 0; start < inputs.size(); start += N) {
+            const VectorMath::Floats<N> result = table(VectorMath::Floats<N>::load(inputs.data() + start));
+            for (int lane = 0; lane < N; ++lane) {
+                const float x = inputs[start + lane], expected = table(x);
+                SCOPED_TRACE(x);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(result.v[lane]), std::bit_cast<std::uint32_t>(expected));
+            }
         }
-    }
+    };
+    check.operator()<VectorMath::Baseline::width>();
+    check.operator()<VectorMath::Wide::width>();
 }
