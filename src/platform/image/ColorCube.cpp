@@ -3,11 +3,11 @@
 #include "platform/image/PixelPass.h"
 #include "platform/image/SrgbTransfer.h"
 
+#include <immintrin.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
-
-#include <immintrin.h>
 #include <stdexcept>
 
 static_assert(std::endian::native == std::endian::little, "cube entries are stored little-endian");

@@ -47,9 +47,15 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
 
 namespace {
 
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 std::atomic<bool>& wideVectorsFlag()
 {
-    static std::atomic<bool> flag(__builtin_cpu_supports("avx2"));
+    static std::atomic<bool> flag(processorHasAvx2());
     return flag;
 }
 
@@ -62,7 +68,7 @@ bool wideVectors()
 
 void setWideVectors(bool enabled)
 {
-    wideVectorsFlag().store(enabled && __builtin_cpu_supports("avx2"), std::memory_order_relaxed);
+    wideVectorsFlag().store(enabled && processorHasAvx2(), std::memory_order_relaxed);
 }
 
 void Stage::run(Rgba* pixels, int count, int x, int y) const
