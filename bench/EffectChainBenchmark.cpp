@@ -1,6 +1,7 @@
 // 300 frames of 1920 × 1080 through five common effect slots and the golden look, against ffmpeg's
 // own float filter chain on the same frame size and count, run in the same process. Prints both
-// frame rates and their ratio. A plain copy of the frame is measured too.
+// frame rates and their ratio. A plain copy of the frame and the stages' baseline x86-64 build
+// (for processors without AVX2) are measured too.
 
 #include "effects/VideoEffectPipeline.h"
 #include "effects/VideoEffectRenderer.h"
@@ -8,6 +9,7 @@
 #include "model/VideoCubeLUT.h"
 
 #include "platform/image/ImageConversion.h"
+#include "platform/image/PixelPass.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,6 +139,21 @@ void ChainAndLookFused(benchmark::State& state)
     });
 }
 
+// The same on processors without AVX2: every stage's baseline x86-64 build.
+void ChainAndLookFusedBaselineBuild(benchmark::State& state)
+{
+    const VideoVisualEffects chain = commonChain();
+    const bool wide = PixelPass::wideVectors();
+    PixelPass::setWideVectors(false);
+    measure(state, [&] {
+        VideoEffectPipeline pipeline;
+        pipeline.append(chain, renderSize, 1.0);
+        pipeline.append(goldenLook, renderSize);
+        return pipeline.run(sourceFrame());
+    });
+    PixelPass::setWideVectors(wide);
+}
+
 // The two public calls one after the other: two fused passes.
 void ChainThenLook(benchmark::State& state)
 {
@@ -216,6 +233,7 @@ void FfmpegFloatChain(benchmark::State& state)
 
 BENCHMARK(FrameCopy)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ChainAndLookFused)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(frameCount);
+BENCHMARK(ChainAndLookFusedBaselineBuild)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 BENCHMARK(ChainThenLook)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 BENCHMARK(ChainAndLookStageByStage)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(frameCount);
 BENCHMARK(InactiveChainAndLook)->UseRealTime()->Unit(benchmark::kMicrosecond);

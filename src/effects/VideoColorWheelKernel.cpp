@@ -5,8 +5,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 using namespace ColorMath;
+
+namespace {
+
+enum class Curve { brightness, contrast };
+
+// The sampled curve for a setting. A grade is made ready for every frame, so the tables of the
+// last few settings are kept and shared instead of being sampled again.
+std::shared_ptr<const ToneTable> curveTable(Curve curve, double setting, const std::function<float(float)>& function)
+{
+    struct Entry {
+        Curve curve;
+        double setting;
+        std::shared_ptr<const ToneTable> table;
+    };
+    constexpr std::size_t kept = 8;
+    static std::mutex mutex;
+    static std::deque<Entry> recent;
+    const auto find = [&]() -> std::shared_ptr<const ToneTable> {
+        for (const Entry& entry : recent) {
+            if (entry.curve == curve && entry.setting == setting)
+                return entry.table;
+        }
+        return nullptr;
+    };
+    {
+        const std::lock_guard lock(mutex);
+        if (auto table = find())
+            return table;
+    }
+    auto table = std::make_shared<const ToneTable>(function);
+    const std::lock_guard lock(mutex);
+    if (auto other = find())
+        return other;
+    recent.push_front({curve, setting, table});
+    if (recent.size() > kept)
+        recent.pop_back();
+    return table;
+}
+
+} // namespace
 
 VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
 {
@@ -25,7 +67,7 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     const float brightness = static_cast<float>(wheels.brightness);
     if (std::abs(brightness) > 0.000001f) {
         const double power = std::exp2(-wheels.brightness);
-        m_brightnessCurve.emplace([power](float l) {
+        m_brightnessCurve = curveTable(Curve::brightness, power, [power](float l) {
             return static_cast<float>(std::pow(std::clamp<double>(l, 0, 1), power) + std::max(0.0, double(l) - 1));
         });
     }
@@ -33,7 +75,7 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     if (std::abs(contrast - 1) > 0.000001f) {
         // A bounded S-curve on perceptual luminance.
         const double k = contrast;
-        m_contrastCurve.emplace([k](float l) {
+        m_contrastCurve = curveTable(Curve::contrast, k, [k](float l) {
             const double p = std::pow(std::clamp<double>(l, 0, 1), 1 / 2.2);
             const double lo = std::pow(p, k), hi = std::pow(1 - p, k);
             const double curved = std::pow(lo / std::max(lo + hi, 0.000001), 2.2);
@@ -45,106 +87,87 @@ VideoColorWheelKernel::VideoColorWheelKernel(const VideoColorWheels& wheels)
     m_exposes = m_master.exposure != 0 || m_shadows.exposure != 0 || m_midtones.exposure != 0 || m_highlights.exposure != 0;
 }
 
+template <int N>
+VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count) const
+{
+    using namespace VectorMath;
+    using Floats = VectorMath::Floats<N>;
+    using RgbLanes = VectorMath::RgbLanes<N>;
+    const Wheel master = m_master, shadows = m_shadows, midtones = m_midtones, highlights = m_highlights;
+    const Rgb gains{m_gainRed, m_gainGreen, m_gainBlue};
+    const bool blackPoint = std::abs(m_blackPoint) > 0.000001f;
+    const float black = m_blackPoint * 0.12f, stretch = 1 / (1 - black);
+    const float mix = m_mix, keep = 1 - mix;
+    // The channels scale together by curve(l) / l, so hue holds.
+    const auto scaleByCurve = [](const ToneTable& curve, const RgbLanes& c) {
+        const Floats l = VectorMath::max(luma(c), 0.0f);
+        return c * (curve(l) / VectorMath::max(l, 0.000001f));
+    };
+    for (int i = 0; i < count; i += N) {
+        const RgbaLanes<N> p = PixelPass::loadPixels<N>(l, i);
+        const RgbLanes source = PixelPass::unpremultiplied(p);
+
+        // White balance, temperature and tint as one set of gains.
+        RgbLanes rgb = source * gains;
+
+        // Tonal weights that always add up to 1.
+        const Floats y = clamp01(luma(rgb));
+        const Floats ws = 1.0f - smoothstep(0.02f, 0.35f, y);
+        const Floats wh = smoothstep(0.35f, 0.9f, y);
+        const Floats wm = VectorMath::max(0.0f, 1.0f - ws - wh);
+        const auto local = [&](float s, float m, float h) { return s * ws + m * wm + h * wh; };
+
+        // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
+        const Floats tx = master.x + local(shadows.x, midtones.x, highlights.x);
+        const Floats ty = master.y + local(shadows.y, midtones.y, highlights.y);
+        RgbLanes tintColor{tx, -0.5f * tx + 0.8660254f * ty, -0.5f * tx - 0.8660254f * ty};
+        tintColor = tintColor - luma(tintColor);
+        rgb = rgb + tintColor * (VectorMath::max(y, 0.02f) * 0.45f);
+
+        const Floats grey = luma(rgb);
+        rgb = (rgb - grey) * (master.saturation * local(shadows.saturation, midtones.saturation, highlights.saturation))
+            + grey;
+
+        // exp2(0) is 1, so pixels without exposure keep their values exactly.
+        if (m_exposes) {
+            const Floats stops = master.exposure + local(shadows.exposure, midtones.exposure, highlights.exposure);
+            Floats gain;
+            for (int k = 0; k < N; ++k)
+                gain.v[k] = std::exp2(stops.v[k]);
+            rgb = rgb * gain;
+        }
+
+        // Lifts or lowers the mid-tones, keeping black and white.
+        if (m_brightnessCurve)
+            rgb = scaleByCurve(*m_brightnessCurve, rgb);
+
+        if (blackPoint)
+            rgb = ColorMath::max((rgb - black) * stretch, 0.0f);
+
+        if (m_contrastCurve)
+            rgb = scaleByCurve(*m_contrastCurve, rgb);
+
+        const RgbLanes graded = ColorMath::max(rgb, 0.0f);
+        PixelPass::storePixels(l, i, RgbaLanes<N>{(source.r * keep + graded.r * mix) * p.a, (source.g * keep + graded.g * mix) * p.a,
+                                               (source.b * keep + graded.b * mix) * p.a, p.a});
+    }
+}
+
 Rgba VideoColorWheelKernel::operator()(Rgba pixel) const
 {
     PixelPass::Lanes lanes;
     PixelPass::loadLanes(&pixel, 1, lanes);
-    run(lanes, 1);
+    run<VectorMath::Baseline::width>(lanes, 1);
     Rgba graded;
     PixelPass::storeLanes(lanes, 1, &graded);
     return graded;
 }
 
-void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count) const
-{
-    // Sweeps over the run: vector arithmetic, with the curve tables read in scalar loops between.
-    constexpr int n = PixelPass::runLength;
-    float sr[n], sg[n], sb[n]; // the unpremultiplied input
-    float r[n], g[n], b[n], stops[n], scale[n];
-    const Wheel master = m_master, shadows = m_shadows, midtones = m_midtones, highlights = m_highlights;
-    const float gainRed = m_gainRed, gainGreen = m_gainGreen, gainBlue = m_gainBlue;
-#pragma GCC ivdep
-    for (int i = 0; i < count; ++i) {
-        const float inverse = PixelPass::inverseAlpha(l.a[i]);
-        const Rgb source{l.r[i] * inverse, l.g[i] * inverse, l.b[i] * inverse};
-        sr[i] = source.r, sg[i] = source.g, sb[i] = source.b;
-
-        // White balance, temperature and tint as one set of gains.
-        Rgb rgb = source * Rgb{gainRed, gainGreen, gainBlue};
-
-        // Tonal weights that always add up to 1.
-        const float y = clamp01(luma(rgb));
-        const float ws = 1 - smoothstep(0.02f, 0.35f, y);
-        const float wh = smoothstep(0.35f, 0.9f, y);
-        const float wm = std::max(0.0f, 1 - ws - wh);
-        const auto local = [&](float s, float m, float h) { return s * ws + m * wm + h * wh; };
-
-        // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
-        const float tx = master.x + local(shadows.x, midtones.x, highlights.x);
-        const float ty = master.y + local(shadows.y, midtones.y, highlights.y);
-        Rgb tintColor{tx, -0.5f * tx + 0.8660254f * ty, -0.5f * tx - 0.8660254f * ty};
-        tintColor = tintColor - luma(tintColor);
-        rgb = rgb + tintColor * (std::max(y, 0.02f) * 0.45f);
-
-        const float grey = luma(rgb);
-        rgb = (rgb - grey) * (master.saturation * local(shadows.saturation, midtones.saturation, highlights.saturation))
-            + grey;
-        stops[i] = master.exposure + local(shadows.exposure, midtones.exposure, highlights.exposure);
-        r[i] = rgb.r, g[i] = rgb.g, b[i] = rgb.b;
-    }
-
-    // exp2(0) is 1, so lanes without exposure keep their values exactly.
-    if (m_exposes) {
-        for (int i = 0; i < count; ++i) {
-            const float gain = std::exp2(stops[i]);
-            r[i] *= gain, g[i] *= gain, b[i] *= gain;
-        }
-    }
-
-    // The channels scale together by curve(l) / l, so hue holds.
-    const auto scaleByCurve = [&](const ToneTable& curve) {
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i)
-            stops[i] = std::max(luma(Rgb{r[i], g[i], b[i]}), 0.0f);
-        for (int i = 0; i < count; ++i)
-            scale[i] = curve(stops[i]);
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const float factor = scale[i] / std::max(stops[i], 0.000001f);
-            r[i] *= factor, g[i] *= factor, b[i] *= factor;
-        }
-    };
-
-    // Lifts or lowers the mid-tones, keeping black and white.
-    if (m_brightnessCurve)
-        scaleByCurve(*m_brightnessCurve);
-
-    if (std::abs(m_blackPoint) > 0.000001f) {
-        const float black = m_blackPoint * 0.12f, stretch = 1 / (1 - black);
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            r[i] = std::max((r[i] - black) * stretch, 0.0f);
-            g[i] = std::max((g[i] - black) * stretch, 0.0f);
-            b[i] = std::max((b[i] - black) * stretch, 0.0f);
-        }
-    }
-
-    if (m_contrastCurve)
-        scaleByCurve(*m_contrastCurve);
-
-    const float mix = m_mix, keep = 1 - mix;
-#pragma GCC ivdep
-    for (int i = 0; i < count; ++i) {
-        const float a = l.a[i];
-        l.r[i] = (sr[i] * keep + std::max(r[i], 0.0f) * mix) * a;
-        l.g[i] = (sg[i] * keep + std::max(g[i], 0.0f) * mix) * a;
-        l.b[i] = (sb[i] * keep + std::max(b[i], 0.0f) * mix) * a;
-    }
-}
-
 PixelPass::StagePtr VideoColorWheelKernel::stage() const
 {
-    return PixelPass::laneStage([kernel = *this](PixelPass::Lanes& lanes, int count, int, int) { kernel.run(lanes, count); });
+    return PixelPass::laneStage([kernel = *this](PixelPass::Lanes& lanes, int count, int, int, auto isa) {
+        kernel.run<decltype(isa)::width>(lanes, count);
+    });
 }
 
 FrameImage VideoColorWheelKernel::apply(FrameImage image) const

@@ -148,6 +148,12 @@ TEST(VideoEffectPipeline, FusedPassesMatchStageByStage)
         ASSERT_EQ(fused.extent(), reference.extent()) << c.name;
         EXPECT_LE(largestDifference(fused, reference), 1e-5f) << c.name;
         EXPECT_EQ(fused.sharesBuffer(image), c.passes == 0) << c.name;
+        // The baseline x86-64 build of every stage gives the same bits as the AVX2 one.
+        const bool wide = PixelPass::wideVectors();
+        PixelPass::setWideVectors(!wide);
+        const FrameImage other = pipeline.run(image);
+        PixelPass::setWideVectors(wide);
+        EXPECT_EQ(largestDifference(other, fused), 0.0f) << c.name;
     }
     // The input is never written.
     EXPECT_EQ(largestDifference(image, sampleImage()), 0.0f);

@@ -8,6 +8,8 @@
 namespace ColorFilters {
 
 using namespace ColorMath;
+using VectorMath::RgbaLanes;
+using VectorMath::RgbLanes;
 
 PixelPass::StagePtr colorControlsStage(double brightness, double contrast, double saturation)
 {
@@ -15,9 +17,9 @@ PixelPass::StagePtr colorControlsStage(double brightness, double contrast, doubl
         return nullptr;
     const float b = static_cast<float>(brightness), k = static_cast<float>(contrast),
                 s = static_cast<float>(saturation);
-    return PixelPass::unpremultipliedStage([=](Rgb c) {
-        const float y = luma(c);
-        const Rgb saturated = (c - y) * s + y;
+    return PixelPass::unpremultipliedStage([=](const auto& c) {
+        const auto y = luma(c);
+        const auto saturated = (c - y) * s + y;
         return (saturated + (b - 0.5f)) * k + 0.5f;
     });
 }
@@ -33,7 +35,7 @@ PixelPass::StagePtr exposureStage(double ev)
         return nullptr;
     const float gain = static_cast<float>(std::exp2(ev));
     // A gain commutes with premultiplication, so alpha needs no division here.
-    return PixelPass::premultipliedStage([=](Rgba p) { return Rgba{p.r * gain, p.g * gain, p.b * gain, p.a}; });
+    return PixelPass::premultipliedStage([=](const auto& p) { return RgbaLanes{p.r * gain, p.g * gain, p.b * gain, p.a}; });
 }
 
 FrameImage exposure(FrameImage image, double ev)
@@ -82,7 +84,8 @@ PixelPass::StagePtr temperatureAndTintStage(double neutralKelvin, double neutral
     if (neutralKelvin == targetKelvin && neutralTint == targetTint)
         return nullptr;
     const Rgb gains = temperatureAndTintGains(neutralKelvin, neutralTint, targetKelvin, targetTint);
-    return PixelPass::premultipliedStage([=](Rgba p) { return Rgba{p.r * gains.r, p.g * gains.g, p.b * gains.b, p.a}; });
+    return PixelPass::premultipliedStage(
+        [=](const auto& p) { return RgbaLanes{p.r * gains.r, p.g * gains.g, p.b * gains.b, p.a}; });
 }
 
 FrameImage temperatureAndTint(FrameImage image, double neutralKelvin, double neutralTint, double targetKelvin,
@@ -102,11 +105,19 @@ PixelPass::StagePtr highlightShadowStage(double highlights, double shadows)
         const double shaped = std::clamp(p + s * p * q * q + h * p * p * q, 0.0, 1.0);
         return static_cast<float>(std::pow(shaped, 2.2) + std::max(0.0, double(l) - 1));
     });
-    return PixelPass::unpremultipliedStage([curve = std::move(curve)](Rgb c) {
-        const float l = luma(c);
-        if (!(l > 0))
-            return c;
-        return c * (curve(l) / l);
+    // Black and lanes without a luminance above 0 keep their colour.
+    return PixelPass::laneStage([curve = std::move(curve)](PixelPass::Lanes& lanes, int count, int, int, auto isa) {
+        constexpr int n = decltype(isa)::width;
+        using VectorMath::select;
+        for (int i = 0; i < count; i += n) {
+            const auto p = PixelPass::loadPixels<n>(lanes, i);
+            const auto c = PixelPass::unpremultiplied(p);
+            const auto l = luma(c);
+            const auto lit = l > 0.0f;
+            const auto factor = curve(select(lit, l, 0.0f)) / l;
+            const RgbLanes shaped{select(lit, c.r * factor, c.r), select(lit, c.g * factor, c.g), select(lit, c.b * factor, c.b)};
+            PixelPass::storePixels(lanes, i, PixelPass::premultiplied(shaped, p));
+        }
     });
 }
 
@@ -123,7 +134,7 @@ PixelPass::StagePtr sepiaStage(double intensity)
     constexpr Rgb rawTone{1.0f, 0.78f, 0.52f};
     const Rgb tone = rawTone * (1.0f / luma(rawTone));
     const float t = static_cast<float>(intensity);
-    return PixelPass::unpremultipliedStage([=](Rgb c) { return mix(c, tone * luma(c), t); });
+    return PixelPass::unpremultipliedStage([=](const auto& c) { return mix(c, tone * luma(c), t); });
 }
 
 FrameImage sepia(FrameImage image, double intensity)
@@ -146,12 +157,12 @@ PixelPass::StagePtr colorMatrixStage(const ColorMatrix& m)
 {
     if (m.isIdentity())
         return nullptr;
-    return PixelPass::premultipliedStage([m](Rgba p) {
-        const float inverse = PixelPass::inverseAlpha(p.a);
-        const float c[4] = {p.r * inverse, p.g * inverse, p.b * inverse, p.a};
-        const auto dot = [&c](const float* v) { return c[0] * v[0] + c[1] * v[1] + c[2] * v[2] + c[3] * v[3]; };
-        const float a = clamp01(dot(m.alpha) + m.bias[3]);
-        return Rgba{(dot(m.red) + m.bias[0]) * a, (dot(m.green) + m.bias[1]) * a, (dot(m.blue) + m.bias[2]) * a, a};
+    return PixelPass::premultipliedStage([m](const auto& p) {
+        const auto inverse = PixelPass::inverseAlpha(p.a);
+        const auto r = p.r * inverse, g = p.g * inverse, b = p.b * inverse;
+        const auto dot = [&](const float* v) { return r * v[0] + g * v[1] + b * v[2] + p.a * v[3]; };
+        const auto a = clamp01(dot(m.alpha) + m.bias[3]);
+        return RgbaLanes{(dot(m.red) + m.bias[0]) * a, (dot(m.green) + m.bias[1]) * a, (dot(m.blue) + m.bias[2]) * a, a};
     });
 }
 
@@ -167,12 +178,12 @@ PixelPass::StagePtr vignetteStage(double centerX, double centerY, double radius,
     const float cx = static_cast<float>(centerX), cy = static_cast<float>(centerY);
     const float inner = static_cast<float>(radius * 0.5), outer = static_cast<float>(radius * 1.5);
     const float k = static_cast<float>(intensity);
-    return PixelPass::positionedStage([=](Rgba p, int x, int y) {
-        const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
-        const float d = std::sqrt(dx * dx + dy * dy);
+    return PixelPass::positionedStage([=](const auto& p, const auto& x, const auto& y) {
+        const auto dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const auto d = VectorMath::sqrt(dx * dx + dy * dy);
         // Inside the inner radius the pixel is kept as it is.
-        const float factor = d <= inner ? 1.0f : std::max(0.0f, 1.0f - k * smoothstep(inner, outer, d));
-        return Rgba{p.r * factor, p.g * factor, p.b * factor, p.a};
+        const auto factor = VectorMath::select(d <= inner, 1.0f, VectorMath::max(0.0f, 1.0f - k * smoothstep(inner, outer, d)));
+        return RgbaLanes{p.r * factor, p.g * factor, p.b * factor, p.a};
     });
 }
 

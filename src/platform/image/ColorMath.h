@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,19 @@ struct Rgb {
     friend Rgb operator+(Rgb p, float s) { return {p.r + s, p.g + s, p.b + s}; }
     friend Rgb operator-(Rgb p, float s) { return {p.r - s, p.g - s, p.b - s}; }
 };
+
+// Colours of N pixels with one colour for all of them.
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> operator*(Rgb p, const VectorMath::Floats<N>& s)
+{
+    return {p.r * s, p.g * s, p.b * s};
+}
+
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> operator*(const VectorMath::RgbLanes<N>& p, Rgb q)
+{
+    return {p.r * q.r, p.g * q.g, p.b * q.b};
+}
 
 namespace ColorMath {
 
@@ -54,6 +69,40 @@ inline float smoothstep(float e0, float e1, float x)
 }
 
 inline Rgb mix(Rgb p, Rgb q, float t)
+{
+    return p + (q - p) * t;
+}
+
+// The same for N pixels at once, with the same arithmetic.
+using VectorMath::clamp01;
+
+template <int N>
+VT_VECTOR_INLINE VectorMath::Floats<N> luma(const VectorMath::RgbLanes<N>& c)
+{
+    return c.r * lumaRed + c.g * lumaGreen + c.b * lumaBlue;
+}
+
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> clamp01(const VectorMath::RgbLanes<N>& c)
+{
+    return {clamp01(c.r), clamp01(c.g), clamp01(c.b)};
+}
+
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> max(const VectorMath::RgbLanes<N>& c, float floor)
+{
+    return {VectorMath::max(c.r, floor), VectorMath::max(c.g, floor), VectorMath::max(c.b, floor)};
+}
+
+template <int N>
+VT_VECTOR_INLINE VectorMath::Floats<N> smoothstep(float e0, float e1, const VectorMath::Floats<N>& x)
+{
+    const VectorMath::Floats<N> t = clamp01((x - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> mix(const VectorMath::RgbLanes<N>& p, const VectorMath::RgbLanes<N>& q, float t)
 {
     return p + (q - p) * t;
 }

@@ -3,6 +3,7 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 namespace PixelPass {
 
@@ -12,8 +13,8 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
         return;
     // Small images are not worth waking the pool for; larger ones get a few bands per thread, each
     // big enough that scheduling it costs far less than working it.
-    constexpr long long pixelsPerBand = 1 << 15;
-    constexpr int bandsPerThread = 4;
+    constexpr long long pixelsPerBand = 1 << 14;
+    constexpr int bandsPerThread = 8;
     const long long pixels = static_cast<long long>(rows) * std::max(pixelsPerRow, 1);
     const int threads = cv::getNumThreads();
     if (pixels <= pixelsPerBand || threads <= 1) {
@@ -25,18 +26,49 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
                       static_cast<double>(bands));
 }
 
-void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
+// Copies that the compiler vectorises; the AVX2 build moves twice as much per instruction.
+[[gnu::target_clones("avx2", "default")]] void loadLanes(const Rgba* pixels, int count, Lanes& lanes)
 {
     for (int i = 0; i < count; ++i) {
         const Rgba p = pixels[i];
         lanes.r[i] = p.r, lanes.g[i] = p.g, lanes.b[i] = p.b, lanes.a[i] = p.a;
     }
+    // Clear pixels up to the end of the last vector, so kernels work on whole vectors.
+    const int padded = std::min(runLength, (count + VectorMath::maximumWidth - 1) / VectorMath::maximumWidth * VectorMath::maximumWidth);
+    for (int i = count; i < padded; ++i)
+        lanes.r[i] = lanes.g[i] = lanes.b[i] = lanes.a[i] = 0;
 }
 
-void storeLanes(const Lanes& lanes, int count, Rgba* pixels)
+[[gnu::target_clones("avx2", "default")]] void storeLanes(const Lanes& lanes, int count, Rgba* pixels)
 {
     for (int i = 0; i < count; ++i)
         pixels[i] = Rgba{lanes.r[i], lanes.g[i], lanes.b[i], lanes.a[i]};
+}
+
+namespace {
+
+bool processorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+std::atomic<bool>& wideVectorsFlag()
+{
+    static std::atomic<bool> flag(processorHasAvx2());
+    return flag;
+}
+
+} // namespace
+
+bool wideVectors()
+{
+    return wideVectorsFlag().load(std::memory_order_relaxed);
+}
+
+void setWideVectors(bool enabled)
+{
+    wideVectorsFlag().store(enabled && processorHasAvx2(), std::memory_order_relaxed);
 }
 
 void Stage::run(Rgba* pixels, int count, int x, int y) const

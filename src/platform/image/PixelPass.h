@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -121,16 +122,23 @@ FrameImage mapUnpremultiplied(FrameImage image, F f)
 }
 
 // One run of pixels as four channel arrays (premultiplied), so per-pixel arithmetic over a run
-// compiles to vector instructions.
+// works on several pixels at a time. Kernels may read and write the values past `count` up to the
+// next multiple of VectorMath::maximumWidth: loadLanes fills them with clear pixels.
 struct Lanes {
     alignas(64) float r[runLength];
     alignas(64) float g[runLength];
     alignas(64) float b[runLength];
     alignas(64) float a[runLength];
 };
+static_assert(runLength % VectorMath::maximumWidth == 0);
 
 void loadLanes(const Rgba* pixels, int count, Lanes& lanes);
 void storeLanes(const Lanes& lanes, int count, Rgba* pixels);
+
+// Whether stages run their AVX2 builds: true where the processor has AVX2, unless turned off.
+// Both builds give the same results; turning it off (tests) runs the baseline x86-64 build.
+bool wideVectors();
+void setWideVectors(bool enabled);
 
 // 1 / alpha above 0 and 0 otherwise, without a branch (equal to reciprocalAlpha above 0).
 inline float inverseAlpha(float alpha)
@@ -140,39 +148,42 @@ inline float inverseAlpha(float alpha)
     return live ? inverse : 0.0f;
 }
 
-// The run's colour without its alpha, into three channel arrays.
-inline void unpremultiplyLanes(const Lanes& l, int count, float* r, float* g, float* b)
+template <int N>
+VT_VECTOR_INLINE VectorMath::Floats<N> inverseAlpha(const VectorMath::Floats<N>& alpha)
 {
-#pragma GCC ivdep
-    for (int i = 0; i < count; ++i) {
-        const float inverse = inverseAlpha(l.a[i]);
-        r[i] = l.r[i] * inverse, g[i] = l.g[i] * inverse, b[i] = l.b[i] * inverse;
-    }
+    const VectorMath::Mask<N> live = alpha > 0.0f;
+    return VectorMath::select(live, 1.0f / VectorMath::select(live, alpha, 1.0f), 0.0f);
 }
 
-// Applies `f` to every value of the three channel arrays, one channel at a time (table reads).
-template <typename F>
-inline void mapChannels(float* r, float* g, float* b, int count, const F& f)
+// N pixels of a run, from index i (a multiple of N).
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbaLanes<N> loadPixels(const Lanes& l, int i)
 {
-    for (int i = 0; i < count; ++i)
-        r[i] = f(r[i]);
-    for (int i = 0; i < count; ++i)
-        g[i] = f(g[i]);
-    for (int i = 0; i < count; ++i)
-        b[i] = f(b[i]);
+    using F = VectorMath::Floats<N>;
+    return {F::load(l.r + i), F::load(l.g + i), F::load(l.b + i), F::load(l.a + i)};
 }
 
-// Writes unpremultiplied colour back premultiplied by the run's alpha; clear pixels keep theirs.
-inline void premultiplyIntoLanes(const float* r, const float* g, const float* b, int count, Lanes& l)
+template <int N>
+VT_VECTOR_INLINE void storePixels(Lanes& l, int i, const VectorMath::RgbaLanes<N>& p)
 {
-#pragma GCC ivdep
-    for (int i = 0; i < count; ++i) {
-        const float a = l.a[i];
-        const bool live = a > 0;
-        l.r[i] = live ? r[i] * a : l.r[i];
-        l.g[i] = live ? g[i] * a : l.g[i];
-        l.b[i] = live ? b[i] * a : l.b[i];
-    }
+    p.r.store(l.r + i), p.g.store(l.g + i), p.b.store(l.b + i), p.a.store(l.a + i);
+}
+
+// The colour of pixels without their alpha (clear pixels give black).
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbLanes<N> unpremultiplied(const VectorMath::RgbaLanes<N>& p)
+{
+    const VectorMath::Floats<N> inverse = inverseAlpha(p.a);
+    return {p.r * inverse, p.g * inverse, p.b * inverse};
+}
+
+// Colour premultiplied by the pixels' alpha; clear pixels keep the values they had.
+template <int N>
+VT_VECTOR_INLINE VectorMath::RgbaLanes<N> premultiplied(const VectorMath::RgbLanes<N>& c, const VectorMath::RgbaLanes<N>& p)
+{
+    using VectorMath::select;
+    const VectorMath::Mask<N> live = p.a > 0.0f;
+    return {select(live, c.r * p.a, p.r), select(live, c.g * p.a, p.g), select(live, c.b * p.a, p.b), p.a};
 }
 
 // One per-pixel stage of a fused pass. A stage overrides at least one of the two forms.
@@ -197,14 +208,36 @@ private:
     R m_run;
 };
 
-// A stage from run(Lanes&, int count, int x, int y).
+// A stage from run(Lanes&, int count, int x, int y), or run(Lanes&, count, x, y, isa) with a
+// VectorMath instruction-set tag. It is built twice, for baseline x86-64 and (with everything it
+// calls inlined) for AVX2; wideVectors() picks one.
 template <typename R>
 class LaneStage final : public Stage {
 public:
     explicit LaneStage(R run) : m_run(std::move(run)) {}
-    void runLanes(Lanes& lanes, int count, int x, int y) const override { m_run(lanes, count, x, y); }
+    void runLanes(Lanes& lanes, int count, int x, int y) const override
+    {
+        if (wideVectors())
+            runWide(lanes, count, x, y);
+        else
+            call(lanes, count, x, y, VectorMath::Baseline{});
+    }
 
 private:
+    [[gnu::target("avx2"), gnu::flatten]] void runWide(Lanes& lanes, int count, int x, int y) const
+    {
+        call(lanes, count, x, y, VectorMath::Wide{});
+    }
+
+    template <typename Isa>
+    VT_VECTOR_INLINE void call(Lanes& lanes, int count, int x, int y, Isa isa) const
+    {
+        if constexpr (std::is_invocable_v<const R&, Lanes&, int, int, int, Isa>)
+            m_run(lanes, count, x, y, isa);
+        else
+            m_run(lanes, count, x, y);
+    }
+
     R m_run;
 };
 
@@ -214,16 +247,26 @@ StagePtr laneStage(R run)
     return std::make_shared<LaneStage<R>>(std::move(run));
 }
 
-// Lane forms of the per-pixel functions above; f is inlined into a loop over the run.
+// Lane forms of the per-pixel functions above; f is inlined into a loop over the run. Where f
+// takes the pixels of a vector at once (VectorMath::RgbaLanes<N> or RgbLanes<N>, coordinates as
+// Floats<N>), the loop goes a vector at a time.
 template <typename F>
 struct PositionedLanes {
     F f;
-    void operator()(Lanes& l, int count, int x, int y) const
+    template <typename Isa>
+    void operator()(Lanes& l, int count, int x, int y, Isa) const
     {
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]}, x + i, y);
-            l.r[i] = q.r, l.g[i] = q.g, l.b[i] = q.b, l.a[i] = q.a;
+        constexpr int n = Isa::width;
+        using Floats = VectorMath::Floats<n>;
+        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbaLanes<n>, Floats, Floats>) {
+            const Floats row = Floats::splat(static_cast<float>(y));
+            for (int i = 0; i < count; i += n)
+                storePixels(l, i, f(loadPixels<n>(l, i), Floats::splat(static_cast<float>(x + i)) + VectorMath::ramp<n>(), row));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]}, x + i, y);
+                l.r[i] = q.r, l.g[i] = q.g, l.b[i] = q.b, l.a[i] = q.a;
+            }
         }
     }
 };
@@ -231,12 +274,18 @@ struct PositionedLanes {
 template <typename F>
 struct PremultipliedLanes {
     F f;
-    void operator()(Lanes& l, int count, int, int) const
+    template <typename Isa>
+    void operator()(Lanes& l, int count, int, int, Isa) const
     {
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]});
-            l.r[i] = q.r, l.g[i] = q.g, l.b[i] = q.b, l.a[i] = q.a;
+        constexpr int n = Isa::width;
+        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbaLanes<n>>) {
+            for (int i = 0; i < count; i += n)
+                storePixels(l, i, f(loadPixels<n>(l, i)));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const Rgba q = f(Rgba{l.r[i], l.g[i], l.b[i], l.a[i]});
+                l.r[i] = q.r, l.g[i] = q.g, l.b[i] = q.b, l.a[i] = q.a;
+            }
         }
     }
 };
@@ -244,17 +293,25 @@ struct PremultipliedLanes {
 template <typename F>
 struct UnpremultipliedLanes {
     F f;
-    void operator()(Lanes& l, int count, int, int) const
+    template <typename Isa>
+    void operator()(Lanes& l, int count, int, int, Isa) const
     {
-#pragma GCC ivdep
-        for (int i = 0; i < count; ++i) {
-            const float a = l.a[i];
-            const bool live = a > 0;
-            const float inverse = inverseAlpha(a);
-            const Rgb c = f(Rgb{l.r[i] * inverse, l.g[i] * inverse, l.b[i] * inverse});
-            l.r[i] = live ? c.r * a : l.r[i];
-            l.g[i] = live ? c.g * a : l.g[i];
-            l.b[i] = live ? c.b * a : l.b[i];
+        constexpr int n = Isa::width;
+        if constexpr (std::is_invocable_v<const F&, VectorMath::RgbLanes<n>>) {
+            for (int i = 0; i < count; i += n) {
+                const VectorMath::RgbaLanes<n> p = loadPixels<n>(l, i);
+                storePixels(l, i, premultiplied(f(unpremultiplied(p)), p));
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const float a = l.a[i];
+                const bool live = a > 0;
+                const float inverse = inverseAlpha(a);
+                const Rgb c = f(Rgb{l.r[i] * inverse, l.g[i] * inverse, l.b[i] * inverse});
+                l.r[i] = live ? c.r * a : l.r[i];
+                l.g[i] = live ? c.g * a : l.g[i];
+                l.b[i] = live ? c.b * a : l.b[i];
+            }
         }
     }
 };

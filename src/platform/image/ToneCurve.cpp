@@ -70,28 +70,45 @@ FrameImage ToneCurve::apply(FrameImage image) const
     return PixelPass::apply(std::move(image), stage());
 }
 
+namespace {
+
+// The curve over a run of pixels, eight at a time, each unpremultiplied channel alike.
+struct CurveRun {
+    float x0, x1, y0, y1, startSlope, endSlope, scale;
+    std::vector<float> table; // the stage's own copy
+
+    template <int N>
+    VT_VECTOR_INLINE VectorMath::Floats<N> operator()(const VectorMath::Floats<N>& x) const
+    {
+        using namespace VectorMath;
+        const Mask<N> inside = (x >= x0) & (x < x1);
+        const Floats<N> position = (select(inside, x, x0) - x0) * scale;
+        const Ints<N> index = min(truncated(position), tableSteps - 1);
+        const Floats<N> fraction = position - toFloats(index);
+        const Floats<N> sampled = gather(table.data(), index) * (1.0f - fraction) + gather(table.data() + 1, index) * fraction;
+        const Floats<N> below = y0 + (x - x0) * startSlope, above = y1 + (x - x1) * endSlope;
+        // NaN passes through.
+        return select(inside, sampled, select(x >= x1, above, select(x < x0, below, x)));
+    }
+
+    template <typename Isa>
+    void operator()(PixelPass::Lanes& lanes, int count, int, int, Isa) const
+    {
+        constexpr int n = Isa::width;
+        for (int i = 0; i < count; i += n) {
+            const VectorMath::RgbaLanes<n> p = PixelPass::loadPixels<n>(lanes, i);
+            const VectorMath::RgbLanes<n> c = PixelPass::unpremultiplied(p);
+            PixelPass::storePixels(lanes, i, PixelPass::premultiplied(VectorMath::RgbLanes<n>{(*this)(c.r), (*this)(c.g), (*this)(c.b)}, p));
+        }
+    }
+};
+
+} // namespace
+
 PixelPass::StagePtr ToneCurve::stage() const
 {
     const float x0 = static_cast<float>(m_points.first().x), x1 = static_cast<float>(m_points.last().x);
-    const float y0 = static_cast<float>(m_points.first().y), y1 = static_cast<float>(m_points.last().y);
-    const float startSlope = static_cast<float>(m_startSlope), endSlope = static_cast<float>(m_endSlope);
-    const float scale = tableSteps / (x1 - x0);
-    // The stage keeps its own copy of the table.
-    const auto curve = [=, table = m_table](float x) {
-        if (!(x >= x0))
-            return x < x0 ? y0 + (x - x0) * startSlope : x; // NaN passes through
-        if (x >= x1)
-            return y1 + (x - x1) * endSlope;
-        const float position = (x - x0) * scale;
-        const int index = std::min(static_cast<int>(position), tableSteps - 1);
-        const float fraction = position - static_cast<float>(index);
-        return table[index] * (1.0f - fraction) + table[index + 1] * fraction;
-    };
-    // Unpremultiply and premultiply as vector sweeps; the table reads one channel at a time.
-    return PixelPass::laneStage([curve](PixelPass::Lanes& l, int count, int, int) {
-        float r[PixelPass::runLength], g[PixelPass::runLength], b[PixelPass::runLength];
-        PixelPass::unpremultiplyLanes(l, count, r, g, b);
-        PixelPass::mapChannels(r, g, b, count, curve);
-        PixelPass::premultiplyIntoLanes(r, g, b, count, l);
-    });
+    return PixelPass::laneStage(CurveRun{x0, x1, static_cast<float>(m_points.first().y), static_cast<float>(m_points.last().y),
+                                         static_cast<float>(m_startSlope), static_cast<float>(m_endSlope),
+                                         tableSteps / (x1 - x0), m_table});
 }

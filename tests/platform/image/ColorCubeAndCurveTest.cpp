@@ -54,6 +54,9 @@ TEST(ColorCube, InterpolatesTrilinearlyAndClamps)
     EXPECT_EQ(identity.lookup({0.25f, 0.5f, 0.75f}), (Rgb{0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(identity.lookup({-0.5f, 1.5f, 0.5f}), (Rgb{0, 1, 0.5f}));
     EXPECT_THROW(ColorCube(2, QByteArray(10, 0)), std::invalid_argument);
+    // Not a number reads inside the table (no cell of its own) and gives not a number.
+    const Rgb unknown = identity.lookup({std::nanf(""), 0.5f, 0.25f});
+    EXPECT_TRUE(std::isnan(unknown.r) && std::isnan(unknown.g) && std::isnan(unknown.b));
 }
 
 TEST(ColorCube, LooksUpInSrgbAndMixes)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,7 +78,49 @@ std::vector<Filter> filters()
     };
 }
 
+// Whether two images hold the same bits (not-a-number pixels included).
+bool sameBits(const FrameImage& a, const FrameImage& b)
+{
+    if (a.extent() != b.extent())
+        return false;
+    for (int row = 0; row < a.height(); ++row) {
+        if (std::memcmp(a.row(row), b.row(row), sizeof(Rgba) * static_cast<std::size_t>(a.width())) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Puts back the processor's choice of build when a test ends.
+struct WideVectorsRestorer {
+    const bool wide = PixelPass::wideVectors();
+    ~WideVectorsRestorer() { PixelPass::setWideVectors(wide); }
+};
+
 } // namespace
+
+TEST(PixelPass, BaselineAndAvx2BuildsGiveTheSameBits)
+{
+    const WideVectorsRestorer restorer;
+    // A width that ends runs part way through a vector, and values no colour should have.
+    FrameImage image = sampleImage({-5, 3, 203, 40});
+    const float unusual[] = {std::nanf(""), INFINITY, -INFINITY, -3.0f, 1e30f, 1e-30f, 0.0f, -0.0f};
+    for (int i = 0; i < 8; ++i)
+        image.setPixel(-5 + 25 * i, 3 + i, Rgba{unusual[i], 0.5f, unusual[(i + 3) % 8], i % 2 ? 1.0f : 0.5f});
+    const std::vector<Filter> all = filters();
+    PixelPass::Program everything;
+    for (const Filter& filter : all)
+        everything.append(filter.stage);
+    std::vector<PixelPass::Program> programs(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        programs[i].append(all[i].stage);
+    programs.push_back(everything);
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        PixelPass::setWideVectors(false);
+        const FrameImage baseline = programs[i].run(image);
+        PixelPass::setWideVectors(true);
+        EXPECT_TRUE(sameBits(programs[i].run(image), baseline)) << "program " << i;
+    }
+}
 
 TEST(PixelPass, AFusedProgramEqualsItsFiltersRunOneAfterAnother)
 {
