@@ -240,6 +240,7 @@ void Players(benchmark::State& state)
                 return item->status() == MediaPlayerItem::Status::readyToPlay;
             })) {
             state.SkipWithError("a preview item did not become ready");
+            state.ResumeTiming();
             break;
         }
         state.ResumeTiming();
