@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <iostream>
@@ -82,7 +83,7 @@ double ffmpegDecodeFps(const QString& movie)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!ffmpeg({"-benchmark", "-i", movie, "-f", "null", "-"}))
+    if (!ffmpeg({"-i", movie, "-f", "null", "-"}))
         return 0;
     return sourceSeconds * 30 / (double(timer.nsecsElapsed()) / 1e9);
 }
