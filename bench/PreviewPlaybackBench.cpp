@@ -6,8 +6,9 @@
 //   reads them, into 8-bit BGRA) driven side by side as fast as they go. `ratio` is the composited
 //   frames per second ÷ 90, what three 30 fps previews need; goal at least 1.0. `cpu_ms_per_frame`
 //   is the process's CPU time per composited frame, a figure that a busy machine disturbs less.
-// - Players: three muted real players started at one host time, played to the end. `dropped_pct`
-//   is the share of the frames dropped; goal under 1 %.
+// - Players: three muted real players started at one host time, played to the end. `dropped` is
+//   the players' count of frames that came too late; `dropped_pct` the share of the items' frames
+//   never shown; goal under 1 %.
 // Both print `ffmpeg_fps`, the plain decode rate of the source by `ffmpeg -i src -f null -`
 // measured in the same run, and `ffmpeg_ratio`, that rate ÷ 90. Without an ffmpeg program the
 // benchmark notes it and skips.
@@ -217,7 +218,7 @@ void Players(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the source movie");
         return;
     }
-    qint64 presented = 0, dropped = 0;
+    qint64 expected = 0, presented = 0, dropped = 0;
     double peerFps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -257,6 +258,10 @@ void Players(benchmark::State& state)
             presented += player->presentedFrames();
             dropped += player->droppedFrames();
         }
+        for (const auto& item : previews) {
+            const qint64 step = item->videoComposition()->frameDuration.value;
+            expected += (item->duration().value + step - 1) / step;
+        }
         players.clear();
         peerFps += ffmpegDecodeFps(movie);
         state.ResumeTiming();
@@ -264,7 +269,8 @@ void Players(benchmark::State& state)
     const double iterations = double(state.iterations());
     state.counters["presented"] = double(presented) / iterations;
     state.counters["dropped"] = double(dropped) / iterations;
-    state.counters["dropped_pct"] = presented + dropped > 0 ? 100.0 * double(dropped) / double(presented + dropped) : 0;
+    // Frames still on their way at the end count as dropped too.
+    state.counters["dropped_pct"] = expected > 0 ? 100.0 * double(std::max<qint64>(0, expected - presented)) / double(expected) : 0;
     state.counters["ffmpeg_fps"] = peerFps / iterations;
     state.counters["ffmpeg_ratio"] = peerFps / iterations / neededFps;
 }
