@@ -12,21 +12,34 @@ namespace FramePlanes {
 namespace {
 
 // One output row (top-down index `line`) of encoded R'G'B' values in 0 to 1, three floats a pixel.
-void encodeLine(const FrameImage& image, int width, int height, int line, float* out)
+// The row of the image at top-down index `line` within [0, width): the pixels [first, last) and
+// a pointer that `x` indexes directly; none when the row lies outside the image.
+struct Line {
+    const Rgba* pixels = nullptr;
+    int first = 0;
+    int last = 0;
+};
+
+Line imageLine(const FrameImage& image, int width, int height, int line)
 {
-    std::fill_n(out, std::size_t(width) * 3, 0.0f);
     const PixelRect extent = image.extent();
     const int y = height - 1 - line; // bottom-up coordinate of the row
     if (image.isNull() || y < extent.y || y >= extent.maxY())
-        return;
-    const int first = std::max(0, extent.x), last = std::min(width, extent.maxX());
-    const Rgba* row = image.row(y - extent.y) - extent.x;
-    for (int x = first; x < last; ++x) {
+        return {};
+    return {image.row(y - extent.y) - extent.x, std::max(0, extent.x), std::min(width, extent.maxX())};
+}
+
+void encodeLine(const FrameImage& image, int width, int height, int line, float* out)
+{
+    std::fill_n(out, std::size_t(width) * 3, 0.0f);
+    const Line row = imageLine(image, width, height, line);
+    const float* encoded = SrgbTransfer::encodedByStep();
+    for (int x = row.first; x < row.last; ++x) {
         // Over black, premultiplied colour is the composited colour.
-        const Rgba p = row[x];
-        out[3 * x] = SrgbTransfer::encodedFromLinearClamped(p.r);
-        out[3 * x + 1] = SrgbTransfer::encodedFromLinearClamped(p.g);
-        out[3 * x + 2] = SrgbTransfer::encodedFromLinearClamped(p.b);
+        const Rgba p = row.pixels[x];
+        out[3 * x] = encoded[SrgbTransfer::linearStep(p.r)];
+        out[3 * x + 1] = encoded[SrgbTransfer::linearStep(p.g)];
+        out[3 * x + 2] = encoded[SrgbTransfer::linearStep(p.b)];
     }
 }
 
@@ -43,17 +56,21 @@ void writeBgra(const FrameImage& image, int width, int height, std::uint8_t* pix
 {
     if (width <= 0 || height <= 0)
         return;
+    const std::uint8_t* codes = SrgbTransfer::encodedBytesByStep();
     PixelPass::forRows(height, width, [&](int begin, int end) {
-        std::vector<float> line(std::size_t(width) * 3);
-        for (int row = begin; row < end; ++row) {
-            encodeLine(image, width, height, row, line.data());
-            std::uint8_t* out = pixels + std::ptrdiff_t(row) * bytesPerLine;
-            for (int x = 0; x < width; ++x) {
-                out[4 * x] = byte(line[3 * x + 2] * 255);
-                out[4 * x + 1] = byte(line[3 * x + 1] * 255);
-                out[4 * x + 2] = byte(line[3 * x] * 255);
-                out[4 * x + 3] = 255;
+        for (int line = begin; line < end; ++line) {
+            auto* out = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(line) * bytesPerLine);
+            const Line row = imageLine(image, width, height, line);
+            const int first = std::min(row.first, width), last = std::max(row.last, first);
+            std::fill(out, out + first, 0xff000000u);
+            for (int x = first; x < last; ++x) {
+                // Over black, premultiplied colour is the composited colour.
+                const Rgba p = row.pixels[x];
+                out[x] = 0xff000000u | std::uint32_t(codes[SrgbTransfer::linearStep(p.r)]) << 16
+                         | std::uint32_t(codes[SrgbTransfer::linearStep(p.g)]) << 8
+                         | codes[SrgbTransfer::linearStep(p.b)];
             }
+            std::fill(out + last, out + width, 0xff000000u);
         }
     });
 }

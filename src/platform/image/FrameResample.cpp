@@ -83,6 +83,34 @@ void limitRow(double q0, double step, double extent, double gradient, int count,
     end = std::min(end, static_cast<int>(std::min<double>(count, std::ceil(last))));
 }
 
+// Narrows [begin, end) to indices where an affine coordinate q0 + step × i lies at least a target
+// pixel and a half (gradient length `gradient`) inside [0, extent]: there span() is exactly 1.
+void limitInterior(double q0, double step, double extent, double gradient, int& begin, int& end)
+{
+    const double margin = 1.5 * gradient + 1e-6 * (1 + extent);
+    const double low = margin - q0, high = extent - margin - q0;
+    double first = begin, last = end - 1;
+    if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(step)) {
+        end = begin;
+        return;
+    }
+    if (step > 0) {
+        first = std::max(first, std::ceil(low / step));
+        last = std::min(last, std::floor(high / step));
+    } else if (step < 0) {
+        first = std::max(first, std::ceil(high / step));
+        last = std::min(last, std::floor(low / step));
+    } else if (!(low <= 0 && high >= 0)) {
+        last = first - 1;
+    }
+    if (!(first <= last) || !(gradient > 0) || !std::isfinite(margin)) {
+        end = begin;
+        return;
+    }
+    begin = static_cast<int>(first);
+    end = static_cast<int>(last) + 1;
+}
+
 // Bilinear sample at pixel-centre coordinates, the border repeated outwards, times `weight`.
 inline void sample(const cv::Mat& pixels, double u, double v, float weight, Rgba* out)
 {
@@ -135,7 +163,30 @@ void drawRow(const cv::Mat& pixels, const Region& source, const std::optional<Re
     std::memset(static_cast<void*>(out + end), 0, sizeof(Rgba) * std::size_t(count - end));
 
     const double uRow = s[1] * y + s[2], vRow = s[4] * y + s[5], wRow = s[7] * y + s[8];
+    // Inside the source and the clip every pixel is fully covered: plain samples.
+    int inner = begin, innerEnd = end;
+    if constexpr (!projective) {
+        limitInterior(s[0] * x0 + uRow, s[0], source.width, 1 / inverseU, inner, innerEnd);
+        limitInterior(s[3] * x0 + vRow, s[3], source.height, 1 / inverseV, inner, innerEnd);
+        if (clip) {
+            const auto& c = clip->fromTarget.m;
+            limitInterior(c[0] * x0 + c[1] * y + c[2], c[0], clip->width, 1 / clipInverseU, inner, innerEnd);
+            limitInterior(c[3] * x0 + c[4] * y + c[5], c[3], clip->height, 1 / clipInverseV, inner, innerEnd);
+        }
+        if (innerEnd <= inner)
+            inner = innerEnd = end;
+    } else {
+        inner = innerEnd = end;
+    }
+    for (int i = inner; i < innerEnd; ++i) {
+        const double x = x0 + i;
+        sample(pixels, s[0] * x + uRow, s[3] * x + vRow, 1.0f, out + i);
+    }
     for (int i = begin; i < end; ++i) {
+        if (i == inner)
+            i = innerEnd;
+        if (i >= end)
+            break;
         const double x = x0 + i;
         double u = s[0] * x + uRow, v = s[3] * x + vRow;
         double coverage;

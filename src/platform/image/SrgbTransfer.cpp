@@ -1,13 +1,12 @@
 #include "SrgbTransfer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace SrgbTransfer {
 
 namespace {
-
-constexpr int encodeSteps = 65535;
 
 float encodeMagnitude(float v)
 {
@@ -30,12 +29,26 @@ const std::array<float, 256>& byteTable()
     return table;
 }
 
-const std::array<float, encodeSteps + 1>& encodeTable()
+const std::array<float, linearSteps + 1>& encodeTable()
 {
-    static const std::array<float, encodeSteps + 1> table = [] {
-        std::array<float, encodeSteps + 1> t{};
-        for (int i = 0; i <= encodeSteps; ++i)
-            t[i] = encodeMagnitude(static_cast<float>(i) / encodeSteps);
+    static const std::array<float, linearSteps + 1> table = [] {
+        std::array<float, linearSteps + 1> t{};
+        for (int i = 0; i <= linearSteps; ++i)
+            t[i] = encodeMagnitude(static_cast<float>(i) / linearSteps);
+        // The clamped ends are exact.
+        t[0] = 0;
+        t[linearSteps] = 1;
+        return t;
+    }();
+    return table;
+}
+
+const std::array<std::uint8_t, linearSteps + 1>& encodeByteTable()
+{
+    static const std::array<std::uint8_t, linearSteps + 1> table = [] {
+        std::array<std::uint8_t, linearSteps + 1> t{};
+        for (int i = 0; i <= linearSteps; ++i)
+            t[i] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(encodeTable()[i] * 255 + 0.5f), 0, 255));
         return t;
     }();
     return table;
@@ -72,11 +85,17 @@ float linearFromByte(std::uint8_t code)
 
 float encodedFromLinearClamped(float linear)
 {
-    if (!(linear > 0))
-        return 0;
-    if (linear >= 1)
-        return 1;
-    return encodeTable()[static_cast<int>(linear * encodeSteps + 0.5f)];
+    return encodeTable()[linearStep(linear)];
+}
+
+const float* encodedByStep()
+{
+    return encodeTable().data();
+}
+
+const std::uint8_t* encodedBytesByStep()
+{
+    return encodeByteTable().data();
 }
 
 } // namespace SrgbTransfer

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -127,4 +128,54 @@ TEST(FramePlanesTest, OddSizesAverageOnlyExistingPixels)
     EXPECT_EQ(planes.y[5], sentinel);
     EXPECT_EQ(planes.cb[3], sentinel);
     EXPECT_EQ(planes.cr[std::size_t(6 + 3)], sentinel);
+}
+
+// Values outside 0 to 1, infinities and not-a-number clamp to the ends of the byte range.
+TEST(FramePlanesTest, BgraClampsValuesOutsideTheRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float value;
+        int byte;
+    } cases[] = {
+        {"negative", -0.25f, 0}, {"not a number", nan, 0}, {"minus infinity", -inf, 0},
+        {"brighter than white", 3, 255}, {"infinity", inf, 255}, {"just below white", 0.99999f, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<std::uint8_t, 4> pixel{};
+        FramePlanes::writeBgra(FrameImage::filled({0, 0, 1, 1}, Rgba{c.value, c.value, c.value, 1}), 1, 1,
+                               pixel.data(), 4);
+        EXPECT_EQ((std::array<int, 4>{pixel[0], pixel[1], pixel[2], pixel[3]}),
+                  (std::array<int, 4>{c.byte, c.byte, c.byte, 255}));
+    }
+}
+
+// An image reaching past either side of the frame writes only the frame's own pixels.
+TEST(FramePlanesTest, BgraCutsImagesReachingPastTheFrame)
+{
+    const struct {
+        const char* name;
+        PixelRect extent;
+        std::array<int, 4> whiteColumns; // 1 where column x is white
+    } cases[] = {
+        {"wider on both sides", {-3, 0, 10, 1}, {1, 1, 1, 1}},
+        {"from the left into column 1", {-5, 0, 7, 1}, {1, 1, 0, 0}},
+        {"from column 2 past the right", {2, 0, 9, 1}, {0, 0, 1, 1}},
+        {"wholly right of the frame", {6, 0, 3, 1}, {0, 0, 0, 0}},
+        {"wholly left of the frame", {-6, 0, 3, 1}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> pixels(20, sentinel); // one row of 4 pixels and 4 spare bytes
+        FramePlanes::writeBgra(FrameImage::filled(c.extent, white), 4, 1, pixels.data(), 16);
+        for (int x = 0; x < 4; ++x) {
+            const int level = c.whiteColumns[std::size_t(x)] ? 255 : 0;
+            const std::uint8_t* p = pixels.data() + 4 * x;
+            EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{level, level, level, 255}))
+                << "column " << x;
+        }
+        EXPECT_EQ(pixels[16], sentinel);
+    }
 }

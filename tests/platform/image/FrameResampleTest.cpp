@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -116,6 +118,49 @@ TEST(FrameResample, EdgesInsidePixelsGiveThemTheirCoveredShare)
     EXPECT_FLOAT_EQ(moved.pixel(0, 0).a, 0.375f);
     // Premultiplied: colour goes with coverage.
     EXPECT_PIXEL_NEAR(moved.pixel(0, 4), (Rgba{0.125f, 0.125f, 0.125f, 0.125f}), 1e-6f);
+}
+
+// Pixels wholly inside the mapped source and the clip come out opaque; those along any edge keep
+// the share of them that both cover, at any scale, in either direction.
+TEST(FrameResample, EdgePixelsKeepTheirShareAndInnerPixelsTheWhole)
+{
+    const FrameImage white = FrameImage::filled({0, 0, 40, 30}, opaque(1, 1, 1));
+    const auto overlap = [](double low, double high, int pixel) {
+        return std::clamp(std::min(high, pixel + 1.0) - std::max(low, double(pixel)), 0.0, 1.0);
+    };
+    const struct {
+        const char* name;
+        double sx, sy, tx, ty;
+        std::optional<Geometry::Rect> clip;
+    } cases[] = {
+        {"enlarged", 1.37, 1.37, 0.3, 0.6, std::nullopt},
+        {"reduced", 0.75, 0.8, 2.45, 1.1, std::nullopt},
+        {"shrunk past half", 0.4, 0.45, 3.3, 2.2, std::nullopt},
+        {"mirrored", -1.2, 1.1, 60.7, 0.25, std::nullopt},
+        {"flipped and clipped", 1.3, -0.9, 0.4, 29.8, Geometry::Rect{{5.25, 3.5}, {30.5, 15.2}}},
+        {"clipped", 1.1, 1.1, 1.5, 1.5, Geometry::Rect{{10.6, 7.3}, {20.2, 12.9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AffineTransform map = AffineTransform::scale(c.sx, c.sy).concatenating(AffineTransform::translation(c.tx, c.ty));
+        std::optional<FrameResample::Clip> clip;
+        if (c.clip)
+            clip = FrameResample::Clip{*c.clip, AffineTransform::translation(0, 0)};
+        const FrameImage drawn = FrameResample::resample(white, affine(map), {0, 0, 70, 45}, clip);
+        ASSERT_FALSE(drawn.isNull());
+        const double left = std::min(c.tx, c.tx + 40 * c.sx), right = std::max(c.tx, c.tx + 40 * c.sx);
+        const double bottom = std::min(c.ty, c.ty + 30 * c.sy), top = std::max(c.ty, c.ty + 30 * c.sy);
+        for (int y = 0; y < 45; ++y) {
+            for (int x = 0; x < 70; ++x) {
+                double share = overlap(left, right, x) * overlap(bottom, top, y);
+                if (c.clip)
+                    share *= overlap(c.clip->minX(), c.clip->maxX(), x) * overlap(c.clip->minY(), c.clip->maxY(), y);
+                const Rgba p = drawn.pixel(x, y);
+                ASSERT_NEAR(p.a, share, 1e-5) << "pixel " << x << ", " << y;
+                ASSERT_NEAR(p.r, share, 1e-5) << "pixel " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(FrameResample, ClipLimitsTheDrawnAreaInItsOwnSpace)
