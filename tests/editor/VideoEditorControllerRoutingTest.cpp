@@ -121,7 +121,7 @@ TEST_F(Routing, HidingTheLastPreviewSaysSo)
     EXPECT_EQ(controller->phase(), QStringLiteral("Previews hidden. Outputs are still selected for export."));
 }
 
-TEST_F(Routing, TitleEditsAreStaleOnlyWhenThePreviewsDrawThemOrTheLengthChanges)
+TEST_F(Routing, TitleEditsAreStaleOnlyWhenTheLengthChanges)
 {
     struct Case {
         const char* name;
@@ -132,7 +132,8 @@ TEST_F(Routing, TitleEditsAreStaleOnlyWhenThePreviewsDrawThemOrTheLengthChanges)
     const QList<Case> cases{
         {"undrawn titles, same length", false, 3, false},
         {"undrawn titles, longer project", false, 45, true},
-        {"drawn titles", true, 3, true},
+        {"drawn titles, same length", true, 3, false},
+        {"drawn titles, longer project", true, 45, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
