@@ -228,3 +228,34 @@ TEST_F(Routing, CancelLeavesPlayersReadinessErrorAndTheDesignAlone)
     EXPECT_TRUE(controller->ready());
     EXPECT_EQ(controller->players().size(), 2);
 }
+
+TEST_F(Routing, EditsThatALivePathTakesKeepThePreviewsReady)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VideoDesign&)> edit;
+        bool switching;
+    };
+    const QList<Case> cases{
+        {"clip opacity", [](VideoDesign& d) { d.clips[0].opacity = 0.5; }, false},
+        {"track mute", [](VideoDesign& d) { d.tracks[1].muted = true; }, false},
+        {"master gain", [](VideoDesign& d) { d.masterGain = 0.5; }, false},
+        {"source channels", [](VideoDesign& d) { d.audio[0].sourceChannels = QList<EmbeddedAudioChannel>{}; }, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        VideoDesign design = project();
+        VideoMediaReference song;
+        song.path = QStringLiteral("/media/song.wav");
+        design.audio = {VideoAudioClip(song, 10, VideoAudioRole::music, 0)};
+        build(design);
+        planner->requests.clear();
+        test.edit(design);
+        controller->designChanged(design, folder, false);
+        EXPECT_TRUE(controller->ready());
+        EXPECT_NE(controller->phase(), stale);
+        EXPECT_EQ(controller->switchingSourceAudio(), test.switching);
+        EXPECT_EQ(planner->requests.size(), test.switching ? 1 : 0);
+        controller->cancel();
+    }
+}
