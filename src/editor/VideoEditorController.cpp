@@ -177,17 +177,22 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
     co_return true;
 }
 
-void VideoEditorController::endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase)
+std::optional<QString> VideoEditorController::failureSentence(const std::exception_ptr& failure)
 {
-    std::optional<QString> message;
     try {
         std::rethrow_exception(failure);
     } catch (const CancellationError&) {
     } catch (const UserFacingError& error) {
-        message = error.message();
+        return error.message();
     } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
+        return QString::fromUtf8(error.what());
     }
+    return std::nullopt;
+}
+
+void VideoEditorController::endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase)
+{
+    const std::optional<QString> message = failureSentence(failure);
     if (message)
         setError(message);
     setReady(false);

@@ -146,6 +146,8 @@ private:
     // The end of a build or addition that failed or was cancelled while it was still current: the
     // failure's sentence in `error`, not ready, and the phase.
     void endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase);
+    // The sentence of a failure; none for a cancellation.
+    static std::optional<QString> failureSentence(const std::exception_ptr& failure);
 
     std::shared_ptr<MediaPlayer> makePlayer(const VideoRenderPlan& plan, const QString& profileID);
     // A muted player without an item, on the preview audio output.

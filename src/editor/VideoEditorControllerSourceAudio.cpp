@@ -7,6 +7,7 @@
 #include "base/Cancellation.h"
 
 #include <exception>
+#include <utility>
 
 // A change of an audio clip's source channels, heard without a rebuild: one audio-only player of the
 // whole project's audio, planned with the new channels, starts in step with the previews and is
@@ -94,7 +95,10 @@ QCoro::Task<> VideoEditorController::runSourceAudio(Self self, VideoDesign desig
     const std::shared_ptr<VideoEditorSleep> sleep = self->m_seams.sleep;
     const auto current = [&] { return self && self->sourceAudioRun == run; };
     // The new player until it is installed; any other ending stops it.
-    std::shared_ptr<MediaPlayer> player;
+    struct Loading {
+        std::shared_ptr<MediaPlayer> player;
+        ~Loading() { retire(player); }
+    } loading;
     std::exception_ptr failure;
     try {
         const VideoRenderPlan plan = co_await planner->prepare(design, profile, directory, false, false, stop);
@@ -110,15 +114,13 @@ QCoro::Task<> VideoEditorController::runSourceAudio(Self self, VideoDesign desig
             self->installSourceAudio(self->makeEmptyPlayer(), plan, design);
         } else {
             const auto item = std::make_shared<MediaPlayerItem>(audio, nullptr, plan.audioMix);
-            player = self->makeEmptyPlayer();
-            player->replaceCurrentItem(item);
+            loading.player = self->makeEmptyPlayer();
+            loading.player->replaceCurrentItem(item);
             const double deadline = clock->now() + loadLimit;
             while (item->status() != MediaPlayerItem::Status::readyToPlay) {
                 Cancellation::check(stop);
-                if (!current()) {
-                    retire(player);
+                if (!current())
                     co_return;
-                }
                 if (item->status() == MediaPlayerItem::Status::failed)
                     throw VideoEditorError(item->error().isEmpty() ? QStringLiteral("Source audio could not load.")
                                                                    : item->error());
@@ -126,31 +128,23 @@ QCoro::Task<> VideoEditorController::runSourceAudio(Self self, VideoDesign desig
                     throw VideoEditorError(QStringLiteral("Source audio is still loading. Check the playback output."));
                 co_await sleep->sleep(loadPoll, stop);
             }
-            co_await VideoSeekCompletion(*player, MediaTime::fromSeconds(self->m_position));
+            co_await VideoSeekCompletion(*loading.player, MediaTime::fromSeconds(self->m_position));
             Cancellation::check(stop);
-            if (!current()) {
-                retire(player);
+            if (!current())
                 co_return;
-            }
-            self->installSourceAudio(std::exchange(player, nullptr), plan, design);
+            self->installSourceAudio(std::exchange(loading.player, nullptr), plan, design);
         }
         self->setSwitchingSourceAudio(false);
         co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    retire(player);
+    retire(std::exchange(loading.player, nullptr));
     if (!current())
         co_return;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CancellationError&) {
-    } catch (const UserFacingError& error) {
-        self->setError(error.message());
+    if (const std::optional<QString> message = failureSentence(failure)) {
+        self->setError(message);
         // The project now holds channels that are not heard: the next build brings them.
-        self->invalidate();
-    } catch (const std::exception& error) {
-        self->setError(QString::fromUtf8(error.what()));
         self->invalidate();
     }
     self->setSwitchingSourceAudio(false);
