@@ -58,7 +58,8 @@ bool VideoEditorController::updateAudioSwitches(const VideoDesign& design)
             overrideMeterSource = overrideMeterSource->replacingMix(mix);
     }
     if (m_meterSource) {
-        const std::shared_ptr<MediaPlayer> heard = audioOverride ? audioOverride : m_players.value(masterID.value_or(QString()));
+        const std::shared_ptr<MediaPlayer> heard =
+            audioOverride ? audioOverride : m_players.value(masterID.value_or(QString()));
         const std::shared_ptr<MediaPlayerItem> item = heard ? heard->currentItem() : nullptr;
         if (item && item->audioMix())
             setMeterSource(m_meterSource->replacingMix(item->audioMix()));

@@ -82,8 +82,8 @@ bool animates(const VideoGraphic& graphic)
 
 void checkTitle(const VideoTitle& title)
 {
-    bool valid = std::isfinite(title.start) && title.start >= 0 && std::isfinite(title.end) && title.end > title.start &&
-                 within(title.size, 12, 240);
+    bool valid = std::isfinite(title.start) && title.start >= 0 && std::isfinite(title.end) &&
+                 title.end > title.start && within(title.size, 12, 240);
     for (const VideoTextLayout& layout : title.layouts)
         valid = valid && std::isfinite(layout.x) && std::isfinite(layout.y) && std::isfinite(layout.width);
     if (!valid)
@@ -216,7 +216,8 @@ std::optional<std::shared_ptr<MediaVideoComposition>> recompose(const MediaVideo
     bool clipsChanged = false;
     for (qsizetype i = 0; i < design.clips.size() && !clipsChanged; ++i) {
         const VideoClip& clip = design.clips[i];
-        clipsChanged = clipIDs.contains(clip.id) && ClipLook::of(old.clips[i], *profile) != ClipLook::of(clip, *profile);
+        clipsChanged =
+            clipIDs.contains(clip.id) && ClipLook::of(old.clips[i], *profile) != ClipLook::of(clip, *profile);
     }
     bool tracksChanged = false;
     for (const QUuid& id : std::as_const(trackIDs))

@@ -48,8 +48,8 @@ TEST_F(Recomposition, AdmitsOnlyEditsOfTheLook)
     const QList<Case> cases{
         {"nothing", base, [](VideoDesign&) {}, false, false},
         {"clip opacity", base, [](VideoDesign& d) { d.clips[1].opacity = 0.4; }, false, false},
-        {"clip framing", base, [](VideoDesign& d) { d.clips[0].frames.insert("9:16", VideoFraming(false, 0, 0, 2, 0, 0, 0)); },
-         false, false},
+        {"clip framing", base,
+         [](VideoDesign& d) { d.clips[0].frames.insert("9:16", VideoFraming(false, 0, 0, 2, 0, 0, 0)); }, false, false},
         {"clip effects", base, [](VideoDesign& d) { d.clips[0].videoEffects.saturation = 2; }, false, false},
         {"invalid clip effects", base, [](VideoDesign& d) { d.clips[0].videoEffects.blur = 200; }, false, std::nullopt},
         {"brightness", base, [](VideoDesign& d) { d.brightness = 0.2; }, false, true},
@@ -148,8 +148,8 @@ TEST_F(Recomposition, ClipValuesOutsideTheirRangeFailOnlyInPreviewsThatShowTheCl
         {"offset not finite", [](VideoDesign& d) { d.clips[1].offsetX = std::numeric_limits<double>::infinity(); },
          false},
         {"rotation not a number", [](VideoDesign& d) { d.clips[1].rotation = notANumber; }, false},
-        {"framing zoom out of range", [](VideoDesign& d) { d.clips[1].frames.insert("9:16", VideoFraming(true, 0.5, 0.5, 50, 0, 0, 0)); },
-         false},
+        {"framing zoom out of range",
+         [](VideoDesign& d) { d.clips[1].frames.insert("9:16", VideoFraming(true, 0.5, 0.5, 50, 0, 0, 0)); }, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
