@@ -1,5 +1,7 @@
 #include "VideoEditorController.h"
 
+#include "VideoSeekCompletion.h"
+
 #include "platform/media/MediaPreviewPlayer.h"
 
 #include "model/VideoEditorError.h"
@@ -8,34 +10,12 @@
 
 #include <QFileInfo>
 
-#include <coroutine>
 #include <exception>
 
 namespace {
 
 const QString previewsHidden = QStringLiteral("Previews hidden. Outputs are still selected for export.");
 const QString previewUnavailable = QStringLiteral("Preview unavailable.");
-
-// Awaits one seek of a player; the player runs the completion exactly once, on a later turn.
-class SeekCompletion {
-public:
-    SeekCompletion(MediaPlayer& player, MediaTime time) : m_player(player), m_time(time) {}
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        m_player.seek(m_time, {}, {}, [this, waiting](bool finished) {
-            m_finished = finished;
-            waiting.resume();
-        });
-    }
-    bool await_resume() const noexcept { return m_finished; }
-
-private:
-    MediaPlayer& m_player;
-    MediaTime m_time;
-    bool m_finished = false;
-};
 
 } // namespace
 
@@ -197,17 +177,22 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
     co_return true;
 }
 
-void VideoEditorController::endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase)
+std::optional<QString> VideoEditorController::failureSentence(const std::exception_ptr& failure)
 {
-    std::optional<QString> message;
     try {
         std::rethrow_exception(failure);
     } catch (const CancellationError&) {
     } catch (const UserFacingError& error) {
-        message = error.message();
+        return error.message();
     } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
+        return QString::fromUtf8(error.what());
     }
+    return std::nullopt;
+}
+
+void VideoEditorController::endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase)
+{
+    const std::optional<QString> message = failureSentence(failure);
     if (message)
         setError(message);
     setReady(false);
@@ -237,7 +222,7 @@ QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QSt
             co_return;
         const MediaTime start = MediaTime::fromSeconds(std::min(design.duration(), remembered));
         for (const std::shared_ptr<MediaPlayer>& player : std::as_const(made.players)) {
-            co_await SeekCompletion(*player, start);
+            co_await VideoSeekCompletion(*player, start);
             Cancellation::check(stop);
             if (!self || self->runID != run)
                 co_return;
@@ -335,10 +320,7 @@ std::shared_ptr<MediaPlayer> VideoEditorController::makePlayer(const VideoRender
     else
         item = std::make_shared<MediaPlayerItem>(MediaComposition(), plan.videoComposition, plan.audioMix);
 
-    const std::shared_ptr<MediaPlayer> player =
-        m_seams.makePlayer ? m_seams.makePlayer() : std::make_shared<MediaPreviewPlayer>(m_seams.clock);
-    player->setAudioOutputDeviceID(m_effectivePreviewAudioOutputUID);
-    player->setMuted(true);
+    const std::shared_ptr<MediaPlayer> player = makeEmptyPlayer();
 
     const QUuid id = QUuid::createUuid();
     const auto observation = std::make_shared<VideoPreviewObservation>(id, player);
@@ -390,6 +372,15 @@ std::shared_ptr<MediaPlayer> VideoEditorController::makePlayer(const VideoRender
         });
 
     player->replaceCurrentItem(item);
+    return player;
+}
+
+std::shared_ptr<MediaPlayer> VideoEditorController::makeEmptyPlayer()
+{
+    const std::shared_ptr<MediaPlayer> player =
+        m_seams.makePlayer ? m_seams.makePlayer() : std::make_shared<MediaPreviewPlayer>(m_seams.clock);
+    player->setAudioOutputDeviceID(m_effectivePreviewAudioOutputUID);
+    player->setMuted(true);
     return player;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/media/MediaPlayerItem.h"
 #include "platform/media/MediaVideoComposition.h"
 
+#include "model/EmbeddedAudioChannel.h"
 #include "model/VideoDesign.h"
 #include "model/VideoOutputProfile.h"
 
@@ -41,6 +42,7 @@ class VideoEditorController final : public VideoEditorControllerInterface {
     Q_PROPERTY(std::optional<QString> previewAudioOutputUID READ previewAudioOutputUID NOTIFY previewAudioOutputUIDChanged)
     Q_PROPERTY(bool nativePlaybackOverlays READ nativePlaybackOverlays NOTIFY nativePlaybackOverlaysChanged)
     Q_PROPERTY(std::optional<VideoMeterSource> meterSource READ meterSource NOTIFY meterSourceChanged)
+    Q_PROPERTY(bool switchingSourceAudio READ switchingSourceAudio NOTIFY switchingSourceAudioChanged)
 
 public:
     explicit VideoEditorController(VideoEditorSeams seams = {}, QObject* parent = nullptr);
@@ -62,6 +64,8 @@ public:
     bool nativePlaybackOverlays() const { return m_nativePlaybackOverlays; }
     // The override's meter source while one plays, else the master preview's.
     const std::optional<VideoMeterSource>& meterSource() const { return m_meterSource; }
+    // A change of source channels is being prepared for the audio-only override player.
+    bool switchingSourceAudio() const { return m_switchingSourceAudio; }
 
     // ---- plain state ----
     // Signed rate of the running transport; 0 when paused, negative in reverse shuttle.
@@ -78,6 +82,10 @@ public:
     const std::optional<QSet<QString>>& workspacePreviewIDs() const override { return m_workspacePreviewIDs; }
     void setWorkspacePreviewIDs(const std::optional<QSet<QString>>& ids) override { m_workspacePreviewIDs = ids; }
     qint64 visualCompositionCommitCount() const { return m_visualCompositionCommitCount; }
+    // The audio-only player heard in place of the previews after a change of source channels.
+    const std::shared_ptr<MediaPlayer>& audioOverridePlayer() const { return audioOverride; }
+    // Per audio clip, the source channels the override player plays (empty: no selection).
+    const QMap<QUuid, QList<EmbeddedAudioChannel>>& appliedSourceAudio() const { return m_appliedSourceAudio; }
 
     // ---- previews ----
     bool compositesOverlays(const VideoDesign& design) const override;
@@ -95,6 +103,7 @@ public:
     bool updateVisuals(const VideoDesign& design) override;
     bool updateAudioSwitches(const VideoDesign& design) override;
     bool updateSourceAudio(const VideoDesign& design, const QString& directory) override;
+    void configure(const VideoDesign& design) override;
 
     // ---- transport ----
     void playAll(float rate = 1) override;
@@ -112,6 +121,7 @@ signals:
     void previewAudioOutputUIDChanged();
     void nativePlaybackOverlaysChanged();
     void meterSourceChanged();
+    void switchingSourceAudioChanged();
 
 private:
     class UnpublishedPlayers;
@@ -136,8 +146,12 @@ private:
     // The end of a build or addition that failed or was cancelled while it was still current: the
     // failure's sentence in `error`, not ready, and the phase.
     void endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase);
+    // The sentence of a failure; none for a cancellation.
+    static std::optional<QString> failureSentence(const std::exception_ptr& failure);
 
     std::shared_ptr<MediaPlayer> makePlayer(const VideoRenderPlan& plan, const QString& profileID);
+    // A muted player without an item, on the preview audio output.
+    std::shared_ptr<MediaPlayer> makeEmptyPlayer();
     static void releaseUnpublished(Self owner, const VideoPreviewPlayers& made);
     void removePlayer(const QString& profileID);
     void dropObservation(const QString& profileID);
@@ -152,7 +166,22 @@ private:
     void setPlaybackOverlays(const std::optional<VideoDesign>& design);
     void setScrubbing(bool scrubbing);
     void stopReverse();
+    // Live visual edits: commits of recomposed video compositions and redraws of paused frames.
+    void scheduleVisualCompositionCommit();
+    static QCoro::Task<> runVisualCommit(Self self, std::stop_token stop);
+    void commitVisualComposition(const QString& profileID);
+    void refreshVisualFrame(const QString& profileID);
+    void visualRefreshCompleted(const QString& profileID, const QUuid& run,
+                                const std::weak_ptr<MediaPlayerItem>& item);
+
+    // The source-audio override.
+    static QCoro::Task<> runSourceAudio(Self self, VideoDesign design, VideoOutputProfile profile, QString directory,
+                                        QUuid run, std::stop_token stop);
+    // Makes `player` (none: silence) the override heard in place of the previews.
+    void installSourceAudio(std::shared_ptr<MediaPlayer> player, const VideoRenderPlan& plan,
+                            const VideoDesign& design);
     void cancelSourceAudio();
+    void setSwitchingSourceAudio(bool switching);
     void cancelFramingPreview();
 
     void setPlayers(const VideoPreviewPlayers& players);
@@ -191,6 +220,11 @@ private:
     std::optional<QSet<QString>> m_workspacePreviewIDs;
     std::optional<QString> masterID;
     std::shared_ptr<MediaPlayer> audioOverride;
+    std::optional<VideoPreviewMix> audioOverrideMix;
+    std::optional<VideoEditorTask> sourceAudioTask;
+    QUuid sourceAudioRun = QUuid::createUuid();
+    bool m_switchingSourceAudio = false;
+    QMap<QUuid, QList<EmbeddedAudioChannel>> m_appliedSourceAudio;
     QMap<QString, std::shared_ptr<VideoPreviewObservation>> observations;
     QMap<QString, double> observedTimes;
     QSet<QString> nativeReadyProfiles;

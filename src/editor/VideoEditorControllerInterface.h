@@ -70,6 +70,8 @@ public:
     virtual bool updateVisuals(const VideoDesign& design) = 0;
     virtual bool updateAudioSwitches(const VideoDesign& design) = 0;
     virtual bool updateSourceAudio(const VideoDesign& design, const QString& directory) = 0;
+    // Takes the project as the one the previews show, without touching them.
+    virtual void configure(const VideoDesign& design) = 0;
     // Whether previews of the project draw its titles and graphics.
     virtual bool compositesOverlays(const VideoDesign& design) const = 0;
     // Stops every running activity and pauses the previews.

@@ -7,25 +7,7 @@
 // Edits of the project: live paths, adding and removing single previews, stale previews and
 // stopping everything.
 
-// No live path applies an edit yet: each declines, and the edit is routed below.
-bool VideoEditorController::updateVisuals(const VideoDesign&)
-{
-    return false;
-}
-
-bool VideoEditorController::updateAudioSwitches(const VideoDesign&)
-{
-    return false;
-}
-
-bool VideoEditorController::updateSourceAudio(const VideoDesign&, const QString&)
-{
-    return false;
-}
-
-// No source-audio or framing work runs yet, so there is nothing to stop.
-void VideoEditorController::cancelSourceAudio() {}
-
+// No framing work runs yet, so there is nothing to stop.
 void VideoEditorController::cancelFramingPreview() {}
 
 void VideoEditorController::designChanged(const VideoDesign& design, const QString& directory, bool visibilityOnly)

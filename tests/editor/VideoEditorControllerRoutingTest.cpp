@@ -121,7 +121,7 @@ TEST_F(Routing, HidingTheLastPreviewSaysSo)
     EXPECT_EQ(controller->phase(), QStringLiteral("Previews hidden. Outputs are still selected for export."));
 }
 
-TEST_F(Routing, TitleEditsAreStaleOnlyWhenThePreviewsDrawThemOrTheLengthChanges)
+TEST_F(Routing, TitleEditsAreStaleOnlyWhenTheLengthChanges)
 {
     struct Case {
         const char* name;
@@ -132,7 +132,8 @@ TEST_F(Routing, TitleEditsAreStaleOnlyWhenThePreviewsDrawThemOrTheLengthChanges)
     const QList<Case> cases{
         {"undrawn titles, same length", false, 3, false},
         {"undrawn titles, longer project", false, 45, true},
-        {"drawn titles", true, 3, true},
+        {"drawn titles, same length", true, 3, false},
+        {"drawn titles, longer project", true, 45, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -226,4 +227,35 @@ TEST_F(Routing, CancelLeavesPlayersReadinessErrorAndTheDesignAlone)
     controller->designChanged(design, folder, false);
     EXPECT_TRUE(controller->ready());
     EXPECT_EQ(controller->players().size(), 2);
+}
+
+TEST_F(Routing, EditsThatALivePathTakesKeepThePreviewsReady)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VideoDesign&)> edit;
+        bool switching;
+    };
+    const QList<Case> cases{
+        {"clip opacity", [](VideoDesign& d) { d.clips[0].opacity = 0.5; }, false},
+        {"track mute", [](VideoDesign& d) { d.tracks[1].muted = true; }, false},
+        {"master gain", [](VideoDesign& d) { d.masterGain = 0.5; }, false},
+        {"source channels", [](VideoDesign& d) { d.audio[0].sourceChannels = QList<EmbeddedAudioChannel>{}; }, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        VideoDesign design = project();
+        VideoMediaReference song;
+        song.path = QStringLiteral("/media/song.wav");
+        design.audio = {VideoAudioClip(song, 10, VideoAudioRole::music, 0)};
+        build(design);
+        planner->requests.clear();
+        test.edit(design);
+        controller->designChanged(design, folder, false);
+        EXPECT_TRUE(controller->ready());
+        EXPECT_NE(controller->phase(), stale);
+        EXPECT_EQ(controller->switchingSourceAudio(), test.switching);
+        EXPECT_EQ(planner->requests.size(), test.switching ? 1 : 0);
+        controller->cancel();
+    }
 }

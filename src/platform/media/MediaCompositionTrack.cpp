@@ -126,6 +126,31 @@ void MediaCompositionTrack::insertTimeRange(const MediaTimeRange& source, const 
     m_segments.insert(index, segment);
 }
 
+void MediaCompositionTrack::insertTimeRange(const MediaTimeRange& range, const MediaCompositionTrack& source,
+                                            MediaTime at)
+{
+    if (source.m_kind != m_kind || range.start.value < 0 || range.duration.value < 0 || at.value < 0)
+        throw MediaError(QStringLiteral("A track could not be added to the composition."));
+    if (range.duration.value == 0)
+        return;
+    MediaCompositionTrack part = source;
+    part.removeTimeRange(MediaTimeRange::fromStartEnd(range.end(), std::max(range.end(), part.end())));
+    part.removeTimeRange(MediaTimeRange::fromStartEnd(MediaTime{}, range.start));
+    part.insertEmptyTimeRange(MediaTimeRange::fromStartEnd(part.end(), range.duration));
+
+    const MediaTime trackEnd = end();
+    if (at > trackEnd)
+        m_segments.append(emptySegment(trackEnd, at));
+    const qsizetype index = splitAt(at);
+    shift(index, range.duration);
+    for (qsizetype i = 0; i < part.m_segments.size(); ++i) {
+        MediaCompositionSegment segment = part.m_segments[i];
+        segment.target.start = segment.target.start + at;
+        m_segments.insert(index + i, segment);
+    }
+    mergeEmpty();
+}
+
 void MediaCompositionTrack::insertEmptyTimeRange(const MediaTimeRange& range)
 {
     if (range.isEmpty() || range.start.value < 0)

@@ -50,6 +50,11 @@ public:
     // when it cannot be read, has no such track, or the range is negative or starts at or after
     // the end of the file's track.
     void insertTimeRange(const MediaTimeRange& source, const QString& path, int sourceTrack, MediaTime at);
+    // Inserts the part of another track of the same kind inside `range` at `at`, segment by
+    // segment as they are (their files are not read again), moving what lies from `at` on later
+    // by the range's duration; a range past the source's end adds an empty span. Throws
+    // MediaError for another kind or a negative range or time.
+    void insertTimeRange(const MediaTimeRange& range, const MediaCompositionTrack& source, MediaTime at);
     // Inserts an empty span, moving later segments; past the end it extends the track to the
     // range's end.
     void insertEmptyTimeRange(const MediaTimeRange& range);

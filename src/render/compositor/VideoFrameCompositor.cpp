@@ -126,6 +126,12 @@ void VideoFrameCompositor::setPlaybackOverlays(std::optional<VideoDesign> design
     ++m_state->liveOverlayRevision;
 }
 
+std::optional<VideoDesign> VideoFrameCompositor::playbackOverlays() const
+{
+    std::lock_guard guard(m_state->lock);
+    return m_state->liveOverlayDesign;
+}
+
 void VideoFrameCompositor::setLayerObserver(std::function<void(qsizetype)> observer)
 {
     m_queue.start([this, observer = std::move(observer)] { m_state->layerObserver = observer; });

@@ -49,6 +49,7 @@ public:
     void setScrubbing(bool scrubbing);
     // The project whose titles and graphics are drawn live over every frame; none stops them.
     void setPlaybackOverlays(std::optional<VideoDesign> design);
+    std::optional<VideoDesign> playbackOverlays() const;
     // A cached frame within 0.04 s of `seconds`, or a sourceless one at `seconds` from a cached
     // slice made only of RED and frozen layers.
     std::optional<VideoFrameSnapshot> snapshot(double seconds) const;

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 // What the offline level meters analyse for a preview: the master mix is read from every audio
 // track of `asset` through `mix`; the tracks of `channels` (taken before a master bus replaced
@@ -41,4 +42,13 @@ struct VideoMeterSource {
     }
 
     bool operator==(const VideoMeterSource&) const = default;
+
+    // The same source heard through another mix, under a new id.
+    VideoMeterSource replacingMix(std::shared_ptr<const MediaAudioMix> newMix) const
+    {
+        VideoMeterSource copy = *this;
+        copy.id = UuidSource::system().make();
+        copy.mix = std::move(newMix);
+        return copy;
+    }
 };

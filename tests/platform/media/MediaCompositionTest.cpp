@@ -216,3 +216,36 @@ TEST(MediaComposition, RefusedInsertionsThrowAndChangeNothing)
     video->insertTimeRange(span(5, 3), sources().video, 0, sec(0));
     EXPECT_EQ(video->end(), sec(3));
 }
+
+TEST(MediaComposition, InsertingPartOfAnotherTrackCopiesItsSegmentsAsTheyAre)
+{
+    MediaComposition source;
+    MediaCompositionTrack* from = source.addTrack(MediaTrackKind::audio);
+    from->insertTimeRange(span(0, 2), sources().sound, 0, sec(1)); // empty 0–1, sound 1–3
+    from->scaleTimeRange(span(1, 2), sec(4));                      // the sound now plays slower, 1–5
+
+    MediaComposition composition;
+    MediaCompositionTrack* track = composition.addTrack(MediaTrackKind::audio);
+    track->insertTimeRange(span(0, 1), sources().sound, 0, sec(0));
+    // From 0.5 s to past the source's end, inside the track: what follows moves later.
+    track->insertTimeRange(span(0.5, 6), *from, sec(0.5));
+
+    const QList<MediaCompositionSegment>& segments = track->segments();
+    ASSERT_EQ(segments.size(), 5);
+    EXPECT_EQ(segments[0].source, span(0, 0.5));
+    EXPECT_EQ(segments[0].target, span(0, 0.5));
+    EXPECT_TRUE(segments[1].isEmpty());
+    EXPECT_EQ(segments[1].target, span(0.5, 0.5));
+    EXPECT_EQ(segments[2].path, sources().sound);
+    EXPECT_EQ(segments[2].source, span(0, 2));
+    EXPECT_EQ(segments[2].target, span(1, 4)); // still scaled
+    EXPECT_TRUE(segments[3].isEmpty());        // past the source's end
+    EXPECT_EQ(segments[3].target, span(5, 1.5));
+    EXPECT_EQ(segments[4].source, span(0.5, 0.5));
+    EXPECT_EQ(segments[4].target, span(6.5, 0.5));
+    EXPECT_EQ(track->end(), sec(7));
+
+    MediaCompositionTrack* video = composition.addTrack(MediaTrackKind::video);
+    EXPECT_NE(failureMessage<MediaError>([&] { video->insertTimeRange(span(0, 1), *from, sec(0)); }), "<no failure>");
+    EXPECT_TRUE(video->segments().isEmpty());
+}
