@@ -23,10 +23,8 @@ bool VideoEditorController::updateSourceAudio(const VideoDesign&, const QString&
     return false;
 }
 
-// No source-audio or framing work runs yet, so there is nothing to stop.
+// No source-audio work runs yet, so there is nothing to stop.
 void VideoEditorController::cancelSourceAudio() {}
-
-void VideoEditorController::cancelFramingPreview() {}
 
 void VideoEditorController::designChanged(const VideoDesign& design, const QString& directory, bool visibilityOnly)
 {
