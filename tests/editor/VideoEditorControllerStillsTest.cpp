@@ -57,10 +57,11 @@ TEST_F(Stills, FailuresAreSentences)
     VideoDesign design = frameProject();
     withoutComposition = {ids(design)[1]};
     buildAt(design, 5);
-    EXPECT_EQ(still(QStringLiteral("no such output")).failure, QStringLiteral("Load a video preview first."));
-
     controller->playAll(1);
     ASSERT_TRUE(controller->playing());
+    // A preview that cannot be found leaves playback alone; later failures come after the pause.
+    EXPECT_EQ(still(QStringLiteral("no such output")).failure, QStringLiteral("Load a video preview first."));
+    EXPECT_TRUE(controller->playing());
     EXPECT_EQ(still().failure, QStringLiteral("Move the playhead onto a video clip to preview looks."));
     EXPECT_FALSE(controller->playing());
     EXPECT_EQ(still(ids(design)[1]).failure, QStringLiteral("Move the playhead onto a video clip and try again."));
