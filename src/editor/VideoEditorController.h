@@ -31,6 +31,9 @@
 #include <stop_token>
 #include <utility>
 
+#include "render/compositor/VideoFrameSnapshot.h"
+#include "render/compositor/VideoFramingPreviewRenderer.h"
+
 // The playback engine of the video editor: one preview player per visible output profile, built
 // from render plans and published together; the first profile's player is the master, the only
 // one heard, whose time drives the playhead. Edits are routed to live paths, to adding or
@@ -249,4 +252,50 @@ private:
     qint64 m_visualCompositionCommitCount = 0;
     bool interactiveSeek = false;
     std::optional<double> finalSeek;
+
+    // ---- framing, style and mask previews ----
+public:
+    bool beginFramingPreview() override;
+    void updateFramingPreview(const VideoDesign& design) override;
+    void finishFramingPreview() override;
+    const FramingImages& framingImages() const override { return m_framingImages; }
+    void setFramingListener(const QUuid& id, FramingListener listener) override;
+    void removeFramingListener(const QUuid& id) override;
+    // The frames captured for the running session; empty without one.
+    const QMap<QString, VideoFrameSnapshot>& framingSnapshots() const { return m_framingSnapshots; }
+    // Render time and results applied since the last begin.
+    double framingRenderSeconds() const { return m_framingRenderSeconds; }
+    qint64 framingRenderedCount() const { return m_framingRenderedCount; }
+
+    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString> profileID, bool includeOverlays,
+                                          std::stop_token stop = {}) override;
+    // What a style still recomposes: the frame `found` under the playhead at `position`, redrawn
+    // for `profileID` from the decoded `sources` with `design` (bare footage unless
+    // `includeOverlays`), and a decode request for each plain layer without a source.
+    static VideoFrameSnapshot stylePreviewSnapshot(const VideoFrameInstruction& found,
+                                                   QMap<qint32, FrameImage> sources, const VideoDesign& design,
+                                                   const QString& profileID, bool includeOverlays, double position);
+
+    std::optional<CreatorMaskGeometry> maskGeometry(const QUuid& clipID, const QString& profileID,
+                                                    Geometry::Size viewport, const VideoDesign& design) const override;
+    // The corners of a `source` picture placed by `framing` on a `canvas`, then scaled about the
+    // canvas centre, turned `rotation` degrees clockwise and moved by `offsetX`, `offsetY` canvas
+    // fractions (right, down), seen in a top-left `viewport` that shows the `output`'s crop.
+    static std::optional<CreatorMaskGeometry> maskGeometry(Geometry::Size source, const VideoFraming& framing,
+                                                           Geometry::Size canvas, Geometry::Size output,
+                                                           Geometry::Size viewport, double scale, double rotation,
+                                                           double offsetX, double offsetY);
+
+private:
+    static QCoro::Task<> runFramingFinish(Self self, QUuid session, std::stop_token stop);
+    void setFramingImages(const FramingImages& images);
+
+    VideoFramingPreviewRenderer framingRenderer;
+    QMap<QString, VideoFrameSnapshot> m_framingSnapshots;
+    QUuid framingSession;
+    FramingImages m_framingImages;
+    QMap<QUuid, FramingListener> framingListeners;
+    double m_framingRenderSeconds = 0;
+    qint64 m_framingRenderedCount = 0;
+    std::optional<VideoEditorTask> framingFinishTask;
 };

@@ -1,16 +1,26 @@
 #pragma once
 
+#include "effects/CreatorMaskGeometry.h"
+
 #include "model/VideoDesign.h"
 
 #include "platform/media/MediaPlayer.h"
 
+#include "base/Geometry.h"
+
+#include <QImage>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 // The preview players by output profile id.
 using VideoPreviewPlayers = QMap<QString, std::shared_ptr<MediaPlayer>>;
@@ -84,6 +94,33 @@ public:
     virtual void seek(double time) = 0;
     virtual void scrub(double time, bool finished) = 0;
     virtual void shuttle(int direction) = 0;
+
+    // ---- framing, style and mask previews ----
+    // Framing stills by profile id, 8-bit BGRA at each output's size.
+    using FramingImages = QMap<QString, QImage>;
+    using FramingListener = std::function<void(const FramingImages&)>;
+    // Captures the frame under the playhead of every paused preview for a framing drag; true when
+    // every preview gave one, so that stills follow each update.
+    virtual bool beginFramingPreview() = 0;
+    // Renders the captured frames with the framings of `design`; nothing without a session.
+    virtual void updateFramingPreview(const VideoDesign& design) = 0;
+    // Ends the session once the previews' own redraws caught up.
+    virtual void finishFramingPreview() = 0;
+    // The latest framing stills; empty when none are shown.
+    virtual const FramingImages& framingImages() const = 0;
+    // Calls `listener` with every new value of framingImages() until it is removed.
+    virtual void setFramingListener(const QUuid& id, FramingListener listener) = 0;
+    virtual void removeFramingListener(const QUuid& id) = 0;
+    // A still of the current frame of one preview (the master by default), at most 480 pixels on
+    // its long side: without overlays the bare footage, with them the look, master effects and
+    // titles. Fails with a sentence; a stop fails it with CancellationError.
+    virtual QCoro::Task<QImage> stylePreviewFrame(std::optional<QString> profileID, bool includeOverlays,
+                                                  std::stop_token stop = {}) = 0;
+    // The four corners of the clip's picture in the preview of `profileID` under the playhead, in
+    // the coordinates of a view of `viewport` showing that preview; none when it is not shown.
+    virtual std::optional<CreatorMaskGeometry> maskGeometry(const QUuid& clipID, const QString& profileID,
+                                                            Geometry::Size viewport,
+                                                            const VideoDesign& design) const = 0;
 
 signals:
     void playersChanged();

@@ -7,9 +7,6 @@
 // Edits of the project: live paths, adding and removing single previews, stale previews and
 // stopping everything.
 
-// No framing work runs yet, so there is nothing to stop.
-void VideoEditorController::cancelFramingPreview() {}
-
 void VideoEditorController::designChanged(const VideoDesign& design, const QString& directory, bool visibilityOnly)
 {
     if (!visibilityOnly &&

@@ -1,0 +1,146 @@
+#include "VideoEditorController.h"
+
+#include "editor/VideoPlayheadFrame.h"
+
+#include "render/compositor/VideoPreviewColor.h"
+
+#include "platform/image/FrameResample.h"
+#include "platform/image/ImageConversion.h"
+
+#include "model/VideoEditorError.h"
+
+#include "base/Cancellation.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+// Stills of the current frame for the style panel, recomposed off the GUI thread from the sources
+// the frame compositor already decoded.
+
+namespace {
+
+constexpr double stillEdge = 480; // pixels on the long side at most
+
+const QString loadFirst = QStringLiteral("Load a video preview first.");
+
+// The frame shrunk to at most `stillEdge` pixels on its long side, with its extent at the origin;
+// a smaller frame is kept as it is.
+FrameImage shrunk(const FrameImage& frame)
+{
+    if (frame.isNull())
+        return frame;
+    const double factor = std::min(stillEdge / std::max(frame.width(), frame.height()), 1.0);
+    if (factor >= 1)
+        return frame;
+    const int width = std::max(1, int(std::lround(frame.width() * factor)));
+    const int height = std::max(1, int(std::lround(frame.height() * factor)));
+    // Each axis maps onto whole pixels, so no partly covered edge is left.
+    const Geometry::AffineTransform placement =
+        Geometry::AffineTransform::translation(-frame.extent().x, -frame.extent().y)
+            .concatenating(Geometry::AffineTransform::scale(double(width) / frame.width(),
+                                                            double(height) / frame.height()));
+    return FrameResample::resample(frame, ProjectiveTransform::affine(placement), PixelRect{0, 0, width, height});
+}
+
+// The still of a snapshot: decoded, composed, cut to the output, shrunk and drawn as a bitmap.
+QImage still(const VideoFrameSnapshot& snapshot, const std::stop_token& stop)
+{
+    Cancellation::check(stop);
+    const FrameImage frame = shrunk(snapshot.materialized().outputImage());
+    QImage bitmap = ImageConversion::toQImage(frame);
+    if (bitmap.isNull())
+        throw VideoEditorError(QStringLiteral("Could not render this preview frame."));
+    bitmap.setColorSpace(VideoPreviewColor::space());
+    Cancellation::check(stop);
+    return bitmap;
+}
+
+} // namespace
+
+VideoFrameSnapshot VideoEditorController::stylePreviewSnapshot(const VideoFrameInstruction& found,
+                                                               QMap<qint32, FrameImage> sources,
+                                                               const VideoDesign& design, const QString& profileID,
+                                                               bool includeOverlays, double position)
+{
+    VideoDesign shown = design;
+    if (!includeOverlays) {
+        shown.look = VideoLookSettings{};
+        shown.masterVideoEffects = VideoVisualEffects(true, 0, 1, 1, 0, 0);
+    }
+    QList<VideoRenderedTitle> titles;
+    if (includeOverlays)
+        titles = VideoFrameInstruction::renderTitles(shown, found.size(), profileID);
+    // A new instruction, never one a player holds.
+    auto instruction = std::make_shared<VideoFrameInstruction>(found.timeRange(), found.layers(), std::move(shown),
+                                                               found.size(), profileID, true, std::move(titles),
+                                                               QList<VideoFrameInstruction::GraphicImage>{},
+                                                               found.clockTrackID(), found.outputSize());
+    instruction->setRendersAnimatedGraphics(includeOverlays);
+
+    QMap<qint32, VideoFrameSourceRequest> requests;
+    for (const VideoFrameLayer& layer : instruction->layers()) {
+        if (!layer.readsCompositionTrack() || sources.contains(layer.trackID))
+            continue;
+        if (std::optional<VideoFrameSourceRequest> request = VideoPlayheadFrame::sourceRequest(layer, design, position))
+            requests.insert(layer.trackID, *request);
+    }
+    return VideoFrameSnapshot{position, std::move(instruction), std::move(sources), std::move(requests)};
+}
+
+QCoro::Task<QImage> VideoEditorController::stylePreviewFrame(std::optional<QString> profileID, bool includeOverlays,
+                                                             std::stop_token stop)
+{
+    const std::optional<QString> id = profileID ? profileID : masterID;
+    if (!id)
+        throw VideoEditorError(loadFirst);
+    const std::shared_ptr<MediaPlayer> player = m_players.value(*id);
+    const std::shared_ptr<MediaPlayerItem> item = player ? player->currentItem() : nullptr;
+    if (!item || !lastDesign)
+        throw VideoEditorError(loadFirst);
+    pause(true);
+
+    const double position = m_position;
+    std::shared_ptr<const VideoFrameInstruction> found;
+    QMap<qint32, FrameImage> sources;
+    if (const VideoFrameCompositor* compositor = VideoPlayheadFrame::compositor(*item)) {
+        if (std::optional<VideoFrameSnapshot> cached = compositor->snapshot(position)) {
+            found = cached->instruction;
+            sources = cached->sources;
+        }
+    }
+    if (!found) {
+        found = VideoPlayheadFrame::instruction(*item, position);
+        if (!found)
+            throw VideoEditorError(QStringLiteral("Move the playhead onto a video clip and try again."));
+    }
+    if (found->layers().isEmpty())
+        throw VideoEditorError(QStringLiteral("Move the playhead onto a video clip to preview looks."));
+    const VideoFrameSnapshot snapshot =
+        stylePreviewSnapshot(*found, std::move(sources), *lastDesign, *id, includeOverlays, position);
+
+    struct Outcome {
+        QImage image;
+        std::exception_ptr failure;
+    };
+    // The future is made in a statement of its own: g++ 12 destroys a closure that is a temporary
+    // of a co_await expression twice.
+    const QFuture<Outcome> future = QtConcurrent::run([snapshot, stop] {
+        Outcome outcome;
+        try {
+            outcome.image = still(snapshot, stop);
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    });
+    const Outcome outcome = co_await future;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    Cancellation::check(stop);
+    co_return outcome.image;
+}
