@@ -59,7 +59,6 @@ QCoro::Task<> VideoEditorController::resolvePreviewAudioOutput(PreviewAudioOutpu
     if (requested) {
         try {
             const QList<PreviewAudioOutput> outputs = co_await discover();
-            Cancellation::check(stop);
             const bool connected = std::any_of(outputs.cbegin(), outputs.cend(), [&](const PreviewAudioOutput& output) {
                 return output.id == *requested;
             });

@@ -62,7 +62,9 @@ private:
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (fake->failure)
             throw VideoEditorError(*fake->failure);
-        co_return fake->outputs;
+        // A copy: QCoro moves from a non-const lvalue that is co_returned.
+        const QList<PreviewAudioOutput> outputs = fake->outputs;
+        co_return outputs;
     }
 
     QList<std::coroutine_handle<>> m_waiting;
