@@ -20,9 +20,10 @@ QList<PreviewAudioOutput> PreviewAudioOutput::listed(const QList<MediaAudioOutpu
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(result.begin(), result.end(), [&collator](const PreviewAudioOutput& a, const PreviewAudioOutput& b) {
+    const auto before = [&collator](const PreviewAudioOutput& a, const PreviewAudioOutput& b) {
         return collator.compare(a.name, b.name) < 0;
-    });
+    };
+    std::stable_sort(result.begin(), result.end(), before);
     return result;
 }
 

@@ -10,7 +10,8 @@
 namespace {
 const QString disconnectedNotice = QStringLiteral(
     "Saved audio output is disconnected. Using system default for playback. Change it in Mixer → Playback output.");
-const QString uncheckedNotice = QStringLiteral("Sound outputs could not be checked. Using system default for playback.");
+const QString uncheckedNotice =
+    QStringLiteral("Sound outputs could not be checked. Using system default for playback.");
 } // namespace
 
 void VideoEditorController::setRequestedAudioOutput(const std::optional<QString>& uid)
