@@ -206,7 +206,7 @@ QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QSt
     UnpublishedPlayers made(self);
     std::exception_ptr failure;
     try {
-        co_await self->resolvePreviewAudioOutput();
+        co_await self->resolvePreviewAudioOutput(self->m_seams.discoverAudioOutputs, stop);
         Cancellation::check(stop);
         if (!self || self->runID != run)
             co_return;
@@ -260,13 +260,6 @@ QString VideoEditorController::readyPhase(const VideoDesign& design, const QStri
     if (!m_seams.planner->offlineSources(design).isEmpty())
         return QStringLiteral("Previewing available media · missing sources are skipped. Relink before export.");
     return fallback;
-}
-
-QCoro::Task<> VideoEditorController::resolvePreviewAudioOutput()
-{
-    // Every preview plays on the system output.
-    m_effectivePreviewAudioOutputUID.reset();
-    co_return;
 }
 
 QCoro::Task<> VideoEditorController::awaitNativePlayers(Self self, QList<QString> ids, QUuid run,

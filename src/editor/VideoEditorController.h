@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PreviewAudioOutput.h"
 #include "editor/VideoEditorControllerInterface.h"
 #include "editor/VideoEditorSeams.h"
 #include "editor/VideoEditorTask.h"
@@ -120,6 +121,27 @@ public:
     // A player's periodic time report.
     void observeTime(double time, const QString& profileID, const QUuid& observation);
 
+    // ---- focus, guided reference and preview audio output ----
+    void focusPreview(const std::optional<QString>& id, const VideoDesign& design, const QString& directory,
+                      const std::optional<QSet<QString>>& visibleIDs) override;
+    void setGuidedReferencePreview(bool on, const VideoDesign& design, const QString& directory,
+                                   const std::optional<QSet<QString>>& visibleIDs,
+                                   const std::optional<QString>& profileID) override;
+    void setPreviewAudioOutput(const std::optional<QString>& uid) override;
+    // Decides the output in effect for the requested one and routes every player to it. Throws
+    // CancellationError, changing nothing, when `stop` is requested or the request changes meanwhile.
+    QCoro::Task<> resolvePreviewAudioOutput(PreviewAudioOutput::Discover discover, std::stop_token stop = {});
+    // Sends one player's sound to the output in effect; a player already there is left alone.
+    void applyPreviewAudioOutput(MediaPlayer& player) const;
+
+private:
+    // Builds the previews again and, when `resume` is set, plays them at 1× once that build is done.
+    void rebuild(const VideoDesign& design, const QString& directory, bool resume);
+    static QCoro::Task<> resumeAfterBuild(QPointer<VideoEditorController> self, QUuid run);
+    void setRequestedAudioOutput(const std::optional<QString>& uid);
+    void setAudioOutputNotice(const std::optional<QString>& notice);
+    // ---- end of focus, guided reference and preview audio output ----
+
 signals:
     void previewAudioOutputUIDChanged();
     void nativePlaybackOverlaysChanged();
@@ -145,7 +167,6 @@ private:
     static QCoro::Task<bool> makePlayers(Self self, QList<VideoOutputProfile> profiles, VideoDesign design,
                                          QString directory, QUuid run, std::stop_token stop,
                                          const PlayerAdopter& adopt);
-    QCoro::Task<> resolvePreviewAudioOutput();
     // The end of a build or addition that failed or was cancelled while it was still current: the
     // failure's sentence in `error`, not ready, and the phase.
     void endFailedRun(const std::exception_ptr& failure, const QString& cancelledPhase);

@@ -122,6 +122,20 @@ public:
                                                             Geometry::Size viewport,
                                                             const VideoDesign& design) const = 0;
 
+    // ---- focus, guided reference and preview audio output ----
+    // Focuses one output (none for no focus) and sets the outputs visible in the viewer (none for no
+    // restriction), then brings the previews of `design` in line.
+    virtual void focusPreview(const std::optional<QString>& id, const VideoDesign& design, const QString& directory,
+                              const std::optional<QSet<QString>>& visibleIDs) = 0;
+    // Shows a guided canvas's reference preview instead of the canvas, or the canvas again;
+    // `profileID` becomes the focus.
+    virtual void setGuidedReferencePreview(bool on, const VideoDesign& design, const QString& directory,
+                                           const std::optional<QSet<QString>>& visibleIDs,
+                                           const std::optional<QString>& profileID) = 0;
+    // Chooses the sound output of the previews by id (blank for the system output) and drops the
+    // previews for a rebuild on it.
+    virtual void setPreviewAudioOutput(const std::optional<QString>& uid) = 0;
+
 signals:
     void playersChanged();
     void busyChanged();

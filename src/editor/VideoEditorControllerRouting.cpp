@@ -74,7 +74,7 @@ QCoro::Task<> VideoEditorController::runAddPreviews(Self self, QList<VideoOutput
 {
     std::exception_ptr failure;
     try {
-        co_await self->resolvePreviewAudioOutput();
+        co_await self->resolvePreviewAudioOutput(self->m_seams.discoverAudioOutputs, stop);
         Cancellation::check(stop);
         if (!self || self->runID != run)
             co_return;

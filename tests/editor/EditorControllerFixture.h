@@ -2,6 +2,7 @@
 
 #include "editor/VideoEditorController.h"
 
+#include "support/FakeAudioOutputs.h"
 #include "support/FakeEditorSleep.h"
 #include "support/FakeHostClock.h"
 #include "support/FakeMediaPlayer.h"
@@ -17,7 +18,8 @@
 #include <functional>
 #include <memory>
 
-// A controller on a fake planner, fake players, a fake host clock and pauses that pass at once.
+// A controller on a fake planner, fake players, a fake host clock, pauses that pass at once and
+// fake sound outputs.
 class EditorControllerFixture : public ::testing::Test {
 protected:
     EditorControllerFixture()
@@ -26,6 +28,7 @@ protected:
         seams.planner = planner;
         seams.clock = clock;
         seams.sleep = sleep;
+        seams.discoverAudioOutputs = audioOutputs->discover();
         seams.makePlayer = [this] {
             auto player = std::make_shared<FakeMediaPlayer>();
             made.append(player);
@@ -39,9 +42,11 @@ protected:
         // Lets every task of the controller and the planner end before the next test.
         controller->cancel();
         planner->release();
+        audioOutputs->release();
         turns(5);
         controller.reset();
         planner->release();
+        audioOutputs->release();
         turns(5);
     }
 
@@ -140,6 +145,7 @@ protected:
     std::shared_ptr<FakeHostClock> clock = std::make_shared<FakeHostClock>();
     std::shared_ptr<FakePreviewPlanner> planner = std::make_shared<FakePreviewPlanner>();
     std::shared_ptr<FakeEditorSleep> sleep = std::make_shared<FakeEditorSleep>(clock);
+    std::shared_ptr<FakeAudioOutputs> audioOutputs = std::make_shared<FakeAudioOutputs>();
     QList<std::weak_ptr<FakeMediaPlayer>> made; // every player, in the order made
     std::unique_ptr<VideoEditorController> controller;
 };
