@@ -1,6 +1,8 @@
 #include "support/FailureMessage.h"
 #include "support/MediaFixtures.h"
 
+#include "PlannerTestSupport.h"
+
 #include "render/planner/VideoRenderWork.h"
 #include "render/planner/VideoRenderer.h"
 
@@ -25,26 +27,10 @@ namespace {
 
 using VideoRenderer::time;
 
-const VideoProfileSettings vertical{VideoAspect::portrait, 1080, 30, VideoQuality::high};
 const QString none = QStringLiteral("<no failure>");
 
-class VideoAudioClipPassTest : public ::testing::Test {
+class VideoAudioClipPassTest : public PlannerTest {
 protected:
-    QTemporaryDir folder;
-    QString root = QFileInfo(folder.path()).canonicalFilePath();
-    VideoDesign design = emptyProject();
-    VideoOutputProfile profile{vertical, {VideoDestination::tikTok}, std::nullopt, false};
-
-    static VideoDesign emptyProject()
-    {
-        VideoDesign result;
-        result.clips.clear();
-        result.audio.clear();
-        result.graphics.clear();
-        result.titles = {VideoTitle{}};
-        result.titles[0].id = QUuid::createUuid();
-        return result;
-    }
 
     // A movie of one stereo track of `seconds` starting at `start`, and no video.
     QString sound(const QString& name, double seconds, double start = 0)
@@ -57,18 +43,7 @@ protected:
 
     VideoAudioClip& add(const QString& path, VideoAudioRole role, double inPoint, double outPoint, double position)
     {
-        VideoAudioClip clip;
-        clip.id = QUuid::createUuid();
-        clip.source.path = path;
-        clip.sourceDuration = outPoint;
-        clip.role = role;
-        clip.inPoint = inPoint;
-        clip.outPoint = outPoint;
-        clip.position = position;
-        clip.fadeIn = 0;
-        clip.fadeOut = 0;
-        design.audio.append(clip);
-        return design.audio.last();
+        return addAudioClip(path, role, inPoint, outPoint, position);
     }
 
     VideoTimelineTrack& audioTrack()

@@ -2,6 +2,8 @@
 #include "support/MediaFixtures.h"
 #include "support/REDTestSupport.h"
 
+#include "PlannerTestSupport.h"
+
 #include "render/planner/VideoRenderWork.h"
 #include "render/planner/VideoRenderer.h"
 
@@ -24,28 +26,9 @@ namespace {
 
 using VideoRenderer::time;
 
-const VideoProfileSettings vertical{VideoAspect::portrait, 1080, 30, VideoQuality::high};
-
-class VideoClipPassTest : public ::testing::Test {
+class VideoClipPassTest : public PlannerTest {
 protected:
     static void SetUpTestSuite() { VTREDSource::startSDK(REDTest::standinFolder()); }
-
-    QTemporaryDir folder;
-    QString root = QFileInfo(folder.path()).canonicalFilePath();
-    VideoDesign design = emptyProject();
-    VideoOutputProfile profile{vertical, {VideoDestination::tikTok}, std::nullopt, false};
-
-    static VideoDesign emptyProject()
-    {
-        VideoDesign result;
-        result.clips.clear();
-        result.audio.clear();
-        result.graphics.clear();
-        result.titles = {VideoTitle{}}; // keeps the project long enough for a clip of no length
-        result.titles[0].id = QUuid::createUuid();
-        result.previewShortEdge = 540;
-        return result;
-    }
 
     // A 64 × 48 movie of 30 frames a second, with a stereo tone when `audio`.
     QString movie(const QString& name, double seconds, bool audio = false, double rotation = 0)
@@ -69,17 +52,7 @@ protected:
 
     VideoClip& add(const QString& path, double inPoint, double outPoint, double position, double speed = 1)
     {
-        VideoClip clip;
-        clip.id = QUuid::createUuid();
-        clip.source.path = path;
-        clip.sourceDuration = outPoint;
-        clip.inPoint = inPoint;
-        clip.outPoint = outPoint;
-        clip.position = position;
-        clip.speed = speed;
-        clip.sourceAudioEnabled = false;
-        design.clips.append(clip);
-        return design.clips.last();
+        return addClip(path, inPoint, outPoint, position, speed);
     }
 
     VideoRenderWork run(bool fullQuality = false)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,16 @@ protected:
     QTemporaryDir folder;
 
     // A non-empty file in the test folder.
+    // A small readable picture, for graphics that are drawn.
+    QString picture(const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
     QString file(const QString& name)
     {
         const QString path = folder.filePath(name);
@@ -215,7 +226,7 @@ TEST_F(VideoRenderWorkTest, PreviewLeavesOutOfflineMediaAndExportKeepsIt)
 {
     const QString present = folder.filePath("present.mov");
     MediaFixtures::writeMovie(present, {MediaFixtures::pcmTrack(2, MediaFixtures::tone(4 * 48000, 2))}, 4 * 30);
-    const QString picture = file("picture.png");
+    const QString picture = this->picture("picture.png");
     const QString missing = folder.filePath("missing.mov");
     VideoDesign design = project();
     design.clips = {clip(present, 0, 4), clip(missing, 4, 6)};

@@ -162,6 +162,7 @@ void addClips(VideoRenderWork& work)
         const double end = clip.position + clip.duration();
         work.cutTimes.insert(start);
         work.cutTimes.insert(end);
+        work.placedClip = true;
 
         if (!track.hidden) {
             VideoFrameLayer layer;

@@ -65,14 +65,8 @@ void checkProject(const VideoDesign& design, double duration)
 
 void checkGraphics(const VideoDesign& design, const QString& profileID)
 {
-    for (const VideoGraphic& graphic : design.graphics) {
-        const auto own = graphic.layouts.constFind(profileID);
-        const auto shared = graphic.layouts.constFind(QStringLiteral("shared"));
-        const VideoGraphicLayout layout = own != graphic.layouts.cend()      ? *own
-                                          : shared != graphic.layouts.cend() ? *shared
-                                                                             : VideoGraphicLayout{};
-        VideoGraphicRaster::validate(graphic, layout);
-    }
+    for (const VideoGraphic& graphic : design.graphics)
+        VideoGraphicRaster::validate(graphic, graphic.layout(profileID));
 }
 
 // The aspect and short edge of the output: the profile's in full quality; in a preview the

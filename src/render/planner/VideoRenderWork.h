@@ -2,6 +2,7 @@
 
 #include "VideoAudioRenderSegment.h"
 #include "VideoPreviewMix.h"
+#include "VideoRenderPlan.h"
 
 #include "render/compositor/VideoFrameLayer.h"
 
@@ -66,6 +67,7 @@ struct VideoRenderWork {
     QMap<QUuid, QList<VideoAudioRenderSegment>> trackSegments; // tracks whose bus runs plug-ins
     QList<VideoRenderLayerEntry> layerEntries;
     std::set<double> cutTimes;
+    bool placedClip = false; // the clip pass placed a clip of the output
     std::optional<qint32> clockTrackID;
     QList<std::pair<double, double>> voiceSpans; // (start, end) timeline seconds of audible voice-overs
 
@@ -122,6 +124,14 @@ void addClips(VideoRenderWork& work);
 // The voice-over spans that duck music, then every audio clip placed or collected for its
 // track's bus. Throws the first failure unchanged. Blocks.
 void addAudioClips(VideoRenderWork& work);
+
+// The last stretch: the clock track when the output needs one, the composition cut to the project
+// length, one frame instruction per time slice with the output's titles and graphics, the video
+// composition, the audio mix and the plan. Throws the first failure unchanged. Blocks.
+VideoRenderPlan finish(VideoRenderWork& work);
+
+// The time slices between the distinct tick counts of the cut times within 0 … length, in order.
+QList<MediaTimeRange> timeSlices(const std::set<double>& cutTimes, double length);
 
 // One processed bus for every track with collected segments, then (in previews) the snapshots of
 // the lanes, then with active master effects the one processed master bus in place of every lane.

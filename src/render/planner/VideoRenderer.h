@@ -32,8 +32,8 @@ double audioLevel(double at, double start, double length, double gain, double fa
 
 // The plan of one output of the project, made from the directory's render caches. Blocks; run it
 // on a pool thread. Every failure is thrown unchanged; a requested stop throws CancellationError.
-// For now it runs the entry's checks, the clip pass and the audio passes and answers the plan's
-// composition, audio mix, segments, length and settings.
+// Runs the entry's checks, the clip pass, the audio passes and the finishing stretch: every frame
+// of the plan's video composition is drawn by VideoFrameCompositor.
 VideoRenderPlan prepare(const VideoDesign& design, const VideoOutputProfile& profile, const QString& directory,
                         bool fullQuality, bool includeOverlays, std::stop_token stop = {});
 

@@ -21,14 +21,7 @@ VideoRenderPlan prepare(const VideoDesign& design, const VideoOutputProfile& pro
     addClips(work);
     addAudioClips(work);
     addBuses(work);
-    VideoRenderPlan plan;
-    plan.composition = work.composition->copy();
-    plan.audioMix = std::make_shared<const MediaAudioMix>(MediaAudioMix{work.parameters});
-    plan.audioSegments = work.segments;
-    plan.duration = work.duration;
-    plan.settings = work.settings;
-    plan.masterGain = design.effectiveMasterGain();
-    return plan;
+    return finish(work);
 }
 
 QSet<QString> offlineSources(const VideoDesign& design)
