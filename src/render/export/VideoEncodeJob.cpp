@@ -11,6 +11,7 @@
 #include "base/Cancellation.h"
 #include "base/SerialQueue.h"
 
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -58,6 +59,13 @@ bool stopped(MediaWriter::Status status)
 struct SetupFailure {
     std::exception_ptr error;
 };
+
+// Frames composed side by side per export: each frame's own work is already spread over the cores
+// in bands, so a few frames in flight fill the gaps between them and the encoder.
+int compositorInstances()
+{
+    return std::clamp(QThread::idealThreadCount() / 4, 1, 4);
+}
 
 [[noreturn]] void refuse(const QString& sentence)
 {
@@ -230,6 +238,7 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
             refuse(QStringLiteral("Could not read the timeline."));
         run->reader = std::make_shared<MediaAssetReader>(*plan.composition);
         run->reader->setTimeRange({MediaTime{}, MediaTime::fromSeconds(plan.duration)});
+        run->reader->setCompositorInstances(compositorInstances());
         run->writer = std::make_shared<MediaWriter>(url.toLocalFile(), MediaFileType::mpeg4);
         {
             std::lock_guard guard(lock);
