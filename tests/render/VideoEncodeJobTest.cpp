@@ -231,6 +231,11 @@ TEST_F(VideoEncodeJobTest, ACompositionWithoutAudioTracksGivesAVideoOnlyFile)
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(streams[0].type, AVMEDIA_TYPE_VIDEO);
     EXPECT_EQ(streams[0].packets.size(), 30u);
+
+    // A job runs once.
+    const Outcome again = runJob(job, plan(small(), 1, 1, false), folder.filePath("again.mp4"));
+    EXPECT_EQ(again.message, QStringLiteral("Could not start export."));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("again.mp4")));
 }
 
 TEST_F(VideoEncodeJobTest, RefusedPlansFailWithTheirSentences)
@@ -271,52 +276,47 @@ TEST_F(VideoEncodeJobTest, RefusedPlansFailWithTheirSentences)
     }
 }
 
-TEST_F(VideoEncodeJobTest, ACancellationBeforeTheRunWritesNothing)
-{
-    const VideoRenderPlan square = plan(small(), 1, 1, true);
-    for (const bool byToken : {false, true}) {
-        SCOPED_TRACE(byToken ? "stop token" : "cancel");
-        const QString path = folder.filePath(byToken ? "token.mp4" : "cancel.mp4");
-        VideoEncodeJob job;
-        std::stop_source stop;
-        if (byToken)
-            stop.request_stop();
-        else
-            job.cancel();
-        std::atomic<int> reports{0};
-        const Outcome outcome = runJob(job, square, path, [&](double) { ++reports; }, stop.get_token());
-        EXPECT_TRUE(outcome.cancelled);
-        EXPECT_FALSE(QFileInfo::exists(path));
-        EXPECT_EQ(reports.load(), 0);
-    }
-}
-
-TEST_F(VideoEncodeJobTest, StoppingARunningExportThrowsTheCancellationOnce)
+TEST_F(VideoEncodeJobTest, CancellingThrowsTheCancellationOnceAndDeletesNothing)
 {
     const VideoRenderPlan square = plan(small(), 3, 3, true);
-    for (const bool byToken : {false, true}) {
-        SCOPED_TRACE(byToken ? "stop token" : "cancel");
-        const QString path = folder.filePath(byToken ? "token.mp4" : "cancel.mp4");
+    const struct {
+        const char* name;
+        bool byToken;
+        int atFrame; // 0: before the run
+    } cases[] = {{"cancel first", false, 0}, {"stopped first", true, 0}, {"cancel", false, 5}, {"stopped", true, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name) + ".mp4");
         VideoEncodeJob job;
         std::stop_source stop;
-        std::atomic<int> reports{0};
-        // Stopped from the encoder's queue at the fifth frame, then again.
-        const auto progress = [&](double) {
-            if (++reports != 5)
-                return;
-            if (byToken) {
+        const auto stopNow = [&] {
+            if (c.byToken) {
                 stop.request_stop();
             } else {
                 job.cancel();
                 job.cancel();
             }
         };
+        if (c.atFrame == 0)
+            stopNow();
+        std::atomic<int> reports{0};
+        // From the encoder's queue.
+        const auto progress = [&](double) {
+            if (++reports == c.atFrame)
+                stopNow();
+        };
         const Outcome outcome = runJob(job, square, path, progress, stop.get_token());
         EXPECT_TRUE(outcome.cancelled) << outcome.message.toStdString();
-        EXPECT_LT(reports.load(), 90);
         job.cancel();
-        // Whatever was written stays for the caller to remove.
-        EXPECT_TRUE(QFileInfo::exists(path));
+        if (c.atFrame == 0) {
+            // No reader or writer was made.
+            EXPECT_EQ(reports.load(), 0);
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            EXPECT_LT(reports.load(), 90);
+            // Whatever was written stays for the caller to remove.
+            EXPECT_TRUE(QFileInfo::exists(path));
+        }
     }
 }
 

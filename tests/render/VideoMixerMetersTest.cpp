@@ -55,14 +55,6 @@ protected:
             result->addTrack(MediaTrackKind::audio)->insertTimeRange({sec(0), sec(seconds)}, path, 0, sec(0));
         return result;
     }
-
-    static QList<qint32> audioTracks(const MediaComposition& composition)
-    {
-        QList<qint32> ids;
-        for (const MediaCompositionTrack* track : composition.tracks(MediaTrackKind::audio))
-            ids.append(track->trackID());
-        return ids;
-    }
 };
 
 TEST_F(VideoMixerMetersTest, PeaksCompareScaleAndTakeTheLouderChannel)
@@ -150,7 +142,7 @@ TEST_F(VideoMixerMetersTest, ReadingKeepsTheLargestFiniteMagnitudePerChannelAndB
     // The file plays from 0 to 1 s on a 2-second track: after it, silence.
     const auto asset = composition({{wav("levels.wav", samples), 1}});
     asset->tracks(MediaTrackKind::audio).first()->insertEmptyTimeRange({sec(1), sec(1)});
-    const VideoMeterEnvelope envelope = VideoMeterEnvelope::read(*asset, audioTracks(*asset), {}, 1.5);
+    const VideoMeterEnvelope envelope = VideoMeterEnvelope::read(*asset, asset->trackIDs(MediaTrackKind::audio), {}, 1.5);
     ASSERT_EQ(envelope.peaks.size(), 31);
     for (int k = 0; k < 31; ++k) {
         SCOPED_TRACE(k);
@@ -163,9 +155,9 @@ TEST_F(VideoMixerMetersTest, ReadingKeepsTheLargestFiniteMagnitudePerChannelAndB
     }
 
     // The mix's volumes apply.
-    MediaAudioMixInputParameters half(audioTracks(*asset).first());
+    MediaAudioMixInputParameters half(asset->trackIDs(MediaTrackKind::audio).first());
     half.setVolume(0.5f, sec(0));
-    const VideoMeterEnvelope quieter = VideoMeterEnvelope::read(*asset, audioTracks(*asset), {{half}}, 1.5);
+    const VideoMeterEnvelope quieter = VideoMeterEnvelope::read(*asset, asset->trackIDs(MediaTrackKind::audio), {{half}}, 1.5);
     EXPECT_NEAR(quieter.peaks[3].left, 0.4, 1e-6);
     EXPECT_NEAR(quieter.peaks[3].right, 0.125, 1e-6);
 }
@@ -186,7 +178,7 @@ TEST_F(VideoMixerMetersTest, ReadingFailsWithItsSentencesAndStops)
 
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(VideoMeterEnvelope::read(*asset, audioTracks(*asset), {}, 1, stop.get_token()),
+    EXPECT_THROW(VideoMeterEnvelope::read(*asset, asset->trackIDs(MediaTrackKind::audio), {}, 1, stop.get_token()),
                  CancellationError);
 }
 
@@ -197,7 +189,7 @@ TEST_F(VideoMixerMetersTest, AnAnalysisMetersTheMasterAndEachTimelineTrackOfTheC
     const QString late = wav("late.wav", MediaFixtures::constant(24000, {0.3f, 0.3f}));
     const auto master = composition({{loud, 1}});
     const auto channels = composition({{soft, 1}, {late, 0.5}, {loud, 1}});
-    const QList<qint32> ids = audioTracks(*channels);
+    const QList<qint32> ids = channels->trackIDs(MediaTrackKind::audio);
     const QUuid dialogue = QUuid::createUuid(), music = QUuid::createUuid(), silent = QUuid::createUuid();
     // Tracks 1 and 2 belong to the dialogue, track 3 to the music; the silent timeline track's lane
     // names a track that does not exist.

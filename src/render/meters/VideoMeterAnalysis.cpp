@@ -6,29 +6,17 @@
 
 #include <QSet>
 
-namespace {
-
-QList<qint32> audioTracks(const MediaComposition& composition)
-{
-    QList<qint32> ids;
-    for (const MediaCompositionTrack* track : composition.tracks(MediaTrackKind::audio))
-        ids.append(track->trackID());
-    return ids;
-}
-
-} // namespace
-
 VideoMeterAnalysis VideoMeterAnalysis::read(const VideoMeterSource& source, std::stop_token stop)
 {
     VideoMeterAnalysis analysis;
     const MediaComposition empty;
     const MediaComposition& asset = source.asset ? *source.asset : empty;
-    analysis.master = VideoMeterEnvelope::read(asset, audioTracks(asset), source.mix ? *source.mix : MediaAudioMix{},
+    analysis.master = VideoMeterEnvelope::read(asset, asset.trackIDs(MediaTrackKind::audio), source.mix ? *source.mix : MediaAudioMix{},
                                                source.duration, stop);
     if (!source.channels)
         return analysis;
 
-    const QList<qint32> channelTracks = audioTracks(*source.channels);
+    const QList<qint32> channelTracks = source.channels->trackIDs(MediaTrackKind::audio);
     QSet<QUuid> timelineTracks;
     for (const auto& lane : source.lanes)
         timelineTracks.insert(lane.first);
