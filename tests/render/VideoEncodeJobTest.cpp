@@ -287,33 +287,45 @@ TEST_F(VideoEncodeJobTest, CancellingThrowsTheCancellationOnceAndDeletesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.filePath(QString::fromLatin1(c.name) + ".mp4");
-        VideoEncodeJob job;
-        std::stop_source stop;
-        const auto stopNow = [&] {
-            if (c.byToken) {
-                stop.request_stop();
-            } else {
-                job.cancel();
-                job.cancel();
+        // What the progress callback touches is its own: it may still be running when the run returns.
+        struct Stopper {
+            std::weak_ptr<VideoEncodeJob> job;
+            std::stop_source stop;
+            bool byToken = false;
+            int atFrame = 0;
+            std::atomic<int> reports{0};
+
+            void stopNow()
+            {
+                if (byToken) {
+                    stop.request_stop();
+                } else if (const auto running = job.lock()) {
+                    running->cancel();
+                    running->cancel();
+                }
             }
         };
+        const auto job = std::make_shared<VideoEncodeJob>();
+        const auto stopper = std::make_shared<Stopper>();
+        stopper->job = job;
+        stopper->byToken = c.byToken;
+        stopper->atFrame = c.atFrame;
         if (c.atFrame == 0)
-            stopNow();
-        std::atomic<int> reports{0};
+            stopper->stopNow();
         // From the encoder's queue.
-        const auto progress = [&](double) {
-            if (++reports == c.atFrame)
-                stopNow();
+        const auto progress = [stopper](double) {
+            if (++stopper->reports == stopper->atFrame)
+                stopper->stopNow();
         };
-        const Outcome outcome = runJob(job, square, path, progress, stop.get_token());
+        const Outcome outcome = runJob(*job, square, path, progress, stopper->stop.get_token());
         EXPECT_TRUE(outcome.cancelled) << outcome.message.toStdString();
-        job.cancel();
+        job->cancel();
         if (c.atFrame == 0) {
             // No reader or writer was made.
-            EXPECT_EQ(reports.load(), 0);
+            EXPECT_EQ(stopper->reports.load(), 0);
             EXPECT_FALSE(QFileInfo::exists(path));
         } else {
-            EXPECT_LT(reports.load(), 90);
+            EXPECT_LT(stopper->reports.load(), 90);
             // Whatever was written stays for the caller to remove.
             EXPECT_TRUE(QFileInfo::exists(path));
         }

@@ -91,18 +91,11 @@ struct VideoEncodeJob::Run {
     bool audioDone = false;
     // Sides still feeding, plus one until both are installed; the closing step runs at zero.
     std::atomic<int> active{1};
-    std::function<void()> closing;
 
     void report(double fraction) const
     {
         if (progress)
             progress(fraction);
-    }
-
-    void leave()
-    {
-        if (--active == 0)
-            QThreadPool::globalInstance()->start(closing);
     }
 
     // Freed on the global pool: the last holder may be a thread of the writer that freeing joins.
@@ -159,8 +152,10 @@ struct VideoEncodeJob::State {
 
     void setUp(const std::shared_ptr<State>& self, const VideoRenderPlan& plan, const QUrl& url,
                std::function<void(double)> progress);
-    static void feedVideo(State& state, Run& run);
-    static void feedAudio(State& state, Run& run);
+    static void feedVideo(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run);
+    static void feedAudio(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run);
+    // A side stops feeding; the last one out starts the closing step.
+    static void leave(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run);
     static void close(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run);
 };
 
@@ -285,20 +280,27 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
         return;
     }
 
-    run->closing = [self, run] { close(self, run); };
     ++run->active;
     run->videoQueue = std::make_unique<SerialQueue>(videoQueueLabel);
-    run->videoInput->requestMediaDataWhenReady(*run->videoQueue, [self, run] { feedVideo(*self, *run); });
+    run->videoInput->requestMediaDataWhenReady(*run->videoQueue, [self, run] { feedVideo(self, run); });
     if (run->audioInput) {
         ++run->active;
         run->audioQueue = std::make_unique<SerialQueue>(audioQueueLabel);
-        run->audioInput->requestMediaDataWhenReady(*run->audioQueue, [self, run] { feedAudio(*self, *run); });
+        run->audioInput->requestMediaDataWhenReady(*run->audioQueue, [self, run] { feedAudio(self, run); });
     }
-    run->leave();
+    leave(self, run);
 }
 
-void VideoEncodeJob::State::feedVideo(State& state, Run& run)
+void VideoEncodeJob::State::leave(const std::shared_ptr<State>& state, const std::shared_ptr<Run>& run)
 {
+    if (--run->active == 0)
+        QThreadPool::globalInstance()->start([state, run] { close(state, run); });
+}
+
+void VideoEncodeJob::State::feedVideo(const std::shared_ptr<State>& self, const std::shared_ptr<Run>& running)
+{
+    State& state = *self;
+    Run& run = *running;
     if (run.videoDone)
         return;
     MediaAssetReader& reader = *run.reader;
@@ -309,7 +311,7 @@ void VideoEncodeJob::State::feedVideo(State& state, Run& run)
         run.videoDone = true;
         if (writing == MediaWriter::Status::writing)
             input.markAsFinished();
-        run.leave();
+        leave(self, running);
         state.finish(mediaFailure(reader.error(), writer.error(), cancellation()));
         return;
     }
@@ -320,13 +322,13 @@ void VideoEncodeJob::State::feedVideo(State& state, Run& run)
         if (!frame) {
             run.videoDone = true;
             input.markAsFinished();
-            run.leave();
+            leave(self, running);
             return;
         }
         if (!input.append(frame->buffer, frame->time)) {
             run.videoDone = true;
             input.markAsFinished();
-            run.leave();
+            leave(self, running);
             reader.cancelReading();
             state.finish(mediaFailure(writer.error(), {}, failure(QStringLiteral("Encoding stopped unexpectedly."))));
             return;
@@ -341,8 +343,10 @@ void VideoEncodeJob::State::feedVideo(State& state, Run& run)
     }
 }
 
-void VideoEncodeJob::State::feedAudio(State& state, Run& run)
+void VideoEncodeJob::State::feedAudio(const std::shared_ptr<State>& self, const std::shared_ptr<Run>& running)
 {
+    State& state = *self;
+    Run& run = *running;
     if (run.audioDone)
         return;
     MediaWriterInput& input = *run.audioInput;
@@ -365,7 +369,7 @@ void VideoEncodeJob::State::feedAudio(State& state, Run& run)
                 if (!block) {
                     run.audioDone = true;
                     input.markAsFinished();
-                    run.leave();
+                    leave(self, running);
                     return;
                 }
                 if (!input.append(*block))
@@ -379,7 +383,7 @@ void VideoEncodeJob::State::feedAudio(State& state, Run& run)
             run.audioDone = true;
             if (writer.status() == MediaWriter::Status::writing)
                 input.markAsFinished();
-            run.leave();
+            leave(self, running);
             reader.cancelReading();
             writer.cancelWriting();
             state.finish(error);
