@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,27 @@ TEST_F(VideoEncodeJobTest, ACompositionWithoutAudioTracksGivesAVideoOnlyFile)
     const Outcome again = runJob(job, plan(small(), 1, 1, false), folder.filePath("again.mp4"));
     EXPECT_EQ(again.message, QStringLiteral("Could not start export."));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("again.mp4")));
+}
+
+TEST_F(VideoEncodeJobTest, RunsAwaitedOnTheGlobalPoolFinishWhenTheyFillIt)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const VideoRenderPlan square = plan(small(), 0.5, 0.5, true);
+    std::vector<std::unique_ptr<VideoEncodeJob>> jobs;
+    QList<QFuture<Outcome>> runs;
+    for (int i = 0; i < 2; ++i) {
+        jobs.push_back(std::make_unique<VideoEncodeJob>());
+        runs.append(QtConcurrent::run(pool, [this, &square, job = jobs.back().get(), i] {
+            return runJob(*job, square, folder.filePath(QStringLiteral("pool-%1.mp4").arg(i)));
+        }));
+    }
+    for (QFuture<Outcome>& run : runs) {
+        const Outcome outcome = run.result();
+        EXPECT_FALSE(outcome.thrown) << outcome.message.toStdString();
+    }
+    pool->setMaxThreadCount(threads);
 }
 
 TEST_F(VideoEncodeJobTest, RefusedPlansFailWithTheirSentences)

@@ -219,6 +219,11 @@ void VideoEncodeJob::run(const VideoRenderPlan& plan, const QUrl& url, std::func
         state->finish(cancellation());
     else
         state->setUp(state, plan, url, std::move(progress));
+    // A run awaited on a pool thread gives its slot up while it waits, so that the closing step,
+    // which runs on the global pool, always finds a thread.
+    QThreadPool::globalInstance()->releaseThread();
+    outcome.wait();
+    QThreadPool::globalInstance()->reserveThread();
     outcome.get();
 }
 
