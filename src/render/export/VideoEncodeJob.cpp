@@ -67,6 +67,9 @@ int compositorInstances()
     return std::clamp(QThread::idealThreadCount() / 4, 1, 4);
 }
 
+// How deep the calling thread is in a progress call of a run.
+thread_local int insideProgress = 0;
+
 [[noreturn]] void refuse(const QString& sentence)
 {
     throw SetupFailure{failure(sentence)};
@@ -77,6 +80,11 @@ int compositorInstances()
 // What one run owns. The queues are declared first so that they go last: the writer calls into
 // them until it is gone.
 struct VideoEncodeJob::Run {
+    // Declared first, so it tells last that everything else of the run is gone.
+    struct Gone {
+        std::promise<void> told;
+        ~Gone() { told.set_value(); }
+    } gone;
     std::unique_ptr<SerialQueue> videoQueue;
     std::unique_ptr<SerialQueue> audioQueue;
     std::shared_ptr<MediaAssetReader> reader;
@@ -94,8 +102,11 @@ struct VideoEncodeJob::Run {
 
     void report(double fraction) const
     {
-        if (progress)
-            progress(fraction);
+        if (!progress)
+            return;
+        ++insideProgress;
+        progress(fraction);
+        --insideProgress;
     }
 
     // Freed on the global pool: the last holder may be a thread of the writer that freeing joins.
@@ -109,6 +120,7 @@ struct VideoEncodeJob::State {
     std::mutex lock;
     // Under the lock.
     std::shared_ptr<Run> run; // holds the reader and the writer
+    std::future<void> runGone;
     std::function<void(std::exception_ptr)> completion;
     bool finished = false;
     bool canceled = false;
@@ -161,7 +173,23 @@ struct VideoEncodeJob::State {
 
 VideoEncodeJob::VideoEncodeJob() : d(std::make_shared<State>()) {}
 
-VideoEncodeJob::~VideoEncodeJob() = default;
+VideoEncodeJob::~VideoEncodeJob()
+{
+    std::future<void> gone;
+    {
+        std::lock_guard guard(d->lock);
+        gone = std::move(d->runGone);
+        d->run.reset();
+    }
+    d.reset();
+    // What a run leaves once it has returned winds down on its own threads (the other side, the
+    // closing step, the compositors' frames in flight); wait for it unless this is one of them.
+    if (gone.valid() && insideProgress == 0) {
+        QThreadPool::globalInstance()->releaseThread();
+        gone.wait();
+        QThreadPool::globalInstance()->reserveThread();
+    }
+}
 
 MediaVideoTrackSettings VideoEncodeJob::videoSettings(const VideoProfileSettings& settings)
 {
@@ -243,6 +271,7 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
         {
             std::lock_guard guard(lock);
             this->run = run;
+            runGone = run->gone.told.get_future();
             if (canceled)
                 throw SetupFailure{cancellation()};
         }

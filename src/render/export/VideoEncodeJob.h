@@ -20,7 +20,8 @@
 class VideoEncodeJob {
 public:
     VideoEncodeJob();
-    // Releases what the job holds; a run still under way is neither cancelled nor waited for.
+    // Releases what the job holds without cancelling anything, and waits until the work that a
+    // finished run left on its threads is gone (unless called from a progress call).
     ~VideoEncodeJob();
     VideoEncodeJob(const VideoEncodeJob&) = delete;
     VideoEncodeJob& operator=(const VideoEncodeJob&) = delete;
