@@ -44,7 +44,10 @@ struct MediaAssetReader::State {
     bool hasVideo = false;
     MediaVideoComposition videoComposition;
     MediaPixelFormat pixelFormat = MediaPixelFormat::bgra;
-    std::shared_ptr<VideoCompositing> compositor;
+    int compositorCount = 1;
+    int inFlight = requestsInFlight;
+    // Request k goes to compositor k modulo their count.
+    std::vector<std::shared_ptr<VideoCompositing>> compositors;
     std::shared_ptr<VideoRenderContext> context;
     MediaPixelBufferAttributes sourceAttributes;
     qint64 frameCount = 0;
@@ -227,7 +230,7 @@ struct MediaAssetReader::State {
                 {
                     std::unique_lock lock(mutex);
                     changed.wait(lock, [&] {
-                        return status != Status::reading || started - nextFrame < requestsInFlight;
+                        return status != Status::reading || started - nextFrame < inFlight;
                     });
                     if (status != Status::reading)
                         return;
@@ -246,7 +249,7 @@ struct MediaAssetReader::State {
                     continue;
                 }
                 std::weak_ptr<State> weak = self;
-                compositor->startRequest(std::make_shared<VideoCompositionRequest>(
+                compositors[size_t(k % qint64(compositors.size()))]->startRequest(std::make_shared<VideoCompositionRequest>(
                     time, instruction, std::move(sources), context,
                     [weak, k](VideoCompositionRequest::Result result) {
                         if (const std::shared_ptr<State> state = weak.lock())
@@ -277,15 +280,21 @@ struct MediaAssetReader::State {
     // Set up for reading; false with the status failed when the compositor refuses.
     bool prepareVideo()
     {
-        compositor = videoComposition.customVideoCompositor();
-        if (!compositor || !compositor->requiredPixelBufferAttributesForRenderContext().accepts(pixelFormat)) {
-            error = frameNotRendered;
-            return false;
+        for (int i = 0; i < compositorCount; ++i) {
+            std::shared_ptr<VideoCompositing> compositor = videoComposition.customVideoCompositor();
+            if (!compositor || !compositor->requiredPixelBufferAttributesForRenderContext().accepts(pixelFormat)) {
+                error = frameNotRendered;
+                return false;
+            }
+            compositors.push_back(std::move(compositor));
         }
-        sourceAttributes = compositor->sourcePixelBufferAttributes();
+        sourceAttributes = compositors.front()->sourcePixelBufferAttributes();
+        // Each compositor has two requests to work on while the consumer takes the finished frames.
+        inFlight = std::max(requestsInFlight, 2 * compositorCount);
         context = std::make_shared<VideoRenderContext>(videoComposition.renderSize, pixelFormat,
-                                                       videoComposition.colorTags, requestsInFlight + 4);
-        compositor->renderContextChanged(context);
+                                                       videoComposition.colorTags, inFlight + 4);
+        for (const auto& compositor : compositors)
+            compositor->renderContextChanged(context);
 
         const qint64 step = videoComposition.frameDuration.value;
         frameCount = range.duration.value > 0 ? (range.duration.value + step - 1) / step : 0;
@@ -349,11 +358,11 @@ MediaAssetReader::MediaAssetReader(const MediaComposition& composition) : d(std:
 MediaAssetReader::~MediaAssetReader()
 {
     cancelReading();
-    // The compositor goes here, on the owner's thread: the state may outlive the reader for a
+    // The compositors go here, on the owner's thread: the state may outlive the reader for a
     // moment on a compositor thread that is finishing a request.
-    std::shared_ptr<VideoCompositing> compositor;
+    std::vector<std::shared_ptr<VideoCompositing>> compositors;
     std::lock_guard lock(d->mutex);
-    compositor.swap(d->compositor);
+    compositors.swap(d->compositors);
 }
 
 MediaTimeRange MediaAssetReader::timeRange() const
@@ -367,6 +376,19 @@ void MediaAssetReader::setTimeRange(const MediaTimeRange& range)
     std::lock_guard lock(d->mutex);
     if (d->status == Status::unknown && range.start.value >= 0 && range.duration.value >= 0)
         d->range = range;
+}
+
+int MediaAssetReader::compositorInstances() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->compositorCount;
+}
+
+void MediaAssetReader::setCompositorInstances(int count)
+{
+    std::lock_guard lock(d->mutex);
+    if (d->status == Status::unknown && count >= 1)
+        d->compositorCount = std::min(count, maximumCompositorInstances);
 }
 
 bool MediaAssetReader::addVideoCompositionOutput(const MediaVideoComposition& videoComposition,
@@ -433,14 +455,14 @@ bool MediaAssetReader::startReading()
 void MediaAssetReader::cancelReading()
 {
     State& s = *d;
-    std::shared_ptr<VideoCompositing> compositor;
+    std::vector<std::shared_ptr<VideoCompositing>> compositors;
     {
         std::lock_guard lock(s.mutex);
         if (s.status == Status::unknown || s.status == Status::reading)
             s.status = Status::cancelled;
         s.changed.notify_all();
         s.stopWorkers();
-        compositor = s.compositor;
+        compositors = s.compositors;
     }
     {
         std::lock_guard lock(s.threadsMutex);
@@ -449,7 +471,7 @@ void MediaAssetReader::cancelReading()
         s.threads.clear();
     }
     // After the dispatcher stopped, so no request starts after this call.
-    if (compositor)
+    for (const auto& compositor : compositors)
         compositor->cancelAllPendingRequests();
 }
 

@@ -31,8 +31,8 @@ struct MediaCompositedFrame {
 //
 // Pipeline: each video track that some instruction requires has its own decoder thread, which
 // reads ahead of the compositor into a bounded queue (`decodeAhead` frames); one dispatch thread
-// gathers the frames of each request, keeps at most `requestsInFlight` requests between the
-// compositor and the consumer, and starts them in time order; the compositor finishes them in any
+// gathers the frames of each request, keeps at most `requestsInFlight` requests (two per compositor
+// when there are more than three) between the compositors and the consumer, and starts them in time order; the compositor finishes them in any
 // order on its own threads and the frames leave in time order. Frames travel as shared buffers,
 // never copied. A compositor error fails the reader with its sentence unchanged; a decoding
 // failure with the media layer's sentence naming the file.
@@ -50,6 +50,7 @@ public:
     static constexpr int decodeAhead = 3;
     static constexpr qint64 audioBlockFrames = 4096;
     static constexpr int audioBlocksAhead = 4;
+    static constexpr int maximumCompositorInstances = 16;
 
     // Reads a snapshot of the composition as it stands.
     explicit MediaAssetReader(const MediaComposition& composition);
@@ -61,6 +62,13 @@ public:
     // The span to read; the whole composition unless set before startReading.
     MediaTimeRange timeRange() const;
     void setTimeRange(const MediaTimeRange& range);
+
+    // How many compositors the video output makes from the factory (1 unless set before
+    // startReading, at most maximumCompositorInstances). With more than one, consecutive frames are
+    // composed side by side, request k by compositor k modulo the count; for compositors that keep
+    // no state from one frame to the next, such as an export's.
+    int compositorInstances() const;
+    void setCompositorInstances(int count);
 
     // False (nothing added) once reading has started, when a video output exists, the composition
     // has no compositor factory, the render size or frame duration is empty, or the layout is not

@@ -63,6 +63,14 @@ QList<const MediaCompositionTrack*> MediaComposition::tracks(MediaTrackKind kind
     return result;
 }
 
+QList<qint32> MediaComposition::trackIDs(MediaTrackKind kind) const
+{
+    QList<qint32> ids;
+    for (const MediaCompositionTrack* track : tracks(kind))
+        ids.append(track->trackID());
+    return ids;
+}
+
 QList<const MediaCompositionTrack*> MediaComposition::tracks() const
 {
     QList<const MediaCompositionTrack*> result;

@@ -31,6 +31,8 @@ public:
     QList<MediaCompositionTrack*> tracks(MediaTrackKind kind);
     QList<const MediaCompositionTrack*> tracks(MediaTrackKind kind) const;
     QList<const MediaCompositionTrack*> tracks() const;
+    // The ids of the tracks of a kind, in the order they were added.
+    QList<qint32> trackIDs(MediaTrackKind kind) const;
     // False when no track has the id.
     bool removeTrack(qint32 trackID);
 

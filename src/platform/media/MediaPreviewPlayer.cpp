@@ -19,14 +19,6 @@ constexpr size_t framesAhead = 3;
 constexpr qint64 ringFrames = MediaAudio::sampleRate / 2;
 constexpr int tickMilliseconds = 4;
 
-QList<qint32> audioTrackIDs(const MediaComposition& composition)
-{
-    QList<qint32> ids;
-    for (const MediaCompositionTrack* track : composition.tracks(MediaTrackKind::audio))
-        ids.append(track->trackID());
-    return ids;
-}
-
 } // namespace
 
 struct MediaPreviewPlayer::VideoRun {
@@ -219,7 +211,7 @@ void MediaPreviewPlayer::startAudioRun(MediaTime from)
     stopAudioRun();
     if (!m_item || !m_sink || !m_sink->isOpen() || m_rate <= 0)
         return;
-    const QList<qint32> ids = audioTrackIDs(*m_item->composition());
+    const QList<qint32> ids = m_item->composition()->trackIDs(MediaTrackKind::audio);
     if (ids.isEmpty())
         return;
     auto run = std::make_unique<AudioRun>();
@@ -535,7 +527,7 @@ void MediaPreviewPlayer::audioSettingsChanged()
 
 void MediaPreviewPlayer::updateAudioOutput()
 {
-    const bool audible = !isMuted() && m_item && !audioTrackIDs(*m_item->composition()).isEmpty();
+    const bool audible = !isMuted() && m_item && !m_item->composition()->trackIDs(MediaTrackKind::audio).isEmpty();
     if (!audible) {
         stopAudioRun();
         if (m_sink)

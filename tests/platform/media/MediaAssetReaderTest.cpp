@@ -340,6 +340,41 @@ TEST(MediaAssetReader, ComposesEveryFrameInOrderWithTheMappedSources)
     }
 }
 
+TEST(MediaAssetReader, SeveralCompositorsComposeConsecutiveFramesInTurn)
+{
+    Timeline timeline;
+    std::vector<std::shared_ptr<TestCompositor::Log>> logs;
+    const auto factory = [&] {
+        auto compositor = std::make_shared<TestCompositor>();
+        logs.push_back(compositor->log);
+        return compositor;
+    };
+    MediaAssetReader reader(*timeline.composition);
+    EXPECT_EQ(reader.compositorInstances(), 1);
+    reader.setCompositorInstances(0);
+    EXPECT_EQ(reader.compositorInstances(), 1);
+    reader.setCompositorInstances(3);
+    ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition(factory), MediaPixelFormat::yuv420p));
+    ASSERT_TRUE(reader.startReading());
+    reader.setCompositorInstances(5); // too late
+    EXPECT_EQ(reader.compositorInstances(), 3);
+
+    const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+    ASSERT_EQ(frames.size(), 240) << reader.error().toStdString();
+    for (int k = 0; k < frames.size(); ++k) {
+        EXPECT_EQ(frames[k].time, MediaTime{2000 * k});
+        EXPECT_EQ(readIndex(frames[k].buffer.toQImage()), k);
+    }
+    ASSERT_EQ(logs.size(), 3u);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        std::lock_guard lock(logs[i]->mutex);
+        EXPECT_EQ(logs[i]->renderContexts, 1);
+        ASSERT_EQ(logs[i]->seen.size(), 80);
+        for (const Seen& seen : logs[i]->seen)
+            EXPECT_EQ(frameIndex(seen.time) % 3, int(i));
+    }
+}
+
 TEST(MediaAssetReader, ReadsATimeRangeAndConvertsSourcesTheCompositorCannotRead)
 {
     Timeline timeline;

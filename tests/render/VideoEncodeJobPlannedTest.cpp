@@ -1,0 +1,113 @@
+#include "support/MediaFixtures.h"
+
+#include "PlannerTestSupport.h"
+
+#include "render/export/VideoEncodeJob.h"
+#include "render/planner/VideoRenderer.h"
+
+#include "platform/media/MediaAssetReader.h"
+#include "platform/media/MediaAudioReader.h"
+#include "platform/media/MediaImageGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The PSNR of two pictures' red, green and blue.
+double psnr(const QImage& actual, const QImage& expected)
+{
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return 0;
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                squares += double(d) * d;
+        }
+    }
+    const double mse = squares / (double(a.width()) * a.height() * 3);
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+class VideoEncodeJobPlannedTest : public PlannerTest {};
+
+// A project of a clip from 0.5 s, a title, a graphic and a music clip, planned in full quality for
+// a 16:9 output: the file shows what the compositor draws for the plan and carries the mixed sound.
+TEST_F(VideoEncodeJobPlannedTest, APlannedProjectExportsWhatItsPlanDraws)
+{
+    const QString clip = root + "/clip.mp4";
+    MediaFixtures::VideoSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    spec.frames = 30;
+    spec.paint = [](QImage& picture, int) { picture.fill(QColor(150, 120, 100)); };
+    MediaFixtures::writeVideo(clip, spec);
+    const QString sound = root + "/tone.mov";
+    MediaFixtures::writeMovie(sound, {MediaFixtures::pcmTrack(2, MediaFixtures::tone(72000, 2))});
+
+    design.titles[0].text = QStringLiteral("NEW SINGLE");
+    design.titles[0].font = QStringLiteral("DejaVu Sans");
+    design.titles[0].color = QStringLiteral("FFFFFF");
+    design.titles[0].start = 0;
+    design.titles[0].end = 1.5;
+    addClip(clip, 0, 1, 0.5);
+    addAudioClip(sound, VideoAudioRole::music, 0, 1.5, 0);
+    VideoGraphic graphic;
+    graphic.id = QUuid::createUuid();
+    graphic.kind = VideoGraphicKind::rectangle;
+    graphic.start = 0;
+    graphic.end = 1;
+    design.graphics.append(graphic);
+    profile = VideoOutputProfile{{VideoAspect::landscape, 720, 30, VideoQuality::high}, {VideoDestination::youtube},
+                                 std::nullopt, false};
+
+    const VideoRenderPlan plan = VideoRenderer::prepare(design, profile, root, true, true);
+    const QString path = root + "/export.mp4";
+    VideoEncodeJob job;
+    std::vector<double> progress;
+    job.run(plan, QUrl::fromLocalFile(path), [&](double value) { progress.push_back(value); });
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0);
+
+    const std::vector<MediaFixtures::StreamPackets> streams = MediaFixtures::readPackets(path);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].packets.size(), 45u);
+    EXPECT_EQ(streams[0].width, 1280);
+    EXPECT_EQ(streams[0].height, 720);
+    EXPECT_EQ(streams[1].codec, AV_CODEC_ID_AAC);
+
+    // The sound is there.
+    MediaAudioReader audio(path);
+    ASSERT_TRUE(audio.selectTrack(0, 2));
+    double peak = 0;
+    qint64 frames = 0;
+    MediaAudioBuffer block;
+    while (audio.read(block)) {
+        frames += block.frames();
+        for (const float sample : block.samples)
+            peak = std::max(peak, double(std::abs(sample)));
+    }
+    EXPECT_GT(frames, 70000);
+    EXPECT_GT(peak, 0.1);
+
+    // Frame by frame, the file shows what the plan's compositor draws.
+    MediaAssetReader reader(*plan.composition);
+    ASSERT_TRUE(reader.addVideoCompositionOutput(*plan.videoComposition, MediaPixelFormat::bgra));
+    ASSERT_TRUE(reader.startReading());
+    MediaImageGenerator generator(path);
+    int compared = 0;
+    while (const std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame()) {
+        if (compared++ % 7 != 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "at " << frame->time.seconds());
+        EXPECT_GT(psnr(generator.copyQImage(frame->time), frame->buffer.toQImage()), 32);
+    }
+    EXPECT_EQ(compared, 45);
+}
+
+} // namespace
