@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,6 +84,14 @@ public:
     virtual void seek(double time) = 0;
     virtual void scrub(double time, bool finished) = 0;
     virtual void shuttle(int direction) = 0;
+
+    // ---- export ----
+    // Writes one MPEG-4 file per output profile under `exportDirectory` (else `directory`, the
+    // creation folder) and returns at once; each file that serves a profile reaches `onExport` in
+    // profile order. Unchanged outputs reuse their earlier file unless `saveNewVersion` is set.
+    virtual void exportDesign(const VideoDesign& design, const QString& directory,
+                              const std::optional<QString>& exportDirectory, bool saveNewVersion,
+                              std::function<void(const QUrl&)> onExport) = 0;
 
 signals:
     void playersChanged();

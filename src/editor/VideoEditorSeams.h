@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/VideoEditorSleep.h"
+#include "editor/VideoExportEncoder.h"
 #include "editor/VideoPreviewPlanner.h"
 
 #include "platform/media/MediaHostClock.h"
@@ -17,4 +18,6 @@ struct VideoEditorSeams {
     // An empty player; none makes the media layer's preview player on `clock`.
     std::function<std::shared_ptr<MediaPlayer>()> makePlayer;
     std::shared_ptr<VideoEditorSleep> sleep = VideoEditorSleep::system();
+    // A new encoder for each export file.
+    VideoExportEncoder::Factory makeEncoder = VideoExportEncoder::jobs();
 };
