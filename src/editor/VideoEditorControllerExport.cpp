@@ -24,7 +24,7 @@ namespace {
 
 // Runs `work` on the thread pool and gives its value back, or throws what it threw.
 template <typename Work>
-auto inBackground(Work work) -> QCoro::Task<decltype(work())>
+auto inBackground(const Work& work) -> QCoro::Task<decltype(work())>
 {
     using Value = decltype(work());
     struct Outcome {
@@ -33,7 +33,7 @@ auto inBackground(Work work) -> QCoro::Task<decltype(work())>
     };
     // The future is made in a statement of its own: g++ 12 destroys a closure that is a
     // temporary of a co_await expression twice.
-    const QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)] {
+    const QFuture<Outcome> future = QtConcurrent::run([work] {
         Outcome outcome;
         try {
             outcome.value = work();
@@ -117,8 +117,13 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
         if (profiles.isEmpty())
             throw VideoEditorError(QStringLiteral("Select at least one destination."));
         makeFolder(run.directory);
-        const QMap<QString, VideoExportDecision> decisions = co_await inBackground(
-            [design = run.design, directory = run.directory] { return VideoExportVersions::decisions(design, directory); });
+        // Closures and tasks are named before they are awaited: g++ 12 destroys a temporary of a
+        // co_await expression twice.
+        const auto decide = [design = run.design, directory = run.directory] {
+            return VideoExportVersions::decisions(design, directory);
+        };
+        QCoro::Task<QMap<QString, VideoExportDecision>> deciding = inBackground(decide);
+        const QMap<QString, VideoExportDecision> decisions = co_await std::move(deciding);
 
         QList<std::pair<VideoOutputProfile, QUrl>> handled;
         const qsizetype count = profiles.size();
@@ -165,14 +170,16 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
                     continue;
                 }
 
-                const VideoRenderPlan plan =
-                    co_await run.planner->prepare(run.design, profile, run.directory, true, true, stop);
+                QCoro::Task<VideoRenderPlan> planning =
+                    run.planner->prepare(run.design, profile, run.directory, true, true, stop);
+                const VideoRenderPlan plan = co_await std::move(planning);
                 const std::shared_ptr<VideoExportEncoder> encoder = run.makeEncoder();
                 if (!current())
                     co_return;
                 self->job = encoder;
-                co_await encoder->run(plan, QUrl::fromLocalFile(target), exportProgress(self, run.token, index, count),
-                                      stop);
+                QCoro::Task<> encoding =
+                    encoder->run(plan, QUrl::fromLocalFile(target), exportProgress(self, run.token, index, count), stop);
+                co_await std::move(encoding);
             } catch (...) {
                 QFile::remove(target);
                 throw;
@@ -183,8 +190,9 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
 
             if (QFileInfo(target).size() <= 0)
                 throw VideoEditorError(QStringLiteral("The export was empty."));
-            const QString fingerprint = co_await inBackground(
-                [design = run.design, profile] { return VideoExportVersions::fingerprint(design, profile); });
+            const auto check = [design = run.design, profile] { return VideoExportVersions::fingerprint(design, profile); };
+            QCoro::Task<QString> checking = inBackground(check);
+            const QString fingerprint = co_await std::move(checking);
             if (fingerprint != decision->fingerprint)
                 throw VideoEditorError(
                     QStringLiteral("Source media changed during export. Export again before updating your post."));
