@@ -369,7 +369,7 @@ QMap<QString, VideoExportDecision> decisions(const VideoDesign& design, const QS
 
 void record(const QUrl& url, const VideoOutputProfile& profile, const QString& fingerprint, const QString& directory)
 {
-    const QString path = url.toLocalFile();
+    const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
     const FileAttributes file = attributes(path);
     if (!file.regular || !file.size || *file.size < 1 || !file.modified)
         throw VideoEditorError(QStringLiteral("The export could not be verified."));
