@@ -319,4 +319,19 @@ private:
     double m_framingRenderSeconds = 0;
     qint64 m_framingRenderedCount = 0;
     std::optional<VideoEditorTask> framingFinishTask;
+
+    // ---- export ----
+public:
+    void exportDesign(const VideoDesign& design, const QString& directory, const std::optional<QString>& exportDirectory,
+                      bool saveNewVersion, std::function<void(const QUrl&)> onExport) override;
+
+private:
+    struct ExportRun;
+    static QCoro::Task<> runExport(Self self, ExportRun run, std::stop_token stop);
+    // Sets the run's progress on the GUI thread while the run is current; callable from any thread.
+    static std::function<void(double)> exportProgress(Self self, QUuid run, qsizetype index, qsizetype count);
+    void endExport(const std::exception_ptr& failure);
+    // The encoder of the file being exported.
+    std::shared_ptr<VideoExportEncoder> job;
 };
+

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -135,6 +136,14 @@ public:
     // Chooses the sound output of the previews by id (blank for the system output) and drops the
     // previews for a rebuild on it.
     virtual void setPreviewAudioOutput(const std::optional<QString>& uid) = 0;
+
+    // ---- export ----
+    // Writes one MPEG-4 file per output profile under `exportDirectory` (else `directory`, the
+    // creation folder) and returns at once; each file that serves a profile reaches `onExport` in
+    // profile order. Unchanged outputs reuse their earlier file unless `saveNewVersion` is set.
+    virtual void exportDesign(const VideoDesign& design, const QString& directory,
+                              const std::optional<QString>& exportDirectory, bool saveNewVersion,
+                              std::function<void(const QUrl&)> onExport) = 0;
 
 signals:
     void playersChanged();

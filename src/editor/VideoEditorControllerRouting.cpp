@@ -133,6 +133,8 @@ void VideoEditorController::cancel()
     runID = QUuid::createUuid();
     if (task)
         task->cancel();
+    if (job)
+        job->cancel();
     pause(false);
     setBusy(false);
     setPhase(QStringLiteral("Canceled."));

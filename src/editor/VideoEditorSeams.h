@@ -2,6 +2,7 @@
 
 #include "editor/PreviewAudioOutput.h"
 #include "editor/VideoEditorSleep.h"
+#include "editor/VideoExportEncoder.h"
 #include "editor/VideoPreviewPlanner.h"
 
 #include "platform/media/MediaHostClock.h"
@@ -20,4 +21,6 @@ struct VideoEditorSeams {
     std::function<std::shared_ptr<MediaPlayer>()> makePlayer;
     std::shared_ptr<VideoEditorSleep> sleep = VideoEditorSleep::system();
     PreviewAudioOutput::Discover discoverAudioOutputs = PreviewAudioOutput::available;
+    // A new encoder for each export file.
+    VideoExportEncoder::Factory makeEncoder = VideoExportEncoder::jobs();
 };

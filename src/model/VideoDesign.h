@@ -242,6 +242,10 @@ struct VideoDesign {
     // Whether the two destinations render the same picture: same settings, no clip scoped to one
     // of them only, and equal framings, titles and graphics in their outputs.
     bool matchingPreview(VideoDestination a, VideoDestination b) const;
+    // Whether a file exported for `rendered` serves `other` unchanged: equal aspect, short edge,
+    // frame rate and quality, destinations on both, the same project style in force, and matching
+    // previews of their first destinations.
+    bool canReuseExport(const VideoOutputProfile& rendered, const VideoOutputProfile& other) const;
     // Links or unlinks the destination's format and lets it be combined in the workspace when linked.
     void setPreviewLinked(bool linked, VideoDestination destination);
     // Moves the pane of the destinations to the place of the target's pane and stores the pane

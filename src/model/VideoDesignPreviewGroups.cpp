@@ -139,6 +139,19 @@ bool VideoDesign::matchingPreview(VideoDestination a, VideoDestination b) const
     return outputTexts(*this, idA) == outputTexts(*this, idB) && outputImages(*this, idA) == outputImages(*this, idB);
 }
 
+bool VideoDesign::canReuseExport(const VideoOutputProfile& rendered, const VideoOutputProfile& other) const
+{
+    const VideoProfileSettings& a = rendered.settings;
+    const VideoProfileSettings& b = other.settings;
+    if (a.aspect != b.aspect || a.shortEdge != b.shortEdge || a.fps != b.fps || a.quality != b.quality)
+        return false;
+    if (rendered.destinations.isEmpty() || other.destinations.isEmpty())
+        return false;
+    if (projectStyle(rendered.id()) != projectStyle(other.id()))
+        return false;
+    return matchingPreview(rendered.destinations.first(), other.destinations.first());
+}
+
 void VideoDesign::setPreviewLinked(bool linked, VideoDestination destination)
 {
     setFormatLinked(linked, destination);

@@ -1,6 +1,7 @@
 #include "model/VideoDesign.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -197,4 +198,65 @@ TEST(PreviewGroups, LinkingPreviewsAndTheLocalEditDestination)
     design.setPreviewLinked(true, D::youtubeShorts);
     EXPECT_TRUE(design.unlinkedDestinations.isEmpty());
     EXPECT_EQ(design.combinedPreviewPlatforms, QSet<D>{D::youtubeShorts});
+}
+
+namespace {
+
+// Two separate short-form outputs of equal settings, each profile of its own.
+VideoDesign separatePair()
+{
+    VideoDesign design = project({D::tikTok, D::instagramReels});
+    design.separateDestinations = {D::tikTok, D::instagramReels};
+    return design;
+}
+
+} // namespace
+
+TEST(CanReuseExport, EqualOutputsShareAFileAndAnyDifferenceInTheRenderedPictureKeepsThemApart)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VideoDesign&)> change;
+        bool reusable;
+    };
+    VideoProjectStyle bold;
+    bold.font = QStringLiteral("DejaVuSans-Bold");
+    const QList<Case> cases{
+        {"equal outputs", [](VideoDesign&) {}, true},
+        {"equal project styles", [&](VideoDesign& d) { d.projectStyles = {{"TikTok", bold}, {"Instagram Reels", bold}}; }, true},
+        {"one output with a project style", [&](VideoDesign& d) { d.projectStyles = {{"TikTok", bold}}; }, false},
+        {"a stored style bypassed on one side only",
+         [&](VideoDesign& d) {
+             d.projectStyles = {{"TikTok", bold}, {"Instagram Reels", bold}};
+             d.bypassedProjectStyles = {D::instagramReels};
+         },
+         false},
+        {"another quality", [](VideoDesign& d) { d.overrides["Instagram Reels"] = {VideoAspect::portrait, 1080, 30, VideoQuality::standard}; }, false},
+        {"another frame rate", [](VideoDesign& d) { d.overrides["Instagram Reels"] = {VideoAspect::portrait, 1080, 60, VideoQuality::high}; }, false},
+        {"a clip scoped to one of them",
+         [](VideoDesign& d) {
+             VideoClip clip;
+             clip.destinationScope = QSet<D>{D::tikTok};
+             d.clips.append(clip);
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        VideoDesign design = separatePair();
+        test.change(design);
+        const QList<VideoOutputProfile> outputs = design.profiles();
+        ASSERT_EQ(outputs.size(), 2) << test.name;
+        EXPECT_EQ(design.canReuseExport(outputs[0], outputs[1]), test.reusable) << test.name;
+    }
+}
+
+TEST(CanReuseExport, AnOutputWithoutDestinationsNeverSharesAFile)
+{
+    const VideoDesign design = separatePair();
+    const VideoOutputProfile rendered = design.profiles().first();
+    VideoOutputProfile bare = rendered;
+    bare.destinations.clear();
+    EXPECT_TRUE(design.canReuseExport(rendered, rendered));
+    EXPECT_FALSE(design.canReuseExport(rendered, bare));
+    EXPECT_FALSE(design.canReuseExport(bare, rendered));
 }

@@ -7,6 +7,7 @@
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"
 #include "assets/GraphicFonts.h"
+#include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ int VellumtideArtistApp::run(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Vellumtide"));
     QApplication::setApplicationName(QStringLiteral("VellumtideManager"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vellumtide Content Manager"));
+    // Export fingerprints change with the build that renders them.
+    VideoExportVersions::setBuildVersion(VideoExportVersions::programBuildVersion());
 
     VellumtideArtistApp app(application);
     app.show();
