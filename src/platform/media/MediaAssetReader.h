@@ -88,6 +88,10 @@ public:
 
     // The next composed frame in time order; none at the end or once reading stopped.
     std::optional<MediaCompositedFrame> copyNextVideoFrame();
+    // For a consumer that has fallen behind its clock: frames not started yet that end by `time`
+    // are passed over, neither composed nor handed out (the range's last frame always is). Only
+    // ever moves forward; from any thread.
+    void skipVideoFramesBefore(MediaTime time);
     // The next mixed block; none at the end or once reading stopped.
     std::optional<MediaAudioBuffer> copyNextAudioBlock();
 
