@@ -126,11 +126,12 @@ Layout layoutOf(MediaPixelFormat format)
     return {};
 }
 
-// Runs store(row, column, rStep, gStep, bStep) over the rows [begin, end) of a Y'CbCr frame.
+// Runs store(row, column, rStep, gStep, bStep) over the rows [begin, end) and columns
+// [first, last) of a Y'CbCr frame.
 template <typename Sample, typename Store>
-void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables& t, int begin, int end, Store store)
+void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables& t, int begin, int end, int first,
+                 int last, Store store)
 {
-    const int width = frame->width;
     const int mask = (1 << layout.bits) - 1;
     const int step = layout.interleaved ? 2 : 1;
     const auto clampStep = [](int value) { return std::clamp(value, 0, stepCount - 1); };
@@ -141,7 +142,7 @@ void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables&
         const auto* cr = layout.interleaved
                              ? cb + 1
                              : reinterpret_cast<const Sample*>(frame->data[2] + ptrdiff_t(chromaRow) * frame->linesize[2]);
-        for (int x = 0; x < width; ++x) {
+        for (int x = first; x < last; ++x) {
             const int c = (x >> layout.chromaShiftX) * step;
             const int luma = t.y[size_t(y[x] & mask)];
             const int blue = cb[c] & mask, red = cr[c] & mask;
@@ -151,18 +152,26 @@ void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables&
     }
 }
 
+// Converts the frame rows [top, top + rows) and columns [left, left + columns).
+template <typename Store>
+void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
+                  int left, int top, int columns, int rows, Store store)
+{
+    const Layout layout = layoutOf(format);
+    const MatrixTables& tables = matrixTables(matrix, range, layout.bits);
+    PixelPass::forRows(rows, columns, [&](int begin, int end) {
+        if (layout.bits > 8)
+            convertRows<std::uint16_t>(frame, layout, tables, top + begin, top + end, left, left + columns, store);
+        else
+            convertRows<std::uint8_t>(frame, layout, tables, top + begin, top + end, left, left + columns, store);
+    });
+}
+
 template <typename Store>
 void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
                   Store store)
 {
-    const Layout layout = layoutOf(format);
-    const MatrixTables& tables = matrixTables(matrix, range, layout.bits);
-    PixelPass::forRows(frame->height, frame->width, [&](int begin, int end) {
-        if (layout.bits > 8)
-            convertRows<std::uint16_t>(frame, layout, tables, begin, end, store);
-        else
-            convertRows<std::uint8_t>(frame, layout, tables, begin, end, store);
-    });
+    convertFrame(frame, format, matrix, range, 0, 0, frame->width, frame->height, store);
 }
 
 // The bgra plane as a QImage over the frame's own memory (straight alpha).
@@ -355,17 +364,31 @@ FrameImage MediaVideoFrame::toFrameImage() const
 {
     if (!m_frame)
         return {};
+    return toFrameImage(PixelRect{0, 0, width(), height()});
+}
+
+FrameImage MediaVideoFrame::toFrameImage(const PixelRect& part) const
+{
+    if (!m_frame)
+        return {};
     const AVFrame* frame = m_frame.get();
-    if (m_format == MediaPixelFormat::bgra)
-        return ImageConversion::fromQImage(wrapBgra(frame));
     const int height = frame->height;
-    FrameImage image = FrameImage::uninitialized({0, 0, frame->width, height});
+    const PixelRect area = part.intersected({0, 0, frame->width, height});
+    if (area.isEmpty())
+        return {};
+    if (m_format == MediaPixelFormat::bgra) {
+        const FrameImage whole = ImageConversion::fromQImage(wrapBgra(frame));
+        return area == whole.extent() ? whole : whole.cropped(area);
+    }
+    FrameImage image = FrameImage::uninitialized(area);
     cv::Mat& pixels = image.mutableMat();
     const float* linear = encodedTables().linear.data();
-    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row, int x, int r, int g, int b) {
-        // Frame rows run top down, image rows bottom up.
-        pixels.ptr<Rgba>(height - 1 - row)[x] = Rgba{linear[r], linear[g], linear[b], 1.0f};
-    });
+    // Frame rows run top down, image rows bottom up.
+    const int top = height - area.maxY();
+    convertFrame(frame, m_format, matrix(), m_tags.range, area.x, top, area.width, area.height,
+                 [&](int row, int x, int r, int g, int b) {
+                     pixels.ptr<Rgba>(height - 1 - row - area.y)[x - area.x] = Rgba{linear[r], linear[g], linear[b], 1.0f};
+                 });
     return image;
 }
 
