@@ -126,14 +126,16 @@ Layout layoutOf(MediaPixelFormat format)
     return {};
 }
 
-// Runs store(row, column, rStep, gStep, bStep) over the rows [begin, end) and columns
-// [first, last) of a Y'CbCr frame.
+// Runs store(row) once per row of [begin, end) and the writer it returns, write(column, rStep,
+// gStep, bStep), over the columns [first, last) of a Y'CbCr frame. The chroma terms are worked
+// out once for the pixels that share a sample.
 template <typename Sample, typename Store>
 void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables& t, int begin, int end, int first,
                  int last, Store store)
 {
     const int mask = (1 << layout.bits) - 1;
     const int step = layout.interleaved ? 2 : 1;
+    const int shift = layout.chromaShiftX;
     const auto clampStep = [](int value) { return std::clamp(value, 0, stepCount - 1); };
     for (int row = begin; row < end; ++row) {
         const auto* y = reinterpret_cast<const Sample*>(frame->data[0] + ptrdiff_t(row) * frame->linesize[0]);
@@ -142,12 +144,15 @@ void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables&
         const auto* cr = layout.interleaved
                              ? cb + 1
                              : reinterpret_cast<const Sample*>(frame->data[2] + ptrdiff_t(chromaRow) * frame->linesize[2]);
-        for (int x = first; x < last; ++x) {
-            const int c = (x >> layout.chromaShiftX) * step;
-            const int luma = t.y[size_t(y[x] & mask)];
+        auto write = store(row);
+        for (int x = first; x < last;) {
+            const int c = (x >> shift) * step;
             const int blue = cb[c] & mask, red = cr[c] & mask;
-            store(row, x, clampStep(luma + t.crR[size_t(red)]), clampStep(luma + t.cbG[size_t(blue)] + t.crG[size_t(red)]),
-                 clampStep(luma + t.cbB[size_t(blue)]));
+            const int r = t.crR[size_t(red)], g = t.cbG[size_t(blue)] + t.crG[size_t(red)], b = t.cbB[size_t(blue)];
+            for (const int shared = std::min(last, ((x >> shift) + 1) << shift); x < shared; ++x) {
+                const int luma = t.y[size_t(y[x] & mask)];
+                write(x, clampStep(luma + r), clampStep(luma + g), clampStep(luma + b));
+            }
         }
     }
 }
@@ -386,8 +391,11 @@ FrameImage MediaVideoFrame::toFrameImage(const PixelRect& part) const
     // Frame rows run top down, image rows bottom up.
     const int top = height - area.maxY();
     convertFrame(frame, m_format, matrix(), m_tags.range, area.x, top, area.width, area.height,
-                 [&](int row, int x, int r, int g, int b) {
-                     pixels.ptr<Rgba>(height - 1 - row - area.y)[x - area.x] = Rgba{linear[r], linear[g], linear[b], 1.0f};
+                 [&](int row) {
+                     Rgba* line = pixels.ptr<Rgba>(height - 1 - row - area.y);
+                     return [line, linear, left = area.x](int x, int r, int g, int b) {
+                         line[x - left] = Rgba{linear[r], linear[g], linear[b], 1.0f};
+                     };
                  });
     return image;
 }
@@ -404,9 +412,11 @@ QImage MediaVideoFrame::toQImage() const
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const std::uint8_t* bytes = encodedTables().bytes.data();
-    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row, int x, int r, int g, int b) {
-        reinterpret_cast<std::uint32_t*>(bits + stride * row)[x] =
-            0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
+    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * row);
+        return [line, bytes](int x, int r, int g, int b) {
+            line[x] = 0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
+        };
     });
     return image;
 }
