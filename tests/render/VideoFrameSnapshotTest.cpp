@@ -284,7 +284,8 @@ TEST(VideoFrameSnapshotTest, DecodedFramesDrawAsTheirConvertedPictures)
         for (int y = 0; y < drawn.height(); ++y) {
             for (int x = 0; x < drawn.width(); ++x) {
                 const Rgba p = drawn.row(y)[x], q = expected.row(y)[x];
-                worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+                worst = std::max(
+                    {worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
             }
         }
         EXPECT_LE(worst, 1e-5f);

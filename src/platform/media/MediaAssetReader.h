@@ -83,7 +83,7 @@ public:
     // The failure's sentence; empty unless failed.
     QString error() const;
 
-    // The frames the video output hands out in all.
+    // The frames the video output hands out in all, unless some are passed over.
     qint64 videoFrameCount() const;
 
     // The next composed frame in time order; none at the end or once reading stopped.

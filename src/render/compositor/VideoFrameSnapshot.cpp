@@ -254,7 +254,7 @@ VideoFrameSnapshot VideoFrameSnapshot::materialized() const
         if (result.sources.contains(layer.trackID))
             continue;
         if (const auto frame = frames.constFind(layer.trackID); frame != frames.cend())
-            result.sources.insert(layer.trackID, partialSource(*frame).part(PixelRect{0, 0, frame->width(), frame->height()}));
+            result.sources.insert(layer.trackID, partialSource(*frame).part({0, 0, frame->width(), frame->height()}));
         else if (layer.frozenImage)
             result.sources.insert(layer.trackID, *layer.frozenImage);
         else if (layer.nativeRED)

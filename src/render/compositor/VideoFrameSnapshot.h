@@ -45,8 +45,8 @@ struct VideoFrameSnapshot {
     FrameImage outputImage() const;
 
     // A copy with a source for every layer, no requests and no unconverted frames: the frozen
-    // image, the decoded RED frame, the converted frame or the decoded request. Throws "A cached video layer is unavailable." for a layer
-    // with none of them; decoding errors pass unchanged.
+    // image, the decoded RED frame, the converted frame or the decoded request. Throws "A cached
+    // video layer is unavailable." for a layer with none of them; decoding errors pass unchanged.
     VideoFrameSnapshot materialized() const;
     // A copy whose clip layers take their framing for the instruction's output from `design`
     // (every framing kept when `design` lacks that output), with no requests. Never fails.

@@ -229,7 +229,10 @@ TEST(FrameResample, TheSourceFootprintDrawsTheSamePixels)
         {"a centre crop at 0.8", AffineTransform::scale(0.8, 0.8).concatenating(AffineTransform::translation(-30, -4)),
          {0, 0, 36, 60}, false},
         {"a corner at half size", AffineTransform::scale(0.5, 0.5), {0, 0, 20, 14}, false},
-        {"an enlarged, turned part", AffineTransform::rotation(0.3).concatenating(AffineTransform::scale(2.5, 2.5)).concatenating(AffineTransform::translation(-100, -40)),
+        {"an enlarged, turned part",
+         AffineTransform::rotation(0.3)
+             .concatenating(AffineTransform::scale(2.5, 2.5))
+             .concatenating(AffineTransform::translation(-100, -40)),
          {0, 0, 50, 50}, false},
         {"a part reaching the source's edge", AffineTransform::translation(-60.25, 10.5), {0, 0, 70, 60}, false},
         {"shrunk by more than half", AffineTransform::scale(0.3, 0.3), {0, 0, 10, 10}, true},
@@ -246,7 +249,8 @@ TEST(FrameResample, TheSourceFootprintDrawsTheSamePixels)
         ASSERT_EQ(drawn.extent(), expected.extent()) << c.name;
         for (int y = target.y; y < target.maxY(); ++y)
             for (int x = target.x; x < target.maxX(); ++x)
-                ASSERT_TRUE(pixelNear(drawn.pixel(x, y), expected.pixel(x, y), 1e-6f)) << c.name << " at " << x << ", " << y;
+                ASSERT_TRUE(pixelNear(drawn.pixel(x, y), expected.pixel(x, y), 1e-6f))
+                    << c.name << " at " << x << ", " << y;
     }
 }
 
