@@ -19,7 +19,7 @@ constexpr size_t framesAhead = 3;
 constexpr qint64 ringFrames = MediaAudio::sampleRate / 2;
 constexpr int tickMilliseconds = 4;
 // How far ahead of the clock a run that has fallen behind resumes composing, at most.
-constexpr double maximumLead = 0.5;
+constexpr double maximumLead = 1.0;
 
 QList<qint32> audioTrackIDs(const MediaComposition& composition)
 {
