@@ -13,8 +13,9 @@
 namespace {
 
 const QString frameNotRendered = QStringLiteral("A video frame could not be rendered.");
-// Composed frames waiting for their time, beyond the reader's own requests in flight.
-constexpr size_t framesAhead = 3;
+// Composed frames waiting for their time, beyond the reader's own requests in flight: about a
+// quarter of a second at 30 fps, so that a moment's stall of a busy machine costs no frame.
+constexpr size_t framesAhead = 8;
 // Item time held by the sound ring: half a second.
 constexpr qint64 ringFrames = MediaAudio::sampleRate / 2;
 constexpr int tickMilliseconds = 4;

@@ -380,7 +380,7 @@ TEST(MediaPreviewPlayer, APlayerBehindTheClockComposesNoFrameThatIsAlreadyLate)
     }
     ASSERT_FALSE(before.isEmpty());
     const MediaTime readAhead = before.last();
-    ASSERT_LT(readAhead, seconds(0.6));
+    ASSERT_LT(readAhead, seconds(0.8));
 
     // The clock jumps far past what was composed, as on a machine too busy to keep up.
     clock->advance(0.98);
