@@ -7,8 +7,8 @@
 //   frames per second ÷ 90, what three 30 fps previews need; goal at least 1.0. `cpu_ms_per_frame`
 //   is the process's CPU time per composited frame, a figure that a busy machine disturbs less.
 // - Players: three muted real players started at one host time, played to the end. `dropped` is
-//   the players' count of frames that came too late; `dropped_pct` the share of the items' frames
-//   never shown; goal under 1 %.
+//   the players' count of frames that came too late or were passed over to catch up with the
+//   clock; `dropped_pct` the share of the items' frames never shown; goal under 1 %.
 // Both print `ffmpeg_fps`, the plain decode rate of the source by `ffmpeg -i src -f null -`
 // measured in the same run, and `ffmpeg_ratio`, that rate ÷ 90. Without an ffmpeg program the
 // benchmark notes it and skips.

@@ -311,7 +311,9 @@ TEST_F(VideoFrameCompositorReaderTest, AReaderPullsComposedFramesThatSnapshotsRe
     for (qsizetype k = 0; k < cached.size(); ++k) {
         SCOPED_TRACE(testing::Message() << "snapshot " << k);
         EXPECT_NEAR(cached[k].time, 0.1 * double(k), 1e-9);
-        EXPECT_EQ(cached[k].sources.keys(), (QList<qint32>{-2, -1, first->trackID(), second->trackID()}));
+        // Stand-in images converted, decoded frames kept as they came.
+        EXPECT_EQ(cached[k].sources.keys(), (QList<qint32>{-2, -1}));
+        EXPECT_EQ(cached[k].frames.keys(), (QList<qint32>{first->trackID(), second->trackID()}));
         EXPECT_LE(largestDifference(bgraBytes(cached[k].outputImage()), frames[k].buffer), 1);
     }
 
@@ -326,7 +328,8 @@ TEST_F(VideoFrameCompositorReaderTest, AReaderPullsComposedFramesThatSnapshotsRe
     bare.sources.remove(-1);
     bare.sources.remove(-2);
     const VideoFrameSnapshot materialised = bare.materialized();
-    EXPECT_EQ(materialised.sources.keys(), nearby->sources.keys());
+    EXPECT_EQ(materialised.sources.keys(), (QList<qint32>{-2, -1, first->trackID(), second->trackID()}));
+    EXPECT_TRUE(materialised.frames.isEmpty());
     EXPECT_LE(largestDifference(bgraBytes(materialised.outputImage()), frames[3].buffer), 1);
 
     // Fitting track B's square clip for this output leaves track A alone beside it.

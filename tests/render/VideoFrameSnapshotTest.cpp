@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 #include <cmath>
 
 namespace {
@@ -206,6 +210,93 @@ TEST(VideoFrameSnapshotTest, TheFastCompositionMatchesThePlainRule)
         EXPECT_GE(psnr(fast, plain), 45);
 
     }
+}
+
+// A decoded 4:2:0 frame of smooth colours.
+MediaVideoFrame decodedFrame(int width, int height)
+{
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    frame->colorspace = AVCOL_SPC_BT709;
+    EXPECT_GE(av_frame_get_buffer(frame, 0), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            frame->data[0][y * frame->linesize[0] + x] = uint8_t(16 + (x * 200 / width + y * 19 / height));
+    for (int y = 0; y < height / 2; ++y) {
+        for (int x = 0; x < width / 2; ++x) {
+            frame->data[1][y * frame->linesize[1] + x] = uint8_t(60 + x * 120 / width);
+            frame->data[2][y * frame->linesize[2] + x] = uint8_t(200 - y * 160 / height);
+        }
+    }
+    const MediaVideoFrame result = MediaVideoFrame::adopt(frame, {});
+    av_frame_free(&frame);
+    return result;
+}
+
+// Decoded frames left unconverted draw what their whole conversion draws.
+TEST(VideoFrameSnapshotTest, DecodedFramesDrawAsTheirConvertedPictures)
+{
+    const QUuid a = QUuid::createUuid();
+    const MediaVideoFrame frame = decodedFrame(160, 90);
+    struct Case {
+        const char* name;
+        std::function<void(QList<VideoFrameLayer>&, VideoDesign&)> setUp;
+        std::optional<Geometry::Size> output;
+    };
+    const Case cases[] = {
+        {"fill", [](auto&, auto&) {}, std::nullopt},
+        {"fit, moved, turned and faded",
+         [](QList<VideoFrameLayer>& layers, VideoDesign&) {
+             layers[0].framing.fill = false;
+             layers[0].scale = 0.6;
+             layers[0].rotation = 30;
+             layers[0].offsetX = 0.1;
+             layers[0].opacity = 0.7;
+         },
+         std::nullopt},
+        {"framing crop, enlarged",
+         [](QList<VideoFrameLayer>& layers, VideoDesign&) {
+             layers[0].framing.crop = VideoCrop{0.3, 0.2, 0.25, 0.1};
+             layers[0].scale = 1.7;
+         },
+         std::nullopt},
+        {"a blur reads around every pixel",
+         [](QList<VideoFrameLayer>& layers, VideoDesign&) {
+             layers[0].videoEffects.blur = 8;
+             layers[0].scale = 1.3;
+         },
+         std::nullopt},
+        {"a guided canvas cut to a portrait output", [](auto&, auto&) {}, Geometry::Size{30, 54}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QList<VideoFrameLayer> layers{layer(1, a)};
+        VideoDesign design;
+        test.setUp(layers, design);
+        const auto slice = instruction(layers, design, test.output);
+        const VideoFrameSnapshot converted{1, slice, {{1, frame.toFrameImage()}}, {}};
+        const VideoFrameSnapshot decoded{1, slice, {}, {}, {{1, frame}}};
+        const FrameImage expected = converted.outputImage(), drawn = decoded.outputImage();
+        ASSERT_EQ(drawn.extent(), expected.extent());
+        float worst = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const Rgba p = drawn.row(y)[x], q = expected.row(y)[x];
+                worst = std::max(
+                    {worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            }
+        }
+        EXPECT_LE(worst, 1e-5f);
+    }
+
+    const VideoFrameSnapshot decoded{1, instruction({layer(1, a)}, VideoDesign()), {}, {}, {{1, frame}}};
+    EXPECT_EQ(decoded.byteCost(), 160 * 90 * 8);
+    const VideoFrameSnapshot materialised = decoded.materialized();
+    EXPECT_TRUE(materialised.frames.isEmpty());
+    ASSERT_TRUE(materialised.sources.contains(1));
+    EXPECT_EQ(materialised.sources.value(1).extent(), (PixelRect{0, 0, 160, 90}));
 }
 
 TEST(VideoFrameSnapshotTest, TrackOpacityIsChecked)

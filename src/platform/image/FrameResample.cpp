@@ -275,6 +275,23 @@ PixelRect coveredExtent(const PixelRect& source, const ProjectiveTransform& tran
     return covered;
 }
 
+PixelRect sourceFootprint(const PixelRect& source, const ProjectiveTransform& transform, const PixelRect& target)
+{
+    const auto inverse = transform.inverted();
+    if (source.isEmpty() || target.isEmpty() || !transform.isAffine() || !inverse)
+        return source;
+    const auto factors = shrinkFactors(*inverse, target);
+    if (factors[0] > 1 || factors[1] > 1)
+        return source;
+    // Every target pixel's bilinear neighbours and the edge test of its area (a pixel and a half
+    // of the target around it) stay inside.
+    const auto g = gradients(*inverse, target.x + 0.5, target.y + 0.5);
+    const double reach = 1.5 * std::max(g[0], g[1]) + 2;
+    if (!std::isfinite(reach))
+        return source;
+    return mappedBounds(toRect(target), *inverse, int(std::ceil(reach)), source);
+}
+
 FrameImage resample(const FrameImage& source, const ProjectiveTransform& transform, const PixelRect& target,
                     const std::optional<Clip>& clip)
 {

@@ -23,6 +23,11 @@ struct Clip {
 PixelRect coveredExtent(const PixelRect& source, const ProjectiveTransform& transform,
                         const std::optional<Clip>& clip, const PixelRect& within);
 
+// The part of a source of extent `source` that resample() reads to draw `target`: a resample of
+// only that part (at its place in the extent) draws the same pixels. The whole source where the
+// map is not affine or shrinks the source by more than half along an axis.
+PixelRect sourceFootprint(const PixelRect& source, const ProjectiveTransform& transform, const PixelRect& target);
+
 // The source mapped by `transform` (source to target) into an image of exactly `target`. Colours
 // are bilinear samples, the source first averaged over whole areas along an axis that the map
 // shrinks by more than half. Each pixel is weighted by how much of it the mapped source area and

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -70,7 +71,8 @@ struct MediaAssetReader::State {
     qint64 nextFrame = 0; // the next frame to hand out
     qint64 uncovered = -1; // the first frame no instruction covers, once the dispatcher got there
     QString uncoveredError;
-    std::map<qint64, MediaPixelBuffer> finished;
+    std::map<qint64, MediaPixelBuffer> finished; // a null buffer for a frame passed over
+    qint64 skipBefore = std::numeric_limits<qint64>::min(); // frames ending by this time are passed over
     qint64 audioDelivered = 0;
     bool videoDone = false;
     bool audioDone = false;
@@ -235,6 +237,11 @@ struct MediaAssetReader::State {
                     if (status != Status::reading)
                         return;
                     ++started;
+                    if (k + 1 < frameCount && frameTime(k + 1).value <= skipBefore) {
+                        finished.emplace(k, MediaPixelBuffer());
+                        changed.notify_all();
+                        continue;
+                    }
                 }
                 const auto& instruction = videoComposition.instructions[index];
                 if (const qint32 passthrough = instruction->passthroughTrackID(); passthrough != 0) {
@@ -502,10 +509,20 @@ std::optional<MediaCompositedFrame> MediaAssetReader::copyNextVideoFrame()
     std::unique_lock lock(s.mutex);
     if (!s.hasVideo)
         return std::nullopt;
-    s.changed.wait(lock, [&] {
+    const auto ready = [&] {
         return s.status != Status::reading || s.nextFrame >= s.frameCount || s.finished.count(s.nextFrame)
                || s.nextFrame == s.uncovered;
-    });
+    };
+    s.changed.wait(lock, ready);
+    // Frames passed over leave nothing to hand out.
+    for (auto found = s.finished.find(s.nextFrame); s.status == Status::reading && found != s.finished.end()
+                                                    && found->second.isNull();
+         found = s.finished.find(s.nextFrame)) {
+        s.finished.erase(found);
+        ++s.nextFrame;
+        s.changed.notify_all();
+        s.changed.wait(lock, ready);
+    }
     if (s.status == Status::reading && s.nextFrame == s.uncovered) {
         const QString sentence = s.uncoveredError;
         lock.unlock();
@@ -525,6 +542,12 @@ std::optional<MediaCompositedFrame> MediaAssetReader::copyNextVideoFrame()
     ++s.nextFrame;
     s.changed.notify_all();
     return frame;
+}
+
+void MediaAssetReader::skipVideoFramesBefore(MediaTime time)
+{
+    std::lock_guard lock(d->mutex);
+    d->skipBefore = std::max(d->skipBefore, time.value);
 }
 
 std::optional<MediaAudioBuffer> MediaAssetReader::copyNextAudioBlock()

@@ -91,11 +91,15 @@ public:
     // The failure's sentence; empty unless failed.
     QString error() const;
 
-    // The frames the video output hands out in all.
+    // The frames the video output hands out in all, unless some are passed over.
     qint64 videoFrameCount() const;
 
     // The next composed frame in time order; none at the end or once reading stopped.
     std::optional<MediaCompositedFrame> copyNextVideoFrame();
+    // For a consumer that has fallen behind its clock: frames not started yet that end by `time`
+    // are passed over, neither composed nor handed out (the range's last frame always is). Only
+    // ever moves forward; from any thread.
+    void skipVideoFramesBefore(MediaTime time);
     // The next mixed block; none at the end or once reading stopped.
     std::optional<MediaAudioBuffer> copyNextAudioBlock();
 

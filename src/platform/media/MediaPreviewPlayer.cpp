@@ -13,11 +13,14 @@
 namespace {
 
 const QString frameNotRendered = QStringLiteral("A video frame could not be rendered.");
-// Composed frames waiting for their time, beyond the reader's own requests in flight.
-constexpr size_t framesAhead = 3;
+// Composed frames waiting for their time, beyond the reader's own requests in flight: about a
+// quarter of a second at 30 fps, so that a moment's stall of a busy machine costs no frame.
+constexpr size_t framesAhead = 8;
 // Item time held by the sound ring: half a second.
 constexpr qint64 ringFrames = MediaAudio::sampleRate / 2;
 constexpr int tickMilliseconds = 4;
+// How far ahead of the clock a run that has fallen behind resumes composing, at most.
+constexpr double maximumLead = 1.0;
 
 } // namespace
 
@@ -31,6 +34,10 @@ struct MediaPreviewPlayer::VideoRun {
     bool closed = false;
     bool stopped = false;
     std::thread pump;
+    // On the GUI thread: the time of the last frame taken, and how far ahead of the clock the
+    // reader is sent once frames come late (grown by the lateness seen, up to maximumLead).
+    std::optional<MediaTime> lastTaken;
+    double lead = 0;
 
     std::optional<MediaCompositedFrame> peek()
     {
@@ -42,9 +49,18 @@ struct MediaPreviewPlayer::VideoRun {
     void pop()
     {
         std::lock_guard lock(mutex);
-        if (!frames.empty())
+        if (!frames.empty()) {
+            lastTaken = frames.front().time;
             frames.pop_front();
+        }
         space.notify_all();
+    }
+    // The frames the reader passed over between the last frame taken and `next`.
+    qint64 passedOver(const MediaCompositedFrame& next) const
+    {
+        if (!lastTaken || frameDuration.value <= 0)
+            return 0;
+        return std::max<qint64>(0, (next.time.value - lastTaken->value) / frameDuration.value - 1);
     }
     bool exhausted()
     {
@@ -479,21 +495,31 @@ void MediaPreviewPlayer::present()
     const double t = itemSecondsAt(a, now);
     const double end = m_item->duration().seconds();
     if (m_video) {
-        const double step = m_video->frameDuration.seconds();
-        while (const std::optional<MediaCompositedFrame> frame = m_video->peek()) {
+        VideoRun& run = *m_video;
+        const double step = run.frameDuration.seconds();
+        // A run that has fallen behind composes nothing the clock has already passed.
+        if (a.rate > 0)
+            run.reader->skipVideoFramesBefore(MediaTime::fromSeconds(t + run.lead));
+        bool late = false;
+        while (const std::optional<MediaCompositedFrame> frame = run.peek()) {
             const double start = frame->time.seconds();
             if (start > t)
                 break;
-            m_video->pop();
+            m_dropped += run.passedOver(*frame);
+            run.pop();
             // A frame whose time has passed before it could be shown is dropped; the item's
             // last frame always shows.
             if (start + step <= t && start + step < end - 1e-9) {
                 ++m_dropped;
+                late = true;
                 continue;
             }
             ++m_presented;
             showVideoFrame(*frame);
         }
+        // Late frames move the reader a frame further ahead each time, until they come in time.
+        if (late)
+            run.lead = std::min(maximumLead, run.lead + step);
     }
     if ((a.rate > 0 && t >= end) || (a.rate < 0 && t <= 0))
         presentEnd();

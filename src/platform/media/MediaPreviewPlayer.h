@@ -18,7 +18,9 @@ class MediaAudioSink;
 // playing) begins a new run: a MediaAssetReader over the rest of the item, whose decoders and
 // compositor read a few frames ahead on their own threads while a pump thread hands the frames
 // over; a generation counter drops the frames of a superseded run. Playback never waits: a frame
-// whose time has passed before it arrives is dropped and counted. At the end at a positive rate
+// whose time has passed before it arrives is dropped and counted, and a run that has fallen behind
+// sends its reader past the frames that would come late (counted as dropped too), a little further
+// ahead of the clock each time frames still come late. At the end at a positive rate
 // the time stays at the duration, the rate becomes 0 and the item's `ended` fires once.
 //
 // Sound (unmuted players only): the item's audio tracks mixed with its audio mix at 48 kHz stereo

@@ -126,13 +126,16 @@ Layout layoutOf(MediaPixelFormat format)
     return {};
 }
 
-// Runs store(row, column, rStep, gStep, bStep) over the rows [begin, end) of a Y'CbCr frame.
+// Runs store(row) once per row of [begin, end) and the writer it returns, write(column, rStep,
+// gStep, bStep), over the columns [first, last) of a Y'CbCr frame. The chroma terms are worked
+// out once for the pixels that share a sample.
 template <typename Sample, typename Store>
-void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables& t, int begin, int end, Store store)
+void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables& t, int begin, int end, int first,
+                 int last, Store store)
 {
-    const int width = frame->width;
     const int mask = (1 << layout.bits) - 1;
     const int step = layout.interleaved ? 2 : 1;
+    const int shift = layout.chromaShiftX;
     const auto clampStep = [](int value) { return std::clamp(value, 0, stepCount - 1); };
     for (int row = begin; row < end; ++row) {
         const auto* y = reinterpret_cast<const Sample*>(frame->data[0] + ptrdiff_t(row) * frame->linesize[0]);
@@ -141,28 +144,39 @@ void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables&
         const auto* cr = layout.interleaved
                              ? cb + 1
                              : reinterpret_cast<const Sample*>(frame->data[2] + ptrdiff_t(chromaRow) * frame->linesize[2]);
-        for (int x = 0; x < width; ++x) {
-            const int c = (x >> layout.chromaShiftX) * step;
-            const int luma = t.y[size_t(y[x] & mask)];
+        auto write = store(row);
+        for (int x = first; x < last;) {
+            const int c = (x >> shift) * step;
             const int blue = cb[c] & mask, red = cr[c] & mask;
-            store(row, x, clampStep(luma + t.crR[size_t(red)]), clampStep(luma + t.cbG[size_t(blue)] + t.crG[size_t(red)]),
-                 clampStep(luma + t.cbB[size_t(blue)]));
+            const int r = t.crR[size_t(red)], g = t.cbG[size_t(blue)] + t.crG[size_t(red)], b = t.cbB[size_t(blue)];
+            for (const int shared = std::min(last, ((x >> shift) + 1) << shift); x < shared; ++x) {
+                const int luma = t.y[size_t(y[x] & mask)];
+                write(x, clampStep(luma + r), clampStep(luma + g), clampStep(luma + b));
+            }
         }
     }
+}
+
+// Converts the frame rows [top, top + rows) and columns [left, left + columns).
+template <typename Store>
+void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
+                  int left, int top, int columns, int rows, Store store)
+{
+    const Layout layout = layoutOf(format);
+    const MatrixTables& tables = matrixTables(matrix, range, layout.bits);
+    PixelPass::forRows(rows, columns, [&](int begin, int end) {
+        if (layout.bits > 8)
+            convertRows<std::uint16_t>(frame, layout, tables, top + begin, top + end, left, left + columns, store);
+        else
+            convertRows<std::uint8_t>(frame, layout, tables, top + begin, top + end, left, left + columns, store);
+    });
 }
 
 template <typename Store>
 void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
                   Store store)
 {
-    const Layout layout = layoutOf(format);
-    const MatrixTables& tables = matrixTables(matrix, range, layout.bits);
-    PixelPass::forRows(frame->height, frame->width, [&](int begin, int end) {
-        if (layout.bits > 8)
-            convertRows<std::uint16_t>(frame, layout, tables, begin, end, store);
-        else
-            convertRows<std::uint8_t>(frame, layout, tables, begin, end, store);
-    });
+    convertFrame(frame, format, matrix, range, 0, 0, frame->width, frame->height, store);
 }
 
 // The bgra plane as a QImage over the frame's own memory (straight alpha).
@@ -355,17 +369,34 @@ FrameImage MediaVideoFrame::toFrameImage() const
 {
     if (!m_frame)
         return {};
+    return toFrameImage(PixelRect{0, 0, width(), height()});
+}
+
+FrameImage MediaVideoFrame::toFrameImage(const PixelRect& part) const
+{
+    if (!m_frame)
+        return {};
     const AVFrame* frame = m_frame.get();
-    if (m_format == MediaPixelFormat::bgra)
-        return ImageConversion::fromQImage(wrapBgra(frame));
     const int height = frame->height;
-    FrameImage image = FrameImage::uninitialized({0, 0, frame->width, height});
+    const PixelRect area = part.intersected({0, 0, frame->width, height});
+    if (area.isEmpty())
+        return {};
+    if (m_format == MediaPixelFormat::bgra) {
+        const FrameImage whole = ImageConversion::fromQImage(wrapBgra(frame));
+        return area == whole.extent() ? whole : whole.cropped(area);
+    }
+    FrameImage image = FrameImage::uninitialized(area);
     cv::Mat& pixels = image.mutableMat();
     const float* linear = encodedTables().linear.data();
-    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row, int x, int r, int g, int b) {
-        // Frame rows run top down, image rows bottom up.
-        pixels.ptr<Rgba>(height - 1 - row)[x] = Rgba{linear[r], linear[g], linear[b], 1.0f};
-    });
+    // Frame rows run top down, image rows bottom up.
+    const int top = height - area.maxY();
+    convertFrame(frame, m_format, matrix(), m_tags.range, area.x, top, area.width, area.height,
+                 [&](int row) {
+                     Rgba* line = pixels.ptr<Rgba>(height - 1 - row - area.y);
+                     return [line, linear, left = area.x](int x, int r, int g, int b) {
+                         line[x - left] = Rgba{linear[r], linear[g], linear[b], 1.0f};
+                     };
+                 });
     return image;
 }
 
@@ -381,9 +412,11 @@ QImage MediaVideoFrame::toQImage() const
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const std::uint8_t* bytes = encodedTables().bytes.data();
-    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row, int x, int r, int g, int b) {
-        reinterpret_cast<std::uint32_t*>(bits + stride * row)[x] =
-            0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
+    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * row);
+        return [line, bytes](int x, int r, int g, int b) {
+            line[x] = 0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
+        };
     });
     return image;
 }

@@ -85,6 +85,9 @@ public:
     // The picture in linear light at its stored size, extent (0, 0, width, height), opaque unless
     // the frame carries alpha.
     FrameImage toFrameImage() const;
+    // Only `part` of it (image coordinates, clipped to the picture) with that extent, the same
+    // pixels as the whole conversion has there.
+    FrameImage toFrameImage(const PixelRect& part) const;
     // The same, resampled to width × height (whole pixels, at least 1).
     FrameImage toFrameImage(int width, int height) const;
     // The picture as 8-bit premultiplied BGRA (QImage::Format_ARGB32_Premultiplied), the encoded

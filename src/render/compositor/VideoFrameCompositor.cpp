@@ -219,6 +219,7 @@ void VideoFrameCompositor::run(const Job& job)
 
         const double t = request.compositionTime().seconds();
         QMap<qint32, FrameImage> sources;
+        QMap<qint32, MediaVideoFrame> frames;
         const QList<VideoFrameLayer>& layers = instruction->layers();
         for (qsizetype i = 0; i < layers.size(); ++i) {
             const VideoFrameLayer& layer = layers[i];
@@ -238,11 +239,8 @@ void VideoFrameCompositor::run(const Job& job)
                 const std::optional<MediaVideoFrame> frame = request.sourceFrame(layer.trackID);
                 if (!frame)
                     throw VideoEditorError(QStringLiteral("A video layer could not be decoded."));
-                try {
-                    sources.insert(layer.trackID, frame->toFrameImage());
-                } catch (const MediaError&) {
-                    sources.remove(layer.trackID); // a layout that cannot be converted
-                }
+                // Converted by the snapshot, only where the frame shows.
+                frames.insert(layer.trackID, *frame);
             }
             if (state.layerObserver)
                 state.layerObserver(i);
@@ -252,7 +250,7 @@ void VideoFrameCompositor::run(const Job& job)
             }
         }
 
-        VideoFrameSnapshot snapshot{t, instruction, std::move(sources), {}};
+        VideoFrameSnapshot snapshot{t, instruction, std::move(sources), {}, std::move(frames)};
         const bool guided = instruction->outputSize() != instruction->size();
         FrameImage picture;
 

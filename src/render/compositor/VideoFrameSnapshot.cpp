@@ -16,6 +16,7 @@
 #include "platform/image/Compositing.h"
 #include "platform/image/PixelPass.h"
 #include "platform/image/SrgbTransfer.h"
+#include "platform/media/MediaError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,18 @@ bool validOpacity(double opacity)
     return std::isfinite(opacity) && opacity >= 0 && opacity <= 1; // -0 passes as 0
 }
 
+// The frame's picture in linear light, converted where it is read.
+VideoLayerPlacement::PartialSource partialSource(const MediaVideoFrame& frame)
+{
+    return {PixelRect{0, 0, frame.width(), frame.height()}, [frame](const PixelRect& part) {
+                try {
+                    return frame.toFrameImage(part);
+                } catch (const MediaError&) {
+                    throw VideoEditorError(unavailableMessage); // a layout that cannot be converted
+                }
+            }};
+}
+
 struct Run {
     QUuid trackID;
     QList<const VideoFrameLayer*> layers;
@@ -101,6 +114,8 @@ qint64 VideoFrameSnapshot::byteCost() const
     qint64 total = 0;
     for (const FrameImage& source : sources)
         total += qint64(source.width()) * qint64(source.height()) * 8;
+    for (const MediaVideoFrame& frame : frames)
+        total += qint64(frame.width()) * qint64(frame.height()) * 8;
     return total;
 }
 
@@ -130,15 +145,20 @@ FrameImage VideoFrameSnapshot::image(const PixelRect& area) const
         FrameImage runImage;
         for (const VideoFrameLayer* layer : run.layers) {
             FrameImage source;
+            const auto frame = frames.constFind(layer->trackID);
             if (const auto found = sources.constFind(layer->trackID); found != sources.cend())
                 source = *found;
+            else if (frame != frames.cend())
+                ; // converted below, only where it shows
             else if (layer->frozenImage)
                 source = *layer->frozenImage;
             else if (layer->nativeRED)
                 source = redImage(layer->nativeRED->image(t));
             else
                 throw VideoEditorError(unavailableMessage);
-            FrameImage placed = VideoLayerPlacement::place(source, *layer, design, size, t, within);
+            FrameImage placed = source.isNull() && frame != frames.cend()
+                                    ? VideoLayerPlacement::place(partialSource(*frame), *layer, design, size, t, within)
+                                    : VideoLayerPlacement::place(source, *layer, design, size, t, within);
             runImage = runImage.isNull() ? std::move(placed)
                                          : Compositing::composite(Compositing::BlendFunction::sourceOver, placed, runImage);
         }
@@ -233,7 +253,9 @@ VideoFrameSnapshot VideoFrameSnapshot::materialized() const
     for (const VideoFrameLayer& layer : instruction->layers()) {
         if (result.sources.contains(layer.trackID))
             continue;
-        if (layer.frozenImage)
+        if (const auto frame = frames.constFind(layer.trackID); frame != frames.cend())
+            result.sources.insert(layer.trackID, partialSource(*frame).part({0, 0, frame->width(), frame->height()}));
+        else if (layer.frozenImage)
             result.sources.insert(layer.trackID, *layer.frozenImage);
         else if (layer.nativeRED)
             result.sources.insert(layer.trackID, redImage(layer.nativeRED->image(time)));
@@ -266,7 +288,7 @@ VideoFrameSnapshot VideoFrameSnapshot::replacingFraming(const VideoDesign& desig
         old.timeRange(), std::move(layers), old.design(), old.size(), old.profileID(), old.cacheForInteraction(),
         old.titleImages(), old.graphicImages(), old.clockTrackID(), old.outputSize());
     reframed->setRendersAnimatedGraphics(old.rendersAnimatedGraphics());
-    return VideoFrameSnapshot{time, std::move(reframed), sources, {}};
+    return VideoFrameSnapshot{time, std::move(reframed), sources, {}, frames};
 }
 
 FrameImage VideoFrameSnapshot::redImage(const REDFrame& frame)

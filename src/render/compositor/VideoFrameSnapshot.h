@@ -9,6 +9,7 @@
 
 #include "platform/image/FrameImage.h"
 #include "platform/image/PixelRect.h"
+#include "platform/media/MediaVideoFrame.h"
 
 #include <QMap>
 #include <QtGlobal>
@@ -24,8 +25,10 @@ struct VideoFrameSnapshot {
     std::shared_ptr<const VideoFrameInstruction> instruction;
     QMap<qint32, FrameImage> sources;
     QMap<qint32, VideoFrameSourceRequest> requests; // still frames not decoded yet
+    // Decoded frames not converted yet: a frame converts only the part of them it shows.
+    QMap<qint32, MediaVideoFrame> frames = {};
 
-    // 8 bytes for every pixel of every source's extent.
+    // 8 bytes for every pixel of every source's extent (a decoded frame's counts whole).
     qint64 byteCost() const;
 
     // The frame at the canvas size: black, the layers in runs of one track (each run with its
@@ -41,9 +44,9 @@ struct VideoFrameSnapshot {
     // The frame cut and scaled to the instruction's output size when it has a guided canvas.
     FrameImage outputImage() const;
 
-    // A copy with a source for every layer and no requests: the frozen image, the decoded RED
-    // frame or the decoded request. Throws "A cached video layer is unavailable." for a layer
-    // with none of them; decoding errors pass unchanged.
+    // A copy with a source for every layer, no requests and no unconverted frames: the frozen
+    // image, the decoded RED frame, the converted frame or the decoded request. Throws "A cached
+    // video layer is unavailable." for a layer with none of them; decoding errors pass unchanged.
     VideoFrameSnapshot materialized() const;
     // A copy whose clip layers take their framing for the instruction's output from `design`
     // (every framing kept when `design` lacks that output), with no requests. Never fails.

@@ -111,21 +111,30 @@ bool isPlain(const VideoFrameLayer& layer)
 FrameImage place(const FrameImage& source, const VideoFrameLayer& layer, const VideoDesign& design,
                  Geometry::Size canvas, double seconds, const std::optional<PixelRect>& area)
 {
-    if (source.isNull())
+    return place(PartialSource{source.extent(), [&source](const PixelRect&) { return source; }}, layer, design, canvas,
+                 seconds, area);
+}
+
+FrameImage place(const PartialSource& source, const VideoFrameLayer& layer, const VideoDesign& design,
+                 Geometry::Size canvas, double seconds, const std::optional<PixelRect>& area)
+{
+    if (source.extent.isEmpty())
         return {};
     const double w = canvas.width, h = canvas.height;
-    FrameImage picture = source;
-    Geometry::AffineTransform upright = orientation(layer.orientation, picture.extent());
+    // The pixels made so far (none until a step needs them) and the extent they stand for.
+    FrameImage picture;
+    PixelRect extent = source.extent;
+    Geometry::AffineTransform upright = orientation(layer.orientation, extent);
 
     layer.framing.validated(false);
     if (layer.framing.mask) {
         // The mask needs the upright pixels.
-        picture = CreatorMaskRenderer::apply(drawn(picture, upright), layer.framing.mask);
-        upright = Geometry::AffineTransform::translation(-picture.extent().x, -picture.extent().y);
+        picture = CreatorMaskRenderer::apply(drawn(source.part(extent), upright), layer.framing.mask);
+        extent = picture.extent();
+        upright = Geometry::AffineTransform::translation(-extent.x, -extent.y);
     }
     const Geometry::Rect uprightRect = upright.apply(
-        Geometry::Rect{{double(picture.extent().x), double(picture.extent().y)},
-                       {double(picture.width()), double(picture.height())}});
+        Geometry::Rect{{double(extent.x), double(extent.y)}, {double(extent.width), double(extent.height)}});
 
     const VideoFraming framing = layer.framing.atSourceTime(sourceTime(layer, design, seconds));
     const VideoFramingRenderer::Placement placement = VideoFramingRenderer::placement(framing, uprightRect.size, canvas);
@@ -151,19 +160,22 @@ FrameImage place(const FrameImage& source, const VideoFrameLayer& layer, const V
     } else {
         // A turned crop: framed on the canvas first, then moved by the layer.
         const PixelRect canvasPixels{0, 0, int(std::ceil(w)), int(std::ceil(h))};
-        const PixelRect framedExtent =
-            FrameResample::coveredExtent(picture.extent(), map, placement.clip, canvasPixels);
+        const PixelRect framedExtent = FrameResample::coveredExtent(extent, map, placement.clip, canvasPixels);
         if (framedExtent.isEmpty())
             return {};
-        picture = FrameResample::resample(picture, map, framedExtent, placement.clip);
+        picture = FrameResample::resample(picture.isNull() ? source.part(extent) : picture, map, framedExtent,
+                                          placement.clip);
+        extent = picture.extent();
         map = ProjectiveTransform{};
         clip = FrameResample::Clip{canvasRect, layerMap};
     }
     map = map.concatenating(layerMap);
 
-    const PixelRect target = FrameResample::coveredExtent(picture.extent(), map, clip, within);
+    const PixelRect target = FrameResample::coveredExtent(extent, map, clip, within);
     if (target.isEmpty())
         return {};
+    if (picture.isNull())
+        picture = source.part(FrameResample::sourceFootprint(extent, map, target));
     FrameImage placed = FrameResample::resample(picture, map, target, clip);
 
     placed = VideoEffectRenderer::apply(layer.videoEffects, std::move(placed), canvas, seconds);

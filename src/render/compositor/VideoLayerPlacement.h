@@ -10,6 +10,7 @@
 
 #include "base/Geometry.h"
 
+#include <functional>
 #include <optional>
 
 // How a layer's source lands on the canvas. Orientation, framing at the source time, the crop to
@@ -34,6 +35,17 @@ bool readsNeighbours(const VideoVisualEffects& effects);
 // can cover when none), unless its effects read neighbouring pixels. Throws the framing's, the
 // mask's and the effects' errors.
 FrameImage place(const FrameImage& source, const VideoFrameLayer& layer, const VideoDesign& design,
+                 Geometry::Size canvas, double seconds, const std::optional<PixelRect>& area);
+
+// A layer source made only where it is read: its whole extent, and any part of it (an image whose
+// extent holds that part and lies inside the whole).
+struct PartialSource {
+    PixelRect extent;
+    std::function<FrameImage(const PixelRect&)> part;
+};
+
+// The same placement, making only the part of the source it reads.
+FrameImage place(const PartialSource& source, const VideoFrameLayer& layer, const VideoDesign& design,
                  Geometry::Size canvas, double seconds, const std::optional<PixelRect>& area);
 
 // Whether placing the layer changes nothing but its geometry (no effects, opacity 1, no mask).

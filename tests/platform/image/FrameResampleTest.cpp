@@ -216,6 +216,44 @@ TEST(FrameResample, PerspectiveCornersLandOnTheirPoints)
     }
 }
 
+// Drawing from only the footprint of the target gives the pixels the whole source gives.
+TEST(FrameResample, TheSourceFootprintDrawsTheSamePixels)
+{
+    const FrameImage source = makeImage({0, 0, 120, 80}, ramp);
+    const struct {
+        const char* name;
+        AffineTransform map;
+        PixelRect target;
+        bool whole; // the whole source is read
+    } cases[] = {
+        {"a centre crop at 0.8", AffineTransform::scale(0.8, 0.8).concatenating(AffineTransform::translation(-30, -4)),
+         {0, 0, 36, 60}, false},
+        {"a corner at half size", AffineTransform::scale(0.5, 0.5), {0, 0, 20, 14}, false},
+        {"an enlarged, turned part",
+         AffineTransform::rotation(0.3)
+             .concatenating(AffineTransform::scale(2.5, 2.5))
+             .concatenating(AffineTransform::translation(-100, -40)),
+         {0, 0, 50, 50}, false},
+        {"a part reaching the source's edge", AffineTransform::translation(-60.25, 10.5), {0, 0, 70, 60}, false},
+        {"shrunk by more than half", AffineTransform::scale(0.3, 0.3), {0, 0, 10, 10}, true},
+    };
+    for (const auto& c : cases) {
+        const ProjectiveTransform map = affine(c.map);
+        const PixelRect target = FrameResample::coveredExtent(source.extent(), map, std::nullopt, c.target);
+        ASSERT_FALSE(target.isEmpty()) << c.name;
+        const PixelRect footprint = FrameResample::sourceFootprint(source.extent(), map, target);
+        EXPECT_TRUE(source.extent().contains(footprint)) << c.name;
+        EXPECT_EQ(footprint == source.extent(), c.whole) << c.name;
+        const FrameImage expected = FrameResample::resample(source, map, target);
+        const FrameImage drawn = FrameResample::resample(source.cropped(footprint), map, target);
+        ASSERT_EQ(drawn.extent(), expected.extent()) << c.name;
+        for (int y = target.y; y < target.maxY(); ++y)
+            for (int x = target.x; x < target.maxX(); ++x)
+                ASSERT_TRUE(pixelNear(drawn.pixel(x, y), expected.pixel(x, y), 1e-6f))
+                    << c.name << " at " << x << ", " << y;
+    }
+}
+
 TEST(FrameResample, NothingToDrawGivesAClearTarget)
 {
     const FrameImage source = FrameImage::filled({0, 0, 4, 4}, opaque(1, 1, 1));

@@ -397,6 +397,37 @@ TEST(MediaAssetReader, ReadsATimeRangeAndConvertsSourcesTheCompositorCannotRead)
         EXPECT_EQ(seen.sources.value(timeline.v1), frameIndex(seen.time)); // converted to BGRA, same picture
 }
 
+TEST(MediaAssetReader, FramesPassedOverAreNeitherComposedNorHandedOut)
+{
+    const struct {
+        double skipBefore;
+        int first; // the first frame handed out, of 15 from 1 s
+        int count;
+    } cases[] = {{0, 0, 15}, {1.2, 6, 9}, {1.21, 6, 9}, {9, 14, 1} /* the last frame always comes */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.skipBefore);
+        Timeline timeline;
+        std::shared_ptr<TestCompositor::Log> log;
+        MediaAssetReader reader(*timeline.composition);
+        reader.setTimeRange(span(1, 0.5));
+        ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([&] {
+            auto compositor = std::make_shared<TestCompositor>();
+            log = compositor->log;
+            return compositor;
+        }),
+                                                     MediaPixelFormat::bgra));
+        reader.skipVideoFramesBefore(sec(c.skipBefore));
+        ASSERT_TRUE(reader.startReading());
+        const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+        EXPECT_EQ(reader.status(), MediaAssetReader::Status::completed);
+        ASSERT_EQ(frames.size(), c.count);
+        for (int k = 0; k < c.count; ++k)
+            EXPECT_EQ(frames[k].time, MediaTime{sec(1).value + (c.first + k) * (MediaTime::timescale / 30)});
+        std::lock_guard lock(log->mutex);
+        EXPECT_EQ(log->seen.size(), c.count) << "only the frames handed out are composed";
+    }
+}
+
 TEST(MediaAssetReader, PassesThroughATrackWithoutTheCompositor)
 {
     Timeline timeline;

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 using namespace MediaFixtures;
 
@@ -67,10 +68,25 @@ private:
     bool m_invert;
 };
 
+// The composition times a compositor was asked for, from its callers' threads.
+struct RequestLog {
+    std::mutex mutex;
+    QList<MediaTime> times;
+
+    QList<MediaTime> taken()
+    {
+        std::lock_guard lock(mutex);
+        return times;
+    }
+};
+
 // Copies the source frame into the output frame, or fails every request with `failure`.
 class Compositor : public VideoCompositing {
 public:
-    explicit Compositor(QString failure = {}) : m_failure(std::move(failure)) {}
+    explicit Compositor(QString failure = {}, std::shared_ptr<RequestLog> log = {})
+        : m_failure(std::move(failure)), m_log(std::move(log))
+    {
+    }
 
     MediaPixelBufferAttributes sourcePixelBufferAttributes() const override { return {}; }
     MediaPixelBufferAttributes requiredPixelBufferAttributesForRenderContext() const override
@@ -80,6 +96,10 @@ public:
     void renderContextChanged(std::shared_ptr<VideoRenderContext>) override {}
     void startRequest(std::shared_ptr<VideoCompositionRequest> request) override
     {
+        if (m_log) {
+            std::lock_guard lock(m_log->mutex);
+            m_log->times.append(request->compositionTime());
+        }
         if (!m_failure.isEmpty()) {
             request->finishWithError(m_failure);
             return;
@@ -103,6 +123,7 @@ public:
 
 private:
     QString m_failure;
+    std::shared_ptr<RequestLog> m_log;
 };
 
 // A second of 320 × 180 video at 30 fps whose frames carry their index, and a second of tone.
@@ -144,20 +165,21 @@ struct Movie {
             composition->addTrack(MediaTrackKind::audio)->insertTimeRange(second, files().tone, 0, {});
     }
 
-    std::shared_ptr<const MediaVideoComposition> videoComposition(bool invert = false,
-                                                                  QString failure = {}) const
+    std::shared_ptr<const MediaVideoComposition> videoComposition(bool invert = false, QString failure = {},
+                                                                  std::shared_ptr<RequestLog> log = {}) const
     {
         auto result = std::make_shared<MediaVideoComposition>();
         result->renderSize = QSize(160, 90);
         result->frameDuration = MediaTime{MediaTime::timescale / 30};
         result->instructions = {std::make_shared<Instruction>(MediaTimeRange{{}, seconds(1)}, videoTrack, invert)};
-        result->customVideoCompositor = [failure] { return std::make_shared<Compositor>(failure); };
+        result->customVideoCompositor = [failure, log] { return std::make_shared<Compositor>(failure, log); };
         return result;
     }
 
-    std::shared_ptr<MediaPlayerItem> item(QString failure = {}) const
+    std::shared_ptr<MediaPlayerItem> item(QString failure = {}, std::shared_ptr<RequestLog> log = {}) const
     {
-        return std::make_shared<MediaPlayerItem>(*composition, videoTrack ? videoComposition(false, failure) : nullptr);
+        return std::make_shared<MediaPlayerItem>(*composition,
+                                                 videoTrack ? videoComposition(false, failure, log) : nullptr);
     }
 };
 
@@ -177,8 +199,9 @@ struct ReadyPlayer {
     std::unique_ptr<MediaPreviewPlayer> player;
     std::shared_ptr<MediaPlayerItem> item;
 
-    explicit ReadyPlayer(std::shared_ptr<MediaHostClock> clock = MediaHostClock::system(), const Movie& movie = Movie())
-        : player(std::make_unique<MediaPreviewPlayer>(std::move(clock))), item(movie.item())
+    explicit ReadyPlayer(std::shared_ptr<MediaHostClock> clock = MediaHostClock::system(), const Movie& movie = Movie(),
+                         std::shared_ptr<RequestLog> log = {})
+        : player(std::make_unique<MediaPreviewPlayer>(std::move(clock))), item(movie.item({}, std::move(log)))
     {
         player->setMuted(true);
         player->replaceCurrentItem(item);
@@ -338,6 +361,38 @@ TEST(MediaPreviewPlayer, TheClockFollowsRateItemTimeAndHostTime)
     EXPECT_EQ(ended, 1);
     // The last frame comes from the pipeline on its own time; a loaded machine may take a while.
     EXPECT_TRUE(waitUntil([&] { return shownIndex(player) == 29; })) << shownIndex(player);
+}
+
+TEST(MediaPreviewPlayer, APlayerBehindTheClockComposesNoFrameThatIsAlreadyLate)
+{
+    const auto clock = std::make_shared<FakeHostClock>();
+    const auto log = std::make_shared<RequestLog>();
+    ReadyPlayer ready(clock, Movie(), log);
+    MediaPreviewPlayer& player = *ready.player;
+    const MediaTime step{MediaTime::timescale / 30};
+    player.setRate(1, MediaTime{}, clock->now());
+    // The reader can only be a few frames ahead of the first one while the clock stands.
+    QList<MediaTime> before;
+    for (qsizetype count = -1; count != before.size();) {
+        count = before.size();
+        spin(0.1);
+        before = log->taken();
+    }
+    ASSERT_FALSE(before.isEmpty());
+    const MediaTime readAhead = before.last();
+    ASSERT_LT(readAhead, seconds(0.8));
+
+    // The clock jumps far past what was composed, as on a machine too busy to keep up.
+    clock->advance(0.98);
+    ASSERT_TRUE(waitUntil([&] { return shownIndex(player) == 29; })) << shownIndex(player);
+    for (const MediaTime& time : log->taken()) {
+        EXPECT_TRUE(time <= readAhead || time + step > seconds(0.98))
+            << "frame at " << time.seconds() << " composed after its time had passed";
+    }
+    clock->advance(0.1);
+    ASSERT_TRUE(waitUntil([&] { return player.rate() == 0; }));
+    EXPECT_EQ(shownIndex(player), 29);
+    EXPECT_EQ(player.presentedFrames() + player.droppedFrames(), 30) << "frames passed over count as dropped";
 }
 
 TEST(MediaPreviewPlayer, PeriodicObserversReportWhileMovingAfterSeeksAndRateChanges)

@@ -173,6 +173,33 @@ TEST(MediaVideoFrame, ConvertsToLinearLightAndBackToTheSameCodes)
     }
 }
 
+// A part converts to exactly the pixels the whole conversion has there, chroma of odd edges and
+// layouts with their own subsampling included.
+TEST(MediaVideoFrame, ConvertsOnlyAPartWithTheSamePixels)
+{
+    const PixelRect parts[] = {
+        {3, 5, 9, 7},     // odd corner: chroma shared with pixels outside the part
+        {0, 0, 32, 16},   // the whole
+        {20, 9, 40, 40},  // clipped at the right and the top
+        {-4, -2, 6, 3},   // clipped at the left and the bottom
+        {31, 15, 1, 1},
+    };
+    for (const ConversionCase& c : conversionCases) {
+        OwnedFrame source = randomFrame(c.format, 32, 16, c.matrix, c.range);
+        const MediaVideoFrame frame = MediaVideoFrame::adopt(source.get(), {});
+        const FrameImage whole = frame.toFrameImage();
+        for (const PixelRect& part : parts) {
+            const FrameImage image = frame.toFrameImage(part);
+            const PixelRect expected = part.intersected(whole.extent());
+            ASSERT_EQ(image.extent(), expected) << c.name;
+            for (int y = expected.y; y < expected.maxY(); ++y)
+                for (int x = expected.x; x < expected.maxX(); ++x)
+                    ASSERT_EQ(image.pixel(x, y), whole.pixel(x, y)) << c.name << " at " << x << ", " << y;
+        }
+        EXPECT_TRUE(frame.toFrameImage(PixelRect{40, 0, 4, 4}).isNull()) << "outside the picture: " << c.name;
+    }
+}
+
 TEST(MediaVideoFrame, UntaggedFramesTakeTheMatrixOfTheirSize)
 {
     const MediaColorTags untagged;
