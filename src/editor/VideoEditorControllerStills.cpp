@@ -107,10 +107,12 @@ QCoro::Task<QImage> VideoEditorController::stylePreviewFrame(std::optional<QStri
     const double position = m_position;
     std::shared_ptr<const VideoFrameInstruction> found;
     QMap<qint32, FrameImage> sources;
+    QMap<qint32, MediaVideoFrame> frames;
     if (const VideoFrameCompositor* compositor = VideoPlayheadFrame::compositor(*item)) {
         if (std::optional<VideoFrameSnapshot> cached = compositor->snapshot(position)) {
             found = cached->instruction;
             sources = cached->sources;
+            frames = cached->frames;
         }
     }
     if (!found) {
@@ -120,8 +122,13 @@ QCoro::Task<QImage> VideoEditorController::stylePreviewFrame(std::optional<QStri
     }
     if (found->layers().isEmpty())
         throw VideoEditorError(QStringLiteral("Move the playhead onto a video clip to preview looks."));
-    const VideoFrameSnapshot snapshot =
+    VideoFrameSnapshot snapshot =
         stylePreviewSnapshot(*found, std::move(sources), *lastDesign, *id, includeOverlays, position);
+    // Frames the compositor decoded but has not converted yet need no second decode.
+    for (auto each = frames.cbegin(); each != frames.cend(); ++each) {
+        if (snapshot.requests.remove(each.key()) > 0)
+            snapshot.frames.insert(each.key(), each.value());
+    }
 
     struct Outcome {
         QImage image;

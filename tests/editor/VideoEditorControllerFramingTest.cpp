@@ -105,7 +105,9 @@ TEST_F(Framing, ACachedCompositorFrameIsTakenAsItIs)
     ASSERT_TRUE(controller->beginFramingPreview());
     const VideoFrameSnapshot snapshot = controller->framingSnapshots().value(cached);
     EXPECT_EQ(snapshot.time, 12.02);
-    EXPECT_EQ(snapshot.sources.keys(), QList<qint32>{1});
+    // The compositor keeps a decoded frame unconverted until a layer shows it.
+    QList<qint32> held = snapshot.sources.keys() + snapshot.frames.keys();
+    EXPECT_EQ(held, QList<qint32>{1});
     EXPECT_TRUE(snapshot.requests.isEmpty());
     // The others had nothing cached and ask for their source.
     EXPECT_EQ(controller->framingSnapshots().value(ids(design)[1]).requests.size(), 1);
