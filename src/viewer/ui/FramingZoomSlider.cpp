@@ -1,5 +1,7 @@
 #include "viewer/ui/FramingZoomSlider.h"
 
+#include "app/ui/AppStyle.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,9 +27,7 @@ FramingZoomSlider::FramingZoomSlider(FramingControlBinding frame, std::function<
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(tr("Zoom"), this);
-    QFont caption = title->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    title->setFont(caption);
+    title->setFont(AppStyle::font(AppStyle::TextStyle::caption));
     layout->addWidget(title, 0, Qt::AlignVCenter);
 
     m_slider->setRange(steps(minimumZoom), steps(maximumZoom));
