@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/VideoEditorControllerInterface.h"
+
 #include "model/VideoOutputProfile.h"
 
 #include <QPointer>
 #include <QWidget>
-
-#include "editor/VideoEditorControllerInterface.h"
 
 #include <functional>
 
@@ -15,7 +15,6 @@ class QSlider;
 class QToolButton;
 class QPushButton;
 class TimelinePlayerSurface;
-class VideoEditorControllerInterface;
 
 // The review's picture over black with the controller's progress and failure, and a transport bar
 // below it.
@@ -34,7 +33,7 @@ public:
     QSlider* positionSlider() const { return m_position; }
     QPushButton* returnButton() const { return m_return; }
 
-    // Milliseconds per slider step are 1; the slider spans 0 … max(duration, 0.1) seconds.
+    // The slider counts milliseconds over 0 … max(duration, 0.1) seconds.
     static int sliderMaximum(double duration);
 
 protected:
