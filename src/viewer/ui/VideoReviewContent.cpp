@@ -92,6 +92,9 @@ VideoReviewContent::VideoReviewContent(VideoEditorControllerInterface* controlle
     m_position = new QSlider(Qt::Horizontal, bar);
     m_time = whiteLabel({}, bar);
     m_time->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Room for an hour-long timeline, so the bar does not shift while the time runs.
+    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(QStringLiteral("0000.0 / 0000.0 s")));
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* aspect = whiteLabel(rawValue(m_profile.settings.aspect), bar);
     m_return = new QPushButton(tr("Return to editing"), bar);
     for (QWidget* item : {static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_play),
