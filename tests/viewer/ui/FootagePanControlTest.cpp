@@ -122,7 +122,6 @@ TEST_F(PanControlFixture, transformDragsMoveZoomAndRotateInOneWriteEach)
     EXPECT_EQ(host.writes.size(), 2);
 
     bind(T::transform);
-    saveScreen(tile, QStringLiteral("transform"));
     const QPoint knob = toQPoint(Pan::knob(view()->value(), source, viewSize()));
     const QPoint below = centre() + QPoint(0, 40);
     dragThrough(knob, {below});
@@ -174,9 +173,10 @@ TEST_F(PanControlFixture, followsTheDraftForItsOwnOutputOnly)
     draft.frames.insert(QStringLiteral("another output"), VideoFraming(true, 0.5, 0.5, 3, 0, 0, 0));
     session.draft().setClip(draft);
     EXPECT_EQ(view()->value(), VideoFraming());
-    draft.frames.insert(profileID, VideoFraming(true, 0.5, 0.5, 2, 0, 0, 0));
+    draft.frames.insert(profileID, VideoFraming(true, 0.5, 0.5, 0.6, 0, 0, 15));
     session.draft().setClip(draft);
-    EXPECT_EQ(view()->value().zoom, 2);
+    EXPECT_EQ(view()->value().zoom, 0.6);
+    saveScreen(tile, QStringLiteral("transform"));
 }
 
 TEST_F(PanControlFixture, notInteractiveLetsClicksThroughAndDrawsFaded)
