@@ -34,4 +34,5 @@ void FootagePanControl::update(FormatEditTool mode, bool interactive, Geometry::
         if (const auto found = clip->frames.constFind(profileID); found != clip->frames.cend())
             view->setValue(*found);
     });
+    m_view->refreshCursor();
 }

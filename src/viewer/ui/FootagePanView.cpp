@@ -79,8 +79,12 @@ void FootagePanView::finish()
         return;
     m_drag.reset();
     m_onEditing(false);
-    if (m_interactive)
-        updateCursor(mapFromGlobal(QCursor::pos()));
+    refreshCursor();
+}
+
+void FootagePanView::refreshCursor()
+{
+    updateCursor(mapFromGlobal(QCursor::pos()));
 }
 
 void FootagePanView::step(const QPointF& at)

@@ -39,6 +39,8 @@ public:
     bool dragging() const { return m_drag.has_value(); }
     // Ends a running drag without a last step.
     void finish();
+    // Sets the pointer shape for where the pointer is now.
+    void refreshCursor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

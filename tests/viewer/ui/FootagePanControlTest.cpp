@@ -200,9 +200,9 @@ TEST_F(PanControlFixture, pointerShapesFollowModeDragAndHandles)
     QTest::mouseRelease(view(), Qt::LeftButton, {}, open);
     QTest::mouseMove(view(), handle(4));
     EXPECT_EQ(view()->cursor().shape(), Qt::CrossCursor);
-    bind(T::crop);
     QTest::mouseMove(view(), open);
-    EXPECT_EQ(view()->cursor().shape(), Qt::CrossCursor);
+    bind(T::crop);
+    EXPECT_EQ(view()->cursor().shape(), Qt::CrossCursor) << "a new mode takes effect without a move";
 }
 
 TEST_F(PanControlFixture, removingTheControlMidDragEndsTheGesture)
