@@ -1,11 +1,14 @@
 #pragma once
 
 #include "model/VideoDesign.h"
+#include "viewer/FramingEditorState.h"
 #include "viewer/ViewerState.h"
 
 #include <QObject>
 
 #include <functional>
+
+class VideoEditorControllerInterface;
 
 // What the viewer needs of the editor screen that hosts it: the project, written whole, and the
 // viewer's view state. Used on the GUI thread.
@@ -25,6 +28,14 @@ public:
 
     // True while a movement take is active, being prepared or waiting to start.
     virtual bool motionSessionBusy() const = 0;
+
+    // The editor state framing gestures use; a host without it keeps none.
+    virtual FramingEditorState framingState() const { return {}; }
+    virtual void updateFramingState(const std::function<void(FramingEditorState&)>& change) { (void)change; }
+    // Drops the editor's scheduled preview rebuild.
+    virtual void cancelScheduledRefresh() {}
+    // The playback controller; none before the editor made one.
+    virtual VideoEditorControllerInterface* controller() const { return nullptr; }
 
 signals:
     void designChanged();

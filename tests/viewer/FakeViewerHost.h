@@ -31,11 +31,22 @@ public:
 
     bool motionSessionBusy() const override { return busy; }
 
+    FramingEditorState framingState() const override { return m_framingState; }
+    void updateFramingState(const std::function<void(FramingEditorState&)>& change) override
+    {
+        change(m_framingState);
+    }
+    void cancelScheduledRefresh() override { ++refreshCancels; }
+    VideoEditorControllerInterface* controller() const override { return editorController; }
+
     QList<VideoDesign> writes;
     int stateUpdates = 0;
     bool busy = false;
+    int refreshCancels = 0;
+    VideoEditorControllerInterface* editorController = nullptr;
 
 private:
     VideoDesign m_design;
     ViewerState m_state;
+    FramingEditorState m_framingState;
 };
