@@ -21,7 +21,9 @@ QCoro::Task<void> awaitCheck(QPointer<CreatorExportReviewState> state, quint64 g
                              std::function<void(quint64, CheckOutcome)> apply)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
-    CheckOutcome outcome = co_await QtConcurrent::run(pool, [check = std::move(check), design = std::move(design),
+    // The future is made outside the co_await expression: g++ 12 destroys temporaries of that
+    // expression twice.
+    QFuture<CheckOutcome> running = QtConcurrent::run(pool, [check = std::move(check), design = std::move(design),
                                                              directory = std::move(directory)] {
         CheckOutcome result;
         try {
@@ -33,6 +35,7 @@ QCoro::Task<void> awaitCheck(QPointer<CreatorExportReviewState> state, quint64 g
         }
         return result;
     });
+    CheckOutcome outcome = co_await running;
     if (state)
         apply(generation, std::move(outcome));
 }

@@ -231,7 +231,10 @@ CreatorExportReview::RowView CreatorExportReview::makeRow()
     view.caption = secondaryCaption();
     view.caption->setAlignment(Qt::AlignHCenter);
     QFont smallest = view.caption->font();
-    smallest.setPointSizeF(smallest.pointSizeF() * 0.85);
+    if (smallest.pixelSize() > 0)
+        smallest.setPixelSize(std::max(9, smallest.pixelSize() - 2));
+    else
+        smallest.setPointSizeF(smallest.pointSizeF() * 0.85);
     view.caption->setFont(smallest);
     left->addWidget(view.caption);
     left->addStretch(1);

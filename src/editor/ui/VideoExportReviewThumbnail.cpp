@@ -20,9 +20,12 @@ namespace {
 QCoro::Task<void> loadStill(QPointer<VideoExportReviewThumbnail> view, QUrl url, std::shared_ptr<std::atomic_bool> dropped,
                             std::function<void(std::optional<QImage>)> apply)
 {
-    std::optional<QImage> image = co_await QtConcurrent::run([url, dropped] {
+    // The future is made outside the co_await expression: g++ 12 destroys temporaries of that
+    // expression twice.
+    QFuture<std::optional<QImage>> still = QtConcurrent::run([url, dropped] {
         return ContentPostThumbnailCache::shared().image(url, [dropped] { return dropped->load(); });
     });
+    std::optional<QImage> image = co_await still;
     if (view && !dropped->load())
         apply(std::move(image));
 }
