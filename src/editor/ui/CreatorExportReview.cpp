@@ -73,6 +73,7 @@ CreatorExportReview::CreatorExportReview(VideoDesign project, QString directory,
     const auto addChoice = [&](const QString& text, bool value) {
         auto* choice = new QPushButton(text);
         choice->setCheckable(true);
+        choice->setProperty("sidebarRow", true); // filled while checked
         neverDefault(choice);
         choices->addButton(choice);
         behavior->addWidget(choice);
@@ -168,7 +169,7 @@ CreatorExportReview::CreatorExportReview(VideoDesign project, QString directory,
         postRow->addWidget(m_planned);
     }
     if (onExportAndPost) {
-        m_createPost = addButton(QStringLiteral("Export & Create Post"), onExportAndPost);
+        m_createPost = addButton(QStringLiteral("Export && Create Post"), onExportAndPost);
         m_createPost->setProperty("accent", true);
         postRow->addWidget(m_createPost);
     }

@@ -219,10 +219,11 @@ TEST_F(CreatorExportReviewTest, ASettingsChangeRechecksAndTravelsWithTheDraft)
     ASSERT_EQ(rate->currentText(), QStringLiteral("60 fps"));
     EXPECT_TRUE(review->state().checking());
     EXPECT_FALSE(review->exportButton()->isEnabled());
-    saveScreen(*review);
     check.holding = false;
     check.gate.release();
     ASSERT_TRUE(waitForCheck(*review));
+    QTest::qWait(20);
+    saveScreen(*review);
     EXPECT_EQ(check.calls, calls + 1);
 
     QTest::mouseClick(review->exportButton(), Qt::LeftButton);
@@ -284,7 +285,8 @@ TEST_F(CreatorExportReviewTest, OnlyTheGivenActionsHaveButtons)
     EXPECT_EQ(withoutTitle->updateChoice()->text(), QStringLiteral("Update existing videos"));
     EXPECT_NE(withoutTitle->plannedButton(), nullptr);
     EXPECT_EQ(withoutTitle->plannedButton()->text(), QStringLiteral("Export to planned post…"));
-    EXPECT_EQ(withoutTitle->createPostButton()->text(), QStringLiteral("Export & Create Post"));
+    // "&&" shows one ampersand on a button.
+    EXPECT_EQ(withoutTitle->createPostButton()->text(), QStringLiteral("Export && Create Post"));
 
     auto fileOnly = open(std::nullopt, false);
     EXPECT_EQ(fileOnly->plannedButton(), nullptr);
