@@ -29,12 +29,14 @@ struct FakeCheck {
     QSemaphore gate;
     Decisions answer;
     QString failure;
+    // When set, answers by the design checked instead of `answer`.
+    std::function<Decisions(const VideoDesign&)> answerFor;
 
     CreatorExportReviewState::DecisionCheck function()
     {
-        return [this](const VideoDesign&, const QString&) {
+        return [this](const VideoDesign& design, const QString&) {
             ++calls;
-            const Decisions decided = answer;
+            const Decisions decided = answerFor ? answerFor(design) : answer;
             const QString failed = failure;
             if (holding)
                 gate.acquire();
@@ -262,16 +264,15 @@ TEST_F(CreatorExportReviewTest, AFailedCheckBlocksExportsUntilALaterOneSucceeds)
 
 TEST_F(CreatorExportReviewTest, ASupersededCheckIsDropped)
 {
-    check.holding = true;
-    auto review = open();
     VideoExportDecision stale;
     stale.fingerprint = QStringLiteral("stale");
-    check.answer.insert(project.profiles().first().id(), stale);
+    const Decisions first{{project.profiles().first().id(), stale}};
+    check.answerFor = [this, first](const VideoDesign& design) { return design == project ? first : Decisions(); };
+    check.holding = true;
+    auto review = open();
     VideoDesign changed = project;
     changed.overrides.insert(rawValue(D::youtubeShorts), VideoProfileSettings{VideoAspect::portrait, 1080, 24, VideoQuality::high});
     review->state().setDraft(changed);
-    check.answer.clear();
-    check.holding = false;
     check.gate.release(2);
     ASSERT_TRUE(waitForCheck(*review));
     QTest::qWait(50);
