@@ -8,6 +8,8 @@
 #include "platform/media/VideoCompositionRequest.h"
 #include "platform/media/VideoRenderContext.h"
 
+#include "support/EventLoopWait.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -64,17 +66,7 @@ protected:
 
     // Runs the event loop until the condition holds, waiting for work on other threads; false when
     // it still does not hold after a minute.
-    bool waitUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return true;
-    }
+    static bool waitUntil(const std::function<bool()>& condition) { return ::waitUntil(condition, 60); }
 
     // Builds the previews and moves the playhead.
     void buildAt(const VideoDesign& design, double playhead)

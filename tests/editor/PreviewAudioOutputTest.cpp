@@ -1,6 +1,7 @@
 #include "EditorControllerFixture.h"
 
 #include "support/AwaitedTask.h"
+#include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
 #include "support/PulseAudioServer.h"
 
@@ -290,24 +291,6 @@ TEST_F(AudioOutput, ABuildWaitingForTheListingEndsQuietlyWhenTheChoiceChanges)
 }
 
 // ---- the computer's own outputs, on a private sound server ----
-
-namespace {
-
-// Runs the event loop until `done` holds; false after `limit` seconds (only to catch a hang).
-bool waitUntil(const std::function<bool()>& done, double limit = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-} // namespace
 
 TEST(PreviewAudioOutputSystem, ListsTheServersOutputsAndPreviewSoundFollowsTheChoice)
 {

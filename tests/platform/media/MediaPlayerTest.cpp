@@ -4,6 +4,7 @@
 #include "platform/media/VideoCompositionRequest.h"
 #include "platform/media/VideoRenderContext.h"
 
+#include "support/EventLoopWait.h"
 #include "support/FakeHostClock.h"
 #include "support/FakeMediaPlayer.h"
 #include "support/MediaFixtures.h"
@@ -28,20 +29,6 @@ namespace {
 MediaTime seconds(double value)
 {
     return MediaTime::fromSeconds(value);
-}
-
-// Runs the event loop until `done` holds; false after `limit` seconds (only to catch a hang).
-bool waitUntil(const std::function<bool()>& done, double limit = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
 }
 
 void spin(double forSeconds)

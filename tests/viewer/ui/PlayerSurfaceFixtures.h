@@ -11,28 +11,15 @@
 
 #include "render/compositor/VideoFrameCompositor.h"
 
+#include "support/EventLoopWait.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace PlayerSurfaceFixtures {
-
-// Runs the event loop until `done` holds; false after `limit` seconds (only to catch a hang).
-inline bool waitUntil(const std::function<bool()>& done, double limit = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Every frame of the composition, drawn from one track.
 class TrackInstruction : public VideoCompositionInstruction {
