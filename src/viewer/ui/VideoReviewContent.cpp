@@ -194,7 +194,12 @@ void VideoReviewContent::placeOverlays()
     m_surface->setGeometry(area);
     m_busy->adjustSize();
     m_busy->move(area.center() - m_busy->rect().center());
-    m_error->setGeometry(area);
+    // A message shown while work still runs goes below the progress, never over it.
+    QRect errorArea = area;
+    if (m_busy->isVisible())
+        errorArea.setTop(m_busy->geometry().bottom() + 1);
+    m_error->setAlignment(m_busy->isVisible() ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignCenter);
+    m_error->setGeometry(errorArea);
     m_busy->raise();
     m_error->raise();
 }
