@@ -42,11 +42,13 @@ public:
             QDir(ArtistLibrary::folder(each)).removeRecursively();
     }
 
-    // The website names the account from now on; the session learns it in its identity step.
+    // The website names the account from now on; the session learns it in its identity step. The cookie
+    // write announces a session change, as the web view's store does, so steps already asking are dropped.
     void signInOnWebsite(const QUuid& account)
     {
         api.setAccount(account);
         browser->jar = {FakeSessionBrowser::cookie("vt_session", "signed-in", QStringLiteral("localhost"))};
+        browser->change();
     }
 
     void signInAs(const QUuid& account)
