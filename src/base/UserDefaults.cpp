@@ -1,5 +1,7 @@
 #include "UserDefaults.h"
 
+#include "UserDefaultsNotifier.h"
+
 #include <QMutex>
 #include <QSettings>
 
@@ -99,9 +101,23 @@ QVariant SettingsUserDefaults::value(const QString& key) const
 void SettingsUserDefaults::setValue(const QString& key, const QVariant& value)
 {
     d->settings->setValue(key, value);
+    UserDefaultsNotifier::shared().announce(key);
 }
 
 void SettingsUserDefaults::remove(const QString& key)
 {
     d->settings->remove(key);
+    UserDefaultsNotifier::shared().announce(key);
+}
+
+void MemoryUserDefaults::setValue(const QString& key, const QVariant& value)
+{
+    m_values.insert(key, value);
+    UserDefaultsNotifier::shared().announce(key);
+}
+
+void MemoryUserDefaults::remove(const QString& key)
+{
+    m_values.remove(key);
+    UserDefaultsNotifier::shared().announce(key);
 }

@@ -9,6 +9,7 @@
 
 // Small typed store of user preferences. The standard instance is backed by QSettings and can be
 // replaced (for example with MemoryUserDefaults in tests).
+// Every write and removal is announced through UserDefaultsNotifier.
 class UserDefaults {
 public:
     virtual ~UserDefaults() = default;
@@ -53,8 +54,8 @@ private:
 class MemoryUserDefaults final : public UserDefaults {
 public:
     QVariant value(const QString& key) const override { return m_values.value(key); }
-    void setValue(const QString& key, const QVariant& value) override { m_values.insert(key, value); }
-    void remove(const QString& key) override { m_values.remove(key); }
+    void setValue(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
 
 private:
     QMap<QString, QVariant> m_values;

@@ -1,6 +1,7 @@
 #include "base/AtomicFile.h"
 #include "base/Hashing.h"
 #include "base/UserDefaults.h"
+#include "base/UserDefaultsNotifier.h"
 #include "base/UserFacingError.h"
 #include "base/UuidSource.h"
 
@@ -27,6 +28,23 @@ TEST(UserDefaults, TypedReadsGiveDefaultsForMissingOrUnreadableValues)
         EXPECT_TRUE(defaults->boolValue(QStringLiteral("word"), true));
         defaults->remove(QStringLiteral("creator.timelineFPS"));
         EXPECT_FALSE(defaults->contains(QStringLiteral("creator.timelineFPS")));
+    }
+}
+
+TEST(UserDefaults, EveryStoreAnnouncesTheKeysItWritesAndRemoves)
+{
+    QTemporaryDir dir;
+    MemoryUserDefaults memory;
+    SettingsUserDefaults settings(dir.filePath(QStringLiteral("defaults.ini")));
+    for (UserDefaults* defaults : std::initializer_list<UserDefaults*>{&memory, &settings}) {
+        QStringList announced;
+        const QMetaObject::Connection listening = QObject::connect(
+            &UserDefaultsNotifier::shared(), &UserDefaultsNotifier::changed,
+            [&announced](const QString& key) { announced.append(key); });
+        defaults->setValue(QStringLiteral("creator.sectionHelp"), true);
+        defaults->remove(QStringLiteral("creator.safeAreas"));
+        QObject::disconnect(listening);
+        EXPECT_EQ(announced, QStringList({"creator.sectionHelp", "creator.safeAreas"}));
     }
 }
 

@@ -4,14 +4,22 @@
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/QtCreatorQuitAlert.h"
 #include "app/ui/AppStyle.h"
+#include "app/ui/CreatorSettingsLink.h"
+#include "app/ui/CreatorSettingsView.h"
+#include "app/ui/CreatorUserGuideLink.h"
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"
 #include "assets/GraphicFonts.h"
 #include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
 
+#include "app/ui/SymbolIcons.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QSessionManager>
+#include <QToolBar>
 
 namespace {
 
@@ -72,6 +80,8 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
 
     AppStyle::apply(application, AppStyle::Appearance::dark);
     GraphicFonts::registerBundled();
+    CreatorSettingsLink::setOpener([this] { openSettings(); });
+    CreatorUserGuideLink::setDesktop(m_setup.desktop);
 
     // Only the main window keeps the program running.
     application.setQuitOnLastWindowClosed(false);
@@ -80,6 +90,8 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
 
 VellumtideArtistApp::~VellumtideArtistApp()
 {
+    CreatorSettingsLink::setOpener(nullptr);
+    m_settings.reset();
     // The window's views read the session.
     m_window.reset();
 }
@@ -100,6 +112,31 @@ ArtistMainWindow& VellumtideArtistApp::window()
         m_window->setCentralWidget(root);
         connect(m_window.get(), &ArtistMainWindow::closed, this, [] { QCoreApplication::exit(0); },
                 Qt::QueuedConnection);
+
+        QToolBar* toolbar = m_window->addToolBar(QStringLiteral("Toolbar"));
+        toolbar->setObjectName(QStringLiteral("mainToolbar"));
+        toolbar->setMovable(false);
+        toolbar->setFloatable(false);
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toolbar->toggleViewAction()->setEnabled(false);
+        auto* spacer = new QWidget;
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        toolbar->addWidget(spacer);
+        toolbar->addWidget(new CreatorSettingsLink);
+
+        QMenu* settings = m_window->menuBar()->addMenu(QStringLiteral("Settings"));
+        m_settingsAction = settings->addAction(SymbolIcons::icon(QStringLiteral("gearshape"), 16),
+                                               QStringLiteral("Settings"));
+        m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        m_settingsAction->setShortcutContext(Qt::ApplicationShortcut);
+        m_settingsAction->setMenuRole(QAction::PreferencesRole);
+        connect(m_settingsAction, &QAction::triggered, this, &VellumtideArtistApp::openSettings);
+
+        QMenu* help = m_window->menuBar()->addMenu(QStringLiteral("Help"));
+        m_userGuideAction = help->addAction(SymbolIcons::icon(QStringLiteral("book.closed"), 16),
+                                            CreatorUserGuideLink::title);
+        connect(m_userGuideAction, &QAction::triggered, this,
+                [this] { CreatorUserGuideLink::openGuide(m_window.get()); });
     }
     return *m_window;
 }
@@ -113,6 +150,25 @@ ArtistRoot& VellumtideArtistApp::root()
 void VellumtideArtistApp::show()
 {
     window().show();
+}
+
+CreatorSettingsView& VellumtideArtistApp::settingsWindow()
+{
+    if (!m_settings) {
+        m_settings = std::make_unique<CreatorSettingsView>();
+        m_settings->setWindowFlag(Qt::Window);
+        m_settings->setWindowTitle(QStringLiteral("Settings"));
+        m_settings->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return *m_settings;
+}
+
+void VellumtideArtistApp::openSettings()
+{
+    CreatorSettingsView& settings = settingsWindow();
+    settings.show();
+    settings.raise();
+    settings.activateWindow();
 }
 
 void VellumtideArtistApp::commitData(QSessionManager& manager)

@@ -13,6 +13,8 @@
 
 class ArtistMainWindow;
 class ArtistRoot;
+class CreatorSettingsView;
+class QAction;
 class QApplication;
 class QSessionManager;
 
@@ -43,6 +45,13 @@ public:
     ArtistRoot& root();
     void show();
 
+    // The one settings window, made on first use; it never keeps the program running.
+    CreatorSettingsView& settingsWindow();
+    // Shows the settings window, or raises it when it is open (Ctrl+, the "Settings" menu, the toolbar).
+    void openSettings();
+    QAction& settingsAction() { window(); return *m_settingsAction; }
+    QAction& userGuideAction() { window(); return *m_userGuideAction; }
+
 private:
     void commitData(QSessionManager& manager);
 
@@ -51,4 +60,7 @@ private:
     std::unique_ptr<ArtistSession> m_session;
     std::unique_ptr<ArtistMainWindow> m_window;
     QPointer<ArtistRoot> m_root;
+    std::unique_ptr<CreatorSettingsView> m_settings;
+    QAction* m_settingsAction = nullptr;
+    QAction* m_userGuideAction = nullptr;
 };

@@ -1,0 +1,7 @@
+#include "UserDefaultsNotifier.h"
+
+UserDefaultsNotifier& UserDefaultsNotifier::shared()
+{
+    static UserDefaultsNotifier* notifier = new UserDefaultsNotifier;
+    return *notifier;
+}

@@ -1,0 +1,92 @@
+#include "app/ArtistSessionFixture.h"
+
+#include "app/ui/CreatorSettingsLink.h"
+#include "app/ui/CreatorSettingsView.h"
+#include "app/ui/CreatorUserGuideLink.h"
+#include "app/ui/shell/ArtistMainWindow.h"
+#include "app/ui/shell/VellumtideArtistApp.h"
+
+#include "base/AppPaths.h"
+#include "base/DesktopServices.h"
+
+#include "support/ScreenGrab.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+QMenu* menu(ArtistMainWindow& window, const QString& title)
+{
+    for (QAction* each : window.menuBar()->actions()) {
+        if (each->menu() && each->text() == title)
+            return each->menu();
+    }
+    return nullptr;
+}
+
+TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWindow)
+{
+    ArtistSessionFixture fixture;
+    VellumtideArtistApp::Setup setup;
+    setup.session.browser = fixture.browser;
+    setup.session.musicBrowser = fixture.music;
+    auto desktop = std::make_shared<FakeDesktopServices>();
+    setup.desktop = desktop;
+    setup.quitAlert = std::make_shared<FakeCreatorQuitAlert>();
+    setup.defaults = &fixture.defaults;
+    VellumtideArtistApp app(*qApp, setup);
+    ArtistMainWindow& window = app.window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    auto* link = window.findChild<QToolBar*>()->findChild<CreatorSettingsLink*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), QStringLiteral("Settings"));
+    EXPECT_EQ(link->toolTip(), QStringLiteral("App settings · Ctrl+,"));
+    EXPECT_EQ(link->accessibleName(), QStringLiteral("Settings"));
+
+    QMenu* settings = menu(window, QStringLiteral("Settings"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->actions().size(), 1);
+    EXPECT_EQ(settings->actions()[0], &app.settingsAction());
+    EXPECT_EQ(app.settingsAction().shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+
+    QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+    CreatorSettingsView* view = &app.settingsWindow();
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->isWindow());
+    EXPECT_EQ(view->doneButton(), nullptr);
+    EXPECT_FALSE(view->testAttribute(Qt::WA_QuitOnClose));
+    view->close();
+    link->click();
+    EXPECT_TRUE(view->isVisible());
+    app.settingsAction().trigger();
+    EXPECT_EQ(&app.settingsWindow(), view);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](const QWidget* each) { return qobject_cast<const CreatorSettingsView*>(each); }),
+              1);
+    saveScreen(window);
+
+    // The Help menu holds only the guide, which opens the shipped file.
+    QMenu* help = menu(window, QStringLiteral("Help"));
+    ASSERT_NE(help, nullptr);
+    ASSERT_EQ(help->actions().size(), 1);
+    EXPECT_EQ(help->actions()[0]->text(), QStringLiteral("Vellumtide Creator User Guide"));
+    help->actions()[0]->trigger();
+    ASSERT_EQ(desktop->opened().size(), 1);
+    const QString guide = desktop->opened()[0].toLocalFile();
+    EXPECT_EQ(guide, QDir(AppPaths::resources()).filePath(QStringLiteral("UserGuide/index.html")));
+    EXPECT_TRUE(QFileInfo(guide).size() > 1000);
+}
+
+} // namespace
