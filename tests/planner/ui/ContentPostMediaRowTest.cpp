@@ -4,6 +4,7 @@
 
 #include "support/ScreenGrab.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -47,4 +48,7 @@ TEST(ContentPostMediaRowView, AFileShowsItsStillAndOpensThroughTheDesktop)
     EXPECT_FALSE(missing.previewButton()->isEnabled());
     EXPECT_FALSE(missing.revealButton()->isEnabled());
     saveScreen(missing, QStringLiteral("missing"));
+    // The desktop answers on a later turn.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
 }
