@@ -1,5 +1,6 @@
 #include "library/CreationEditorHost.h"
 
+#include "library/CreationFailure.h"
 #include "library/CreationStore.h"
 
 #include "planner/ContentStore.h"
@@ -15,18 +16,10 @@
 
 namespace {
 
-// Runs a store operation; a refusal or a failure gives its sentence.
 template <typename Operation>
 std::optional<QString> attempt(Operation&& operation)
 {
-    try {
-        operation();
-        return std::nullopt;
-    } catch (const UserFacingError& failure) {
-        return failure.message();
-    } catch (const std::exception& failure) {
-        return QString::fromUtf8(failure.what());
-    }
+    return CreationFailure::of(std::forward<Operation>(operation));
 }
 
 } // namespace
@@ -293,12 +286,16 @@ void CreationEditorHost::revealExport()
 
 void CreationEditorHost::setShowExports(bool shown)
 {
+    if (m_showExports == shown)
+        return;
     m_showExports = shown;
     emit changed();
 }
 
 void CreationEditorHost::setShowLinks(bool shown)
 {
+    if (m_showLinks == shown)
+        return;
     m_showLinks = shown;
     emit changed();
 }
@@ -336,7 +333,7 @@ void CreationEditorHost::deleteTrashingCopies()
     const CreationProject target = *std::exchange(m_deletionTarget, std::nullopt);
     std::optional<QString> note;
     const auto failure = attempt([&] {
-        note = m_store.deleteProject(target, true, m_content, trash ? *trash : FileTrash::system());
+        note = m_store.deleteProject(target, true, m_content, fileTrash());
     });
     if (failure) {
         setError(failure);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "library/CreationConfirmation.h"
+#include "library/CreationExport.h"
 #include "library/CreationProject.h"
+
+#include "planner/ContentPost.h"
 
 #include "graphics/GraphicDesign.h"
 #include "model/VideoDesign.h"
@@ -14,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ContentStore;
 class CreationStore;
@@ -110,6 +115,43 @@ public:
     void deleteTrashingCopies();
     void dismissDeletionNote();
 
+    // ---- exports, linked posts and clean-up ----
+    static constexpr int attachSheetDelayMilliseconds = 250;
+    static constexpr int openAttachedPostDelayMilliseconds = 300;
+
+    // Asks before trashing files; nothing is confirmed while unset.
+    CreationConfirm confirm;
+
+    // The export whose attach sheet is shown.
+    const std::optional<CreationExport>& attachExport() const { return m_attachExport; }
+    // The draft's exports, newest first.
+    QList<CreationExport> exportsNewestFirst() const;
+    static bool isAvailable(const CreationExport& exported);
+    bool canAttachExports() const;
+    // Whether the draft has copied media folders to offer for clean-up; reads the folders.
+    bool canCleanCopiedMedia() const;
+    // The post the attach sheet preselects when it may: the first linked one.
+    std::optional<QUuid> preferredAttachPost() const;
+    // Each linked post id with the post, when it still exists.
+    QList<std::pair<QUuid, std::optional<ContentPost>>> linkedPostRows() const;
+    static QString trashExportDetail(const QString& fileName, const QStringList& postTitles);
+
+    void playExport(const CreationExport& exported);
+    void revealExportFile(const CreationExport& exported);
+    // Closes the exports panel; the attach sheet opens for the export 0.25 s later.
+    void chooseExistingPost(const CreationExport& exported);
+    void closeAttachSheet();
+    // Links the post once and saves, then opens it 0.3 s later.
+    void didAttach(const QUuid& postID);
+    // Closes the linked-posts panel and opens the post.
+    void openLinked(const QUuid& postID);
+    // Offers to move the replaced exports that nothing uses any more to the Trash.
+    void offerOldExportCleanup(const QList<CreationExport>& candidates);
+    // Moves one export to the Trash after confirmation, marking the posts that use it.
+    void trashExport(const CreationExport& exported);
+    // Moves the draft's unused copied media folders to the Trash after confirmation.
+    void cleanCopiedMedia();
+
     // Flushes pending editor text, saves if a save is pending and unregisters the save hook. The
     // host does nothing after it.
     void leave();
@@ -122,6 +164,12 @@ private:
     void setError(const std::optional<QString>& error);
     void goBack();
     void unregister();
+    FileTrash& fileTrash() const;
+    // Asks; once confirmed, flushes pending text and saves the draft. False when declined or
+    // when the save failed.
+    bool confirmedAndSaved(const CreationConfirmation& question);
+    // Takes the library's stored copy of the creation, when it still has it.
+    void reloadDraft();
 
     CreationStore& m_store;
     ContentStore& m_content;
@@ -136,6 +184,7 @@ private:
     std::optional<QUrl> m_lastUnregisteredExport;
     bool m_showExports = false;
     bool m_showLinks = false;
+    std::optional<CreationExport> m_attachExport;
     QTimer m_saveTimer;
     bool m_registered = false;
     bool m_left = false;

@@ -123,6 +123,9 @@ void CreationStore::attach(const CreationExport& exported, const QUuid& projectI
     if (conflict && !replace)
         refuse("This post already has media. Choose Replace existing media to use this export, or choose another post.");
     if (replace) {
+        // Media attached in place stay in saved media once the post lets go of them.
+        if (const QList<ContentAttachment> previous = postFiles(*post); !previous.isEmpty())
+            retainMedia(previous, content);
         post->attachments.clear();
         post->videoVariants.reset();
         post->platformVideoIDs.reset();

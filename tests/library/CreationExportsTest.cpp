@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -139,7 +140,7 @@ TEST_F(CreationExports, AVideoReplacesOtherMediaOnlyWhenAsked)
     post.platformVideoIDs = QMap<QString, QUuid>{{QStringLiteral("tikTok"), image.id}};
     content->savePost(post);
     post = storedPost(post.id);
-    const QByteArray index = readBytes(indexPath());
+    const auto storedCreation = store->project(project.id);
 
     EXPECT_EQ(failureMessage<ContentError>([&] { store->attach(made, project.id, post.id, *content, false); }), hasMedia);
     EXPECT_EQ(storedPost(post.id), post);
@@ -152,8 +153,16 @@ TEST_F(CreationExports, AVideoReplacesOtherMediaOnlyWhenAsked)
     EXPECT_EQ(replaced.videoVariants, std::nullopt);
     EXPECT_EQ(replaced.platformVideoIDs, std::nullopt);
     EXPECT_EQ(replaced.kind, ContentKind::video);
-    // Only the plan file is written.
-    EXPECT_EQ(readBytes(indexPath()), index);
+    // The creation stays as it was; the replaced image stays in saved media, once, as an original
+    // kept in place.
+    EXPECT_EQ(store->project(project.id), storedCreation);
+    ASSERT_EQ(store->savedExports().size(), 1);
+    EXPECT_EQ(store->savedExports().first().file, image);
+    EXPECT_EQ(store->savedExports().first().isManagedExport, std::optional<bool>(false));
+    const QList<CreationExport> media = store->savedMedia(*content);
+    EXPECT_EQ(std::count_if(media.cbegin(), media.cend(),
+                            [&](const CreationExport& entry) { return entry.file.id == image.id; }),
+              1);
 
     // A video post that already holds a video conflicts too, even with the same kind.
     const CreationExport second = recorded(writeMedia(QStringLiteral("Exports/Second.mp4")), project.id);

@@ -65,4 +65,36 @@ QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashin
     return box;
 }
 
+bool confirm(QWidget* parent, const CreationConfirmation& question)
+{
+    QPointer<QMessageBox> box = plainBox(parent, QMessageBox::Warning, question.message, question.informative,
+                                         QMessageBox::NoButton);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setWindowModality(Qt::ApplicationModal);
+    QPushButton* keep = box->addButton(question.keep, QMessageBox::RejectRole);
+    QPushButton* perform = box->addButton(question.perform, QMessageBox::DestructiveRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->exec();
+    const bool performed = box && box->clickedButton() == perform;
+    delete box;
+    return performed;
+}
+
+QMessageBox* confirmRemoval(QWidget* parent, const QString& title, const QString& message, const QString& perform,
+                            const QString& keep, std::function<void(bool)> finished)
+{
+    QMessageBox* box = plainBox(parent, QMessageBox::Warning, title, message, QMessageBox::NoButton);
+    QPushButton* performButton = box->addButton(perform, QMessageBox::DestructiveRole);
+    QPushButton* keepButton = box->addButton(keep, QMessageBox::RejectRole);
+    box->setDefaultButton(keepButton);
+    box->setEscapeButton(keepButton);
+    QObject::connect(box, &QMessageBox::finished, box, [box, performButton, finished = std::move(finished)] {
+        if (finished)
+            finished(box->clickedButton() == performButton);
+    });
+    box->open();
+    return box;
+}
+
 } // namespace CreationAlerts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/CreationConfirmation.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -24,5 +26,14 @@ struct DeletionActions {
 // "Delete this creation?" with the message and the buttons "Delete creation · keep files",
 // "Delete creation & trash copied media" (only when offered) and "Cancel" (default and Escape).
 QMessageBox* deletion(QWidget* parent, const QString& message, bool offerTrashingCopies, DeletionActions actions);
+
+// Runs the confirmation application-modal until answered: the first button is the default and
+// Escape; true only when the second one was chosen.
+bool confirm(QWidget* parent, const CreationConfirmation& question);
+
+// The window-modal confirmation with a destructive button and a cancel button, opened at once;
+// `finished` receives whether the destructive one was chosen, once, however the box closes.
+QMessageBox* confirmRemoval(QWidget* parent, const QString& title, const QString& message, const QString& perform,
+                            const QString& keep, std::function<void(bool)> finished);
 
 } // namespace CreationAlerts

@@ -1,10 +1,14 @@
 #include "library/ui/CreationEditor.h"
 
 #include "library/ui/CreationAlerts.h"
+#include "library/ui/CreationAttachSheet.h"
+#include "library/ui/CreationExportLibrary.h"
+#include "library/ui/CreationLinkedPosts.h"
 #include "library/ui/CreationEditorSurfaces.h"
 #include "library/ui/CreationViews.h"
 #include "library/ui/CreatorEditorWindow.h"
 
+#include "library/CreationAttachState.h"
 #include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
 
@@ -48,6 +52,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     host->openWindow = [host, &store, &content, desktop, &surfaces](const CreationProject& opened) {
         CreatorEditorWindow::open(store, content, opened, host->openPost, desktop, surfaces);
     };
+    host->confirm = [this](const CreationConfirmation& question) { return CreationAlerts::confirm(this, question); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -188,6 +193,7 @@ void CreationEditor::refresh()
     m_revealExport->setVisible(host.lastUnregisteredExport().has_value());
     m_editorArea->setEnabled(host.editorEnabled());
     presentDialogs();
+    presentPanels();
 }
 
 void CreationEditor::fillMenu()
@@ -226,5 +232,39 @@ void CreationEditor::presentDialogs()
                                                 if (guard)
                                                     guard->dismissDeletionNote();
                                             });
+    }
+}
+
+void CreationEditor::presentPanels()
+{
+    CreationEditorHost* host = m_host.get();
+    if (host->showExports() && !m_exportLibrary) {
+        m_exportLibrary = new CreationExportLibrary(*host, this);
+        m_exportLibrary->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_exportLibrary, &QDialog::finished, host, [host] { host->setShowExports(false); });
+        m_exportLibrary->open();
+    } else if (!host->showExports() && m_exportLibrary) {
+        m_exportLibrary->close();
+    }
+    if (host->showLinks() && !m_linkedPosts) {
+        m_linkedPosts = new CreationLinkedPosts(*host, this);
+        m_linkedPosts->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_linkedPosts, &QDialog::finished, host, [host] { host->setShowLinks(false); });
+        m_linkedPosts->open();
+    } else if (!host->showLinks() && m_linkedPosts) {
+        m_linkedPosts->close();
+    }
+    if (host->attachExport() && !m_attachSheet) {
+        QPointer<CreationEditorHost> guard(host);
+        auto state = std::make_unique<CreationAttachState>(
+            host->store(), host->content(), host->draft().id, *host->attachExport(), host->preferredAttachPost(),
+            [guard](const QUuid& postID) {
+                if (guard)
+                    guard->didAttach(postID);
+            });
+        m_attachSheet = new CreationAttachSheet(std::move(state), this);
+        m_attachSheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_attachSheet, &QDialog::finished, host, [host] { host->closeAttachSheet(); });
+        m_attachSheet->open();
     }
 }

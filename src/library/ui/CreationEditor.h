@@ -1,5 +1,9 @@
 #pragma once
 
+#include "library/ui/CreationAttachSheet.h"
+#include "library/ui/CreationExportLibrary.h"
+#include "library/ui/CreationLinkedPosts.h"
+
 #include "library/CreationProject.h"
 
 #include <QPointer>
@@ -52,11 +56,15 @@ public:
     QWidget* editorArea() const { return m_editorArea; }
     QMessageBox* deleteDialog() const { return m_deleteDialog; }
     QMessageBox* noteAlert() const { return m_noteAlert; }
+    CreationExportLibrary* exportLibrary() const { return m_exportLibrary; }
+    CreationLinkedPosts* linkedPosts() const { return m_linkedPosts; }
+    CreationAttachSheet* attachSheet() const { return m_attachSheet; }
 
 private:
     void refresh();
     void fillMenu();
     void presentDialogs();
+    void presentPanels();
 
     std::unique_ptr<CreationEditorHost> m_host;
     QPushButton* m_back = nullptr;
@@ -76,4 +84,7 @@ private:
     QWidget* m_editorArea = nullptr;
     QPointer<QMessageBox> m_deleteDialog;
     QPointer<QMessageBox> m_noteAlert;
+    QPointer<CreationExportLibrary> m_exportLibrary;
+    QPointer<CreationLinkedPosts> m_linkedPosts;
+    QPointer<CreationAttachSheet> m_attachSheet;
 };

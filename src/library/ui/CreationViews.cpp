@@ -2,8 +2,13 @@
 
 #include "app/ui/SymbolIcons.h"
 
+#include <QBoxLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace CreationViews {
@@ -42,6 +47,46 @@ QPixmap symbol(const QString& name, int size, const QColor& tint, const QWidget*
         return {};
     const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
     return icon.pixmap(QSize(size, size), ratio);
+}
+
+QPushButton* panelHeader(QWidget* panel, const QString& title)
+{
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    header->addWidget(label(title, AppStyle::TextStyle::title2, panel), 1);
+    auto* done = new QPushButton(QStringLiteral("Done"), panel);
+    header->addWidget(done);
+    layout->addLayout(header);
+    return done;
+}
+
+QScrollArea* rowList(QWidget* parent, int spacing, QVBoxLayout*& rows)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(spacing);
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+void clearRows(QBoxLayout* layout, int keep)
+{
+    while (layout->count() > keep) {
+        QLayoutItem* item = layout->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
 }
 
 } // namespace CreationViews

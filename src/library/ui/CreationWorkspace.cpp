@@ -4,6 +4,7 @@
 #include "library/ui/CreationEditor.h"
 #include "library/ui/CreationLibrarySection.h"
 #include "library/ui/CreationViews.h"
+#include "library/ui/SavedMediaLibrary.h"
 
 #include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
@@ -203,6 +204,7 @@ QWidget* CreationWorkspace::makeTabsPage()
     m_projectsPage = verticalScroll(m_library, m_pages);
     m_pages->addWidget(m_projectsPage);
     m_savedMediaPage = new QWidget(m_pages);
+    (new QVBoxLayout(m_savedMediaPage))->setContentsMargins(0, 0, 0, 0);
     m_pages->addWidget(m_savedMediaPage);
     m_templatesPage = verticalScroll(new QWidget, m_pages);
     m_pages->addWidget(m_templatesPage);
@@ -266,6 +268,8 @@ void CreationWorkspace::refresh()
         // The templates use the application's own fonts.
         if (target == m_templatesPage)
             GraphicFonts::registerBundled();
+        if (target == m_savedMediaPage)
+            showSavedMedia();
     }
     presentSheets();
 }
@@ -367,4 +371,19 @@ QDialog* CreationWorkspace::presentSheet(QDialog* sheet, const std::function<voi
     connect(sheet, &QDialog::finished, m_state.get(), closed);
     sheet->open();
     return sheet;
+}
+
+void CreationWorkspace::showSavedMedia()
+{
+    delete m_savedMedia;
+    CreationWorkspaceState* state = m_state.get();
+    m_savedMedia = new SavedMediaLibrary(
+        state->store(), state->content(),
+        [state](const QUuid& id) {
+            if (state->openPost())
+                state->openPost()(id);
+        },
+        m_desktop, m_savedMediaPage);
+    m_savedMediaPage->layout()->addWidget(m_savedMedia);
+    m_savedMedia->show();
 }

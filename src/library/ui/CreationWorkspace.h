@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/ui/SavedMediaLibrary.h"
+
 #include "library/CreationWorkspaceState.h"
 
 #include "viewer/ui/CreatorPreviewChoice.h"
@@ -67,6 +69,8 @@ public:
     CreationLibrarySection* librarySection() const { return m_library; }
     QScrollArea* projectsPage() const { return m_projectsPage; }
     QWidget* savedMediaPage() const { return m_savedMediaPage; }
+    // The saved media list, made anew each time its tab is shown.
+    SavedMediaLibrary* savedMedia() const { return m_savedMedia; }
     QScrollArea* templatesPage() const { return m_templatesPage; }
     QWidget* currentPage() const;
     // The editor of the opened creation; none while the tabs show.
@@ -95,6 +99,7 @@ private:
     // Opens a sheet the maker returned, window-modal; `closed` runs when it closes, or at once
     // when there is none.
     QDialog* presentSheet(QDialog* sheet, const std::function<void()>& closed);
+    void showSavedMedia();
 
     std::unique_ptr<CreationWorkspaceState> m_state;
     std::shared_ptr<DesktopServices> m_desktop;
@@ -118,6 +123,7 @@ private:
     CreationLibrarySection* m_library = nullptr;
     QScrollArea* m_projectsPage = nullptr;
     QWidget* m_savedMediaPage = nullptr;
+    QPointer<SavedMediaLibrary> m_savedMedia;
     QScrollArea* m_templatesPage = nullptr;
     QPointer<CreationEditor> m_editor;
     QPointer<CreatorPreviewChoice> m_presentationSheet;
