@@ -1,5 +1,6 @@
 #include "VideoFrameCompositor.h"
 
+#include "render/compositor/VideoDirectPlanes.h"
 #include "render/compositor/VideoLayerPlacement.h"
 #include "render/compositor/VideoPreviewColor.h"
 #include "render/overlays/VideoPlaybackOverlayRenderer.h"
@@ -253,6 +254,7 @@ void VideoFrameCompositor::run(const Job& job)
         VideoFrameSnapshot snapshot{t, instruction, std::move(sources), {}, std::move(frames)};
         const bool guided = instruction->outputSize() != instruction->size();
         FrameImage picture;
+        bool drawn = false;
 
         std::optional<VideoDesign> overlays;
         qint64 revision = 0;
@@ -264,7 +266,10 @@ void VideoFrameCompositor::run(const Job& job)
         if (!overlays) {
             state.liveOverlayRenderer.reset();
             state.renderedOverlayRevision = -1;
-            picture = guided ? snapshot.outputImage() : snapshot.image();
+            VideoPreviewColor::tag(buffer);
+            drawn = VideoDirectPlanes::draw(snapshot, buffer);
+            if (!drawn)
+                picture = guided ? snapshot.outputImage() : snapshot.image();
         } else {
             picture = snapshot.image();
             if (!(revision == state.renderedOverlayRevision && state.liveOverlayRenderer
@@ -278,8 +283,10 @@ void VideoFrameCompositor::run(const Job& job)
                 picture = CreatorGuidedGeometry::render(picture, instruction->size(), instruction->outputSize());
         }
 
-        VideoPreviewColor::tag(buffer);
-        writeFrame(picture, buffer);
+        if (!drawn) {
+            VideoPreviewColor::tag(buffer);
+            writeFrame(picture, buffer);
+        }
         {
             std::lock_guard guard(state.lock);
             if (state.generation == job.generation && instruction->cacheForInteraction()) {

@@ -1,0 +1,272 @@
+#include "VideoDirectPlanes.h"
+
+#include "render/compositor/VideoLayerPlacement.h"
+
+#include "effects/VideoEffectPipeline.h"
+#include "effects/VideoFramingRenderer.h"
+
+#include "platform/image/ColorFilters.h"
+#include "platform/image/Compositing.h"
+#include "platform/image/FramePlanes.h"
+#include "platform/image/PixelPass.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace VideoDirectPlanes {
+
+namespace {
+
+// Sub-pixel weights in 1/256.
+constexpr int weightBits = 8;
+constexpr int weightOne = 1 << weightBits;
+
+// The source's rectangle covers the target's, give or take rounding.
+bool covers(const Geometry::Rect& outer, const Geometry::Rect& inner)
+{
+    constexpr double slack = 1e-6;
+    return outer.minX() <= inner.minX() + slack && outer.minY() <= inner.minY() + slack
+           && outer.maxX() >= inner.maxX() - slack && outer.maxY() >= inner.maxY() - slack;
+}
+
+bool shows(double t, double start, double end)
+{
+    return start <= t && t < end;
+}
+
+// Whether anything of the slice draws over the frame other than titles.
+bool drawsGraphics(const VideoFrameInstruction& slice, double t)
+{
+    if (slice.rendersAnimatedGraphics()) {
+        for (const VideoGraphic& graphic : slice.design().visibleGraphics(slice.profileID()))
+            if (shows(t, graphic.start, graphic.end))
+                return true;
+    }
+    for (const auto& entry : slice.graphicImages())
+        if (shows(t, entry.start, entry.end))
+            return true;
+    return false;
+}
+
+// Per target index along one axis: the two source indices and the weight of the second.
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<int> weight;
+    bool whole = false; // every weight 0 and consecutive indices: a plain copy from first[0]
+};
+
+Taps taps(int count, int sourceCount, double step, double origin)
+{
+    Taps t;
+    t.first.resize(size_t(count));
+    t.second.resize(size_t(count));
+    t.weight.resize(size_t(count));
+    bool whole = true;
+    for (int i = 0; i < count; ++i) {
+        double p = (i + 0.5) * step + origin - 0.5;
+        p = p > 0 ? std::min(p, sourceCount - 1.0) : 0;
+        const int i0 = int(p);
+        int w = int(std::lround((p - i0) * weightOne));
+        int i1 = std::min(i0 + 1, sourceCount - 1);
+        int base = i0;
+        if (w == weightOne) {
+            base = i1;
+            w = 0;
+        }
+        t.first[size_t(i)] = base;
+        t.second[size_t(i)] = w == 0 ? base : i1;
+        t.weight[size_t(i)] = w;
+        whole = whole && w == 0 && (i == 0 || base == t.first[size_t(i - 1)] + 1);
+    }
+    t.whole = whole;
+    return t;
+}
+
+void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, std::uint8_t* target,
+                   int targetStride, int width, int height, double stepX, double stepY, double originX, double originY)
+{
+    const Taps columns = taps(width, sourceWidth, stepX, originX);
+    const Taps rows = taps(height, sourceHeight, stepY, originY);
+    PixelPass::forRows(height, width, [&](int begin, int end) {
+        std::vector<int> blended(columns.whole ? 0 : size_t(width));
+        for (int r = begin; r < end; ++r) {
+            const std::uint8_t* upper = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride;
+            const std::uint8_t* lower = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride;
+            const int fy = rows.weight[size_t(r)];
+            std::uint8_t* out = target + std::ptrdiff_t(r) * targetStride;
+            if (columns.whole) {
+                const std::uint8_t* a = upper + columns.first[0];
+                if (fy == 0) {
+                    std::memcpy(out, a, size_t(width));
+                } else {
+                    const std::uint8_t* b = lower + columns.first[0];
+                    for (int x = 0; x < width; ++x)
+                        out[x] = std::uint8_t((a[x] * (weightOne - fy) + b[x] * fy + weightOne / 2) >> weightBits);
+                }
+                continue;
+            }
+            // Vertically first on whole rows of taps, then across.
+            const int* first = columns.first.data();
+            const int* second = columns.second.data();
+            const int* fx = columns.weight.data();
+            for (int x = 0; x < width; ++x) {
+                const int left = upper[first[x]] * (weightOne - fy) + lower[first[x]] * fy;
+                const int right = upper[second[x]] * (weightOne - fy) + lower[second[x]] * fy;
+                blended[size_t(x)] = left * (weightOne - fx[x]) + right * fx[x];
+            }
+            constexpr int shift = 2 * weightBits;
+            for (int x = 0; x < width; ++x)
+                out[x] = std::uint8_t((blended[size_t(x)] + (1 << (shift - 1))) >> shift);
+        }
+    });
+}
+
+// The titles shown at the snapshot's time laid over the buffer in linear light, converting only
+// the 2 × 2 blocks they cover.
+void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
+{
+    const int width = buffer.width(), height = buffer.height();
+    const PixelRect canvas{0, 0, width, height};
+    QList<FrameImage> pictures;
+    PixelRect covered;
+    for (const VideoRenderedTitle& title : snapshot.instruction->titleImages()) {
+        if (!shows(snapshot.time, title.title().start, title.title().end))
+            continue;
+        const std::optional<VideoRenderedTitle::Image> image = title.frame(snapshot.time);
+        if (!image)
+            continue;
+        FrameImage picture = image->frame();
+        if (picture.isNull() || picture.extent().intersected(canvas).isEmpty())
+            continue;
+        covered = covered.united(picture.extent().intersected(canvas));
+        pictures.append(std::move(picture));
+    }
+    if (covered.isEmpty())
+        return;
+    // Whole chroma blocks: even edges in top-down rows and in columns.
+    const int left = covered.x & ~1, right = std::min(width, (covered.maxX() + 1) & ~1);
+    const int top = (height - covered.maxY()) & ~1, bottom = std::min(height, (height - covered.y + 1) & ~1);
+    const PixelRect block{left, height - bottom, right - left, bottom - top};
+
+    FrameImage region;
+    {
+        // Read through a frame tagged with the buffer's matrix; it shares the pixels until it goes.
+        AVFrame* reference = av_frame_clone(buffer.avFrame());
+        if (!reference)
+            throw std::bad_alloc();
+        reference->colorspace = AVCOL_SPC_BT709;
+        reference->color_range = AVCOL_RANGE_MPEG;
+        const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
+        av_frame_free(&reference);
+        region = view.toFrameImage(block);
+    }
+    for (const FrameImage& picture : pictures)
+        region = Compositing::composite(Compositing::BlendFunction::sourceOver, picture, region);
+    region = region.cropped(block);
+    const auto at = [&](int plane, int row, int column) {
+        return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
+    };
+    FramePlanes::writeYuv420(region.translated(-block.x, -block.y), block.width, block.height,
+                             {at(0, top, left), buffer.bytesPerLine(0), at(1, top / 2, left / 2), buffer.bytesPerLine(1),
+                              at(2, top / 2, left / 2), buffer.bytesPerLine(2)});
+}
+
+} // namespace
+
+std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
+{
+    if (!snapshot.instruction)
+        return std::nullopt;
+    const VideoFrameInstruction& slice = *snapshot.instruction;
+    const Geometry::Size canvas = slice.size();
+    if (slice.outputSize() != canvas || canvas.width != size.width() || canvas.height != size.height()
+        || slice.layers().size() != 1)
+        return std::nullopt;
+    const VideoFrameLayer& layer = slice.layers().front();
+    const auto frame = snapshot.frames.constFind(layer.trackID);
+    if (!layer.readsCompositionTrack() || snapshot.sources.contains(layer.trackID) || frame == snapshot.frames.cend()
+        || frame->isNull() || frame->pixelFormat() != MediaPixelFormat::yuv420p
+        || frame->matrix() != MediaColorMatrix::bt709 || frame->colorTags().range != MediaColorRange::video)
+        return std::nullopt;
+
+    // Nothing may change the colours: the same checks, in the same order, as drawing would make.
+    const VideoDesign& design = slice.design();
+    const double t = snapshot.time;
+    layer.framing.validated(false);
+    if (layer.opacity < 1 || layer.framing.mask)
+        return std::nullopt;
+    VideoEffectPipeline layerEffects;
+    layerEffects.append(layer.videoEffects, canvas, t);
+    const VideoTimelineTrack track = design.track(layer.timelineTrackID, VideoTrackKind::video);
+    VideoEffectPipeline trackEffects;
+    trackEffects.append(track.videoEffects, canvas, t);
+    if (!layerEffects.isEmpty() || !trackEffects.isEmpty()
+        || ColorFilters::colorControlsStage(design.brightness, design.contrast, design.saturation)
+        || !(track.opacity == 1) || track.blendMode != VideoBlendMode::normal)
+        return std::nullopt;
+    VideoEffectPipeline finishing;
+    finishing.append(design.look, canvas);
+    finishing.append(design.masterVideoEffects, canvas, t);
+    if (!finishing.isEmpty() || drawsGraphics(slice, t))
+        return std::nullopt;
+
+    // Only a crop and a scale, over the whole canvas.
+    const PixelRect extent{0, 0, frame->width(), frame->height()};
+    const Geometry::AffineTransform upright = VideoLayerPlacement::orientation(layer.orientation, extent);
+    if (!upright.isIdentity() || !VideoLayerPlacement::layerTransform(layer, canvas).isIdentity())
+        return std::nullopt;
+    const Geometry::Rect source{{0, 0}, {double(extent.width), double(extent.height)}};
+    const VideoFraming framing = layer.framing.atSourceTime(VideoLayerPlacement::sourceTime(layer, design, t));
+    const VideoFramingRenderer::Placement placement = VideoFramingRenderer::placement(framing, source.size, canvas);
+    const auto& m = placement.transform.m;
+    const Geometry::Rect whole{{0, 0}, canvas};
+    if (!placement.transform.isAffine() || m[1] != 0 || m[3] != 0 || !(m[0] >= 0.5) || !(m[4] >= 0.5)
+        || !std::isfinite(m[0]) || !std::isfinite(m[4]) || !std::isfinite(m[2]) || !std::isfinite(m[5]))
+        return std::nullopt;
+    const Geometry::Rect placed{{m[2], m[5]}, {m[0] * source.size.width, m[4] * source.size.height}};
+    if (!covers(placed, whole))
+        return std::nullopt;
+    if (const auto& clip = placement.clip) {
+        const Geometry::AffineTransform& p = clip->placement;
+        if (p.b != 0 || p.c != 0 || !covers(p.apply(clip->rect), whole))
+            return std::nullopt;
+    }
+    // Canvas x (y up) = m0 × source x + m2; rows run the other way in the planes.
+    return Scaling{1 / m[0], 1 / m[4], -m[2] / m[0], source.size.height - (canvas.height - m[5]) / m[4]};
+}
+
+void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
+{
+    const int width = buffer.width(), height = buffer.height();
+    const int sourceWidth = frame.width(), sourceHeight = frame.height();
+    resamplePlane(frame.plane(0), frame.bytesPerLine(0), sourceWidth, sourceHeight, buffer.mutablePlane(0),
+                  buffer.bytesPerLine(0), width, height, s.stepX, s.stepY, s.originX, s.originY);
+    // Chroma samples sit at the centres of their 2 × 2 luma blocks.
+    for (int plane = 1; plane < 3; ++plane) {
+        resamplePlane(frame.plane(plane), frame.bytesPerLine(plane), (sourceWidth + 1) / 2, (sourceHeight + 1) / 2,
+                      buffer.mutablePlane(plane), buffer.bytesPerLine(plane), (width + 1) / 2, (height + 1) / 2,
+                      s.stepX, s.stepY, s.originX / 2, s.originY / 2);
+    }
+}
+
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
+{
+    if (buffer.isNull() || buffer.pixelFormat() != MediaPixelFormat::yuv420p)
+        return false;
+    const std::optional<Scaling> found = scaling(snapshot, buffer.size());
+    if (!found)
+        return false;
+    resample(snapshot.frames.value(snapshot.instruction->layers().front().trackID), *found, buffer);
+    drawTitles(snapshot, buffer);
+    return true;
+}
+
+} // namespace VideoDirectPlanes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "render/compositor/VideoFrameSnapshot.h"
+
+#include "platform/media/MediaPixelBuffer.h"
+
+#include <QSize>
+
+#include <optional>
+
+// The short way to a Y'CbCr 4:2:0 frame: when a frame is one decoded 8-bit 4:2:0 BT.709 picture,
+// cropped and scaled (by at most half) over the whole canvas, with nothing that changes its
+// colours (no effects, colour controls, opacity, blend mode, look, graphics or master effects),
+// its planes are resampled straight into the buffer in their encoded values, and the titles are
+// laid over in linear light only in the blocks they cover. The pixels agree with the general
+// path's (which resamples in linear light) to within a few code values.
+namespace VideoDirectPlanes {
+
+// Where each buffer pixel reads the source, per axis: the sample position (top-down pixel
+// indices of the luma plane) of buffer pixel i is (i + 0.5) × step + origin − 0.5.
+struct Scaling {
+    double stepX = 1;
+    double stepY = 1;
+    double originX = 0;
+    double originY = 0;
+
+    bool operator==(const Scaling&) const = default;
+};
+
+// How the snapshot's one decoded frame lands on a canvas of `size` buffer pixels; none when the
+// frame needs the general path. Throws the errors the general path throws for the same layer,
+// track and finishing checks.
+std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
+
+// The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated) into the buffer.
+void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBuffer& buffer);
+
+// Draws the snapshot into the 4:2:0 buffer and answers true, or answers false having written
+// nothing when the frame needs the general path.
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer);
+
+} // namespace VideoDirectPlanes

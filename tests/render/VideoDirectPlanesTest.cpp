@@ -1,0 +1,217 @@
+#include "render/compositor/VideoDirectPlanes.h"
+
+#include "OverlayTestSupport.h"
+
+#include "platform/image/FramePlanes.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const MediaTimeRange wholeSlice{MediaTime{0}, MediaTime{600000}};
+const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
+                           MediaColorTransfer::bt709};
+
+// A decoded 4:2:0 BT.709 frame of smooth colours, all inside the gamut.
+MediaVideoFrame decodedFrame(int width, int height)
+{
+    FrameImage image = FrameImage::uninitialized({0, 0, width, height});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.mutableRow(y)[x] = Rgba{0.05f + 0.8f * float(x) / float(width), 0.1f + 0.7f * float(y) / float(height),
+                                          0.6f - 0.4f * float(x + y) / float(width + height), 1};
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    FramePlanes::writeYuv420(image, width, height,
+                             {planes.mutablePlane(0), planes.bytesPerLine(0), planes.mutablePlane(1),
+                              planes.bytesPerLine(1), planes.mutablePlane(2), planes.bytesPerLine(2)});
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return frame;
+}
+
+struct Scene {
+    QList<VideoFrameLayer> layers;
+    VideoDesign design;
+    Geometry::Size canvas;
+    std::optional<Geometry::Size> output;
+    QList<VideoRenderedTitle> titles;
+};
+
+Scene scene(Geometry::Size canvas)
+{
+    VideoFrameLayer layer;
+    layer.trackID = 1;
+    layer.timelineTrackID = QUuid::createUuid();
+    return {{layer}, VideoDesign(), canvas, std::nullopt, {}};
+}
+
+VideoFrameSnapshot snapshot(const Scene& s, const MediaVideoFrame& frame)
+{
+    const auto slice = std::make_shared<VideoFrameInstruction>(wholeSlice, s.layers, s.design, s.canvas,
+                                                               QStringLiteral("p"), false, s.titles,
+                                                               QList<VideoFrameInstruction::GraphicImage>{},
+                                                               std::nullopt, s.output);
+    return VideoFrameSnapshot{1, slice, {}, {}, {{1, frame}}};
+}
+
+MediaPixelBuffer blank(Geometry::Size size)
+{
+    return MediaPixelBuffer::create(QSize(int(size.width), int(size.height)), MediaPixelFormat::yuv420p, bt709);
+}
+
+// The general path: the composed picture written into the planes.
+MediaPixelBuffer general(const VideoFrameSnapshot& s)
+{
+    MediaPixelBuffer buffer = blank(s.instruction->size());
+    FramePlanes::writeYuv420(s.image(), buffer.width(), buffer.height(),
+                             {buffer.mutablePlane(0), buffer.bytesPerLine(0), buffer.mutablePlane(1),
+                              buffer.bytesPerLine(1), buffer.mutablePlane(2), buffer.bytesPerLine(2)});
+    return buffer;
+}
+
+struct Difference {
+    int worst = 0;
+    double mean = 0;
+};
+
+Difference difference(const MediaPixelBuffer& a, const MediaPixelBuffer& b)
+{
+    Difference d;
+    qint64 total = 0, count = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = plane == 0 ? a.width() : (a.width() + 1) / 2, h = plane == 0 ? a.height() : (a.height() + 1) / 2;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int delta = std::abs(int(a.plane(plane)[y * a.bytesPerLine(plane) + x])
+                                           - int(b.plane(plane)[y * b.bytesPerLine(plane) + x]));
+                d.worst = std::max(d.worst, delta);
+                total += delta;
+                ++count;
+            }
+        }
+    }
+    d.mean = double(total) / double(count);
+    return d;
+}
+
+} // namespace
+
+// Cropped and scaled footage drawn straight from the planes matches the general path.
+TEST(VideoDirectPlanesTest, CropsAndScalesMatchTheGeneralPath)
+{
+    struct Case {
+        const char* name;
+        QSize source;
+        Geometry::Size canvas;
+        std::function<void(Scene&)> change;
+        int worst;
+    };
+    const Case cases[] = {
+        {"same size", {160, 90}, {160, 90}, {}, 1},
+        {"square crop of a wide frame", {160, 90}, {90, 90}, {}, 1},
+        {"portrait crop, enlarged", {160, 90}, {108, 192}, {}, 2},
+        {"shrunk by almost half", {192, 108}, {100, 56}, {}, 2},
+        {"odd sizes", {161, 91}, {97, 55}, {}, 2},
+        {"odd portrait", {161, 91}, {45, 77}, {}, 2},
+        {"zoomed in", {160, 90}, {96, 54}, [](Scene& s) { s.layers[0].framing.zoom = 1.4; }, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Scene s = scene(test.canvas);
+        if (test.change)
+            test.change(s);
+        const VideoFrameSnapshot frame = snapshot(s, decodedFrame(test.source.width(), test.source.height()));
+        ASSERT_TRUE(VideoDirectPlanes::scaling(frame, QSize(int(test.canvas.width), int(test.canvas.height))));
+        MediaPixelBuffer direct = blank(test.canvas);
+        ASSERT_TRUE(VideoDirectPlanes::draw(frame, direct));
+        const Difference d = difference(direct, general(frame));
+        EXPECT_LE(d.worst, test.worst);
+        EXPECT_LE(d.mean, 0.5);
+    }
+}
+
+// A title is laid over in linear light where it covers, like the general path does.
+TEST(VideoDirectPlanesTest, ATitleOverFootageMatchesTheGeneralPath)
+{
+    for (const Geometry::Size canvas : {Geometry::Size{108, 192}, Geometry::Size{193, 109}}) {
+        SCOPED_TRACE(canvas.width);
+        Scene s = scene(canvas);
+        VideoTitle title = OverlayTestSupport::title(QStringLiteral("NEW SINGLE"), 300);
+        title.font = QStringLiteral("DejaVu Sans Bold");
+        title.start = 0;
+        title.end = 5;
+        s.titles = {VideoRenderedTitle(title, canvas, VideoTextLayout{0.5, 0.5, 0.8, 0}, std::nullopt)};
+        const VideoFrameSnapshot frame = snapshot(s, decodedFrame(160, 90));
+        MediaPixelBuffer direct = blank(canvas);
+        ASSERT_TRUE(VideoDirectPlanes::draw(frame, direct));
+        const MediaPixelBuffer expected = general(frame);
+        const Difference d = difference(direct, expected);
+        EXPECT_LE(d.worst, 3);
+        EXPECT_LE(d.mean, 0.5);
+        // The title is there.
+        s.titles.clear();
+        MediaPixelBuffer footage = blank(canvas);
+        ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, decodedFrame(160, 90)), footage));
+        EXPECT_GE(difference(direct, footage).worst, 50);
+    }
+}
+
+// Anything that changes colours, moves the picture off the axes or leaves part of the canvas
+// uncovered takes the general path; the direct path writes nothing then.
+TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"layer opacity", [](Scene& s) { s.layers[0].opacity = 0.5; }},
+        {"layer blur", [](Scene& s) { s.layers[0].videoEffects.blur = 4; }},
+        {"rotation", [](Scene& s) { s.layers[0].rotation = 10; }},
+        {"layer scale", [](Scene& s) { s.layers[0].scale = 0.8; }},
+        {"fit with bars",
+         [](Scene& s) {
+             s.layers[0].framing.fill = false;
+             s.canvas = {96, 96};
+         }},
+        {"brightness", [](Scene& s) { s.design.brightness = 0.2; }},
+        {"track blend mode",
+         [](Scene& s) {
+             VideoTimelineTrack track(s.layers[0].timelineTrackID, QStringLiteral("V"), VideoTrackKind::video);
+             track.blendMode = VideoBlendMode::screen;
+             s.design.tracks.append(track);
+         }},
+        {"guided canvas", [](Scene& s) { s.output = Geometry::Size{30, 54}; }},
+        {"framing crop", [](Scene& s) { s.layers[0].framing.crop = VideoCrop{0.1, 0.05, 0.2, 0.15}; }},
+        {"two layers", [](Scene& s) { s.layers.append(s.layers[0]); }},
+        {"shrunk by more than half", [](Scene& s) { s.canvas = {60, 34}; }},
+    };
+    const MediaVideoFrame source = decodedFrame(160, 90);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Scene s = scene({96, 54});
+        test.change(s);
+        const VideoFrameSnapshot frame = snapshot(s, source);
+        MediaPixelBuffer untouched = blank(s.canvas);
+        untouched.fillBlack();
+        MediaPixelBuffer buffer = blank(s.canvas);
+        buffer.fillBlack();
+        EXPECT_FALSE(VideoDirectPlanes::draw(frame, buffer));
+        EXPECT_EQ(difference(buffer, untouched).worst, 0);
+    }
+    // A frame already converted to linear light and a BGRA target go the general way too.
+    const Scene s = scene({96, 54});
+    const VideoFrameSnapshot converted{1, snapshot(s, source).instruction, {{1, source.toFrameImage()}}, {}};
+    MediaPixelBuffer buffer = blank({96, 54});
+    EXPECT_FALSE(VideoDirectPlanes::draw(converted, buffer));
+    MediaPixelBuffer bgra = MediaPixelBuffer::create(QSize(96, 54), MediaPixelFormat::bgra, bt709);
+    EXPECT_FALSE(VideoDirectPlanes::draw(snapshot(s, source), bgra));
+}
