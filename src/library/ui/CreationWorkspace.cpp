@@ -3,14 +3,13 @@
 #include "library/ui/CreationAlerts.h"
 #include "library/ui/CreationEditor.h"
 #include "library/ui/CreationLibrarySection.h"
+#include "library/ui/CreationTemplatesSection.h"
 #include "library/ui/CreationViews.h"
 
 #include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
 
 #include "viewer/ui/CreatorPreviewChoice.h"
-
-#include "assets/GraphicFonts.h"
 
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
@@ -204,7 +203,8 @@ QWidget* CreationWorkspace::makeTabsPage()
     m_pages->addWidget(m_projectsPage);
     m_savedMediaPage = new QWidget(m_pages);
     m_pages->addWidget(m_savedMediaPage);
-    m_templatesPage = verticalScroll(new QWidget, m_pages);
+    m_templates = new CreationTemplatesSection(*state);
+    m_templatesPage = verticalScroll(m_templates, m_pages);
     m_pages->addWidget(m_templatesPage);
     layout->addWidget(m_pages, 1);
     return m_tabsPage;
@@ -261,12 +261,9 @@ void CreationWorkspace::refresh()
     QWidget* target = page == CreationWorkspaceState::Page::projects     ? static_cast<QWidget*>(m_projectsPage)
                       : page == CreationWorkspaceState::Page::savedMedia ? m_savedMediaPage
                                                                          : static_cast<QWidget*>(m_templatesPage);
-    if (m_pages->currentWidget() != target) {
+    // The templates section registers the application's fonts each time it shows.
+    if (m_pages->currentWidget() != target)
         m_pages->setCurrentWidget(target);
-        // The templates use the application's own fonts.
-        if (target == m_templatesPage)
-            GraphicFonts::registerBundled();
-    }
     presentSheets();
 }
 

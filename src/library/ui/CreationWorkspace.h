@@ -16,6 +16,7 @@
 class CreationEditor;
 class CreationEditorSurfaces;
 class CreationLibrarySection;
+class CreationTemplatesSection;
 
 class DesktopServices;
 class QAbstractButton;
@@ -68,6 +69,7 @@ public:
     QScrollArea* projectsPage() const { return m_projectsPage; }
     QWidget* savedMediaPage() const { return m_savedMediaPage; }
     QScrollArea* templatesPage() const { return m_templatesPage; }
+    CreationTemplatesSection* templatesSection() const { return m_templates; }
     QWidget* currentPage() const;
     // The editor of the opened creation; none while the tabs show.
     CreationEditor* editor() const { return m_editor; }
@@ -119,6 +121,7 @@ private:
     QScrollArea* m_projectsPage = nullptr;
     QWidget* m_savedMediaPage = nullptr;
     QScrollArea* m_templatesPage = nullptr;
+    CreationTemplatesSection* m_templates = nullptr;
     QPointer<CreationEditor> m_editor;
     QPointer<CreatorPreviewChoice> m_presentationSheet;
     QPointer<QMessageBox> m_errorAlert;
