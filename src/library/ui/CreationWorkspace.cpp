@@ -11,6 +11,8 @@
 
 #include "viewer/ui/CreatorPreviewChoice.h"
 
+#include "assets/GraphicFonts.h"
+
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
 
@@ -261,9 +263,12 @@ void CreationWorkspace::refresh()
     QWidget* target = page == CreationWorkspaceState::Page::projects     ? static_cast<QWidget*>(m_projectsPage)
                       : page == CreationWorkspaceState::Page::savedMedia ? m_savedMediaPage
                                                                          : static_cast<QWidget*>(m_templatesPage);
-    // The templates section registers the application's fonts each time it shows.
-    if (m_pages->currentWidget() != target)
+    if (m_pages->currentWidget() != target) {
         m_pages->setCurrentWidget(target);
+        // The templates use the application's own fonts.
+        if (target == m_templatesPage)
+            GraphicFonts::registerBundled();
+    }
     presentSheets();
 }
 
