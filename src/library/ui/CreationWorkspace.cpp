@@ -3,6 +3,7 @@
 #include "library/ui/CreationAlerts.h"
 #include "library/ui/CreationEditor.h"
 #include "library/ui/CreationLibrarySection.h"
+#include "library/ui/CreationTemplatesSection.h"
 #include "library/ui/CreationViews.h"
 #include "library/ui/SavedMediaLibrary.h"
 
@@ -206,7 +207,8 @@ QWidget* CreationWorkspace::makeTabsPage()
     m_savedMediaPage = new QWidget(m_pages);
     (new QVBoxLayout(m_savedMediaPage))->setContentsMargins(0, 0, 0, 0);
     m_pages->addWidget(m_savedMediaPage);
-    m_templatesPage = verticalScroll(new QWidget, m_pages);
+    m_templates = new CreationTemplatesSection(*state);
+    m_templatesPage = verticalScroll(m_templates, m_pages);
     m_pages->addWidget(m_templatesPage);
     layout->addWidget(m_pages, 1);
     return m_tabsPage;

@@ -18,6 +18,7 @@
 class CreationEditor;
 class CreationEditorSurfaces;
 class CreationLibrarySection;
+class CreationTemplatesSection;
 
 class DesktopServices;
 class QAbstractButton;
@@ -72,6 +73,7 @@ public:
     // The saved media list, made anew each time its tab is shown.
     SavedMediaLibrary* savedMedia() const { return m_savedMedia; }
     QScrollArea* templatesPage() const { return m_templatesPage; }
+    CreationTemplatesSection* templatesSection() const { return m_templates; }
     QWidget* currentPage() const;
     // The editor of the opened creation; none while the tabs show.
     CreationEditor* editor() const { return m_editor; }
@@ -125,6 +127,7 @@ private:
     QWidget* m_savedMediaPage = nullptr;
     QPointer<SavedMediaLibrary> m_savedMedia;
     QScrollArea* m_templatesPage = nullptr;
+    CreationTemplatesSection* m_templates = nullptr;
     QPointer<CreationEditor> m_editor;
     QPointer<CreatorPreviewChoice> m_presentationSheet;
     QPointer<QMessageBox> m_errorAlert;
