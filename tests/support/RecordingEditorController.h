@@ -2,35 +2,64 @@
 
 #include "editor/VideoEditorControllerInterface.h"
 
+#include <QList>
+#include <QMap>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
-// A controller that does nothing but record what the editor asked of it, in order, and answer
-// with values the test sets. Calls are named as the interface names them ("prepare", "configure",
-// "updateVisuals", "pause", …); the designs passed to the preview calls are kept too.
+// What happened to recording controllers, kept after they are gone.
+struct EditorControllerLog {
+    QStringList calls;
+};
+
+// A controller that does nothing but record, in order, what it was asked, and answer with values
+// the test sets. Calls are logged by name ("prepare", "configure", "updateVisuals", "pause",
+// "cancel", …); those whose arguments matter with them ("seek 2.5", "audio system",
+// "focus <id> in <directory>[ limited]"). The designs passed to the preview calls are kept.
 class RecordingEditorController final : public VideoEditorControllerInterface {
 public:
-    using VideoEditorControllerInterface::VideoEditorControllerInterface;
+    explicit RecordingEditorController(std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>())
+        : log(std::move(log))
+    {
+    }
 
     // ---- what the test reads ----
-    QStringList calls;
+    std::shared_ptr<EditorControllerLog> log;
+    QStringList& calls = log->calls;
     QList<VideoDesign> prepared;
     QList<VideoDesign> configured;
-    QList<VideoDesign> changed;      // designChanged
-    QList<double> seeks;
+    QList<VideoDesign> changed; // designChanged
     QList<std::optional<QString>> audioOutputs;
+    QMap<QUuid, FramingListener> listeners;
     int count(const QString& call) const { return int(calls.count(call)); }
-    void clear() { calls.clear(); prepared.clear(); configured.clear(); changed.clear(); seeks.clear(); }
+    void clear()
+    {
+        calls.clear();
+        prepared.clear();
+        configured.clear();
+        changed.clear();
+        audioOutputs.clear();
+    }
 
-    // ---- what the test sets ----
-    bool visualsLive = false;      // updateVisuals answers
-    bool audioSwitchesLive = false; // updateAudioSwitches answers
-    bool sourceAudioLive = false;   // updateSourceAudio answers
+    // ---- what the test sets (the m_ values without a change signal) ----
+    bool visualsLive = false;        // updateVisuals answers
+    bool audioSwitchesLive = false;  // updateAudioSwitches answers
+    bool sourceAudioLive = false;    // updateSourceAudio answers
     bool overlaysComposited = false; // compositesOverlays answers
-    bool guidedReference = false;
-    // prepare() makes the controller busy until the test ends the build.
-    bool prepareMakesBusy = false;
+    bool guidedReference = false;    // guidedReferencePreview
+    VideoPreviewPlayers m_players;
+    bool m_busy = false;
+    QString m_phase;
+    double m_progress = 0;
+    double m_position = 0;
+    double m_duration = 0;
+    bool m_playing = false;
+    bool m_ready = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_notice;
+    FramingImages m_framingImages;
 
     void setBusy(bool busy)
     {
@@ -39,20 +68,12 @@ public:
         m_busy = busy;
         emit busyChanged();
     }
-    void setPosition(double position)
+    // Publishes framing images to every listener.
+    void publishFramingImages(const FramingImages& images)
     {
-        m_position = position;
-        emit positionChanged();
-    }
-    void setPlaying(bool playing)
-    {
-        m_playing = playing;
-        emit playingChanged();
-    }
-    void setDuration(double duration)
-    {
-        m_duration = duration;
-        emit durationChanged();
+        m_framingImages = images;
+        for (const FramingListener& listener : std::as_const(listeners))
+            listener(images);
     }
 
     // ---- published ----
@@ -70,15 +91,15 @@ public:
         m_error = error;
         emit errorChanged();
     }
-    const std::optional<QString>& audioOutputNotice() const override { return m_audioOutputNotice; }
+    const std::optional<QString>& audioOutputNotice() const override { return m_notice; }
 
     bool renderOverlaysInPreview() const override { return m_renderOverlays; }
     void setRenderOverlaysInPreview(bool render) override { m_renderOverlays = render; }
-    const std::optional<QSet<QString>>& workspacePreviewIDs() const override { return m_workspaceIDs; }
+    const std::optional<QSet<QString>>& workspacePreviewIDs() const override { return m_workspace; }
     void setWorkspacePreviewIDs(const std::optional<QSet<QString>>& ids) override
     {
         calls.append(QStringLiteral("setWorkspacePreviewIDs"));
-        m_workspaceIDs = ids;
+        m_workspace = ids;
     }
     bool guidedReferencePreview() const override { return guidedReference; }
 
@@ -86,8 +107,6 @@ public:
     {
         calls.append(QStringLiteral("prepare"));
         prepared.append(design);
-        if (prepareMakesBusy)
-            setBusy(true);
     }
     void designChanged(const VideoDesign& design, const QString&, bool) override
     {
@@ -115,46 +134,26 @@ public:
         configured.append(design);
     }
     bool compositesOverlays(const VideoDesign&) const override { return overlaysComposited; }
+    // Stops a running build.
     void cancel() override
     {
         calls.append(QStringLiteral("cancel"));
         setBusy(false);
     }
 
-    void playAll(float) override
-    {
-        calls.append(QStringLiteral("playAll"));
-        setPlaying(true);
-    }
-    void pause(bool redraw) override
-    {
-        calls.append(redraw ? QStringLiteral("pause") : QStringLiteral("pause(no redraw)"));
-        setPlaying(false);
-    }
-    void toggle() override
-    {
-        calls.append(QStringLiteral("toggle"));
-        setPlaying(!m_playing);
-    }
-    void seek(double time) override
-    {
-        calls.append(QStringLiteral("seek"));
-        seeks.append(time);
-        setPosition(time);
-    }
-    void scrub(double time, bool) override
-    {
-        calls.append(QStringLiteral("scrub"));
-        setPosition(time);
-    }
+    void playAll(float) override { calls.append(QStringLiteral("playAll")); }
+    void pause(bool) override { calls.append(QStringLiteral("pause")); }
+    void toggle() override { calls.append(QStringLiteral("toggle")); }
+    void seek(double time) override { calls.append(QStringLiteral("seek %1").arg(time)); }
+    void scrub(double, bool) override { calls.append(QStringLiteral("scrub")); }
     void shuttle(int) override { calls.append(QStringLiteral("shuttle")); }
 
     bool beginFramingPreview() override { return false; }
     void updateFramingPreview(const VideoDesign&) override {}
     void finishFramingPreview() override {}
     const FramingImages& framingImages() const override { return m_framingImages; }
-    void setFramingListener(const QUuid&, FramingListener) override {}
-    void removeFramingListener(const QUuid&) override {}
+    void setFramingListener(const QUuid& id, FramingListener listener) override { listeners.insert(id, listener); }
+    void removeFramingListener(const QUuid& id) override { listeners.remove(id); }
     QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override { co_return QImage(); }
     std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size,
                                                     const VideoDesign&) const override
@@ -162,10 +161,12 @@ public:
         return std::nullopt;
     }
 
-    void focusPreview(const std::optional<QString>&, const VideoDesign&, const QString&,
-                      const std::optional<QSet<QString>>&) override
+    void focusPreview(const std::optional<QString>& id, const VideoDesign&, const QString& directory,
+                      const std::optional<QSet<QString>>& visibleIDs) override
     {
-        calls.append(QStringLiteral("focusPreview"));
+        calls.append(QStringLiteral("focus %1 in %2%3")
+                         .arg(id.value_or(QStringLiteral("-")), directory,
+                              visibleIDs ? QStringLiteral(" limited") : QString()));
     }
     void setGuidedReferencePreview(bool on, const VideoDesign&, const QString&, const std::optional<QSet<QString>>&,
                                    const std::optional<QString>&) override
@@ -175,7 +176,7 @@ public:
     }
     void setPreviewAudioOutput(const std::optional<QString>& uid) override
     {
-        calls.append(QStringLiteral("setPreviewAudioOutput"));
+        calls.append(QStringLiteral("audio %1").arg(uid.value_or(QStringLiteral("system"))));
         audioOutputs.append(uid);
     }
 
@@ -186,17 +187,6 @@ public:
     }
 
 private:
-    VideoPreviewPlayers m_players;
-    bool m_busy = false;
-    QString m_phase;
-    double m_progress = 0;
-    double m_position = 0;
-    double m_duration = 0;
-    bool m_playing = false;
-    bool m_ready = false;
-    std::optional<QString> m_error;
-    std::optional<QString> m_audioOutputNotice;
     bool m_renderOverlays = false;
-    std::optional<QSet<QString>> m_workspaceIDs;
-    FramingImages m_framingImages;
+    std::optional<QSet<QString>> m_workspace;
 };

@@ -90,6 +90,11 @@ struct OverlayCase {
     bool configureOnly;
 };
 
+void PrintTo(const OverlayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditorPipelineOverlay : public EditorPipeline, public ::testing::WithParamInterface<OverlayCase> {};
 
 TEST_P(EditorPipelineOverlay, TitleDragReconfiguresOnlyWhenNothingElseChanges)
@@ -130,6 +135,11 @@ struct LiveCase {
     bool sourceAudio;
     QStringList calls;
 };
+
+void PrintTo(const LiveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EditorPipelineLive : public EditorPipeline, public ::testing::WithParamInterface<LiveCase> {};
 
@@ -213,6 +223,11 @@ struct BlockCase {
     std::function<void(VideoTimelineEditorSession&, RecordingEditorMotion&)> block;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditorRefreshBlocked : public EditorPipeline, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(EditorRefreshBlocked, RefusedRequestKeepsThePreviewsStale)
@@ -255,6 +270,11 @@ struct UnblockCase {
     const char* name;
     std::function<void(VideoTimelineEditorSession&, bool)> set;
 };
+
+void PrintTo(const UnblockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EditorRefreshUnblocked : public EditorPipeline, public ::testing::WithParamInterface<UnblockCase> {};
 
@@ -392,6 +412,26 @@ TEST_F(EditorPipeline, WaitingTakeAndCommittedTakeEndTheRun)
     EXPECT_EQ(controller.calls, QStringList{"prepare"});
     EXPECT_FALSE(session->restoreMotionAfterCommit());
     EXPECT_FALSE(session->previewRefreshNeeded());
+}
+
+TEST_F(EditorPipeline, CaptionTimingDocumentFollowsAndAGuidedMismatchOnlyRefocuses)
+{
+    class DocumentWindow final : public CaptionTimingWindowInterface {
+    public:
+        std::optional<VideoDesign> documentDesign() const override { return document; }
+        void setDocumentDesign(const VideoDesign& design) override { document = design; }
+        std::optional<VideoDesign> document;
+    };
+    auto window = std::make_shared<DocumentWindow>();
+    window->document = initialDesign();
+    captionWindow = window;
+    useDesign(initialDesign());
+
+    controller.guidedReference = true; // the viewer shows no reference canvas
+    edit([](VideoDesign& design) { design.clips[0].opacity = 0.5; });
+    EXPECT_EQ(window->document, binding->value());
+    EXPECT_TRUE(controller.calls.isEmpty()) << "the focus sync brings the previews in line";
+    EXPECT_EQ(session->history().undoSnapshots().size(), 1);
 }
 
 TEST_F(EditorPipeline, SettingsWindowIsRefreshedOnlyForTimelineSettings)

@@ -3,7 +3,7 @@
 #include "viewer/ui/TimelinePlayerSurface.h"
 #include "viewer/ui/VideoReviewContent.h"
 
-#include "FakeEditorController.h"
+#include "support/RecordingEditorController.h"
 #include "PlayerSurfaceFixtures.h"
 
 #include "editor/VideoEditorController.h"
@@ -57,11 +57,11 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(review.window()));
         QApplication::setActiveWindow(review.window());
     }
-    FakeEditorController* controller() const { return static_cast<FakeEditorController*>(review.player()); }
+    RecordingEditorController* controller() const { return static_cast<RecordingEditorController*>(review.player()); }
     VideoReviewContent* content() const { return review.window()->findChild<VideoReviewContent*>(); }
 
-    std::shared_ptr<FakeControllerLog> log = std::make_shared<FakeControllerLog>();
-    VideoReviewWindow review{[this] { return new FakeEditorController(log); }};
+    std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>();
+    VideoReviewWindow review{[this] { return new RecordingEditorController(log); }};
 };
 
 } // namespace
@@ -132,7 +132,7 @@ TEST_F(Review, TheTransportWaitsForTheControllerAndShowsItsFailure)
 {
     open();
     VideoReviewContent* view = content();
-    FakeEditorController* fake = controller();
+    RecordingEditorController* fake = controller();
     EXPECT_FALSE(view->playButton()->isEnabled());
     EXPECT_FALSE(view->positionSlider()->isEnabled());
     EXPECT_EQ(view->positionSlider()->maximum(), VideoReviewContent::sliderMaximum(0.1));
