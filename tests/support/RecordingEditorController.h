@@ -20,7 +20,8 @@ struct EditorControllerLog {
 // "focus <id> in <directory>[ limited]"). The designs passed to the preview calls are kept.
 class RecordingEditorController final : public VideoEditorControllerInterface {
 public:
-    explicit RecordingEditorController(std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>())
+    explicit RecordingEditorController(
+        std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>())
         : log(std::move(log))
     {
     }
@@ -154,7 +155,10 @@ public:
     const FramingImages& framingImages() const override { return m_framingImages; }
     void setFramingListener(const QUuid& id, FramingListener listener) override { listeners.insert(id, listener); }
     void removeFramingListener(const QUuid& id) override { listeners.remove(id); }
-    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override { co_return QImage(); }
+    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override
+    {
+        co_return QImage();
+    }
     std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size,
                                                     const VideoDesign&) const override
     {

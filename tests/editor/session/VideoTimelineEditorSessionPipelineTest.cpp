@@ -159,14 +159,16 @@ TEST_P(EditorPipelineLive, LiveUpdatesRunInOrderBeforeARebuild)
     EXPECT_EQ(controller.calls, c.calls);
     const bool live = c.visuals || c.switches || c.sourceAudio;
     EXPECT_EQ(session->previewRefreshNeeded(), !live);
-    EXPECT_EQ(scheduler.pending(), live ? 0 : 1) << "a live update drops the pending build; a rebuild schedules a new one";
+    EXPECT_EQ(scheduler.pending(), live ? 0 : 1)
+        << "a live update drops the pending build; a rebuild schedules a new one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorPipelineLive,
     ::testing::Values(LiveCase{"Visuals", true, false, false, {"updateVisuals"}},
                       LiveCase{"AudioSwitches", false, true, true, {"updateVisuals", "updateAudioSwitches"}},
-                      LiveCase{"SourceAudio", false, false, true, {"updateVisuals", "updateAudioSwitches", "updateSourceAudio"}},
+                      LiveCase{"SourceAudio", false, false, true,
+                               {"updateVisuals", "updateAudioSwitches", "updateSourceAudio"}},
                       LiveCase{"Rebuild", false, false, false,
                                {"updateVisuals", "updateAudioSwitches", "updateSourceAudio", "designChanged"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -448,7 +450,9 @@ TEST_F(EditorPipeline, KeysOfRemovedTracksAreDropped)
 {
     appearAndSettle();
     const QUuid extra = uid(90);
-    edit([&](VideoDesign& design) { design.tracks.append(VideoTimelineTrack(extra, QStringLiteral("Video 2"), VideoTrackKind::video)); });
+    edit([&](VideoDesign& design) {
+        design.tracks.append(VideoTimelineTrack(extra, QStringLiteral("Video 2"), VideoTrackKind::video));
+    });
     const QString key = StoredJson::uuidText(extra);
     session->setSelectedTrackKeys({key, StoredJson::uuidText(VideoTimelineTrack::primaryVideoID)});
     edit([](VideoDesign& design) { design.tracks.removeLast(); });
