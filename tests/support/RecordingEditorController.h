@@ -15,9 +15,9 @@ struct EditorControllerLog {
 };
 
 // A controller that does nothing but record, in order, what it was asked, and answer with values
-// the test sets. Calls are logged by name ("prepare", "configure", "updateVisuals", "pause",
-// "cancel", …); those whose arguments matter with them ("seek 2.5", "audio system",
-// "focus <id> in <directory>[ limited]"). The designs passed to the preview calls are kept.
+// the test sets. Calls are logged as the interface names them ("prepare", "configure",
+// "updateVisuals", "pause", "seek", "focusPreview", …); the arguments that matter are kept in lists
+// of their own. Transport calls move the published playhead and playing state.
 class RecordingEditorController final : public VideoEditorControllerInterface {
 public:
     explicit RecordingEditorController(
@@ -32,7 +32,14 @@ public:
     QList<VideoDesign> prepared;
     QList<VideoDesign> configured;
     QList<VideoDesign> changed; // designChanged
-    QList<std::optional<QString>> audioOutputs;
+    QList<std::optional<QString>> audioOutputs; // setPreviewAudioOutput
+    QList<double> seeks;
+    struct Focus {
+        std::optional<QString> id;
+        QString directory;
+        std::optional<QSet<QString>> visibleIDs;
+    };
+    QList<Focus> focuses; // focusPreview
     QMap<QUuid, FramingListener> listeners;
     int count(const QString& call) const { return int(calls.count(call)); }
     void clear()
@@ -42,6 +49,8 @@ public:
         configured.clear();
         changed.clear();
         audioOutputs.clear();
+        seeks.clear();
+        focuses.clear();
     }
 
     // ---- what the test sets (the m_ values without a change signal) ----
@@ -50,6 +59,7 @@ public:
     bool sourceAudioLive = false;    // updateSourceAudio answers
     bool overlaysComposited = false; // compositesOverlays answers
     bool guidedReference = false;    // guidedReferencePreview
+    bool prepareMakesBusy = false;   // prepare() starts a build that runs until the test ends it
     VideoPreviewPlayers m_players;
     bool m_busy = false;
     QString m_phase;
@@ -68,6 +78,23 @@ public:
             return;
         m_busy = busy;
         emit busyChanged();
+    }
+    void setPosition(double position)
+    {
+        m_position = position;
+        emit positionChanged();
+    }
+    void setPlaying(bool playing)
+    {
+        if (m_playing == playing)
+            return;
+        m_playing = playing;
+        emit playingChanged();
+    }
+    void setDuration(double duration)
+    {
+        m_duration = duration;
+        emit durationChanged();
     }
     // Publishes framing images to every listener.
     void publishFramingImages(const FramingImages& images)
@@ -108,6 +135,8 @@ public:
     {
         calls.append(QStringLiteral("prepare"));
         prepared.append(design);
+        if (prepareMakesBusy)
+            setBusy(true);
     }
     void designChanged(const VideoDesign& design, const QString&, bool) override
     {
@@ -142,11 +171,32 @@ public:
         setBusy(false);
     }
 
-    void playAll(float) override { calls.append(QStringLiteral("playAll")); }
-    void pause(bool) override { calls.append(QStringLiteral("pause")); }
-    void toggle() override { calls.append(QStringLiteral("toggle")); }
-    void seek(double time) override { calls.append(QStringLiteral("seek %1").arg(time)); }
-    void scrub(double, bool) override { calls.append(QStringLiteral("scrub")); }
+    void playAll(float) override
+    {
+        calls.append(QStringLiteral("playAll"));
+        setPlaying(true);
+    }
+    void pause(bool redraw) override
+    {
+        calls.append(redraw ? QStringLiteral("pause") : QStringLiteral("pause(no redraw)"));
+        setPlaying(false);
+    }
+    void toggle() override
+    {
+        calls.append(QStringLiteral("toggle"));
+        setPlaying(!m_playing);
+    }
+    void seek(double time) override
+    {
+        calls.append(QStringLiteral("seek"));
+        seeks.append(time);
+        setPosition(time);
+    }
+    void scrub(double time, bool) override
+    {
+        calls.append(QStringLiteral("scrub"));
+        setPosition(time);
+    }
     void shuttle(int) override { calls.append(QStringLiteral("shuttle")); }
 
     bool beginFramingPreview() override { return false; }
@@ -168,9 +218,8 @@ public:
     void focusPreview(const std::optional<QString>& id, const VideoDesign&, const QString& directory,
                       const std::optional<QSet<QString>>& visibleIDs) override
     {
-        calls.append(QStringLiteral("focus %1 in %2%3")
-                         .arg(id.value_or(QStringLiteral("-")), directory,
-                              visibleIDs ? QStringLiteral(" limited") : QString()));
+        calls.append(QStringLiteral("focusPreview"));
+        focuses.append({id, directory, visibleIDs});
     }
     void setGuidedReferencePreview(bool on, const VideoDesign&, const QString&, const std::optional<QSet<QString>>&,
                                    const std::optional<QString>&) override
@@ -180,7 +229,7 @@ public:
     }
     void setPreviewAudioOutput(const std::optional<QString>& uid) override
     {
-        calls.append(QStringLiteral("audio %1").arg(uid.value_or(QStringLiteral("system"))));
+        calls.append(QStringLiteral("setPreviewAudioOutput"));
         audioOutputs.append(uid);
     }
 

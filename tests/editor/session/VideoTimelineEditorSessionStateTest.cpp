@@ -91,7 +91,7 @@ TEST_F(EditorSessionState, AppearanceRunsItsStepsInOrder)
     EXPECT_EQ(settings.owner(), session->settingsOwner());
     EXPECT_EQ(session->observedDesign(), binding->value());
     EXPECT_EQ(session->previewAudioOutputUID(), QStringLiteral("hdmi"));
-    EXPECT_EQ(controller.calls, (QStringList{"setWorkspacePreviewIDs", "audio hdmi", "configure"}));
+    EXPECT_EQ(controller.calls, (QStringList{"setWorkspacePreviewIDs", "setPreviewAudioOutput", "configure"}));
     EXPECT_EQ(controller.audioOutputs, QList<std::optional<QString>>{QStringLiteral("hdmi")});
     ASSERT_TRUE(controller.workspacePreviewIDs());
     EXPECT_FALSE(controller.workspacePreviewIDs()->isEmpty());

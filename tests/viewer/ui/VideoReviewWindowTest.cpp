@@ -80,11 +80,17 @@ TEST_F(Review, OpensFullScreenOnTheOutputWithItsOwnController)
     open("usb-speakers");
     EXPECT_EQ(review.window()->windowTitle(), QString("Review · 16:9"));
     EXPECT_TRUE(review.window()->windowState().testFlag(Qt::WindowFullScreen));
-    EXPECT_EQ(log->calls, (QStringList{"audio usb-speakers", "focus " + landscape().id() + " in /work/creation"}));
+    EXPECT_EQ(log->calls, (QStringList{"setPreviewAudioOutput", "focusPreview"}));
+    EXPECT_EQ(controller()->audioOutputs, QList<std::optional<QString>>{QString("usb-speakers")});
+    ASSERT_EQ(controller()->focuses.size(), 1);
+    EXPECT_EQ(controller()->focuses[0].id, landscape().id());
+    EXPECT_EQ(controller()->focuses[0].directory, "/work/creation");
+    EXPECT_FALSE(controller()->focuses[0].visibleIDs);
 
     review.close();
     open();
-    EXPECT_TRUE(log->calls.contains("audio system")) << "an empty id is the system output";
+    EXPECT_EQ(controller()->audioOutputs, QList<std::optional<QString>>{std::nullopt})
+        << "an empty id is the system output";
 }
 
 TEST_F(Review, OpeningTwiceLeavesOneWindowAndEndsTheFirstController)
@@ -171,14 +177,15 @@ TEST_F(Review, TheTransportWaitsForTheControllerAndShowsItsFailure)
     EXPECT_EQ(view->positionSlider()->value(), 3210);
     EXPECT_EQ(view->timeLabel()->text(), "3.2 / 12.3 s");
     EXPECT_FALSE(view->errorLabel()->isVisibleTo(view));
-    EXPECT_FALSE(log->calls.contains("seek 3.21")) << "following the controller is no seek";
+    EXPECT_FALSE(log->calls.contains("seek")) << "following the controller is no seek";
     saveScreen(*review.window(), "ready");
 
     log->calls.clear();
     QTest::keyClick(review.window(), Qt::Key_Space);
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
     view->positionSlider()->setValue(5000);
-    EXPECT_EQ(log->calls, (QStringList{"toggle", "seek 0", "seek 5"}));
+    EXPECT_EQ(log->calls, (QStringList{"toggle", "seek", "seek"}));
+    EXPECT_EQ(fake->seeks, (QList<double>{0, 5}));
 }
 
 TEST(VideoReviewWindow, WithoutAFactoryTheReviewHasAnEditorControllerOfItsOwn)
