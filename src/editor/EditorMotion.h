@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/CreatorEditingWorkspace.h"
+#include "model/CreatorMotionItem.h"
+#include "model/VideoDesign.h"
+
+#include <QString>
+
+class VideoTimelineEditorSession;
+
+// The editor's movement recording: takes, their preparation and the animation and mask
+// workspaces. This default records nothing: no take ever runs, an abort only drops a preparation
+// or a waiting start, and a workspace opens without being prepared.
+class EditorMotion {
+public:
+    virtual ~EditorMotion() = default;
+
+    // A take records.
+    virtual bool recording(const VideoTimelineEditorSession& session) const;
+    // A take records, is prepared or waits to start.
+    virtual bool motionSessionBusy(const VideoTimelineEditorSession& session) const;
+    // Cancels a take, its preparation or its waiting start without changing the project; with
+    // `restorePreview` the previews are refreshed for the unchanged project. True when something
+    // was cancelled.
+    virtual bool abortMotionRecording(VideoTimelineEditorSession& session, bool restorePreview);
+    // Starts a take that waited for the editor; true when one started.
+    virtual bool resumePendingMotionRecording(VideoTimelineEditorSession& session);
+    virtual void finishMotionRecording(VideoTimelineEditorSession& session);
+    virtual void alignWorkspacePlayhead(VideoTimelineEditorSession& session);
+    virtual void refreshFrameMotion(VideoTimelineEditorSession& session);
+    // Writes an edited movement project as one undo step.
+    virtual void commitMotionEdit(VideoTimelineEditorSession& session, const VideoDesign& design);
+    // Deletes the movement key at `time` of `item` in `profileID`.
+    virtual void deleteMotionKey(VideoTimelineEditorSession& session, double time, const CreatorMotionItem& item,
+                                 const QString& profileID);
+    virtual void openCreativeWorkspace(VideoTimelineEditorSession& session, CreatorEditingWorkspace workspace);
+};

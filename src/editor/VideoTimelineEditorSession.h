@@ -1,0 +1,412 @@
+#pragma once
+
+#include "editor/CaptionTimingWindowInterface.h"
+#include "editor/EditorMotion.h"
+#include "editor/EditorScheduler.h"
+#include "editor/PreviewAudioOutput.h"
+#include "editor/VideoDesignBinding.h"
+#include "editor/VideoEditorControllerInterface.h"
+
+#include "viewer/FormatEditTool.h"
+#include "viewer/FramingDraft.h"
+#include "viewer/ViewerState.h"
+
+#include "timeline/VideoEditHistory.h"
+
+#include "model/CreatorEditingWorkspace.h"
+#include "model/CreatorMotionCapture.h"
+#include "model/CreatorMotionItem.h"
+#include "model/CreatorMotionRecordingMode.h"
+#include "model/VideoClip.h"
+#include "model/VideoDesign.h"
+#include "model/VideoDestination.h"
+#include "model/VideoTimelineSelection.h"
+
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class CreatorTimelineSettingsContext;
+class VideoMixerMeters;
+
+// A plain stored field of the editor state: a getter, and a setter that stores a different value
+// and emits stateChanged.
+#define VT_EDITOR_FIELD(Type, name, setter, ...)                                                            \
+public:                                                                                                     \
+    const Type& name() const { return m_##name; }                                                           \
+    void setter(const Type& value)                                                                          \
+    {                                                                                                       \
+        if (m_##name == value)                                                                              \
+            return;                                                                                         \
+        m_##name = value;                                                                                   \
+        emit stateChanged();                                                                                \
+    }                                                                                                       \
+                                                                                                            \
+private:                                                                                                    \
+    Type m_##name{__VA_ARGS__};
+
+// The state and behaviour of the video editor screen without widgets: the ten construction inputs,
+// the screen's state with its initial values, the design-change pipeline, the debounced preview
+// refresh and the edit history. The editor view owns one; the host owns the design binding. All
+// delays go through the scheduler, all history times through the clock. GUI thread only.
+class VideoTimelineEditorSession : public QObject {
+    Q_OBJECT
+public:
+    // The construction inputs besides the design binding.
+    struct Inputs {
+        QString outputDirectory; // the creation's folder
+        QString projectName = QStringLiteral("Project");
+        std::function<void()> onExportFinished = [] {};
+        std::function<void(const QList<QUrl>&)> onCreatePost;                      // may be empty
+        std::function<void(bool newPost, bool updatesPrevious)> onCreatePostStart; // may be empty
+        std::function<void(std::function<void()>)> onChooseExistingPost;           // may be empty
+        std::optional<QString> linkedPostTitle;
+        std::function<void(const QString&)> onExportFailure; // may be empty
+        std::function<void(const QUrl&)> onExport = [](const QUrl&) {};
+    };
+
+    // What the session talks to. The controller, design binding and context outlive the session.
+    struct Services {
+        VideoEditorControllerInterface* controller = nullptr;
+        EditorScheduler* scheduler = nullptr;  // default: single-shot timers
+        const Clock* clock = nullptr;          // default: the system clock
+        UserDefaults* defaults = nullptr;      // default: the standard user defaults
+        CreatorTimelineSettingsContext* settingsContext = nullptr; // default: the shared one
+        std::shared_ptr<EditorMotion> motion;                      // default: no movement recording
+        std::shared_ptr<CaptionTimingWindowInterface> captionTimingWindow; // default: never open
+        std::function<void()> registerFonts;                               // default: the bundled fonts
+    };
+
+    // A movement gesture in the viewer: whether it records, and its token.
+    struct VideoMotionGesture {
+        bool recording = false;
+        QUuid token;
+        bool operator==(const VideoMotionGesture&) const = default;
+    };
+    // A take that waits for the editor before it starts.
+    struct PendingMotionStart {
+        CreatorMotionItem item;
+        QString profileID;
+        bool operator==(const PendingMotionStart&) const = default;
+    };
+
+    using Selection = std::optional<VideoTimelineSelection>;
+    using SelectionSet = QSet<VideoTimelineSelection>;
+    using DestinationsByGroup = QMap<QString, VideoDestination>;
+    using DestinationSet = QSet<VideoDestination>;
+
+    // Stores the inputs and sets every state value to its initial value; does nothing else until
+    // appear().
+    VideoTimelineEditorSession(VideoDesignBinding& design, Inputs inputs, Services services,
+                               QObject* parent = nullptr);
+    ~VideoTimelineEditorSession() override;
+
+    // ---- inputs ----
+    VideoDesignBinding& designBinding() const { return m_design; }
+    const VideoDesign& design() const { return m_design.value(); }
+    // Writes the whole project through the binding, which runs the change pipeline.
+    void setDesign(const VideoDesign& design) { m_design.write(design); }
+    const Inputs& inputs() const { return m_inputs; }
+    const QString& outputDirectory() const { return m_inputs.outputDirectory; }
+    const QString& projectName() const { return m_inputs.projectName; }
+    const std::optional<QString>& linkedPostTitle() const { return m_inputs.linkedPostTitle; }
+
+    // ---- owned objects and services ----
+    VideoEditorControllerInterface& controller() const { return *m_controller; }
+    EditorMotion& motion() const { return *m_motion; }
+    CaptionTimingWindowInterface& captionTimingWindow() const { return *m_captionTimingWindow; }
+    VideoMixerMeters& mixerMeters() const { return *m_mixerMeters; }
+    FramingDraft& framingDraft() { return m_framingDraft; }
+    VideoEditHistory& history() { return m_history; }
+    const VideoEditHistory& history() const { return m_history; }
+    EditorScheduler& scheduler() const { return *m_scheduler; }
+    const Clock& clock() const { return *m_clock; }
+    UserDefaults& defaults() const { return *m_defaults; }
+    CreatorTimelineSettingsContext& settingsContext() const { return *m_settingsContext; }
+    // The viewer's share of the state.
+    const ViewerState& viewerState() const { return m_viewer; }
+
+    // ---- persisted settings ----
+    bool motionPathGuides() const;
+    void setMotionPathGuides(bool on);
+    bool platformCropGuides() const;
+    void setPlatformCropGuides(bool on);
+    QString savedPreviewAudioOutputUID() const;
+    void setSavedPreviewAudioOutputUID(const QString& uid);
+    QString voiceoverInputUID() const;
+    void setVoiceoverInputUID(const QString& uid);
+    bool sectionHelp() const;
+    void setSectionHelp(bool on);
+    bool safeAreas() const;
+    void setSafeAreas(bool on);
+    bool editorSidebarExpanded() const;
+    void setEditorSidebarExpanded(bool on);
+
+    // ---- export ----
+    VT_EDITOR_FIELD(bool, exportCreatesNewPost, setExportCreatesNewPost, true)
+    VT_EDITOR_FIELD(bool, postAfterExport, setPostAfterExport, false)
+    VT_EDITOR_FIELD(QList<QUrl>, exportedFiles, setExportedFiles)
+    VT_EDITOR_FIELD(bool, exportReviewVisible, setExportReviewVisible, false)
+    VT_EDITOR_FIELD(bool, saveNewExportVersion, setSaveNewExportVersion, false)
+    VT_EDITOR_FIELD(bool, exportQueued, setExportQueued, false)
+    VT_EDITOR_FIELD(bool, exporting, setExporting, false)
+
+    // ---- change pipeline and preview refresh ----
+    VT_EDITOR_FIELD(std::optional<VideoDesign>, observedDesign, setObservedDesign)
+    VT_EDITOR_FIELD(std::optional<VideoDesign>, historyReplay, setHistoryReplay)
+public:
+    // The pending debounced preview build.
+    bool previewRefreshTask() const { return m_previewRefreshTask != nullptr; }
+    VT_EDITOR_FIELD(QUuid, previewRefreshID, setPreviewRefreshID, QUuid::createUuid())
+    VT_EDITOR_FIELD(bool, previewRefreshNeeded, setPreviewRefreshNeeded, false)
+    VT_EDITOR_FIELD(bool, editorActive, setEditorActive, false)
+    VT_EDITOR_FIELD(QUuid, settingsOwner, setSettingsOwner, QUuid::createUuid())
+    VT_EDITOR_FIELD(bool, initialSetupShown, setInitialSetupShown, false)
+
+    // ---- movement recording and workspaces ----
+public:
+    CreatorEditingWorkspace creativeWorkspace() const { return m_viewer.creativeWorkspace; }
+    void setCreativeWorkspace(CreatorEditingWorkspace workspace);
+    VT_EDITOR_FIELD(CreatorMotionCapture, motionCapture, setMotionCapture, CreatorMotionCapture::frames)
+    VT_EDITOR_FIELD(CreatorMotionRecordingMode, motionMode, setMotionMode, CreatorMotionRecordingMode::overwrite)
+    VT_EDITOR_FIELD(bool, framePoseChanged, setFramePoseChanged, false)
+    VT_EDITOR_FIELD(std::optional<VideoDesign>, motionDraft, setMotionDraft)
+    VT_EDITOR_FIELD(bool, motionFrameCached, setMotionFrameCached, false)
+    VT_EDITOR_FIELD(QUuid, motionGestureToken, setMotionGestureToken, QUuid::createUuid())
+    VT_EDITOR_FIELD(std::optional<VideoMotionGesture>, videoMotionGesture, setVideoMotionGesture)
+    VT_EDITOR_FIELD(bool, maskDrawing, setMaskDrawing, false)
+public:
+    // The running movement preparation; stopping its source cancels it.
+    std::optional<std::stop_source> motionPreparationTask;
+    VT_EDITOR_FIELD(QUuid, motionPreparationID, setMotionPreparationID, QUuid::createUuid())
+    VT_EDITOR_FIELD(std::optional<PendingMotionStart>, pendingMotionStart, setPendingMotionStart)
+    VT_EDITOR_FIELD(bool, preparingMotion, setPreparingMotion, false)
+    VT_EDITOR_FIELD(bool, motionBypassedMaster, setMotionBypassedMaster, false)
+    VT_EDITOR_FIELD(bool, motionPlaybackStarted, setMotionPlaybackStarted, false)
+    VT_EDITOR_FIELD(bool, restoreMotionAfterCommit, setRestoreMotionAfterCommit, false)
+
+    // ---- preview audio and voiceover devices ----
+    VT_EDITOR_FIELD(QString, previewAudioOutputUID, setPreviewAudioOutputUID)
+    VT_EDITOR_FIELD(QList<PreviewAudioOutput>, previewAudioOutputs, setPreviewAudioOutputs)
+    VT_EDITOR_FIELD(std::optional<QString>, audioOutputDiscoveryError, setAudioOutputDiscoveryError)
+    VT_EDITOR_FIELD(std::optional<QUuid>, voiceTrackID, setVoiceTrackID)
+    VT_EDITOR_FIELD(double, voiceStart, setVoiceStart, 0.0)
+
+    // ---- selection and inspector ----
+public:
+    const Selection& selection() const { return m_selection; }
+    void setSelection(const Selection& selection);
+    VT_EDITOR_FIELD(SelectionSet, timelineSelection, setTimelineSelection)
+public:
+    const std::optional<QUuid>& selectedTrackID() const { return m_selectedTrackID; }
+    void setSelectedTrackID(const std::optional<QUuid>& id);
+    VT_EDITOR_FIELD(std::optional<QString>, overlayTrackID, setOverlayTrackID)
+    VT_EDITOR_FIELD(std::optional<QString>, selectedTitleTrackID, setSelectedTitleTrackID)
+    VT_EDITOR_FIELD(QSet<QString>, selectedTrackKeys, setSelectedTrackKeys)
+    VT_EDITOR_FIELD(std::optional<QString>, trackSelectionAnchor, setTrackSelectionAnchor)
+    VT_EDITOR_FIELD(Selection, inspectorClip, setInspectorClip)
+    VT_EDITOR_FIELD(QUuid, inspectorRevealID, setInspectorRevealID, QUuid::createUuid())
+    VT_EDITOR_FIELD(Selection, pendingInspectorReveal, setPendingInspectorReveal)
+    VT_EDITOR_FIELD(bool, inspectorVisible, setInspectorVisible, false)
+    VT_EDITOR_FIELD(QString, inspectorPage, setInspectorPage, QStringLiteral("Effects"))
+
+    // ---- viewer and framing ----
+public:
+    bool previewManipulating() const { return m_previewManipulating; }
+    void setPreviewManipulating(bool manipulating);
+    VT_EDITOR_FIELD(std::optional<VideoClip>, framingOrigin, setFramingOrigin)
+public:
+    bool singleViewer() const { return m_viewer.singleViewer; }
+    void setSingleViewer(bool single);
+    bool expandedViewer() const { return m_viewer.expandedViewer; }
+    void setExpandedViewer(bool expanded);
+    const std::optional<QString>& editingFormatID() const { return m_viewer.editingFormatID; }
+    void setEditingFormatID(const std::optional<QString>& id);
+    VT_EDITOR_FIELD(FormatEditTool, formatTool, setFormatTool, FormatEditTool::transform)
+public:
+    const DestinationsByGroup& previewDestinations() const { return m_viewer.previewDestinations; }
+    void setPreviewDestinations(const DestinationsByGroup& destinations);
+    VT_EDITOR_FIELD(std::optional<QString>, linksGroupID, setLinksGroupID)
+    VT_EDITOR_FIELD(bool, platformLinksVisible, setPlatformLinksVisible, false)
+public:
+    const QSet<QString>& collapsedPanes() const { return m_viewer.collapsedPanes; }
+    void setCollapsedPanes(const QSet<QString>& panes);
+    VT_EDITOR_FIELD(bool, cachedFraming, setCachedFraming, false)
+public:
+    const std::optional<QString>& profileID() const { return m_viewer.profileID; }
+    void setProfileID(const std::optional<QString>& id);
+    VT_EDITOR_FIELD(DestinationSet, variationDestinations, setVariationDestinations,
+                    DestinationSet{VideoDestination::tikTok, VideoDestination::instagramReels,
+                                   VideoDestination::youtubeShorts, VideoDestination::facebookReels,
+                                   VideoDestination::snapchat})
+
+    // ---- panels and sheets ----
+    VT_EDITOR_FIELD(bool, hooksVisible, setHooksVisible, false)
+    VT_EDITOR_FIELD(bool, hooksFromSidebar, setHooksFromSidebar, false)
+    VT_EDITOR_FIELD(bool, captionStylesVisible, setCaptionStylesVisible, false)
+    VT_EDITOR_FIELD(bool, captionStylesFromSidebar, setCaptionStylesFromSidebar, false)
+    VT_EDITOR_FIELD(std::optional<QUuid>, rawControlsID, setRawControlsID)
+    VT_EDITOR_FIELD(bool, destinationsVisible, setDestinationsVisible, false)
+public:
+    bool mixerVisible() const { return m_mixerVisible; }
+    void setMixerVisible(bool visible);
+    VT_EDITOR_FIELD(QString, mixerPage, setMixerPage, QStringLiteral("Audio"))
+public:
+    bool voiceVisible() const { return m_voiceVisible; }
+    void setVoiceVisible(bool visible);
+    VT_EDITOR_FIELD(bool, importSettingsVisible, setImportSettingsVisible, false)
+    VT_EDITOR_FIELD(bool, assetLibraryVisible, setAssetLibraryVisible, false)
+    VT_EDITOR_FIELD(bool, editorSettingsVisible, setEditorSettingsVisible, false)
+    VT_EDITOR_FIELD(bool, projectStyleVisible, setProjectStyleVisible, false)
+    VT_EDITOR_FIELD(bool, textStylesVisible, setTextStylesVisible, false)
+    VT_EDITOR_FIELD(bool, captionsVisible, setCaptionsVisible, false)
+    VT_EDITOR_FIELD(bool, mediaVisible, setMediaVisible, false)
+    VT_EDITOR_FIELD(bool, speedVisible, setSpeedVisible, false)
+    VT_EDITOR_FIELD(bool, airDropVisible, setAirDropVisible, false)
+    VT_EDITOR_FIELD(bool, chooseAirDropAfterDismiss, setChooseAirDropAfterDismiss, false)
+
+    // ---- captions, speed, import, messages and white balance ----
+    VT_EDITOR_FIELD(bool, captionWholeSequence, setCaptionWholeSequence, true)
+    VT_EDITOR_FIELD(QSet<QUuid>, captionBaseline, setCaptionBaseline)
+    VT_EDITOR_FIELD(std::optional<QString>, captionProfileID, setCaptionProfileID)
+    VT_EDITOR_FIELD(double, speedPercent, setSpeedPercent, 100.0)
+    VT_EDITOR_FIELD(bool, speedRipple, setSpeedRipple, true)
+public:
+    bool importing() const { return m_importing; }
+    void setImporting(bool importing);
+    VT_EDITOR_FIELD(QString, importPhase, setImportPhase, QStringLiteral("Preparing import…"))
+public:
+    // The running import; stopping its source cancels it.
+    std::optional<std::stop_source> importTask;
+    VT_EDITOR_FIELD(QUuid, importID, setImportID, QUuid::createUuid())
+    VT_EDITOR_FIELD(std::optional<QString>, message, setMessage)
+    VT_EDITOR_FIELD(std::optional<QString>, notice, setNotice)
+    VT_EDITOR_FIELD(std::optional<QUuid>, analyzingSlotID, setAnalyzingSlotID)
+public:
+    // The running white balance analysis; stopping its source cancels it.
+    std::optional<std::stop_source> whiteBalanceTask;
+    VT_EDITOR_FIELD(QUuid, whiteBalanceRun, setWhiteBalanceRun, QUuid::createUuid())
+
+public:
+    // An export is queued or runs, or an import runs.
+    bool locked() const { return m_exporting || m_exportQueued || m_importing; }
+
+    // ---- movement (through the EditorMotion seam) ----
+    bool motionRecording() const { return m_motion->recording(*this); }
+    bool motionSessionBusy() const { return m_motion->motionSessionBusy(*this); }
+    bool abortMotionRecording(bool restorePreview) { return m_motion->abortMotionRecording(*this, restorePreview); }
+    bool resumePendingMotionRecording() { return m_motion->resumePendingMotionRecording(*this); }
+    void finishMotionRecording() { m_motion->finishMotionRecording(*this); }
+    void alignWorkspacePlayhead() { m_motion->alignWorkspacePlayhead(*this); }
+    void refreshFrameMotion() { m_motion->refreshFrameMotion(*this); }
+    void commitMotionEdit(const VideoDesign& design) { m_motion->commitMotionEdit(*this, design); }
+    void deleteMotionKey(double time, const CreatorMotionItem& item, const QString& profileID)
+    {
+        m_motion->deleteMotionKey(*this, time, item, profileID);
+    }
+    void openCreativeWorkspace(CreatorEditingWorkspace workspace) { m_motion->openCreativeWorkspace(*this, workspace); }
+
+    // ---- design-change pipeline and preview refresh ----
+    // Requests a full preview build 550 ms from now when the editor's state allows one.
+    void schedulePreviewRefresh();
+    // Drops any pending build request.
+    void cancelScheduledRefresh();
+    // Restores one history step: true for redo, false for undo.
+    void restoreHistory(bool redo);
+    // The key handlers for undo/redo and split.
+    void onHistory(bool redo);
+    void onSplit();
+    // The screen was shown or removed.
+    void appear();
+    void disappear();
+
+    // ---- viewer ----
+    // One viewer shows the guided 16:9 reference canvas.
+    bool referenceCanvas() const;
+    // Ids of the outputs the viewer displays, in order.
+    QStringList displayedProfileIDs() const;
+
+signals:
+    // Any state value changed.
+    void stateChanged();
+    // The review window must close.
+    void reviewWindowCloseRequested();
+
+private:
+    // Every new value of the design: the pipeline, then the viewer focus when the shown previews changed.
+    void designValueChanged();
+    // The change pipeline.
+    void designChanged();
+    // Takes note of the shown previews; true when they changed since the last note.
+    bool noteShownPreviews();
+    void refreshFired(const QUuid& requestID);
+    // Whether a take runs, is prepared or waits: conditions shared by several checks.
+    bool motionBlocks() const;
+
+    // Called by the pipeline and the setters above; defined, with their least behaviour, in the
+    // selection and commands files, which own them.
+public:
+    bool hasContent() const;
+    void syncViewerFocus();
+    void cancelWhiteBalance();
+    QStringList trackOrder() const;
+    void splitSelected();
+    void refreshAudioOutputs();
+    // Chooses the select tool.
+    void selectSelectTool();
+
+private:
+    void onSelectionChange(const Selection& previous);
+    void onProfileIDChange();
+    void onPreviewManipulatingChange();
+
+    // ---------------------------------------------------------------------------------------------
+    // Selection and commands (VideoTimelineEditorSessionSelection.cpp,
+    // VideoTimelineEditorSessionCommands.cpp)
+    //
+    // The state of types those files bring (tool, hookRequest, captionSource, voiceoverInputs)
+    // is declared here with them.
+    // ---------------------------------------------------------------------------------------------
+
+private:
+    VideoDesignBinding& m_design;
+    Inputs m_inputs;
+    VideoEditorControllerInterface* m_controller;
+    EditorScheduler* m_scheduler;
+    const Clock* m_clock;
+    UserDefaults* m_defaults;
+    CreatorTimelineSettingsContext* m_settingsContext;
+    std::shared_ptr<EditorMotion> m_motion;
+    std::shared_ptr<CaptionTimingWindowInterface> m_captionTimingWindow;
+    std::function<void()> m_registerFonts;
+    std::unique_ptr<VideoMixerMeters> m_mixerMeters;
+    FramingDraft m_framingDraft;
+    VideoEditHistory m_history{60};
+    ViewerState m_viewer;
+    std::unique_ptr<EditorScheduledWork> m_previewRefreshTask;
+    // What the viewer showed at the last design change: the displayed output ids and the presentation.
+    QStringList m_shownProfileIDs;
+    CreatorPreviewPresentation m_shownPresentation = CreatorPreviewPresentation::multiformat;
+
+    Selection m_selection;
+    std::optional<QUuid> m_selectedTrackID;
+    bool m_previewManipulating = false;
+    bool m_mixerVisible = false;
+    bool m_voiceVisible = false;
+    bool m_importing = false;
+};
+
+#undef VT_EDITOR_FIELD

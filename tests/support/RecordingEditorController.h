@@ -1,0 +1,202 @@
+#pragma once
+
+#include "editor/VideoEditorControllerInterface.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// A controller that does nothing but record what the editor asked of it, in order, and answer
+// with values the test sets. Calls are named as the interface names them ("prepare", "configure",
+// "updateVisuals", "pause", …); the designs passed to the preview calls are kept too.
+class RecordingEditorController final : public VideoEditorControllerInterface {
+public:
+    using VideoEditorControllerInterface::VideoEditorControllerInterface;
+
+    // ---- what the test reads ----
+    QStringList calls;
+    QList<VideoDesign> prepared;
+    QList<VideoDesign> configured;
+    QList<VideoDesign> changed;      // designChanged
+    QList<double> seeks;
+    QList<std::optional<QString>> audioOutputs;
+    int count(const QString& call) const { return int(calls.count(call)); }
+    void clear() { calls.clear(); prepared.clear(); configured.clear(); changed.clear(); seeks.clear(); }
+
+    // ---- what the test sets ----
+    bool visualsLive = false;      // updateVisuals answers
+    bool audioSwitchesLive = false; // updateAudioSwitches answers
+    bool sourceAudioLive = false;   // updateSourceAudio answers
+    bool overlaysComposited = false; // compositesOverlays answers
+    bool guidedReference = false;
+    // prepare() makes the controller busy until the test ends the build.
+    bool prepareMakesBusy = false;
+
+    void setBusy(bool busy)
+    {
+        if (m_busy == busy)
+            return;
+        m_busy = busy;
+        emit busyChanged();
+    }
+    void setPosition(double position)
+    {
+        m_position = position;
+        emit positionChanged();
+    }
+    void setPlaying(bool playing)
+    {
+        m_playing = playing;
+        emit playingChanged();
+    }
+    void setDuration(double duration)
+    {
+        m_duration = duration;
+        emit durationChanged();
+    }
+
+    // ---- published ----
+    const VideoPreviewPlayers& players() const override { return m_players; }
+    bool busy() const override { return m_busy; }
+    const QString& phase() const override { return m_phase; }
+    double progress() const override { return m_progress; }
+    double position() const override { return m_position; }
+    double duration() const override { return m_duration; }
+    bool playing() const override { return m_playing; }
+    bool ready() const override { return m_ready; }
+    const std::optional<QString>& error() const override { return m_error; }
+    void setError(const std::optional<QString>& error) override
+    {
+        m_error = error;
+        emit errorChanged();
+    }
+    const std::optional<QString>& audioOutputNotice() const override { return m_audioOutputNotice; }
+
+    bool renderOverlaysInPreview() const override { return m_renderOverlays; }
+    void setRenderOverlaysInPreview(bool render) override { m_renderOverlays = render; }
+    const std::optional<QSet<QString>>& workspacePreviewIDs() const override { return m_workspaceIDs; }
+    void setWorkspacePreviewIDs(const std::optional<QSet<QString>>& ids) override
+    {
+        calls.append(QStringLiteral("setWorkspacePreviewIDs"));
+        m_workspaceIDs = ids;
+    }
+    bool guidedReferencePreview() const override { return guidedReference; }
+
+    void prepare(const VideoDesign& design, const QString&) override
+    {
+        calls.append(QStringLiteral("prepare"));
+        prepared.append(design);
+        if (prepareMakesBusy)
+            setBusy(true);
+    }
+    void designChanged(const VideoDesign& design, const QString&, bool) override
+    {
+        calls.append(QStringLiteral("designChanged"));
+        changed.append(design);
+    }
+    bool updateVisuals(const VideoDesign&) override
+    {
+        calls.append(QStringLiteral("updateVisuals"));
+        return visualsLive;
+    }
+    bool updateAudioSwitches(const VideoDesign&) override
+    {
+        calls.append(QStringLiteral("updateAudioSwitches"));
+        return audioSwitchesLive;
+    }
+    bool updateSourceAudio(const VideoDesign&, const QString&) override
+    {
+        calls.append(QStringLiteral("updateSourceAudio"));
+        return sourceAudioLive;
+    }
+    void configure(const VideoDesign& design) override
+    {
+        calls.append(QStringLiteral("configure"));
+        configured.append(design);
+    }
+    bool compositesOverlays(const VideoDesign&) const override { return overlaysComposited; }
+    void cancel() override
+    {
+        calls.append(QStringLiteral("cancel"));
+        setBusy(false);
+    }
+
+    void playAll(float) override
+    {
+        calls.append(QStringLiteral("playAll"));
+        setPlaying(true);
+    }
+    void pause(bool redraw) override
+    {
+        calls.append(redraw ? QStringLiteral("pause") : QStringLiteral("pause(no redraw)"));
+        setPlaying(false);
+    }
+    void toggle() override
+    {
+        calls.append(QStringLiteral("toggle"));
+        setPlaying(!m_playing);
+    }
+    void seek(double time) override
+    {
+        calls.append(QStringLiteral("seek"));
+        seeks.append(time);
+        setPosition(time);
+    }
+    void scrub(double time, bool) override
+    {
+        calls.append(QStringLiteral("scrub"));
+        setPosition(time);
+    }
+    void shuttle(int) override { calls.append(QStringLiteral("shuttle")); }
+
+    bool beginFramingPreview() override { return false; }
+    void updateFramingPreview(const VideoDesign&) override {}
+    void finishFramingPreview() override {}
+    const FramingImages& framingImages() const override { return m_framingImages; }
+    void setFramingListener(const QUuid&, FramingListener) override {}
+    void removeFramingListener(const QUuid&) override {}
+    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override { co_return QImage(); }
+    std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size,
+                                                    const VideoDesign&) const override
+    {
+        return std::nullopt;
+    }
+
+    void focusPreview(const std::optional<QString>&, const VideoDesign&, const QString&,
+                      const std::optional<QSet<QString>>&) override
+    {
+        calls.append(QStringLiteral("focusPreview"));
+    }
+    void setGuidedReferencePreview(bool on, const VideoDesign&, const QString&, const std::optional<QSet<QString>>&,
+                                   const std::optional<QString>&) override
+    {
+        calls.append(QStringLiteral("setGuidedReferencePreview"));
+        guidedReference = on;
+    }
+    void setPreviewAudioOutput(const std::optional<QString>& uid) override
+    {
+        calls.append(QStringLiteral("setPreviewAudioOutput"));
+        audioOutputs.append(uid);
+    }
+
+    void exportDesign(const VideoDesign&, const QString&, const std::optional<QString>&, bool,
+                      std::function<void(const QUrl&)>) override
+    {
+        calls.append(QStringLiteral("exportDesign"));
+    }
+
+private:
+    VideoPreviewPlayers m_players;
+    bool m_busy = false;
+    QString m_phase;
+    double m_progress = 0;
+    double m_position = 0;
+    double m_duration = 0;
+    bool m_playing = false;
+    bool m_ready = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_audioOutputNotice;
+    bool m_renderOverlays = false;
+    std::optional<QSet<QString>> m_workspaceIDs;
+    FramingImages m_framingImages;
+};
