@@ -409,6 +409,9 @@ public:
     // ---- derived from the project and the selection ----
     // The output the viewer edits.
     std::optional<VideoOutputProfile> profile() const;
+    // Its id, and the destination that stands for it.
+    std::optional<QString> editedProfileID() const;
+    std::optional<VideoDestination> editedDestination() const;
     std::optional<VideoClip> selectedVideo() const;
     std::optional<VideoAudioClip> selectedAudio() const;
     // The selected graphic and title as the current output's destination shows them.

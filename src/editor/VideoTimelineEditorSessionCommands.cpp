@@ -94,9 +94,8 @@ bool VideoTimelineEditorSession::deleteSelectedRegions()
         items.insert(*m_selection);
     if (items.isEmpty())
         return false;
-    const std::optional<VideoOutputProfile> edited = profile();
     VideoDesign next = design();
-    VideoTimelineEditing::deleteSelection(items, edited ? std::optional<QString>(edited->id()) : std::nullopt, next);
+    VideoTimelineEditing::deleteSelection(items, editedProfileID(), next);
     setDesign(next);
     setTimelineSelection({});
     setSelection(std::nullopt);
@@ -108,11 +107,11 @@ void VideoTimelineEditorSession::deleteMotionPoint()
     if (motionSessionBusy())
         return;
     const std::optional<CreatorMotionItem> item = selectedMotionItem();
-    const std::optional<VideoOutputProfile> edited = profile();
+    const std::optional<QString> edited = editedProfileID();
     if (!item || !edited)
         return;
     const VideoDesign before = design();
-    deleteMotionKey(m_controller->position(), *item, edited->id());
+    deleteMotionKey(m_controller->position(), *item, *edited);
     if (design() != before)
         refreshFrameMotion();
 }
@@ -157,10 +156,10 @@ void VideoTimelineEditorSession::handleTransport(const EditorTransportCommand& c
 
 void VideoTimelineEditorSession::openCaptionTiming()
 {
-    const std::optional<VideoOutputProfile> edited = profile();
+    const std::optional<QString> edited = editedProfileID();
     if (motionSessionBusy() || !edited)
         return;
-    const QString id = edited->id();
+    const QString id = *edited;
     m_controller->pause(true);
     setCaptionStylesVisible(false);
     m_controller->focusPreview(id, design(), outputDirectory(), QSet<QString>{id});
@@ -176,8 +175,7 @@ void VideoTimelineEditorSession::openCaptions(const Selection& item)
     if (motionSessionBusy())
         return;
     m_controller->pause(true);
-    const std::optional<VideoOutputProfile> edited = profile();
-    setCaptionProfileID(edited ? std::optional<QString>(edited->id()) : std::nullopt);
+    setCaptionProfileID(editedProfileID());
     const Selection target = item ? item : m_selection;
     std::optional<ClipCaptionSource> source;
     if (target) {

@@ -25,6 +25,16 @@ std::optional<Element> withID(const QList<Element>& elements, const QUuid& id)
     return *found;
 }
 
+// The element the selection names when it is of the kind.
+template <typename Element>
+std::optional<Element> selectedOf(const QList<Element>& elements, const std::optional<VideoTimelineSelection>& selection,
+                                  VideoTimelineSelection::Kind kind)
+{
+    if (!selection || selection->kind != kind)
+        return std::nullopt;
+    return withID(elements, selection->id);
+}
+
 } // namespace
 
 // ---- derived values ----
@@ -34,6 +44,18 @@ std::optional<VideoOutputProfile> VideoTimelineEditorSession::profile() const
     return ViewerFormatGroups::profile(design(), m_viewer);
 }
 
+std::optional<QString> VideoTimelineEditorSession::editedProfileID() const
+{
+    const std::optional<VideoOutputProfile> edited = profile();
+    return edited ? std::optional<QString>(edited->id()) : std::nullopt;
+}
+
+std::optional<VideoDestination> VideoTimelineEditorSession::editedDestination() const
+{
+    const std::optional<QString> id = editedProfileID();
+    return id ? design().destination(*id) : std::nullopt;
+}
+
 bool VideoTimelineEditorSession::hasContent() const
 {
     return Queries::hasContent(design());
@@ -41,8 +63,7 @@ bool VideoTimelineEditorSession::hasContent() const
 
 QStringList VideoTimelineEditorSession::trackOrder() const
 {
-    const std::optional<VideoOutputProfile> edited = profile();
-    return Queries::trackOrder(design(), edited ? std::optional<QString>(edited->id()) : std::nullopt);
+    return Queries::trackOrder(design(), editedProfileID());
 }
 
 std::optional<QUuid> VideoTimelineEditorSession::titleID() const
@@ -57,38 +78,28 @@ std::optional<CreatorMotionItem> VideoTimelineEditorSession::selectedMotionItem(
 
 std::optional<VideoClip> VideoTimelineEditorSession::selectedVideo() const
 {
-    if (!m_selection || m_selection->kind != VideoTimelineSelection::Kind::video)
-        return std::nullopt;
-    return withID(design().clips, m_selection->id);
+    return selectedOf(design().clips, m_selection, VideoTimelineSelection::Kind::video);
 }
 
 std::optional<VideoAudioClip> VideoTimelineEditorSession::selectedAudio() const
 {
-    if (!m_selection || m_selection->kind != VideoTimelineSelection::Kind::audio)
-        return std::nullopt;
-    return withID(design().audio, m_selection->id);
+    return selectedOf(design().audio, m_selection, VideoTimelineSelection::Kind::audio);
 }
 
 std::optional<VideoGraphic> VideoTimelineEditorSession::selectedGraphic() const
 {
-    if (!m_selection || m_selection->kind != VideoTimelineSelection::Kind::graphic)
-        return std::nullopt;
-    const std::optional<VideoGraphic> graphic = withID(design().graphics, m_selection->id);
+    const std::optional<VideoGraphic> graphic = selectedOf(design().graphics, m_selection, VideoTimelineSelection::Kind::graphic);
     if (!graphic)
         return std::nullopt;
-    const std::optional<VideoOutputProfile> edited = profile();
-    return graphic->resolved(edited ? design().destination(edited->id()) : std::nullopt);
+    return graphic->resolved(editedDestination());
 }
 
 std::optional<VideoTitle> VideoTimelineEditorSession::selectedTitle() const
 {
-    if (!m_selection || m_selection->kind != VideoTimelineSelection::Kind::title)
-        return std::nullopt;
-    const std::optional<VideoTitle> title = withID(design().titles, m_selection->id);
+    const std::optional<VideoTitle> title = selectedOf(design().titles, m_selection, VideoTimelineSelection::Kind::title);
     if (!title)
         return std::nullopt;
-    const std::optional<VideoOutputProfile> edited = profile();
-    return design().styledTitle(*title, edited ? design().destination(edited->id()) : std::nullopt);
+    return design().styledTitle(*title, editedDestination());
 }
 
 std::optional<VideoTimelineTrack> VideoTimelineEditorSession::selectedTrack() const
@@ -153,10 +164,9 @@ void VideoTimelineEditorSession::inspectRegion(const VideoTimelineSelection& ite
     setSelectedTrackKeys({});
     setTrackSelectionAnchor(std::nullopt);
 
-    const std::optional<VideoOutputProfile> edited = profile();
-    const std::optional<QString> overlay =
-        design().overlayProfileID(item, edited ? std::optional<QString>(edited->id()) : std::nullopt);
-    if (overlay && (!edited || *overlay != edited->id())) {
+    const std::optional<QString> edited = editedProfileID();
+    const std::optional<QString> overlay = design().overlayProfileID(item, edited);
+    if (overlay && overlay != edited) {
         setProfileID(overlay);
         const QList<VideoOutputProfile> profiles = design().profiles();
         const auto output = std::find_if(profiles.begin(), profiles.end(),
@@ -202,10 +212,9 @@ void VideoTimelineEditorSession::syncViewerFocus()
         return;
     const QStringList shown = displayedProfileIDs();
     const bool one = ViewerFormatGroups::oneViewer(design(), m_viewer);
-    const std::optional<VideoOutputProfile> edited = one ? profile() : std::nullopt;
     m_controller->setGuidedReferencePreview(referenceCanvas(), design(), outputDirectory(),
                                             QSet<QString>(shown.begin(), shown.end()),
-                                            edited ? std::optional<QString>(edited->id()) : std::nullopt);
+                                            one ? editedProfileID() : std::nullopt);
 }
 
 void VideoTimelineEditorSession::showFraming(const VideoOutputProfile& profile)

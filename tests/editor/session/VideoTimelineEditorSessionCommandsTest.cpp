@@ -1,6 +1,4 @@
-#include "EditorSessionFixture.h"
-#include "RecordingCaptionWindow.h"
-#include "RecordingEditorMotion.h"
+#include "RecordingSessionFixture.h"
 
 #include "support/EventLoopWait.h"
 
@@ -28,20 +26,9 @@ VideoDesign linkedProject()
 
 } // namespace
 
-class EditorCommands : public EditorSessionFixture {
+class EditorCommands : public RecordingSessionFixture {
 protected:
-    void SetUp() override
-    {
-        motion = recordingMotion;
-        captionWindow = captionTiming;
-        makeSession(linkedProject());
-        appearAndSettle();
-        writes = 0;
-    }
-
-    QStringList log;
-    std::shared_ptr<RecordingEditorMotion> recordingMotion = std::make_shared<RecordingEditorMotion>(log);
-    std::shared_ptr<RecordingCaptionWindow> captionTiming = std::make_shared<RecordingCaptionWindow>();
+    void SetUp() override { start(linkedProject()); }
 };
 
 TEST_F(EditorCommands, SplitNeedsThePlayheadInsideEveryLinkedMember)

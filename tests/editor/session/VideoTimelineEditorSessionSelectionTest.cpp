@@ -1,6 +1,4 @@
-#include "EditorSessionFixture.h"
-#include "RecordingCaptionWindow.h"
-#include "RecordingEditorMotion.h"
+#include "RecordingSessionFixture.h"
 
 #include "editor/VideoTimelineEditorQueries.h"
 
@@ -27,21 +25,15 @@ VideoDesign threeTracks()
 
 } // namespace
 
-class EditorSelection : public EditorSessionFixture {
+class EditorSelection : public RecordingSessionFixture {
 protected:
     void SetUp() override
     {
-        motion = recordingMotion;
-        captionWindow = captionTiming;
-        makeSession(threeTracks());
+        start(threeTracks());
         session->setKeyboardModifiers([this] { return modifiers; });
-        appearAndSettle();
     }
 
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QStringList log;
-    std::shared_ptr<RecordingEditorMotion> recordingMotion = std::make_shared<RecordingEditorMotion>(log);
-    std::shared_ptr<RecordingCaptionWindow> captionTiming = std::make_shared<RecordingCaptionWindow>();
 };
 
 TEST_F(EditorSelection, ShiftClickPicksTheHeadersShownBetweenTheClickedOnes)
@@ -143,8 +135,7 @@ TEST_F(EditorSelection, TitleScopedToAnotherFormatSwitchesTheOutputAndItsTab)
     VideoDesign design = threeTracks();
     design.destinations.append(VideoDestination::youtube);
     design.titles.first().destinationScope = QSet<VideoDestination>{VideoDestination::youtube};
-    makeSession(design);
-    appearAndSettle();
+    start(design);
     const std::optional<VideoOutputProfile> before = session->profile();
     ASSERT_TRUE(before);
     ASSERT_FALSE(before->destinations.contains(VideoDestination::youtube));
@@ -171,8 +162,7 @@ TEST_F(EditorSelection, TransformToolFramesTheLastClipUnderThePlayheadElseTheFir
 {
     VideoDesign design = threeTracks();
     design.clips << clip(2, 1, 2) << clip(3, 6, 1);
-    makeSession(design);
-    appearAndSettle();
+    start(design);
     const std::optional<VideoOutputProfile> output = session->profile();
     ASSERT_TRUE(output);
 
