@@ -34,7 +34,8 @@ VideoTimelineEditorSession::VideoTimelineEditorSession(VideoDesignBinding& desig
       m_motion(services.motion ? std::move(services.motion) : std::make_shared<EditorMotion>()),
       m_captionTimingWindow(services.captionTimingWindow ? std::move(services.captionTimingWindow)
                                                          : std::make_shared<CaptionTimingWindowInterface>()),
-      m_registerFonts(services.registerFonts ? std::move(services.registerFonts) : [] { GraphicFonts::registerBundled(); }),
+      m_registerFonts(services.registerFonts ? std::move(services.registerFonts)
+                                             : [] { GraphicFonts::registerBundled(); }),
       m_mixerMeters(std::make_unique<VideoMixerMeters>())
 {
     Q_ASSERT(m_controller);
@@ -55,55 +56,53 @@ VideoTimelineEditorSession::~VideoTimelineEditorSession() = default;
 
 // ---- persisted settings ----
 
-bool VideoTimelineEditorSession::motionPathGuides() const { return m_defaults->boolValue(motionPathGuidesKey, true); }
-bool VideoTimelineEditorSession::platformCropGuides() const { return m_defaults->boolValue(platformCropGuidesKey, true); }
-QString VideoTimelineEditorSession::savedPreviewAudioOutputUID() const { return m_defaults->string(previewAudioOutputKey); }
-QString VideoTimelineEditorSession::voiceoverInputUID() const { return m_defaults->string(voiceoverInputKey); }
-bool VideoTimelineEditorSession::sectionHelp() const { return m_defaults->boolValue(sectionHelpKey, false); }
-bool VideoTimelineEditorSession::safeAreas() const { return m_defaults->boolValue(safeAreasKey, false); }
-bool VideoTimelineEditorSession::editorSidebarExpanded() const { return m_defaults->boolValue(sidebarExpandedKey, true); }
-
-void VideoTimelineEditorSession::setMotionPathGuides(bool on)
+bool VideoTimelineEditorSession::motionPathGuides() const
 {
-    m_defaults->setValue(motionPathGuidesKey, on);
+    return m_defaults->boolValue(motionPathGuidesKey, true);
+}
+bool VideoTimelineEditorSession::platformCropGuides() const
+{
+    return m_defaults->boolValue(platformCropGuidesKey, true);
+}
+QString VideoTimelineEditorSession::savedPreviewAudioOutputUID() const
+{
+    return m_defaults->string(previewAudioOutputKey);
+}
+QString VideoTimelineEditorSession::voiceoverInputUID() const
+{
+    return m_defaults->string(voiceoverInputKey);
+}
+bool VideoTimelineEditorSession::sectionHelp() const
+{
+    return m_defaults->boolValue(sectionHelpKey, false);
+}
+bool VideoTimelineEditorSession::safeAreas() const
+{
+    return m_defaults->boolValue(safeAreasKey, false);
+}
+bool VideoTimelineEditorSession::editorSidebarExpanded() const
+{
+    return m_defaults->boolValue(sidebarExpandedKey, true);
+}
+
+void VideoTimelineEditorSession::writeDefault(const QString& key, const QVariant& value)
+{
+    if (m_defaults->value(key) == value)
+        return;
+    m_defaults->setValue(key, value);
     emit stateChanged();
 }
 
-void VideoTimelineEditorSession::setPlatformCropGuides(bool on)
-{
-    m_defaults->setValue(platformCropGuidesKey, on);
-    emit stateChanged();
-}
-
+void VideoTimelineEditorSession::setMotionPathGuides(bool on) { writeDefault(motionPathGuidesKey, on); }
+void VideoTimelineEditorSession::setPlatformCropGuides(bool on) { writeDefault(platformCropGuidesKey, on); }
 void VideoTimelineEditorSession::setSavedPreviewAudioOutputUID(const QString& uid)
 {
-    m_defaults->setValue(previewAudioOutputKey, uid);
-    emit stateChanged();
+    writeDefault(previewAudioOutputKey, uid);
 }
-
-void VideoTimelineEditorSession::setVoiceoverInputUID(const QString& uid)
-{
-    m_defaults->setValue(voiceoverInputKey, uid);
-    emit stateChanged();
-}
-
-void VideoTimelineEditorSession::setSectionHelp(bool on)
-{
-    m_defaults->setValue(sectionHelpKey, on);
-    emit stateChanged();
-}
-
-void VideoTimelineEditorSession::setSafeAreas(bool on)
-{
-    m_defaults->setValue(safeAreasKey, on);
-    emit stateChanged();
-}
-
-void VideoTimelineEditorSession::setEditorSidebarExpanded(bool on)
-{
-    m_defaults->setValue(sidebarExpandedKey, on);
-    emit stateChanged();
-}
+void VideoTimelineEditorSession::setVoiceoverInputUID(const QString& uid) { writeDefault(voiceoverInputKey, uid); }
+void VideoTimelineEditorSession::setSectionHelp(bool on) { writeDefault(sectionHelpKey, on); }
+void VideoTimelineEditorSession::setSafeAreas(bool on) { writeDefault(safeAreasKey, on); }
+void VideoTimelineEditorSession::setEditorSidebarExpanded(bool on) { writeDefault(sidebarExpandedKey, on); }
 
 // ---- setters with handlers ----
 

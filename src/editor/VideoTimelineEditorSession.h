@@ -360,6 +360,8 @@ private:
     void designValueChanged();
     // The change pipeline.
     void designChanged();
+    // Stores a user default, announcing a change.
+    void writeDefault(const QString& key, const QVariant& value);
     // Takes note of the shown previews; true when they changed since the last note.
     bool noteShownPreviews();
     void refreshFired(const QUuid& requestID);

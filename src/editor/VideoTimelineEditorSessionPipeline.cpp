@@ -44,6 +44,8 @@ bool VideoTimelineEditorSession::motionBlocks() const
 
 void VideoTimelineEditorSession::designValueChanged()
 {
+    if (!editorActive())
+        return; // the screen observes its design only while shown
     designChanged();
     if (noteShownPreviews())
         syncViewerFocus();

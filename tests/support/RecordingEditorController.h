@@ -2,35 +2,75 @@
 
 #include "editor/VideoEditorControllerInterface.h"
 
+#include <QList>
+#include <QMap>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
-// A controller that does nothing but record what the editor asked of it, in order, and answer
-// with values the test sets. Calls are named as the interface names them ("prepare", "configure",
-// "updateVisuals", "pause", …); the designs passed to the preview calls are kept too.
+// What happened to recording controllers, kept after they are gone.
+struct EditorControllerLog {
+    QStringList calls;
+};
+
+// A controller that does nothing but record, in order, what it was asked, and answer with values
+// the test sets. Calls are logged as the interface names them ("prepare", "configure",
+// "updateVisuals", "pause", "seek", "focusPreview", …); the arguments that matter are kept in lists
+// of their own. Transport calls move the published playhead and playing state.
 class RecordingEditorController final : public VideoEditorControllerInterface {
 public:
-    using VideoEditorControllerInterface::VideoEditorControllerInterface;
+    explicit RecordingEditorController(
+        std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>())
+        : log(std::move(log))
+    {
+    }
 
     // ---- what the test reads ----
-    QStringList calls;
+    std::shared_ptr<EditorControllerLog> log;
+    QStringList& calls = log->calls;
     QList<VideoDesign> prepared;
     QList<VideoDesign> configured;
-    QList<VideoDesign> changed;      // designChanged
+    QList<VideoDesign> changed; // designChanged
+    QList<std::optional<QString>> audioOutputs; // setPreviewAudioOutput
     QList<double> seeks;
-    QList<std::optional<QString>> audioOutputs;
+    struct Focus {
+        std::optional<QString> id;
+        QString directory;
+        std::optional<QSet<QString>> visibleIDs;
+    };
+    QList<Focus> focuses; // focusPreview
+    QMap<QUuid, FramingListener> listeners;
     int count(const QString& call) const { return int(calls.count(call)); }
-    void clear() { calls.clear(); prepared.clear(); configured.clear(); changed.clear(); seeks.clear(); }
+    void clear()
+    {
+        calls.clear();
+        prepared.clear();
+        configured.clear();
+        changed.clear();
+        audioOutputs.clear();
+        seeks.clear();
+        focuses.clear();
+    }
 
-    // ---- what the test sets ----
-    bool visualsLive = false;      // updateVisuals answers
-    bool audioSwitchesLive = false; // updateAudioSwitches answers
-    bool sourceAudioLive = false;   // updateSourceAudio answers
+    // ---- what the test sets (the m_ values without a change signal) ----
+    bool visualsLive = false;        // updateVisuals answers
+    bool audioSwitchesLive = false;  // updateAudioSwitches answers
+    bool sourceAudioLive = false;    // updateSourceAudio answers
     bool overlaysComposited = false; // compositesOverlays answers
-    bool guidedReference = false;
-    // prepare() makes the controller busy until the test ends the build.
-    bool prepareMakesBusy = false;
+    bool guidedReference = false;    // guidedReferencePreview
+    bool prepareMakesBusy = false;   // prepare() starts a build that runs until the test ends it
+    VideoPreviewPlayers m_players;
+    bool m_busy = false;
+    QString m_phase;
+    double m_progress = 0;
+    double m_position = 0;
+    double m_duration = 0;
+    bool m_playing = false;
+    bool m_ready = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_notice;
+    FramingImages m_framingImages;
 
     void setBusy(bool busy)
     {
@@ -46,6 +86,8 @@ public:
     }
     void setPlaying(bool playing)
     {
+        if (m_playing == playing)
+            return;
         m_playing = playing;
         emit playingChanged();
     }
@@ -53,6 +95,13 @@ public:
     {
         m_duration = duration;
         emit durationChanged();
+    }
+    // Publishes framing images to every listener.
+    void publishFramingImages(const FramingImages& images)
+    {
+        m_framingImages = images;
+        for (const FramingListener& listener : std::as_const(listeners))
+            listener(images);
     }
 
     // ---- published ----
@@ -70,15 +119,15 @@ public:
         m_error = error;
         emit errorChanged();
     }
-    const std::optional<QString>& audioOutputNotice() const override { return m_audioOutputNotice; }
+    const std::optional<QString>& audioOutputNotice() const override { return m_notice; }
 
     bool renderOverlaysInPreview() const override { return m_renderOverlays; }
     void setRenderOverlaysInPreview(bool render) override { m_renderOverlays = render; }
-    const std::optional<QSet<QString>>& workspacePreviewIDs() const override { return m_workspaceIDs; }
+    const std::optional<QSet<QString>>& workspacePreviewIDs() const override { return m_workspace; }
     void setWorkspacePreviewIDs(const std::optional<QSet<QString>>& ids) override
     {
         calls.append(QStringLiteral("setWorkspacePreviewIDs"));
-        m_workspaceIDs = ids;
+        m_workspace = ids;
     }
     bool guidedReferencePreview() const override { return guidedReference; }
 
@@ -115,6 +164,7 @@ public:
         configured.append(design);
     }
     bool compositesOverlays(const VideoDesign&) const override { return overlaysComposited; }
+    // Stops a running build.
     void cancel() override
     {
         calls.append(QStringLiteral("cancel"));
@@ -153,19 +203,23 @@ public:
     void updateFramingPreview(const VideoDesign&) override {}
     void finishFramingPreview() override {}
     const FramingImages& framingImages() const override { return m_framingImages; }
-    void setFramingListener(const QUuid&, FramingListener) override {}
-    void removeFramingListener(const QUuid&) override {}
-    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override { co_return QImage(); }
+    void setFramingListener(const QUuid& id, FramingListener listener) override { listeners.insert(id, listener); }
+    void removeFramingListener(const QUuid& id) override { listeners.remove(id); }
+    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override
+    {
+        co_return QImage();
+    }
     std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size,
                                                     const VideoDesign&) const override
     {
         return std::nullopt;
     }
 
-    void focusPreview(const std::optional<QString>&, const VideoDesign&, const QString&,
-                      const std::optional<QSet<QString>>&) override
+    void focusPreview(const std::optional<QString>& id, const VideoDesign&, const QString& directory,
+                      const std::optional<QSet<QString>>& visibleIDs) override
     {
         calls.append(QStringLiteral("focusPreview"));
+        focuses.append({id, directory, visibleIDs});
     }
     void setGuidedReferencePreview(bool on, const VideoDesign&, const QString&, const std::optional<QSet<QString>>&,
                                    const std::optional<QString>&) override
@@ -186,17 +240,6 @@ public:
     }
 
 private:
-    VideoPreviewPlayers m_players;
-    bool m_busy = false;
-    QString m_phase;
-    double m_progress = 0;
-    double m_position = 0;
-    double m_duration = 0;
-    bool m_playing = false;
-    bool m_ready = false;
-    std::optional<QString> m_error;
-    std::optional<QString> m_audioOutputNotice;
     bool m_renderOverlays = false;
-    std::optional<QSet<QString>> m_workspaceIDs;
-    FramingImages m_framingImages;
+    std::optional<QSet<QString>> m_workspace;
 };

@@ -90,6 +90,11 @@ struct OverlayCase {
     bool configureOnly;
 };
 
+void PrintTo(const OverlayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditorPipelineOverlay : public EditorPipeline, public ::testing::WithParamInterface<OverlayCase> {};
 
 TEST_P(EditorPipelineOverlay, TitleDragReconfiguresOnlyWhenNothingElseChanges)
@@ -131,6 +136,11 @@ struct LiveCase {
     QStringList calls;
 };
 
+void PrintTo(const LiveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditorPipelineLive : public EditorPipeline, public ::testing::WithParamInterface<LiveCase> {};
 
 TEST_P(EditorPipelineLive, LiveUpdatesRunInOrderBeforeARebuild)
@@ -149,14 +159,16 @@ TEST_P(EditorPipelineLive, LiveUpdatesRunInOrderBeforeARebuild)
     EXPECT_EQ(controller.calls, c.calls);
     const bool live = c.visuals || c.switches || c.sourceAudio;
     EXPECT_EQ(session->previewRefreshNeeded(), !live);
-    EXPECT_EQ(scheduler.pending(), live ? 0 : 1) << "a live update drops the pending build; a rebuild schedules a new one";
+    EXPECT_EQ(scheduler.pending(), live ? 0 : 1)
+        << "a live update drops the pending build; a rebuild schedules a new one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorPipelineLive,
     ::testing::Values(LiveCase{"Visuals", true, false, false, {"updateVisuals"}},
                       LiveCase{"AudioSwitches", false, true, true, {"updateVisuals", "updateAudioSwitches"}},
-                      LiveCase{"SourceAudio", false, false, true, {"updateVisuals", "updateAudioSwitches", "updateSourceAudio"}},
+                      LiveCase{"SourceAudio", false, false, true,
+                               {"updateVisuals", "updateAudioSwitches", "updateSourceAudio"}},
                       LiveCase{"Rebuild", false, false, false,
                                {"updateVisuals", "updateAudioSwitches", "updateSourceAudio", "designChanged"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -213,6 +225,11 @@ struct BlockCase {
     std::function<void(VideoTimelineEditorSession&, RecordingEditorMotion&)> block;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EditorRefreshBlocked : public EditorPipeline, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(EditorRefreshBlocked, RefusedRequestKeepsThePreviewsStale)
@@ -255,6 +272,11 @@ struct UnblockCase {
     const char* name;
     std::function<void(VideoTimelineEditorSession&, bool)> set;
 };
+
+void PrintTo(const UnblockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EditorRefreshUnblocked : public EditorPipeline, public ::testing::WithParamInterface<UnblockCase> {};
 
@@ -394,6 +416,26 @@ TEST_F(EditorPipeline, WaitingTakeAndCommittedTakeEndTheRun)
     EXPECT_FALSE(session->previewRefreshNeeded());
 }
 
+TEST_F(EditorPipeline, CaptionTimingDocumentFollowsAndAGuidedMismatchOnlyRefocuses)
+{
+    class DocumentWindow final : public CaptionTimingWindowInterface {
+    public:
+        std::optional<VideoDesign> documentDesign() const override { return document; }
+        void setDocumentDesign(const VideoDesign& design) override { document = design; }
+        std::optional<VideoDesign> document;
+    };
+    auto window = std::make_shared<DocumentWindow>();
+    window->document = initialDesign();
+    captionWindow = window;
+    useDesign(initialDesign());
+
+    controller.guidedReference = true; // the viewer shows no reference canvas
+    edit([](VideoDesign& design) { design.clips[0].opacity = 0.5; });
+    EXPECT_EQ(window->document, binding->value());
+    EXPECT_TRUE(controller.calls.isEmpty()) << "the focus sync brings the previews in line";
+    EXPECT_EQ(session->history().undoSnapshots().size(), 1);
+}
+
 TEST_F(EditorPipeline, SettingsWindowIsRefreshedOnlyForTimelineSettings)
 {
     appearAndSettle();
@@ -408,7 +450,9 @@ TEST_F(EditorPipeline, KeysOfRemovedTracksAreDropped)
 {
     appearAndSettle();
     const QUuid extra = uid(90);
-    edit([&](VideoDesign& design) { design.tracks.append(VideoTimelineTrack(extra, QStringLiteral("Video 2"), VideoTrackKind::video)); });
+    edit([&](VideoDesign& design) {
+        design.tracks.append(VideoTimelineTrack(extra, QStringLiteral("Video 2"), VideoTrackKind::video));
+    });
     const QString key = StoredJson::uuidText(extra);
     session->setSelectedTrackKeys({key, StoredJson::uuidText(VideoTimelineTrack::primaryVideoID)});
     edit([](VideoDesign& design) { design.tracks.removeLast(); });

@@ -190,3 +190,17 @@ TEST_F(EditorSessionState, DisappearanceRunsItsStepsInOrder)
     EXPECT_FALSE(session->importTask);
     EXPECT_FALSE(session->importing());
 }
+
+TEST_F(EditorSessionState, DesignChangesCountOnlyWhileTheScreenIsShown)
+{
+    edit([](VideoDesign& design) { design.clips[0].opacity = 0.5; });
+    EXPECT_TRUE(controller.calls.isEmpty());
+    EXPECT_FALSE(session->observedDesign());
+
+    session->appear();
+    session->disappear();
+    controller.clear();
+    edit([](VideoDesign& design) { design.clips[0].opacity = 0.25; });
+    EXPECT_TRUE(controller.calls.isEmpty());
+    EXPECT_FALSE(session->history().canUndo());
+}

@@ -2,7 +2,7 @@
 #include "viewer/ui/FramingPositionPad.h"
 #include "viewer/ui/FramingZoomSlider.h"
 
-#include "FakeEditorController.h"
+#include "support/RecordingEditorController.h"
 
 #include "support/ScreenGrab.h"
 
@@ -178,7 +178,7 @@ TEST(FramingPositionPad, ADragWritesPanAndReportsItsEndTwice)
 
 TEST(FramingImageSurface, ShowsTheControllersImageForItsOutputOnly)
 {
-    auto controller = std::make_unique<FakeEditorController>();
+    auto controller = std::make_unique<RecordingEditorController>();
     QWidget tile;
     tile.resize(180, 320);
     tile.setStyleSheet("background: #333;");

@@ -3,7 +3,7 @@
 #include "viewer/ui/TimelinePlayerSurface.h"
 #include "viewer/ui/VideoReviewContent.h"
 
-#include "FakeEditorController.h"
+#include "support/RecordingEditorController.h"
 #include "PlayerSurfaceFixtures.h"
 
 #include "editor/VideoEditorController.h"
@@ -57,11 +57,11 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(review.window()));
         QApplication::setActiveWindow(review.window());
     }
-    FakeEditorController* controller() const { return static_cast<FakeEditorController*>(review.player()); }
+    RecordingEditorController* controller() const { return static_cast<RecordingEditorController*>(review.player()); }
     VideoReviewContent* content() const { return review.window()->findChild<VideoReviewContent*>(); }
 
-    std::shared_ptr<FakeControllerLog> log = std::make_shared<FakeControllerLog>();
-    VideoReviewWindow review{[this] { return new FakeEditorController(log); }};
+    std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>();
+    VideoReviewWindow review{[this] { return new RecordingEditorController(log); }};
 };
 
 } // namespace
@@ -80,11 +80,17 @@ TEST_F(Review, OpensFullScreenOnTheOutputWithItsOwnController)
     open("usb-speakers");
     EXPECT_EQ(review.window()->windowTitle(), QString("Review · 16:9"));
     EXPECT_TRUE(review.window()->windowState().testFlag(Qt::WindowFullScreen));
-    EXPECT_EQ(log->calls, (QStringList{"audio usb-speakers", "focus " + landscape().id() + " in /work/creation"}));
+    EXPECT_EQ(log->calls, (QStringList{"setPreviewAudioOutput", "focusPreview"}));
+    EXPECT_EQ(controller()->audioOutputs, QList<std::optional<QString>>{QString("usb-speakers")});
+    ASSERT_EQ(controller()->focuses.size(), 1);
+    EXPECT_EQ(controller()->focuses[0].id, landscape().id());
+    EXPECT_EQ(controller()->focuses[0].directory, "/work/creation");
+    EXPECT_FALSE(controller()->focuses[0].visibleIDs);
 
     review.close();
     open();
-    EXPECT_TRUE(log->calls.contains("audio system")) << "an empty id is the system output";
+    EXPECT_EQ(controller()->audioOutputs, QList<std::optional<QString>>{std::nullopt})
+        << "an empty id is the system output";
 }
 
 TEST_F(Review, OpeningTwiceLeavesOneWindowAndEndsTheFirstController)
@@ -132,7 +138,7 @@ TEST_F(Review, TheTransportWaitsForTheControllerAndShowsItsFailure)
 {
     open();
     VideoReviewContent* view = content();
-    FakeEditorController* fake = controller();
+    RecordingEditorController* fake = controller();
     EXPECT_FALSE(view->playButton()->isEnabled());
     EXPECT_FALSE(view->positionSlider()->isEnabled());
     EXPECT_EQ(view->positionSlider()->maximum(), VideoReviewContent::sliderMaximum(0.1));
@@ -171,14 +177,15 @@ TEST_F(Review, TheTransportWaitsForTheControllerAndShowsItsFailure)
     EXPECT_EQ(view->positionSlider()->value(), 3210);
     EXPECT_EQ(view->timeLabel()->text(), "3.2 / 12.3 s");
     EXPECT_FALSE(view->errorLabel()->isVisibleTo(view));
-    EXPECT_FALSE(log->calls.contains("seek 3.21")) << "following the controller is no seek";
+    EXPECT_FALSE(log->calls.contains("seek")) << "following the controller is no seek";
     saveScreen(*review.window(), "ready");
 
     log->calls.clear();
     QTest::keyClick(review.window(), Qt::Key_Space);
     QTest::mouseClick(view->startButton(), Qt::LeftButton);
     view->positionSlider()->setValue(5000);
-    EXPECT_EQ(log->calls, (QStringList{"toggle", "seek 0", "seek 5"}));
+    EXPECT_EQ(log->calls, (QStringList{"toggle", "seek", "seek"}));
+    EXPECT_EQ(fake->seeks, (QList<double>{0, 5}));
 }
 
 TEST(VideoReviewWindow, WithoutAFactoryTheReviewHasAnEditorControllerOfItsOwn)
