@@ -432,7 +432,8 @@ TEST_F(EditorPipeline, CaptionTimingDocumentFollowsAndAGuidedMismatchOnlyRefocus
     controller.guidedReference = true; // the viewer shows no reference canvas
     edit([](VideoDesign& design) { design.clips[0].opacity = 0.5; });
     EXPECT_EQ(window->document, binding->value());
-    EXPECT_TRUE(controller.calls.isEmpty()) << "the focus sync brings the previews in line";
+    EXPECT_EQ(controller.calls, QStringList{"setGuidedReferencePreview"})
+        << "only the focus sync brings the previews in line";
     EXPECT_EQ(session->history().undoSnapshots().size(), 1);
 }
 
