@@ -50,6 +50,8 @@
 #include <stop_token>
 
 class CreatorTimelineSettingsContext;
+class FileDialogs;
+class QWidget;
 class VideoMixerMeters;
 
 // A plain stored field of the editor state: a getter, and a setter that stores a different value
@@ -486,6 +488,17 @@ private:
     bool m_mixerVisible = false;
     bool m_voiceVisible = false;
     bool m_importing = false;
+
+    // ---------------------------------------------------------------------------------------------
+    // Captions (VideoTimelineEditorSessionCaptions.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // Adds "Your caption" from the playhead to 2 s later on a new caption track, selects it and
+    // shows the inspector.
+    void addCaption();
+    // Pauses, asks for one SubRip file and adds its cues as captions on a new caption track, timed
+    // from the start of the timeline. A failure only sets `message`; cancelling does nothing.
+    void importCaptions(FileDialogs& dialogs, QWidget* parent = nullptr);
 };
 
 #undef VT_EDITOR_FIELD

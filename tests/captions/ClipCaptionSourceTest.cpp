@@ -118,6 +118,11 @@ struct Phrasing {
     QList<CaptionCue> expected; // timeline seconds
 };
 
+void PrintTo(const Phrasing& phrasing, std::ostream* out)
+{
+    *out << phrasing.name;
+}
+
 class ClipCaptionPhrases : public testing::TestWithParam<Phrasing> {};
 
 // A clip playing source 10 s to 20 s from timeline 5 s.

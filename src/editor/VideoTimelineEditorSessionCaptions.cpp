@@ -1,0 +1,69 @@
+#include "editor/VideoTimelineEditorSession.h"
+
+#include "captions/CaptionSRT.h"
+#include "captions/CaptionTitles.h"
+
+#include "viewer/ViewerFormatGroups.h"
+
+#include "base/EditorTextBuffers.h"
+#include "base/FileDialogs.h"
+#include "base/UserFacingError.h"
+
+namespace {
+
+// Adds the cues as clean captions on a new caption track of the edited output and writes the
+// project once when any was made; selects the first and shows the inspector. Returns how many
+// captions were made.
+qsizetype addCaptions(VideoTimelineEditorSession& session, const QList<CaptionCue>& cues)
+{
+    const auto profile = ViewerFormatGroups::profile(session.design(), session.viewerState());
+    VideoDesign next = session.design();
+    const qsizetype before = next.titles.size();
+    const std::optional<QUuid> first =
+        CaptionTitles::addCaptionCues(next, cues, profile ? std::optional(profile->id()) : std::nullopt,
+                                      CaptionStyle::clean, {}, std::nullopt, std::nullopt);
+    if (!first)
+        return 0;
+    session.setDesign(next);
+    session.setSelection(VideoTimelineSelection::title(*first));
+    session.setInspectorVisible(true);
+    return next.titles.size() - before;
+}
+
+} // namespace
+
+void VideoTimelineEditorSession::addCaption()
+{
+    EditorTextBuffers::flushAll();
+    const double playhead = controller().position();
+    addCaptions(*this, {{playhead, playhead + 2, QStringLiteral("Your caption")}});
+}
+
+void VideoTimelineEditorSession::importCaptions(FileDialogs& dialogs, QWidget* parent)
+{
+    EditorTextBuffers::flushAll();
+    controller().pause(true);
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Import captions");
+    request.nameFilters = {QStringLiteral("SubRip captions (*.srt)")};
+    const QList<QUrl> chosen = dialogs.openFiles(parent, request);
+    if (chosen.isEmpty())
+        return;
+
+    QList<CaptionCue> cues;
+    try {
+        cues = CaptionSRT::readFile(chosen.first().toLocalFile());
+    } catch (const UserFacingError& error) {
+        setMessage(error.message());
+        return;
+    }
+    // Cues whose text is only white space once tags are gone make no caption.
+    const qsizetype added = addCaptions(*this, cues);
+    if (added == 0) {
+        setMessage(QStringLiteral("This SRT file contains no captions."));
+        return;
+    }
+    setNotice(QStringLiteral("Imported %1 editable captions. Timing starts at the beginning of the timeline.")
+                  .arg(added));
+}
