@@ -11,6 +11,11 @@ bool EditorMotion::recording(const VideoTimelineEditorSession&) const
     return false;
 }
 
+QSet<CreatorMotionItem> EditorMotion::takeItems(const VideoTimelineEditorSession&) const
+{
+    return {};
+}
+
 bool EditorMotion::motionSessionBusy(const VideoTimelineEditorSession& session) const
 {
     return recording(session) || session.preparingMotion() || session.pendingMotionStart().has_value();

@@ -4,6 +4,7 @@
 #include "model/CreatorMotionItem.h"
 #include "model/VideoDesign.h"
 
+#include <QSet>
 #include <QString>
 
 class VideoTimelineEditorSession;
@@ -17,6 +18,8 @@ public:
 
     // A take records.
     virtual bool recording(const VideoTimelineEditorSession& session) const;
+    // The elements the running take moves; empty while none records.
+    virtual QSet<CreatorMotionItem> takeItems(const VideoTimelineEditorSession& session) const;
     // A take records, is prepared or waits to start.
     virtual bool motionSessionBusy(const VideoTimelineEditorSession& session) const;
     // Cancels a take, its preparation or its waiting start without changing the project; with

@@ -1,16 +1,25 @@
 #pragma once
 
 #include "editor/CaptionTimingWindowInterface.h"
+#include "editor/EditorAudioDevices.h"
 #include "editor/EditorMotion.h"
 #include "editor/EditorScheduler.h"
 #include "editor/PreviewAudioOutput.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/VideoEditorControllerInterface.h"
+#include "editor/VideoEditorTask.h"
+#include "editor/VoiceoverInput.h"
+
+#include "captions/ClipCaptionSource.h"
+
+#include "hooks/CreatorHookRequest.h"
 
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
 #include "viewer/ViewerState.h"
 
+#include "timeline/EditorTool.h"
+#include "timeline/EditorTransportCommand.h"
 #include "timeline/VideoEditHistory.h"
 
 #include "model/CreatorEditingWorkspace.h"
@@ -28,6 +37,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -384,6 +394,73 @@ private:
     // The state of types those files bring (tool, hookRequest, captionSource, voiceoverInputs)
     // is declared here with them.
     // ---------------------------------------------------------------------------------------------
+
+    VT_EDITOR_FIELD(std::optional<CreatorHookRequest>, hookRequest, setHookRequest)
+    VT_EDITOR_FIELD(std::optional<ClipCaptionSource>, captionSource, setCaptionSource)
+    VT_EDITOR_FIELD(QList<VoiceoverInput>, voiceoverInputs, setVoiceoverInputs)
+
+public:
+    EditorTool tool() const { return m_tool; }
+    // Hand and transform open the framing of the current output and fall back to select; blade
+    // ends format editing.
+    void setTool(EditorTool tool);
+
+    // The sound devices listed by refreshAudioOutputs; the system's by default.
+    void setAudioDevices(EditorAudioDevices devices) { m_audioDevices = std::move(devices); }
+    // The modifier keys held at a header click; the application's by default.
+    void setKeyboardModifiers(std::function<Qt::KeyboardModifiers()> read) { m_keyboardModifiers = std::move(read); }
+
+    // ---- derived from the project and the selection ----
+    // The output the viewer edits.
+    std::optional<VideoOutputProfile> profile() const;
+    // Its id, and the destination that stands for it.
+    std::optional<QString> editedProfileID() const;
+    std::optional<VideoDestination> editedDestination() const;
+    std::optional<VideoClip> selectedVideo() const;
+    std::optional<VideoAudioClip> selectedAudio() const;
+    // The selected graphic and title as the current output's destination shows them.
+    std::optional<VideoGraphic> selectedGraphic() const;
+    std::optional<VideoTitle> selectedTitle() const;
+    std::optional<VideoTimelineTrack> selectedTrack() const;
+    std::optional<QUuid> titleID() const;
+    std::optional<CreatorMotionItem> selectedMotionItem() const;
+
+    // The selection as the timeline and inspector write it: a new item is brought into the
+    // inspector, even when it was already there.
+    const Selection& regionSelection() const { return m_selection; }
+    void setRegionSelection(const Selection& selection);
+
+    // ---- selection sync ----
+    // A click on a track header: Shift extends from the anchor, Ctrl toggles.
+    void selectTrackHeader(const QString& key);
+    void inspectRegion(const VideoTimelineSelection& item, bool forceReveal);
+    void revealRegionInspector();
+    void showFraming(const VideoOutputProfile& profile);
+
+    // ---- key monitor actions ----
+    void onRetime();
+    void onTransport(const EditorTransportCommand& command) { handleTransport(command); }
+    // Whether the key press was used.
+    bool onDelete();
+    void select(EditorTool tool);
+
+    // ---- commands ----
+    void openSpeed();
+    bool deleteSelectedRegions();
+    void deleteMotionPoint();
+    void handleTransport(const EditorTransportCommand& command);
+    void openCaptionTiming();
+    void openCaptions(const Selection& item);
+    void openHook(CreatorHook kind, const Selection& item);
+
+private:
+    static QCoro::Task<> listAudioOutputs(QPointer<VideoTimelineEditorSession> self,
+                                          PreviewAudioOutput::Discover outputs, std::stop_token stop);
+
+    EditorTool m_tool = EditorTool::select;
+    EditorAudioDevices m_audioDevices = EditorAudioDevices::system();
+    std::function<Qt::KeyboardModifiers()> m_keyboardModifiers;
+    VideoEditorTask m_audioOutputsTask;
 
 private:
     VideoDesignBinding& m_design;

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-// Movement recording whose take the test switches on; logs aborts and resumes into `log`.
+// Movement recording whose take the test switches on; logs aborts, resumes and finishes into `log`.
 class RecordingEditorMotion final : public EditorMotion {
 public:
     explicit RecordingEditorMotion(QStringList& log) : m_log(log) {}
@@ -13,7 +13,18 @@ public:
     bool take = false;           // a take records
     bool resumeStarts = false;   // resumePendingMotionRecording starts a take
 
+    QSet<CreatorMotionItem> items; // what the take moves
+
     bool recording(const VideoTimelineEditorSession&) const override { return take; }
+    QSet<CreatorMotionItem> takeItems(const VideoTimelineEditorSession&) const override
+    {
+        return take ? items : QSet<CreatorMotionItem>{};
+    }
+    void finishMotionRecording(VideoTimelineEditorSession&) override
+    {
+        m_log.append(QStringLiteral("finish"));
+        take = false;
+    }
     bool abortMotionRecording(VideoTimelineEditorSession& session, bool restorePreview) override
     {
         m_log.append(restorePreview ? QStringLiteral("abort(restore)") : QStringLiteral("abort"));
