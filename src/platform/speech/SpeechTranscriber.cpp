@@ -1,0 +1,213 @@
+#include "platform/speech/SpeechTranscriber.h"
+
+#include "platform/speech/SpeechAudio.h"
+#include "platform/speech/SpeechModel.h"
+
+#include "base/Cancellation.h"
+#include "base/UserFacingError.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <pocketsphinx.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t blockSamples = SpeechAudio::sampleRate / 10;
+constexpr double framesPerSecond = 100;
+
+std::atomic<int> liveDecoders = 0;
+
+// One decoder over the installed model, with or without its language model.
+class Decoder {
+public:
+    explicit Decoder(bool languageModel)
+    {
+        const QDir folder(SpeechModel::directory());
+        const QByteArray acoustic = folder.filePath(SpeechModel::acousticModelName).toLocal8Bit();
+        const QByteArray dictionary = folder.filePath(SpeechModel::dictionaryName).toLocal8Bit();
+        const QByteArray language = folder.filePath(SpeechModel::languageModelName).toLocal8Bit();
+        m_config = languageModel
+            ? cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-dict", dictionary.constData(),
+                          "-lm", language.constData(), "-logfn", "/dev/null", nullptr)
+            : cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.constData(), "-dict", dictionary.constData(),
+                          "-logfn", "/dev/null", nullptr);
+        if (m_config)
+            m_decoder = ps_init(m_config);
+        if (!m_decoder) {
+            if (m_config)
+                cmd_ln_free_r(m_config);
+            throw UserFacingError(
+                QStringLiteral("The installed English speech model could not be loaded. Reinstall it, or import SRT captions."));
+        }
+        ++liveDecoders;
+    }
+
+    ~Decoder()
+    {
+        ps_free(m_decoder);
+        cmd_ln_free_r(m_config);
+        --liveDecoders;
+    }
+
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    ps_decoder_t* get() const { return m_decoder; }
+
+private:
+    cmd_ln_t* m_config = nullptr;
+    ps_decoder_t* m_decoder = nullptr;
+};
+
+// The spoken word of a segment, or nothing for silence and noise markers.
+std::optional<QString> spokenWord(const char* word)
+{
+    QString text = QString::fromUtf8(word);
+    if (text.isEmpty() || text.startsWith(QLatin1Char('<')) || text.startsWith(QLatin1Char('['))
+        || text.startsWith(QLatin1String("++")))
+        return std::nullopt;
+    static const QRegularExpression variant(QStringLiteral("\\(\\d+\\)$"));
+    text.remove(variant);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+// The words of the decoder's last utterance as one result, its frames counted from `offset`
+// seconds; nothing when it holds no word.
+std::optional<SpeechResult> utteranceResult(ps_decoder_t* decoder, double offset, double end)
+{
+    SpeechResult result;
+    result.range = {offset, std::max(offset, end)};
+    for (ps_seg_t* segment = ps_seg_iter(decoder); segment; segment = ps_seg_next(segment)) {
+        const std::optional<QString> word = spokenWord(ps_seg_word(segment));
+        if (!word)
+            continue;
+        int first = 0;
+        int last = 0;
+        ps_seg_frames(segment, &first, &last);
+        if (!result.runs.isEmpty())
+            result.runs.append({QStringLiteral(" "), std::nullopt});
+        result.runs.append(
+            {*word, SpeechTimeRange{offset + first / framesPerSecond, offset + (last + 1) / framesPerSecond}});
+    }
+    if (result.runs.isEmpty())
+        return std::nullopt;
+    return result;
+}
+
+void feed(ps_decoder_t* decoder, const std::int16_t* samples, std::size_t count)
+{
+    if (ps_process_raw(decoder, samples, count, FALSE, FALSE) < 0)
+        throw UserFacingError(QStringLiteral("The speech recogniser could not process this clip's audio."));
+}
+
+double seconds(std::size_t sample)
+{
+    return double(sample) / SpeechAudio::sampleRate;
+}
+
+} // namespace
+
+int liveSpeechDecoders()
+{
+    return liveDecoders.load();
+}
+
+SpeechTranscriber::SpeechTranscriber(QString locale) : m_locale(std::move(locale)) {}
+
+void SpeechTranscriber::analyze(const std::vector<std::int16_t>& samples, const Delivery& deliver,
+                                std::stop_token stop)
+{
+    Cancellation::check(stop);
+    m_results.clear();
+    const auto keep = [&](const SpeechResult& result) {
+        m_results.append(result);
+        deliver(result);
+    };
+    const Decoder decoder(true);
+    ps_decoder_t* ps = decoder.get();
+    std::size_t utteranceStart = 0;
+    bool inSpeech = false;
+    ps_start_utt(ps);
+    for (std::size_t position = 0; position < samples.size(); position += blockSamples) {
+        Cancellation::check(stop);
+        const std::size_t count = std::min(blockSamples, samples.size() - position);
+        feed(ps, samples.data() + position, count);
+        const bool speaking = ps_get_in_speech(ps) != 0;
+        if (speaking) {
+            inSpeech = true;
+        } else if (inSpeech) {
+            inSpeech = false;
+            ps_end_utt(ps);
+            const std::size_t end = position + count;
+            if (const auto result = utteranceResult(ps, seconds(utteranceStart), seconds(end)))
+                keep(*result);
+            utteranceStart = end;
+            ps_start_utt(ps);
+        }
+    }
+    ps_end_utt(ps);
+    if (inSpeech)
+        if (const auto result = utteranceResult(ps, seconds(utteranceStart), seconds(samples.size())))
+            keep(*result);
+}
+
+DictationTranscriber::DictationTranscriber(QString locale, QList<SpeechResult> utterances)
+    : m_locale(std::move(locale)), m_utterances(std::move(utterances))
+{
+}
+
+std::optional<QString> DictationTranscriber::supportedLocale(const QString& equivalentTo)
+{
+    return SpeechModel::supportedLocale(equivalentTo);
+}
+
+void DictationTranscriber::analyze(const std::vector<std::int16_t>& samples, const Delivery& deliver,
+                                   std::stop_token stop)
+{
+    Cancellation::check(stop);
+    const Decoder decoder(false);
+    ps_decoder_t* ps = decoder.get();
+    int grammarNumber = 0;
+    for (const SpeechResult& utterance : m_utterances) {
+        QStringList tokens;
+        for (const SpeechTextRun& run : utterance.runs) {
+            const QString word = run.text.trimmed();
+            // The words came from the dictionary; anything that could break the grammar is left out.
+            if (run.audioTimeRange && !word.isEmpty() && !word.contains(QLatin1Char('"'))
+                && !word.contains(QLatin1Char('\\')))
+                tokens.append(QLatin1Char('"') + word + QLatin1Char('"'));
+        }
+        if (tokens.isEmpty())
+            continue;
+        const auto bound = [&](double time) {
+            return std::min(samples.size(), std::size_t(std::max(0.0, std::round(time * SpeechAudio::sampleRate))));
+        };
+        const std::size_t first = bound(utterance.range.start);
+        const std::size_t last = bound(utterance.range.end);
+        if (first >= last)
+            continue;
+
+        const QByteArray name = "utterance" + QByteArray::number(grammarNumber++);
+        const QByteArray grammar = "#JSGF V1.0;\ngrammar " + name + ";\npublic <words> = " + tokens.join(u' ').toUtf8()
+            + ";\n";
+        if (ps_set_jsgf_string(ps, name.constData(), grammar.constData()) < 0
+            || ps_set_search(ps, name.constData()) < 0)
+            continue;
+        ps_start_utt(ps);
+        for (std::size_t position = first; position < last; position += blockSamples) {
+            Cancellation::check(stop);
+            feed(ps, samples.data() + position, std::min(blockSamples, last - position));
+        }
+        ps_end_utt(ps);
+        if (const auto result = utteranceResult(ps, seconds(first), seconds(last)))
+            deliver(*result);
+    }
+}
