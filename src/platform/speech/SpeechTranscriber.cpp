@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t blockSamples = SpeechAudio::sampleRate / 10;
 constexpr double framesPerSecond = 100;
+constexpr std::size_t samplesPerFrame = SpeechAudio::sampleRate / 100;
 
 std::atomic<int> liveDecoders = 0;
 
@@ -79,12 +80,14 @@ std::optional<QString> spokenWord(const char* word)
     return text;
 }
 
-// The words of the decoder's last utterance as one result, its frames counted from `offset`
-// seconds; nothing when it holds no word.
-std::optional<SpeechResult> utteranceResult(ps_decoder_t* decoder, double offset, double end)
+// The words of the decoder's last utterance as one result; nothing when it holds no word. The
+// decoder numbers frames from the first sample it was given, across utterances: frame
+// `fedFrames` is the utterance's first, at `start` seconds.
+std::optional<SpeechResult> utteranceResult(ps_decoder_t* decoder, double start, std::size_t fedFrames, double end)
 {
     SpeechResult result;
-    result.range = {offset, std::max(offset, end)};
+    result.range = {start, std::max(start, end)};
+    const double offset = start - double(fedFrames) / framesPerSecond;
     for (ps_seg_t* segment = ps_seg_iter(decoder); segment; segment = ps_seg_next(segment)) {
         const std::optional<QString> word = spokenWord(ps_seg_word(segment));
         if (!word)
@@ -107,6 +110,8 @@ void feed(ps_decoder_t* decoder, const std::int16_t* samples, std::size_t count)
     if (ps_process_raw(decoder, samples, count, FALSE, FALSE) < 0)
         throw UserFacingError(QStringLiteral("The speech recogniser could not process this clip's audio."));
 }
+
+const QRegularExpression grammarSyntax(QStringLiteral("[\\s;=|*+<>()\\[\\]{}/\\\\\"#]"));
 
 double seconds(std::size_t sample)
 {
@@ -147,7 +152,7 @@ void SpeechTranscriber::analyze(const std::vector<std::int16_t>& samples, const 
             inSpeech = false;
             ps_end_utt(ps);
             const std::size_t end = position + count;
-            if (const auto result = utteranceResult(ps, seconds(utteranceStart), seconds(end)))
+            if (const auto result = utteranceResult(ps, seconds(utteranceStart), utteranceStart / samplesPerFrame, seconds(end)))
                 keep(*result);
             utteranceStart = end;
             ps_start_utt(ps);
@@ -155,7 +160,7 @@ void SpeechTranscriber::analyze(const std::vector<std::int16_t>& samples, const 
     }
     ps_end_utt(ps);
     if (inSpeech)
-        if (const auto result = utteranceResult(ps, seconds(utteranceStart), seconds(samples.size())))
+        if (const auto result = utteranceResult(ps, seconds(utteranceStart), utteranceStart / samplesPerFrame, seconds(samples.size())))
             keep(*result);
 }
 
@@ -176,15 +181,20 @@ void DictationTranscriber::analyze(const std::vector<std::int16_t>& samples, con
     const Decoder decoder(false);
     ps_decoder_t* ps = decoder.get();
     int grammarNumber = 0;
+    std::size_t fed = 0; // samples given to the decoder so far
     for (const SpeechResult& utterance : m_utterances) {
         QStringList tokens;
+        bool writable = true;
         for (const SpeechTextRun& run : utterance.runs) {
             const QString word = run.text.trimmed();
-            // The words came from the dictionary; anything that could break the grammar is left out.
-            if (run.audioTimeRange && !word.isEmpty() && !word.contains(QLatin1Char('"'))
-                && !word.contains(QLatin1Char('\\')))
-                tokens.append(QLatin1Char('"') + word + QLatin1Char('"'));
+            if (!run.audioTimeRange || word.isEmpty())
+                continue;
+            // The words came from the dictionary; one the grammar cannot hold leaves the utterance untimed.
+            writable = writable && !word.contains(grammarSyntax);
+            tokens.append(word);
         }
+        if (!writable)
+            continue;
         if (tokens.isEmpty())
             continue;
         const auto bound = [&](double time) {
@@ -201,13 +211,16 @@ void DictationTranscriber::analyze(const std::vector<std::int16_t>& samples, con
         if (ps_set_jsgf_string(ps, name.constData(), grammar.constData()) < 0
             || ps_set_search(ps, name.constData()) < 0)
             continue;
+        const std::size_t fedBefore = fed;
         ps_start_utt(ps);
         for (std::size_t position = first; position < last; position += blockSamples) {
             Cancellation::check(stop);
-            feed(ps, samples.data() + position, std::min(blockSamples, last - position));
+            const std::size_t count = std::min(blockSamples, last - position);
+            feed(ps, samples.data() + position, count);
+            fed += count;
         }
         ps_end_utt(ps);
-        if (const auto result = utteranceResult(ps, seconds(first), seconds(last)))
+        if (const auto result = utteranceResult(ps, seconds(first), fedBefore / samplesPerFrame, seconds(last)))
             deliver(*result);
     }
 }
