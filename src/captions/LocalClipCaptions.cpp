@@ -4,6 +4,7 @@
 
 #include "audio/EmbeddedAudio.h"
 #include "audio/VideoPanProcessor.h"
+#include "base/BackgroundWork.h"
 #include "base/Cancellation.h"
 #include "model/VideoEditorError.h"
 #include "platform/speech/SpeechAudio.h"
@@ -13,9 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <optional>
@@ -94,10 +92,17 @@ QList<CaptionCue> transcribeSource(const ClipCaptionSource& source, const QUrl& 
     return CaptionWordAlignment::refine(words, timed);
 }
 
-struct Outcome {
-    QList<CaptionCue> words;
-    std::exception_ptr failure;
-};
+// The camera audio of a RED clip, its failure kept rather than thrown.
+QCoro::Task<BackgroundWork::Outcome<QUrl>> redAudio(QUrl clip, QString directory, std::stop_token stop)
+{
+    BackgroundWork::Outcome<QUrl> outcome;
+    try {
+        outcome.value = co_await NativeREDMedia::audioURL(clip, directory, stop);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
 
 } // namespace
 
@@ -127,27 +132,24 @@ QCoro::Task<QList<CaptionCue>> LocalClipCaptions::generate(ClipCaptionSource sou
     if (progress)
         progress(preparing);
     QUrl media = source.media.resolve();
-    if (source.media.isRED())
-        media = co_await NativeREDMedia::audioURL(media, directory, stop);
+    if (source.media.isRED()) {
+        BackgroundWork::Outcome<QUrl> camera = co_await redAudio(media, directory, stop);
+        if (camera.failure)
+            std::rethrow_exception(camera.failure);
+        media = *camera.value;
+    }
 
     const Progress report = [progress](const QString& sentence) {
         if (progress)
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [progress, sentence] { progress(sentence); }, Qt::QueuedConnection);
     };
-    const QFuture<Outcome> future = QtConcurrent::run([=] {
-        Outcome outcome;
-        try {
-            outcome.words = transcribeSource(source, media, *speechLocale, directory, report, stop);
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    const Outcome outcome = co_await future;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return outcome.words;
+    const QFuture<BackgroundWork::Outcome<QList<CaptionCue>>> future = BackgroundWork::start<QList<CaptionCue>>(
+        [=] { return transcribeSource(source, media, *speechLocale, directory, report, stop); });
+    const BackgroundWork::Outcome<QList<CaptionCue>> words = co_await future;
+    if (words.failure)
+        std::rethrow_exception(words.failure);
+    co_return *words.value;
 }
 
 QList<CaptionCue> LocalClipCaptions::transcribe(const QUrl& audio, SpeechModule& transcriber, std::stop_token stop)
