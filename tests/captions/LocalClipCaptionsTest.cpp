@@ -214,6 +214,29 @@ TEST_F(SpokenClip, GenerateFailsWithTheSentenceOfItsCase)
     EXPECT_EQ(liveSpeechDecoders(), 0);
 }
 
+TEST_F(SpokenClip, TheTimingPassAlignsTheFirstPassWords)
+{
+    const QUrl audio = QUrl::fromLocalFile(path);
+    SpeechTranscriber speech(QStringLiteral("en_US"));
+    const QList<CaptionCue> words = LocalClipCaptions::transcribe(audio, speech);
+    DictationTranscriber timing(QStringLiteral("en_US"), speech.results());
+    const QList<CaptionCue> timed = LocalClipCaptions::transcribeTiming(audio, timing);
+    QStringList wordTexts;
+    QStringList timedTexts;
+    for (const CaptionCue& word : words)
+        wordTexts.append(word.text);
+    for (const CaptionCue& word : timed) {
+        timedTexts.append(word.text);
+        const bool placed = std::any_of(phrases.begin(), phrases.end(), [&](const Phrase& phrase) {
+            return word.start >= phrase.start - slack && word.end <= phrase.end + slack;
+        });
+        EXPECT_TRUE(placed) << word.text.toStdString() << " at " << word.start;
+    }
+    EXPECT_EQ(timedTexts, wordTexts);
+    expectIncreasing(timed);
+    EXPECT_EQ(liveSpeechDecoders(), 0);
+}
+
 TEST_F(SpokenClip, AStopWhileTheRecogniserRunsEndsWithCancellation)
 {
     std::stop_source stop;

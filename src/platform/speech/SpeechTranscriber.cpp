@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t blockSamples = SpeechAudio::sampleRate / 10;
 constexpr double framesPerSecond = 100;
 constexpr std::size_t samplesPerFrame = SpeechAudio::sampleRate / 100;
+// The decoder's default language weight, applied to grammar transitions.
+constexpr float languageWeight = 6.5f;
 
 std::atomic<int> liveDecoders = 0;
 
@@ -111,8 +113,6 @@ void feed(ps_decoder_t* decoder, const std::int16_t* samples, std::size_t count)
         throw UserFacingError(QStringLiteral("The speech recogniser could not process this clip's audio."));
 }
 
-const QRegularExpression grammarSyntax(QStringLiteral("[\\s;=|*+<>()\\[\\]{}/\\\\\"#]"));
-
 double seconds(std::size_t sample)
 {
     return double(sample) / SpeechAudio::sampleRate;
@@ -183,19 +183,13 @@ void DictationTranscriber::analyze(const std::vector<std::int16_t>& samples, con
     int grammarNumber = 0;
     std::size_t fed = 0; // samples given to the decoder so far
     for (const SpeechResult& utterance : m_utterances) {
-        QStringList tokens;
-        bool writable = true;
+        QList<QByteArray> words;
         for (const SpeechTextRun& run : utterance.runs) {
             const QString word = run.text.trimmed();
-            if (!run.audioTimeRange || word.isEmpty())
-                continue;
-            // The words came from the dictionary; one the grammar cannot hold leaves the utterance untimed.
-            writable = writable && !word.contains(grammarSyntax);
-            tokens.append(word);
+            if (run.audioTimeRange && !word.isEmpty())
+                words.append(word.toUtf8());
         }
-        if (!writable)
-            continue;
-        if (tokens.isEmpty())
+        if (words.isEmpty())
             continue;
         const auto bound = [&](double time) {
             return std::min(samples.size(), std::size_t(std::max(0.0, std::round(time * SpeechAudio::sampleRate))));
@@ -205,11 +199,16 @@ void DictationTranscriber::analyze(const std::vector<std::int16_t>& samples, con
         if (first >= last)
             continue;
 
+        // The grammar is a chain of the words in order; the search adds optional silence between them.
         const QByteArray name = "utterance" + QByteArray::number(grammarNumber++);
-        const QByteArray grammar = "#JSGF V1.0;\ngrammar " + name + ";\npublic <words> = " + tokens.join(u' ').toUtf8()
-            + ";\n";
-        if (ps_set_jsgf_string(ps, name.constData(), grammar.constData()) < 0
-            || ps_set_search(ps, name.constData()) < 0)
+        fsg_model_t* grammar = fsg_model_init(name.constData(), ps_get_logmath(ps), languageWeight, int32(words.size() + 1));
+        grammar->start_state = 0;
+        grammar->final_state = int32(words.size());
+        for (qsizetype i = 0; i < words.size(); ++i)
+            fsg_model_trans_add(grammar, int32(i), int32(i + 1), 0, fsg_model_word_add(grammar, words[i].constData()));
+        const bool usable = ps_set_fsg(ps, name.constData(), grammar) >= 0 && ps_set_search(ps, name.constData()) >= 0;
+        fsg_model_free(grammar);
+        if (!usable)
             continue;
         const std::size_t fedBefore = fed;
         ps_start_utt(ps);
