@@ -28,7 +28,7 @@ constexpr double audioSeconds = 60;
 const QString paragraph = QStringLiteral(
     "Thank you for joining us today. We are going to look at how the new garden was planned, "
     "which plants were chosen for the shade, and how much water each bed needs during the summer. "
-    "Next week we will visit the orchard and talk about pruning the old apple trees.");
+    "Next week we will visit the orchard and talk about pruning the old pear trees.");
 
 QTemporaryDir& folder()
 {
