@@ -5,6 +5,7 @@
 #include "red/REDSdkFolder.h"
 #include "red/VTREDSource.h"
 
+#include "base/BackgroundWork.h"
 #include "base/Cancellation.h"
 #include "base/Hashing.h"
 #include "base/NumberText.h"
@@ -14,14 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
-#include <exception>
 #include <mutex>
-#include <optional>
 
 namespace NativeREDMedia {
 
@@ -48,31 +44,6 @@ QString fileLine(const QString& path)
                                   .arg(PathText::lastComponent(path)));
     return path + QLatin1Char('|') + QString::number(attributes.size) + QLatin1Char('|')
         + NumberText::format(attributes.modified);
-}
-
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr failure;
-};
-
-// Runs `work` on the global thread pool and hands back its value or its exception.
-template <typename T, typename Work>
-QCoro::Task<T> inBackground(Work work)
-{
-    const QFuture<Outcome<T>> future = QtConcurrent::run([work = std::move(work)] {
-        Outcome<T> outcome;
-        try {
-            outcome.value.emplace(work());
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    Outcome<T> outcome = co_await future;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return std::move(*outcome.value);
 }
 
 } // namespace
@@ -136,7 +107,7 @@ QStringList recentKeys()
 
 QCoro::Task<std::shared_ptr<NativeREDSource>> source(QUrl clip, std::stop_token stop)
 {
-    auto opening = inBackground<std::shared_ptr<NativeREDSource>>([clip, stop] { return open(clip, stop); });
+    auto opening = BackgroundWork::run<std::shared_ptr<NativeREDSource>>([clip, stop] { return open(clip, stop); });
     co_return co_await std::move(opening);
 }
 
@@ -151,7 +122,7 @@ QCoro::Task<QUrl> audioURL(QUrl clip, QString directory, std::stop_token stop)
 {
     auto opening = source(clip, stop);
     const std::shared_ptr<NativeREDSource> opened = co_await std::move(opening);
-    auto writing = inBackground<QUrl>([opened, directory, stop] { return opened->writeAudio(directory, stop); });
+    auto writing = BackgroundWork::run<QUrl>([opened, directory, stop] { return opened->writeAudio(directory, stop); });
     co_return co_await std::move(writing);
 }
 
