@@ -1,14 +1,9 @@
 #include "editor/ui/EditorSheets.h"
 
-#include "app/CreatorTimelineSettingsContext.h"
-#include "app/ui/CreatorSettingsView.h"
-#include "support/EventLoopWait.h"
-#include "support/FakeEditorScheduler.h"
-#include "support/RecordingEditorController.h"
-#include "support/ScreenGrab.h"
+#include "../session/EditorSessionFixture.h"
 
-#include "base/Clock.h"
-#include "base/UserDefaults.h"
+#include "app/ui/CreatorSettingsView.h"
+#include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
@@ -20,41 +15,25 @@
 
 namespace {
 
-class EditorSheetsTest : public ::testing::Test {
+// The session fixture on a project of one raw clip, with a shown host window for the sheets.
+class EditorSheetsTest : public EditorSessionFixture {
 protected:
     void SetUp() override
     {
-        VideoDesign start;
         const QString path = footage.filePath(QStringLiteral("A001_C002.R3D"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
+        VideoDesign start;
         VideoClip clip(VideoMediaReference(QUrl::fromLocalFile(path)), 4);
         clipID = clip.id;
         start.clips.append(clip);
-        binding = std::make_unique<VideoDesignBinding>(start);
-        VideoTimelineEditorSession::Services services;
-        services.controller = &controller;
-        services.scheduler = &scheduler;
-        services.clock = &clock;
-        services.defaults = &defaults;
-        services.settingsContext = &settings;
-        services.registerFonts = [] {};
-        VideoTimelineEditorSession::Inputs inputs;
-        inputs.outputDirectory = QStringLiteral("/creations/ABC");
-        session = std::make_unique<VideoTimelineEditorSession>(*binding, std::move(inputs), services);
+        makeSession(start);
         host.resize(900, 700);
         host.show();
     }
 
     QTemporaryDir footage;
-    RecordingEditorController controller;
-    FakeEditorScheduler scheduler;
-    FakeClock clock;
-    MemoryUserDefaults defaults;
-    CreatorTimelineSettingsContext settings;
-    std::unique_ptr<VideoDesignBinding> binding;
-    std::unique_ptr<VideoTimelineEditorSession> session;
     QWidget host;
     QUuid clipID;
 };
