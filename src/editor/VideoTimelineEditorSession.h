@@ -13,6 +13,9 @@
 #include "captions/ClipCaptionSource.h"
 
 #include "hooks/CreatorHookRequest.h"
+#include "hooks/CreatorHookResult.h"
+
+#include "library/CreatorVideoTemplate.h"
 
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
@@ -32,6 +35,7 @@
 #include "model/VideoTimelineSelection.h"
 
 #include "base/Clock.h"
+#include "base/EditorBinding.h"
 #include "base/UserDefaults.h"
 
 #include <QList>
@@ -499,6 +503,46 @@ public:
     // Pauses, asks for one SubRip file and adds its cues as captions on a new caption track, timed
     // from the start of the timeline. A failure only sets `message`; cancelling does nothing.
     void importCaptions(FileDialogs& dialogs, QWidget* parent = nullptr);
+
+    // ---------------------------------------------------------------------------------------------
+    // Titles, graphics and sheets (VideoTimelineEditorSessionOverlays.cpp,
+    // VideoTimelineEditorSessionSheets.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // A default title at the playhead (kept inside the project), or on the selected title track.
+    void addTitle();
+    // The template's text pieces at the playhead as one linked group on one title track.
+    void addCinematicTitle(const CreatorVideoTemplate& preset);
+    // A 3-second graphic from the playhead.
+    void addGraphic(VideoGraphicKind kind, const std::optional<VideoMediaReference>& source);
+    // The font names titles may use; the process's registered fonts by default.
+    void setFontNames(std::function<QStringList()> names) { m_fontNames = std::move(names); }
+
+    // Applies a prepared hook when the project is still the one it was prepared from and nothing
+    // locks the editor; else throws VideoEditorError and changes nothing.
+    void applyHook(const CreatorHookResult& result);
+    // The phone import guide's buttons and its dismissal after the sheet has gone.
+    void chooseFromImportGuide();
+    void closeImportGuide();
+    void importGuideDismissed();
+    // Opens the file chooser on received footage; set by the import side, nothing by default.
+    void setFootageImporter(std::function<void(bool fromPhone, bool asOverlay)> import)
+    {
+        m_footageImporter = std::move(import);
+    }
+    // A still of the current frame without titles and graphics, for the output the viewer shows now.
+    QCoro::Task<QImage> loadStyleFrame();
+    // The raw panel reads shown while a clip is named; hiding it clears the name.
+    bool rawControlsShown() const { return m_rawControlsID.has_value(); }
+    void setRawControlsShown(bool shown);
+    // The clip the raw panel edits; none once it was deleted.
+    std::optional<VideoClip> rawControlsClip() const;
+    // The clip's raw settings; a write also reaches its linked companion audio clip.
+    EditorBinding<REDRawSettings> rawSettings(const QUuid& clipID);
+
+private:
+    std::function<QStringList()> m_fontNames;
+    std::function<void(bool, bool)> m_footageImporter;
 };
 
 #undef VT_EDITOR_FIELD

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "editor/VideoEditorControllerInterface.h"
+#include "model/VideoEditorError.h"
 
 #include <QList>
+#include <QImage>
 #include <QMap>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
@@ -205,10 +208,18 @@ public:
     const FramingImages& framingImages() const override { return m_framingImages; }
     void setFramingListener(const QUuid& id, FramingListener listener) override { listeners.insert(id, listener); }
     void removeFramingListener(const QUuid& id) override { listeners.remove(id); }
-    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString>, bool, std::stop_token) override
+    QCoro::Task<QImage> stylePreviewFrame(std::optional<QString> profileID, bool includeOverlays,
+                                          std::stop_token) override
     {
-        co_return QImage();
+        styleFrameRequests.append({profileID, includeOverlays});
+        if (styleFrameFailure)
+            throw VideoEditorError(*styleFrameFailure);
+        co_return styleFrame;
     }
+    // Every style frame asked for: the output id and whether overlays were wanted.
+    QList<QPair<std::optional<QString>, bool>> styleFrameRequests;
+    QImage styleFrame;
+    std::optional<QString> styleFrameFailure;
     std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size,
                                                     const VideoDesign&) const override
     {

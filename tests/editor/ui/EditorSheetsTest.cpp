@@ -1,0 +1,165 @@
+#include "editor/ui/EditorSheets.h"
+
+#include "../session/EditorSessionFixture.h"
+
+#include "app/ui/CreatorSettingsView.h"
+#include "support/ScreenGrab.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The session fixture on a project of one raw clip, with a shown host window for the sheets.
+class EditorSheetsTest : public EditorSessionFixture {
+protected:
+    void SetUp() override
+    {
+        const QString path = footage.filePath(QStringLiteral("A001_C002.R3D"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        VideoDesign start;
+        VideoClip clip(VideoMediaReference(QUrl::fromLocalFile(path)), 4);
+        clipID = clip.id;
+        start.clips.append(clip);
+        makeSession(start);
+        host.resize(900, 700);
+        host.show();
+    }
+
+    QTemporaryDir footage;
+    QWidget host;
+    QUuid clipID;
+};
+
+TEST_F(EditorSheetsTest, RawPanelShowsWhileItsClipIsNamedAndDoneClosesIt)
+{
+    EditorSheets sheets(*session, &host);
+    EXPECT_EQ(sheets.rawControlsPanel(), nullptr);
+    session->setRawControlsID(clipID);
+    EditorPanel* panel = sheets.rawControlsPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("RED RAW Controls"));
+    EXPECT_EQ(panel->size(), QSize(530, 680));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Tool));
+    auto* view = qobject_cast<REDRawControlsView*>(panel->content());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->fileNameLabel(), nullptr);
+    EXPECT_EQ(view->fileNameLabel()->text(), QStringLiteral("A001_C002.R3D"));
+    EXPECT_EQ(view->fileNameLabel()->textFormat(), Qt::PlainText);
+    saveScreen(*panel);
+
+    QTest::mouseClick(view->doneButton(), Qt::LeftButton);
+    EXPECT_EQ(session->rawControlsID(), std::nullopt);
+    EXPECT_EQ(sheets.rawControlsPanel(), nullptr);
+}
+
+TEST_F(EditorSheetsTest, RawPanelEmptiesWhenItsClipIsDeletedAndItsCloseButtonClearsTheClip)
+{
+    EditorSheets sheets(*session, &host);
+    session->setRawControlsID(clipID);
+    auto* view = qobject_cast<REDRawControlsView*>(sheets.rawControlsPanel()->content());
+    VideoDesign next = session->design();
+    next.clips.clear();
+    session->setDesign(next);
+    EXPECT_EQ(view->doneButton(), nullptr);
+    ASSERT_NE(sheets.rawControlsPanel(), nullptr);
+
+    sheets.rawControlsPanel()->close();
+    EXPECT_EQ(session->rawControlsID(), std::nullopt);
+}
+
+TEST_F(EditorSheetsTest, StylePanelClosedByTheUserClearsItsFlag)
+{
+    EditorSheets sheets(*session, &host);
+    session->setProjectStyleVisible(true);
+    ASSERT_NE(sheets.projectStylePanel(), nullptr);
+    EXPECT_EQ(sheets.projectStylePanel()->windowTitle(), QStringLiteral("Timeline style"));
+    EXPECT_EQ(sheets.projectStylePanel()->size(), QSize(620, 720));
+    sheets.projectStylePanel()->close();
+    EXPECT_FALSE(session->projectStyleVisible());
+}
+
+TEST_F(EditorSheetsTest, GuideChooseOpensTheChooserOnlyAfterTheSheetHasGone)
+{
+    EditorSheetContents contents;
+    contents.importGuide = [](std::function<void()> onChoose, std::function<void()> onClose, QWidget* parent) {
+        auto* guide = new QWidget(parent);
+        auto* choose = new QPushButton(QStringLiteral("Choose"), guide);
+        choose->setObjectName(QStringLiteral("choose"));
+        auto* close = new QPushButton(QStringLiteral("Close"), guide);
+        close->setObjectName(QStringLiteral("close"));
+        close->move(0, 40);
+        QObject::connect(choose, &QPushButton::clicked, guide, onChoose);
+        QObject::connect(close, &QPushButton::clicked, guide, onClose);
+        return guide;
+    };
+    EditorSheets sheets(*session, &host, contents);
+    int chooserOpened = 0;
+    bool sheetGoneAtChooser = false;
+    session->setFootageImporter([&](bool phone, bool overlay) {
+        EXPECT_TRUE(phone);
+        EXPECT_FALSE(overlay);
+        sheetGoneAtChooser = sheets.importGuide() == nullptr;
+        ++chooserOpened;
+    });
+    session->setEditorActive(true);
+
+    session->setAirDropVisible(true);
+    ASSERT_NE(sheets.importGuide(), nullptr);
+    EXPECT_EQ(sheets.importGuide()->windowModality(), Qt::WindowModal);
+    QTest::mouseClick(sheets.importGuide()->findChild<QPushButton*>(QStringLiteral("close")), Qt::LeftButton);
+    EXPECT_EQ(sheets.importGuide(), nullptr);
+    EXPECT_EQ(chooserOpened, 0);
+
+    session->setAirDropVisible(true);
+    QTest::mouseClick(sheets.importGuide()->findChild<QPushButton*>(QStringLiteral("choose")), Qt::LeftButton);
+    EXPECT_EQ(chooserOpened, 1);
+    EXPECT_TRUE(sheetGoneAtChooser);
+    EXPECT_FALSE(session->airDropVisible());
+}
+
+TEST_F(EditorSheetsTest, SettingsSheetDoneClearsItsFlag)
+{
+    EditorSheets sheets(*session, &host);
+    session->setEditorSettingsVisible(true);
+    ASSERT_NE(sheets.settingsSheet(), nullptr);
+    auto* view = sheets.settingsSheet()->findChild<CreatorSettingsView*>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(session->editorSettingsVisible());
+    EXPECT_EQ(sheets.settingsSheet(), nullptr);
+}
+
+TEST_F(EditorSheetsTest, HookSheetGetsACopyAndClosesOnApply)
+{
+    std::optional<EditorSheetContents::HookSheet> given;
+    EditorSheetContents contents;
+    contents.hookSheet = [&](const EditorSheetContents::HookSheet& input, QWidget* parent) {
+        given = input;
+        return new QWidget(parent);
+    };
+    EditorSheets sheets(*session, &host, contents);
+    controller.setPosition(1.5);
+    session->setHookRequest(CreatorHookRequest{QUuid::createUuid(), CreatorHook::bigWords, clipID});
+    ASSERT_NE(sheets.hookSheet(), nullptr);
+    ASSERT_TRUE(given.has_value());
+    EXPECT_EQ(given->design, session->design());
+    EXPECT_DOUBLE_EQ(given->position, 1.5);
+    EXPECT_EQ(given->directory, QStringLiteral("/creations/ABC"));
+
+    CreatorHookResult result{given->design, given->design, {}};
+    result.after.titles.append(VideoTitle());
+    given->apply(result);
+    EXPECT_EQ(session->design(), result.after);
+    EXPECT_EQ(session->hookRequest(), std::nullopt);
+    EXPECT_EQ(sheets.hookSheet(), nullptr);
+}
+
+} // namespace
