@@ -30,6 +30,10 @@
 #include "model/CreatorMotionItem.h"
 #include "model/CreatorMotionRecordingMode.h"
 #include "model/VideoClip.h"
+#include "model/VideoFraming.h"
+#include "model/VideoPreviewGroup.h"
+#include "model/VideoVisualEffects.h"
+#include "model/CaptionStyle.h"
 #include "model/VideoDesign.h"
 #include "model/VideoDestination.h"
 #include "model/VideoTimelineSelection.h"
@@ -38,6 +42,7 @@
 #include "base/EditorBinding.h"
 #include "base/UserDefaults.h"
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -543,6 +548,124 @@ public:
 private:
     std::function<QStringList()> m_fontNames;
     std::function<void(bool, bool)> m_footageImporter;
+
+    // ---------------------------------------------------------------------------------------------
+    // Viewer and inspector actions (VideoTimelineEditorSessionViewerActions.cpp,
+    // VideoTimelineEditorSessionInspectorActions.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // The framing session's calls that the viewer and inspector controls reach; each may be empty.
+    struct FramingCalls {
+        std::function<void(const QUuid& clipID, const QString& profileID)> begin;
+        std::function<void()> end;
+        std::function<void(const QUuid& clipID, const QString& profileID, const VideoFraming& framing)> apply;
+    };
+    void setFramingCalls(FramingCalls calls) { m_framingCalls = std::move(calls); }
+
+    // ---- viewer ----
+    // A preview dropped on the target group: false, writing nothing, when the editor is busy, the
+    // text is no preview payload or the group has no destination; else the result of the move,
+    // whose design is written either way.
+    bool dropPreview(const std::optional<QString>& text, const VideoPreviewGroup& target);
+    // The drag handle's "Move left" (step -1) and "Move right" (step 1).
+    bool canMovePreview(const QString& groupID, int step) const;
+    void movePreviewStep(const QString& groupID, int step);
+    // The framing control over a tile.
+    void beginTileFraming(const QUuid& clipID, const QString& profileID);
+    void endTileFraming();
+    // The viewfinder button of a tile: leaves format editing on the edited output, else edits this one.
+    void toggleFormatEditing(const VideoOutputProfile& profile);
+    // Whether the link checklist of the group is open.
+    bool linksOpen(const QString& groupID) const { return linksGroupID() == groupID; }
+    void choosePreviewMode(CreatorPreviewPresentation presentation);
+    void togglePlatformLinks() { setPlatformLinksVisible(!platformLinksVisible()); }
+    // "Rebuild previews" while the controller is ready, else "Update previews".
+    QString rebuildPreviewsLabel() const;
+    bool rebuildPreviewsEnabled() const;
+    void rebuildPreviews();
+    // The platform link panel: the variation form while the shared vertical video is enabled.
+    bool platformVariationForm() const;
+    QList<VideoDestination> variationChoices() const;
+    EditorBinding<bool> variationChosen(VideoDestination destination);
+    void useSelectedPlatforms();
+    EditorBinding<bool> platformLinked(VideoDestination destination);
+    void linkSelectedPlatforms();
+    // A destination row of the destination sheet; turning one on shows its preview, in one write.
+    EditorBinding<bool> destinationEnabled(VideoDestination destination);
+    // The selection a preview's overlay shows, and its click.
+    EditorBinding<Selection> overlaySelection(const QString& profileID);
+    void overlaySelect(const QString& profileID);
+
+    // ---- inspector ----
+    // The "Format" and "Visible format" pickers.
+    std::optional<QString> outputPickerSelection() const;
+    QList<VideoOutputProfile> outputPickerOptions() const { return design().profiles(); }
+    // One property of a title or graphic, found by id, edited for the current output.
+    template <typename T>
+    EditorBinding<T> titleValue(const QUuid& titleID, T VideoTitle::*key, T fallback = {});
+    template <typename T>
+    EditorBinding<T> graphicValue(const QUuid& graphicID, T VideoGraphic::*key, T fallback = {});
+    // The effect chain of the graphics track ("graphics") or of a title lane (its id).
+    EditorBinding<VideoVisualEffects> overlayEffects(const QString& key);
+    // The colour text of a picked fill; none for an invalid colour.
+    static std::optional<QString> fillColorText(const QColor& color);
+    void pickFillColor(const QUuid& graphicID, const QColor& color);
+    void resetProjectColor();
+    void resetFraming(const QUuid& clipID, const QString& profileID);
+    void seekFramingKey(double time) { m_controller->seek(time); }
+
+    // A link button's face.
+    struct LinkControl {
+        bool linked = false;
+        QString label;
+        QString symbol;
+        QString help;
+    };
+    LinkControl avLinkControl() const;
+    void toggleAVLink();
+    LinkControl clipSettingsLinkControl() const;
+    void toggleClipSettingsLink();
+
+    EditorBinding<std::optional<CaptionStyle>> captionStyle(const QUuid& titleID);
+    // The start of a caption word in seconds from the start of its caption.
+    EditorBinding<double> captionWordTime(const QUuid& titleID, int index);
+    void matchLinkedPositions(const QUuid& titleID);
+    // The "Tracks" menu.
+    void chooseLane(const QString& key);
+
+private:
+    std::optional<VideoTitle> titleByID(const QUuid& id) const;
+    FramingCalls m_framingCalls;
 };
+
+template <typename T>
+EditorBinding<T> VideoTimelineEditorSession::titleValue(const QUuid& titleID, T VideoTitle::*key, T fallback)
+{
+    return {[this, titleID, key, fallback] {
+                const std::optional<VideoTitle> title = titleByID(titleID);
+                return title ? (*title).*key : fallback;
+            },
+            [this, titleID, key](const T& value) {
+                VideoDesign next = design();
+                next.setTitleGroupAppearance(titleID, key, value, editedProfileID(), captionWholeSequence());
+                setDesign(next);
+            }};
+}
+
+template <typename T>
+EditorBinding<T> VideoTimelineEditorSession::graphicValue(const QUuid& graphicID, T VideoGraphic::*key, T fallback)
+{
+    return {[this, graphicID, key, fallback] {
+                for (const VideoGraphic& graphic : design().timelineGraphics(editedProfileID()))
+                    if (graphic.id == graphicID)
+                        return graphic.*key;
+                return fallback;
+            },
+            [this, graphicID, key](const T& value) {
+                VideoDesign next = design();
+                next.setGraphic(graphicID, key, value, editedProfileID());
+                setDesign(next);
+            }};
+}
 
 #undef VT_EDITOR_FIELD

@@ -1,0 +1,53 @@
+#include "editor/ui/EditorContainers.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+QVBoxLayout* leadingStack(QWidget* host, int padding, int spacing)
+{
+    auto* stack = new QVBoxLayout(host);
+    stack->setContentsMargins(padding, padding, padding, padding);
+    stack->setSpacing(spacing);
+    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return stack;
+}
+
+} // namespace
+
+DestinationSheet::DestinationSheet(QWidget* parent) : QDialog(parent)
+{
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(640, 620);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(this);
+    outer->addWidget(m_content);
+    m_stack = leadingStack(m_content, 24, 20);
+}
+
+void DestinationSheet::setLocked(bool locked)
+{
+    m_content->setEnabled(!locked);
+}
+
+TextStylesPopover::TextStylesPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
+{
+    setFixedWidth(480);
+    m_stack = leadingStack(this, 16, 12);
+}
+
+InspectorFrame::InspectorFrame(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    m_stack = leadingStack(content, 14, 17);
+    setWidget(content);
+}
+
+void InspectorFrame::setLocked(bool locked)
+{
+    widget()->setEnabled(!locked);
+}
