@@ -61,6 +61,8 @@ EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* p
     row->addSpacing(6);
     auto* local = new QLabel(QStringLiteral("Local files \u00b7 originals preserved"), this);
     local->setForegroundRole(QPalette::PlaceholderText);
+    local->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    local->setMinimumWidth(local->sizeHint().width());
     row->addWidget(local);
 
     VideoEditorControllerInterface& controller = session.controller();
@@ -76,8 +78,11 @@ EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* p
 void EditorStatusBar::refresh()
 {
     while (QLayoutItem* item = m_stateRow->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // A clicked button may still be on the stack: hide now, free later.
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     const VideoTimelineEditorSession::EditorStatus status = m_session.status();
@@ -140,7 +145,7 @@ void EditorStatusBar::refresh()
             symbol->setIcon(SymbolIcons::icon(action.symbol, 12));
             button = symbol;
         } else {
-            button = new QPushButton(action.title, m_state);
+            button = new QPushButton(QString(action.title).replace(QLatin1Char('&'), QStringLiteral("&&")), m_state);
         }
         if (!action.help.isEmpty())
             creatorHelp(button, action.help);

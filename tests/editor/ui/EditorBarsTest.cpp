@@ -29,7 +29,7 @@ QToolButton* buttonWithHelp(QWidget& view, const QString& help)
 QPushButton* pushButton(QWidget& view, const QString& title)
 {
     for (QPushButton* button : view.findChildren<QPushButton*>()) {
-        if (button->text() == title && button->isVisibleTo(&view))
+        if (button->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == title && button->isVisibleTo(&view))
             return button;
     }
     return nullptr;
@@ -39,7 +39,7 @@ QStringList texts(QWidget& view)
 {
     QStringList found;
     for (QLabel* label : view.findChildren<QLabel*>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty() && label->isVisibleTo(&view))
             found.append(label->text());
     }
     return found;
