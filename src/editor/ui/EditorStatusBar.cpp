@@ -47,7 +47,8 @@ EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* p
                                                       base.blueF() * (1 - 0.025) + tint.blueF() * 0.025));
     setPalette(shade);
     QFont caption = font();
-    caption.setPointSizeF(std::max(1.0, caption.pointSizeF() - 1));
+    if (caption.pointSizeF() > 2)
+        caption.setPointSizeF(caption.pointSizeF() - 1);
     setFont(caption);
 
     auto* row = new QHBoxLayout(this);
@@ -62,7 +63,7 @@ EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* p
     auto* local = new QLabel(QStringLiteral("Local files \u00b7 originals preserved"), this);
     local->setForegroundRole(QPalette::PlaceholderText);
     local->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    local->setMinimumWidth(local->sizeHint().width());
+    local->setMinimumWidth(local->fontMetrics().horizontalAdvance(local->text()) + 2);
     row->addWidget(local);
 
     VideoEditorControllerInterface& controller = session.controller();
@@ -94,7 +95,7 @@ void EditorStatusBar::refresh()
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     switch (status.state) {
     case State::preparingMotion:
     case State::importing: {

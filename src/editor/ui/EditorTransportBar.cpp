@@ -47,7 +47,8 @@ EditorTransportBar::EditorTransportBar(VideoTimelineEditorSession& session, QWid
     m_scrubber->setMinimumWidth(120);
     m_duration = new QLabel(this);
     QFont caption = fixed;
-    caption.setPointSizeF(std::max(1.0, fixed.pointSizeF() - 1));
+    if (fixed.pointSizeF() > 2)
+        caption.setPointSizeF(fixed.pointSizeF() - 1);
     m_duration->setFont(caption);
     m_duration->setForegroundRole(QPalette::PlaceholderText);
     m_split = symbolButton(QStringLiteral("scissors"), QStringLiteral("Split selected clip at playhead"), 16, this);
