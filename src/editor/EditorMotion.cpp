@@ -16,6 +16,11 @@ QSet<CreatorMotionItem> EditorMotion::takeItems(const VideoTimelineEditorSession
     return {};
 }
 
+std::optional<double> EditorMotion::takeStartTime(const VideoTimelineEditorSession&) const
+{
+    return std::nullopt;
+}
+
 bool EditorMotion::motionSessionBusy(const VideoTimelineEditorSession& session) const
 {
     return recording(session) || session.preparingMotion() || session.pendingMotionStart().has_value();

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class VideoTimelineEditorSession;
 
 // The editor's movement recording: takes, their preparation and the animation and mask
@@ -20,6 +22,8 @@ public:
     virtual bool recording(const VideoTimelineEditorSession& session) const;
     // The elements the running take moves; empty while none records.
     virtual QSet<CreatorMotionItem> takeItems(const VideoTimelineEditorSession& session) const;
+    // The timeline time the running take started at; none while no take records.
+    virtual std::optional<double> takeStartTime(const VideoTimelineEditorSession& session) const;
     // A take records, is prepared or waits to start.
     virtual bool motionSessionBusy(const VideoTimelineEditorSession& session) const;
     // Cancels a take, its preparation or its waiting start without changing the project; with

@@ -57,6 +57,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 class CreatorTimelineSettingsContext;
 class FileDialogs;
@@ -636,6 +637,79 @@ public:
 private:
     std::optional<VideoTitle> titleByID(const QUuid& id) const;
     FramingCalls m_framingCalls;
+
+    // ---------------------------------------------------------------------------------------------
+    // Export flow, transport and status (VideoTimelineEditorSessionExport.cpp,
+    // VideoTimelineEditorSessionStatus.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // The Export button: unless a take is prepared or runs, commits pending text, pauses and
+    // opens the review.
+    void openExportReview();
+    // The review's outcomes. Each but cancel writes the design the review ends with.
+    void cancelExportReview();
+    void exportAndCreatePost(const VideoDesign& reviewed);
+    void exportToLinkedPost(const VideoDesign& reviewed);
+    // Asks the host for the post 0.3 s later; its continuation starts the run.
+    void exportToPlannedPost(const VideoDesign& reviewed);
+    // Keeps exportCreatesNewPost; the run ends in onExportFinished.
+    void exportOnly(const VideoDesign& reviewed);
+    // Locks the editor, resolves the project media folder and starts the run 0.35 s later.
+    // Ignored while a take runs or a run is already queued or running.
+    void beginExport();
+    // The controller's busy flag changed: when it turned false, ends the export run (if any)
+    // with its host callbacks and asks for a preview refresh.
+    void onControllerBusyChanged();
+
+    // ---- transport ----
+    // "HH:MM:SS:FF" at the design's frame rate; negative and non-finite times read zero.
+    QString timecode(double seconds) const;
+    static QString timecode(double seconds, int fps);
+    // The whole transport row takes input.
+    bool transportEnabled() const;
+    bool returnToStartEnabled() const;
+    bool playEnabled() const;
+    bool scrubberEnabled() const;
+    // The Split button is shown.
+    bool splitVisible() const;
+    // The scrubber's upper end in seconds.
+    double scrubberEnd() const;
+    void returnToStart();
+    // Ends and keeps a running take, else toggles playback.
+    void playOrPause();
+    // The timeline's callbacks.
+    void onSeek(double time);
+    void onScrub(double time, bool finished);
+    void onEditingChanged(bool editing);
+
+    // ---- status ----
+    struct EditorStatusAction {
+        QString title;  // a text button, or empty for a symbol button
+        QString symbol; // the symbol of a symbol button
+        QString help;
+        bool operator==(const EditorStatusAction&) const = default;
+    };
+    struct EditorStatus {
+        enum class State { preparingMotion, recording, importing, running, message, notice, audioOutput, phase };
+        State state = State::phase;
+        QString text;
+        double progress = 0; // of a running build or export
+        QList<EditorStatusAction> actions;
+    };
+    // The first status state that applies, with its text and actions.
+    EditorStatus status() const;
+    // Runs the action at `index` of the current status.
+    void triggerStatusAction(int index);
+    // Drops the running import's results, stops it and says so.
+    void cancelImport();
+
+private:
+    void startQueuedExport(const VideoDesign& design, const QString& folder);
+    void exportFailed(bool wasExporting);
+    void writeReviewed(const VideoDesign& reviewed);
+
+    // The delayed export steps; kept so that they run even when nothing else holds them.
+    std::vector<std::unique_ptr<EditorScheduledWork>> m_exportSteps;
 };
 
 template <typename T>

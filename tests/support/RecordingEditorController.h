@@ -44,6 +44,14 @@ public:
     };
     QList<Focus> focuses; // focusPreview
     QMap<QUuid, FramingListener> listeners;
+    struct Export {
+        VideoDesign design;
+        QString directory;
+        std::optional<QString> exportDirectory;
+        bool saveNewVersion = false;
+        std::function<void(const QUrl&)> onExport;
+    };
+    QList<Export> exports; // exportDesign
     int count(const QString& call) const { return int(calls.count(call)); }
     void clear()
     {
@@ -244,10 +252,11 @@ public:
         audioOutputs.append(uid);
     }
 
-    void exportDesign(const VideoDesign&, const QString&, const std::optional<QString>&, bool,
-                      std::function<void(const QUrl&)>) override
+    void exportDesign(const VideoDesign& design, const QString& directory, const std::optional<QString>& exportDirectory,
+                      bool saveNewVersion, std::function<void(const QUrl&)> onExport) override
     {
         calls.append(QStringLiteral("exportDesign"));
+        exports.append({design, directory, exportDirectory, saveNewVersion, std::move(onExport)});
     }
 
 private:

@@ -14,6 +14,12 @@ public:
     bool resumeStarts = false;   // resumePendingMotionRecording starts a take
 
     QSet<CreatorMotionItem> items; // what the take moves
+    std::optional<double> startTime; // where the take started
+
+    std::optional<double> takeStartTime(const VideoTimelineEditorSession&) const override
+    {
+        return take ? startTime : std::nullopt;
+    }
 
     bool recording(const VideoTimelineEditorSession&) const override { return take; }
     QSet<CreatorMotionItem> takeItems(const VideoTimelineEditorSession&) const override

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class VideoTimelineEditorSession;
+
+// The bar along the editor's bottom edge: the first status state that applies, its actions, and
+// "Local files · originals preserved".
+class EditorStatusBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditorStatusBar(VideoTimelineEditorSession& session, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+
+    VideoTimelineEditorSession& m_session;
+    QWidget* m_state;
+    QHBoxLayout* m_stateRow;
+};

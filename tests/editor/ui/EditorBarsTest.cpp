@@ -1,0 +1,146 @@
+#include "editor/ui/EditorStatusBar.h"
+#include "editor/ui/EditorTransportBar.h"
+
+#include "../session/RecordingSessionFixture.h"
+
+#include "app/ui/CreatorHelp.h"
+#include "support/ScreenGrab.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QToolButton* buttonWithHelp(QWidget& view, const QString& help)
+{
+    for (QToolButton* button : view.findChildren<QToolButton*>()) {
+        if (button->toolTip() == help)
+            return button;
+    }
+    return nullptr;
+}
+
+QPushButton* pushButton(QWidget& view, const QString& title)
+{
+    for (QPushButton* button : view.findChildren<QPushButton*>()) {
+        if (button->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == title && button->isVisibleTo(&view))
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList texts(QWidget& view)
+{
+    QStringList found;
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && label->isVisibleTo(&view))
+            found.append(label->text());
+    }
+    return found;
+}
+
+class EditorBarsTest : public RecordingSessionFixture {
+protected:
+    void SetUp() override
+    {
+        start(initialDesign());
+        controller.m_ready = true;
+        controller.m_players.insert(QStringLiteral("p"), nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(EditorBarsTest, TransportDrivesTheController)
+{
+    EditorTransportBar bar(*session);
+    bar.resize(640, bar.height());
+    bar.show();
+    emit controller.readyChanged();
+    EXPECT_EQ(bar.height(), 43);
+
+    QToolButton* play = buttonWithHelp(bar, QStringLiteral("Play or pause \u00b7 Space"));
+    QToolButton* start = buttonWithHelp(bar, QStringLiteral("Return to start"));
+    QToolButton* split = buttonWithHelp(bar, QStringLiteral("Split selected clip at playhead"));
+    ASSERT_TRUE(play && start && split);
+    EXPECT_FALSE(split->isVisible()); // nothing selected
+
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(controller.playing());
+    controller.setPosition(1.5);
+    EXPECT_TRUE(texts(bar).contains(QStringLiteral("00:00:01:15")));
+    EXPECT_TRUE(texts(bar).contains(QStringLiteral("00:00:04:00")));
+
+    auto* scrubber = bar.findChild<QSlider*>();
+    ASSERT_TRUE(scrubber);
+    EXPECT_EQ(scrubber->maximum(), 4 * EditorTransportBar::scrubberScale);
+    EXPECT_LE(scrubber->maximumWidth(), 330);
+    controller.clear();
+    scrubber->setSliderDown(true);
+    scrubber->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(controller.calls, QStringList{QStringLiteral("scrub")});
+    scrubber->setSliderDown(false);
+    EXPECT_EQ(controller.calls.size(), 2);
+    saveScreen(bar);
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(controller.calls.mid(2), (QStringList{QStringLiteral("seek"), QStringLiteral("pause")}));
+    EXPECT_EQ(controller.position(), 0);
+
+    session->setImporting(true);
+    EXPECT_FALSE(bar.isEnabled());
+    session->setImporting(false);
+
+    recordingMotion->take = true;
+    emit controller.positionChanged();
+    EXPECT_FALSE(start->isEnabled());
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList{QStringLiteral("finish")});
+}
+
+TEST_F(EditorBarsTest, StatusBarShowsTheStateAndRunsItsActions)
+{
+    EditorStatusBar bar(*session);
+    bar.resize(720, 29);
+    bar.show();
+    EXPECT_TRUE(texts(bar).contains(QStringLiteral("Local files \u00b7 originals preserved")));
+
+    recordingMotion->take = true;
+    controller.setPosition(2);
+    ASSERT_TRUE(pushButton(bar, QStringLiteral("Cancel take")));
+    QTest::mouseClick(pushButton(bar, QStringLiteral("Stop & keep")), Qt::LeftButton);
+    EXPECT_EQ(log, QStringList{QStringLiteral("finish")});
+    emit session->stateChanged();
+
+    controller.m_progress = 0.4;
+    controller.m_phase = QStringLiteral("Exporting TikTok · 40%");
+    controller.setBusy(true);
+    auto* progress = bar.findChild<QProgressBar*>();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->width(), 80);
+    saveScreen(bar, QStringLiteral("export"));
+    QTest::mouseClick(pushButton(bar, QStringLiteral("Cancel")), Qt::LeftButton);
+    EXPECT_FALSE(controller.busy());
+    QCoreApplication::processEvents();
+
+    session->setImporting(true);
+    session->setImportPhase(QStringLiteral("Copying clip.mov · 12%"));
+    QTest::mouseClick(pushButton(bar, QStringLiteral("Cancel")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(texts(bar).contains(QStringLiteral("Import canceled. Completed clips are kept.")));
+    session->setNotice(QStringLiteral("Clip added."));
+    saveScreen(bar, QStringLiteral("message"));
+
+    QToolButton* dismiss = buttonWithHelp(bar, QStringLiteral("Dismiss message"));
+    ASSERT_TRUE(dismiss);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(session->message());
+    EXPECT_TRUE(texts(bar).contains(QStringLiteral("Clip added.")));
+}
