@@ -128,7 +128,8 @@ TEST(EditorSheets, MixerShowsTheMasterFirstAndScrollsBothWays)
     std::sort(byX.begin(), byX.end(),
               [](auto* a, auto* b) { return a->mapTo(a->window(), QPoint()).x() < b->mapTo(b->window(), QPoint()).x(); });
     EXPECT_EQ(byX.first()->text(), QStringLiteral("Master"));
-    EXPECT_FALSE(byX[1]->icon().isNull()) << "video symbol";
+    for (MixerChannelHeader* header : headers)
+        EXPECT_FALSE(header->icon().isNull()) << header->text().toStdString();
     EXPECT_GT(mixer.horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(mixer.verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(mixer.widget()->layout()->contentsMargins(), QMargins(8, 0, 8, 6));
