@@ -86,3 +86,34 @@ void EditorMotion::openCreativeWorkspace(VideoTimelineEditorSession& session, Cr
     session.setEditingFormatID(std::nullopt);
     session.selectSelectTool();
 }
+
+bool EditorMotion::advance(VideoTimelineEditorSession&, double)
+{
+    return false;
+}
+
+void EditorMotion::updateMotionDraft(VideoTimelineEditorSession&) {}
+
+void EditorMotion::saveFramePose(VideoTimelineEditorSession&) {}
+
+CreatorMotionPose EditorMotion::previewedPose(const VideoTimelineEditorSession&) const
+{
+    return {};
+}
+
+void EditorMotion::setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose&) {}
+
+QList<TitleMotionKeyframe> EditorMotion::motionKeys(const VideoTimelineEditorSession&) const
+{
+    return {};
+}
+
+std::optional<EditorMotion::Range> EditorMotion::motionRange(const VideoTimelineEditorSession&) const
+{
+    return std::nullopt;
+}
+
+std::optional<CreatorMotionLimits> EditorMotion::motionLimits(const VideoTimelineEditorSession&) const
+{
+    return std::nullopt;
+}

@@ -2,8 +2,12 @@
 
 #include "model/CreatorEditingWorkspace.h"
 #include "model/CreatorMotionItem.h"
+#include "model/CreatorMotionLimits.h"
+#include "model/CreatorMotionPose.h"
+#include "model/TitleMotionKeyframe.h"
 #include "model/VideoDesign.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -41,4 +45,25 @@ public:
     virtual void deleteMotionKey(VideoTimelineEditorSession& session, double time, const CreatorMotionItem& item,
                                  const QString& profileID);
     virtual void openCreativeWorkspace(VideoTimelineEditorSession& session, CreatorEditingWorkspace workspace);
+
+    // ---- the take as playback drives it, and the frame-by-frame pose ----
+    // Moves the running take to `position`; true when the take reached its end. Throws
+    // UserFacingError when the take cannot go on.
+    virtual bool advance(VideoTimelineEditorSession& session, double position);
+    // Shows the project with the take or the previewed pose so far.
+    virtual void updateMotionDraft(VideoTimelineEditorSession& session);
+    // Stores the previewed pose as the key at the playhead.
+    virtual void saveFramePose(VideoTimelineEditorSession& session);
+    virtual CreatorMotionPose previewedPose(const VideoTimelineEditorSession& session) const;
+    virtual void setPreviewedPose(VideoTimelineEditorSession& session, const CreatorMotionPose& pose);
+    // The selected element's path keys, the timeline seconds it covers and the ranges its pose
+    // may move in.
+    virtual QList<TitleMotionKeyframe> motionKeys(const VideoTimelineEditorSession& session) const;
+    struct Range {
+        double lower = 0;
+        double upper = 0;
+        bool operator==(const Range&) const = default;
+    };
+    virtual std::optional<Range> motionRange(const VideoTimelineEditorSession& session) const;
+    virtual std::optional<CreatorMotionLimits> motionLimits(const VideoTimelineEditorSession& session) const;
 };

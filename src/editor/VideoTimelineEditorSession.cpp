@@ -50,6 +50,7 @@ VideoTimelineEditorSession::VideoTimelineEditorSession(VideoDesignBinding& desig
         if (!visible)
             syncViewerFocus();
     });
+    observeMotionTake();
 }
 
 VideoTimelineEditorSession::~VideoTimelineEditorSession() = default;

@@ -19,6 +19,7 @@
 
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
+#include "viewer/FramingSession.h"
 #include "viewer/ViewerState.h"
 
 #include "timeline/EditorTool.h"
@@ -29,6 +30,7 @@
 #include "model/CreatorMotionCapture.h"
 #include "model/CreatorMotionItem.h"
 #include "model/CreatorMotionRecordingMode.h"
+#include "model/VideoAudioRole.h"
 #include "model/VideoClip.h"
 #include "model/VideoFraming.h"
 #include "model/VideoPreviewGroup.h"
@@ -710,6 +712,86 @@ private:
 
     // The delayed export steps; kept so that they run even when nothing else holds them.
     std::vector<std::unique_ptr<EditorScheduledWork>> m_exportSteps;
+
+    // ---------------------------------------------------------------------------------------------
+    // Mixer, voiceover, import, speed and movement actions
+    // (VideoTimelineEditorSessionMixer.cpp, VideoTimelineEditorSessionMotion.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // ---- speed sheet ----
+    // "Apply" is enabled: speedPercent is finite and within 10 … 800.
+    bool speedApplyEnabled() const;
+    // "Apply": applySpeed(speedPercent / 100), then the sheet closes.
+    void applySpeedSheet();
+    // Sets the selected clip's speed (1 = normal), rippling when speedRipple; refused while locked
+    // or without a selection. True when the project changed.
+    bool applySpeed(double speed);
+
+    // ---- voiceover and preview output ----
+    // A voiceover recording begins: playback starts and voiceStart marks where.
+    void voiceoverStarted();
+    // The mixer's "Preview output" choice; the empty id is the system default.
+    void choosePreviewAudioOutput(const QString& uid);
+
+    // ---- imports ----
+    // The import runs; each starts its own GUI-thread work. Empty members do nothing.
+    struct ImportRuns {
+        std::function<void(bool fromAirDrop, bool asOverlay, const QList<QUrl>& suppliedURLs)> importFootage;
+        std::function<void(const std::optional<VideoTimelineSelection>& replacing,
+                           const std::optional<QUrl>& suppliedURL)>
+            importGraphic;
+        std::function<void(const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position,
+                           std::optional<QUuid> recordingTrackID)>
+            addAudio;
+        std::function<void()> detachAudio;
+    };
+    void setImportRuns(ImportRuns runs) { m_importRuns = std::move(runs); }
+    void importFootage(bool fromAirDrop, bool asOverlay, const QList<QUrl>& suppliedURLs = {});
+    void importGraphic(const std::optional<VideoTimelineSelection>& replacing = std::nullopt,
+                       const std::optional<QUrl>& suppliedURL = std::nullopt);
+    void addAudio(const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position = std::nullopt,
+                  std::optional<QUuid> recordingTrackID = std::nullopt);
+    void detachAudio();
+    // How a progress report reads in the status bar: "label · sentence", or the sentence alone.
+    enum class ImportProgressStyle { labelled, sentence };
+    using ImportProgress = std::function<void(const QString& label, const QString& sentence)>;
+    // A progress reporter for the import that runs now (the current importID). Each report is
+    // queued to the GUI thread and dropped once importID has changed.
+    ImportProgress importProgress(ImportProgressStyle style);
+
+    // ---- movement takes (driven by the controller's position, playing and error) ----
+    // "Previous frame" (-1) and "Next frame" (1): save an unsaved pose, then step one frame.
+    void stepMotionFrame(int direction);
+    // "Save pose".
+    void saveFramePose() { m_motion->saveFramePose(*this); }
+    // The key strip asks for a time.
+    void seekMotionKey(double time);
+    // The path overlay: a key was selected, or dragged to `pose`.
+    void selectMotionPathKey(qsizetype index);
+    void dragMotionPathKey(qsizetype index, bool finished, const CreatorMotionPose& pose);
+    // A pose for the element edited frame by frame, from a drag over the preview.
+    void changePreviewPose(const CreatorMotionPose& pose);
+    // The animation workspace's framing of a clip in one output.
+    using FrameBindingSource = std::function<FramingBinding(const QUuid& clipID, const QString& profileID)>;
+    void setFrameBindingSource(FrameBindingSource source) { m_frameBindingSource = std::move(source); }
+    FramingBinding frameBinding(const QUuid& clipID, const QString& profileID) const;
+    // "Group selected titles" and "Ungroup title pieces".
+    void groupSelectedTitles();
+    void ungroupTitlePieces();
+    // A mask overlay's drawing or dragging starts (true) or ends (false).
+    void maskEditingChanged(bool editing);
+
+private:
+    void observeMotionTake();
+    void motionPositionChanged();
+    void motionPlayingChanged();
+    void motionErrorChanged();
+    // The time of the path key `index`, when it exists and the element has a range.
+    std::optional<double> motionKeyTime(qsizetype index) const;
+    void publishPose(const CreatorMotionPose& pose);
+
+    ImportRuns m_importRuns;
+    FrameBindingSource m_frameBindingSource;
 };
 
 template <typename T>

@@ -3,7 +3,11 @@
 #include "editor/EditorMotion.h"
 #include "editor/VideoTimelineEditorSession.h"
 
+#include "base/UserFacingError.h"
+
 #include <QStringList>
+
+#include <optional>
 
 // Movement recording whose take the test switches on; logs aborts, resumes and finishes into `log`.
 class RecordingEditorMotion final : public EditorMotion {
@@ -41,6 +45,38 @@ public:
     {
         m_log.append(QStringLiteral("resume"));
         return resumeStarts;
+    }
+
+    // ---- the take as playback drives it, and the frame-by-frame pose ----
+    int frameRefreshes = 0;                // refreshFrameMotion calls
+    double takeEnd = 1e9;                  // advance reports the end from here on
+    std::optional<QString> advanceFailure; // advance throws this
+    QList<TitleMotionKeyframe> keys;
+    std::optional<Range> range;
+    std::optional<CreatorMotionLimits> limits;
+    CreatorMotionPose pose;
+
+    bool advance(VideoTimelineEditorSession&, double position) override
+    {
+        m_log.append(QStringLiteral("advance(%1)").arg(position));
+        if (advanceFailure)
+            throw UserFacingError(*advanceFailure);
+        return position >= takeEnd;
+    }
+    void updateMotionDraft(VideoTimelineEditorSession&) override { m_log.append(QStringLiteral("draft")); }
+    void saveFramePose(VideoTimelineEditorSession& session) override
+    {
+        m_log.append(QStringLiteral("save"));
+        session.setFramePoseChanged(false);
+    }
+    void refreshFrameMotion(VideoTimelineEditorSession&) override { ++frameRefreshes; }
+    CreatorMotionPose previewedPose(const VideoTimelineEditorSession&) const override { return pose; }
+    void setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose& value) override { pose = value; }
+    QList<TitleMotionKeyframe> motionKeys(const VideoTimelineEditorSession&) const override { return keys; }
+    std::optional<Range> motionRange(const VideoTimelineEditorSession&) const override { return range; }
+    std::optional<CreatorMotionLimits> motionLimits(const VideoTimelineEditorSession&) const override
+    {
+        return limits;
     }
 
 private:

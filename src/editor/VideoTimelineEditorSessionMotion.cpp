@@ -1,0 +1,165 @@
+#include "editor/VideoTimelineEditorSession.h"
+
+#include "timeline/TitlePieceLinks.h"
+
+#include "base/UserFacingError.h"
+
+// ---- takes driven by playback ----
+
+void VideoTimelineEditorSession::observeMotionTake()
+{
+    connect(m_controller, &VideoEditorControllerInterface::positionChanged, this,
+            &VideoTimelineEditorSession::motionPositionChanged);
+    connect(m_controller, &VideoEditorControllerInterface::playingChanged, this,
+            &VideoTimelineEditorSession::motionPlayingChanged);
+    connect(m_controller, &VideoEditorControllerInterface::errorChanged, this,
+            &VideoTimelineEditorSession::motionErrorChanged);
+}
+
+void VideoTimelineEditorSession::motionPositionChanged()
+{
+    if (!motionRecording()) {
+        if (!previewManipulating())
+            refreshFrameMotion();
+        return;
+    }
+    bool ended = false;
+    try {
+        ended = m_motion->advance(*this, controller().position());
+    } catch (const UserFacingError& error) {
+        abortMotionRecording(true);
+        setMessage(error.message());
+        return;
+    } catch (const std::exception& error) {
+        abortMotionRecording(true);
+        setMessage(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (ended)
+        finishMotionRecording();
+    else
+        m_motion->updateMotionDraft(*this);
+}
+
+void VideoTimelineEditorSession::motionPlayingChanged()
+{
+    if (!motionRecording())
+        return;
+    if (controller().playing()) {
+        setMotionPlaybackStarted(true);
+        return;
+    }
+    if (!motionPlaybackStarted())
+        return;
+    const std::optional<QString> error = controller().error();
+    if (!error && !controller().busy() && controller().ready()) {
+        finishMotionRecording();
+        return;
+    }
+    abortMotionRecording(true);
+    if (error)
+        setMessage(error);
+}
+
+void VideoTimelineEditorSession::motionErrorChanged()
+{
+    const std::optional<QString> error = controller().error();
+    if (!error || !motionSessionBusy())
+        return;
+    abortMotionRecording(true);
+    setMessage(error);
+}
+
+// ---- frame-by-frame capture, key strip and path overlay ----
+
+void VideoTimelineEditorSession::stepMotionFrame(int direction)
+{
+    if (motionSessionBusy())
+        return;
+    if (framePoseChanged())
+        saveFramePose();
+    handleTransport(EditorTransportCommand::step(direction < 0 ? -1 : 1));
+}
+
+void VideoTimelineEditorSession::seekMotionKey(double time)
+{
+    controller().pause(true);
+    controller().seek(time);
+}
+
+std::optional<double> VideoTimelineEditorSession::motionKeyTime(qsizetype index) const
+{
+    const QList<TitleMotionKeyframe> keys = m_motion->motionKeys(*this);
+    const std::optional<EditorMotion::Range> range = m_motion->motionRange(*this);
+    if (index < 0 || index >= keys.size() || !range)
+        return std::nullopt;
+    return range->lower + (range->upper - range->lower) * keys[index].fraction;
+}
+
+void VideoTimelineEditorSession::selectMotionPathKey(qsizetype index)
+{
+    if (const std::optional<double> time = motionKeyTime(index))
+        seekMotionKey(*time);
+}
+
+void VideoTimelineEditorSession::dragMotionPathKey(qsizetype index, bool finished, const CreatorMotionPose& pose)
+{
+    const std::optional<double> time = motionKeyTime(index);
+    if (!time)
+        return;
+    seekMotionKey(*time);
+    setPreviewManipulating(!finished);
+    publishPose(pose);
+    if (finished) {
+        saveFramePose();
+        setPreviewManipulating(false);
+    }
+}
+
+void VideoTimelineEditorSession::changePreviewPose(const CreatorMotionPose& pose) { publishPose(pose); }
+
+void VideoTimelineEditorSession::publishPose(const CreatorMotionPose& pose)
+{
+    if (!pose.valid())
+        return;
+    const std::optional<CreatorMotionLimits> limits = m_motion->motionLimits(*this);
+    m_motion->setPreviewedPose(*this, limits ? limits->clamped(pose) : pose);
+    setFramePoseChanged(true);
+    m_motion->updateMotionDraft(*this);
+}
+
+// ---- framing, title groups and masks ----
+
+FramingBinding VideoTimelineEditorSession::frameBinding(const QUuid& clipID, const QString& profileID) const
+{
+    if (m_frameBindingSource)
+        return m_frameBindingSource(clipID, profileID);
+    return {[] { return VideoFraming(); }, [](const VideoFraming&) {}};
+}
+
+void VideoTimelineEditorSession::groupSelectedTitles()
+{
+    VideoDesign next = design();
+    TitlePieceLinks::link(timelineSelection(), next);
+    setDesign(next);
+}
+
+void VideoTimelineEditorSession::ungroupTitlePieces()
+{
+    if (!m_selection || m_selection->kind != VideoTimelineSelection::Kind::title)
+        return;
+    VideoDesign next = design();
+    TitlePieceLinks::unlink(*m_selection, next);
+    setDesign(next);
+}
+
+void VideoTimelineEditorSession::maskEditingChanged(bool editing)
+{
+    setPreviewManipulating(editing);
+    if (editing) {
+        controller().pause(true);
+        cancelScheduledRefresh();
+    } else {
+        schedulePreviewRefresh();
+    }
+}

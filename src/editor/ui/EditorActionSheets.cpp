@@ -1,0 +1,232 @@
+#include "editor/ui/EditorActionSheets.h"
+
+#include "app/ui/SymbolIcons.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleValidator>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int sheetPadding = 24;
+
+struct SheetFrame {
+    int spacing;
+    int width;
+    int height; // 0: as the content needs
+};
+
+SheetFrame frame(EditorActionSheets::Kind kind)
+{
+    switch (kind) {
+    case EditorActionSheets::Kind::media:
+        return {14, 620, 450};
+    case EditorActionSheets::Kind::speed:
+        return {18, 460, 0};
+    case EditorActionSheets::Kind::voiceover:
+        return {16, 600, 0};
+    }
+    return {16, 600, 0};
+}
+
+} // namespace
+
+QDialog* EditorActionSheets::make(Kind kind, QWidget* content, QWidget* parent)
+{
+    const SheetFrame f = frame(kind);
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* stack = new QVBoxLayout(dialog);
+    stack->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
+    stack->setSpacing(f.spacing);
+    stack->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    content->setParent(dialog);
+    stack->addWidget(content);
+    if (QVBoxLayout* inner = qobject_cast<QVBoxLayout*>(content->layout()))
+        inner->setSpacing(f.spacing);
+    if (f.height > 0)
+        dialog->setFixedSize(f.width, f.height);
+    else
+        dialog->setFixedWidth(f.width);
+    return dialog;
+}
+
+// ---- speed sheet ----
+
+ClipSpeedContent::ClipSpeedContent(Actions actions, QWidget* parent) : QWidget(parent), m_actions(std::move(actions))
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(tr("Clip speed"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    stack->addWidget(title);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("Speed"), this));
+    m_field = new QLineEdit(QLocale().toString(m_actions.percent, 'g', 6), this);
+    m_field->setAccessibleName(tr("Speed percent"));
+    row->addWidget(m_field, 1);
+    row->addWidget(new QLabel(QStringLiteral("%"), this));
+    stack->addLayout(row);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setAutoDefault(false);
+    m_apply = new QPushButton(tr("Apply"), this);
+    m_apply->setDefault(true);
+    m_apply->setAutoDefault(true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_apply);
+    stack->addLayout(buttons);
+
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        double value = QLocale().toDouble(text.trimmed(), &ok);
+        if (!ok)
+            value = std::numeric_limits<double>::quiet_NaN();
+        if (m_actions.setPercent)
+            m_actions.setPercent(value);
+        refreshApply();
+    });
+    connect(m_field, &QLineEdit::returnPressed, m_apply, &QPushButton::click);
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        if (!m_actions.applyEnabled || !m_actions.applyEnabled())
+            return;
+        if (m_actions.apply)
+            m_actions.apply();
+        emit closeRequested();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &ClipSpeedContent::closeRequested);
+    refreshApply();
+}
+
+void ClipSpeedContent::refreshApply() { m_apply->setEnabled(m_actions.applyEnabled && m_actions.applyEnabled()); }
+
+// ---- mixer ----
+
+MixerLayout::MixerLayout(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    auto* row = new QWidget;
+    m_row = new QHBoxLayout(row);
+    m_row->setSpacing(0);
+    m_row->setContentsMargins(8, 0, 8, 6);
+    m_row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    setWidget(row);
+}
+
+void MixerLayout::setMasterStrip(QWidget* strip)
+{
+    if (m_master) {
+        m_row->removeWidget(m_master);
+        m_master->deleteLater();
+    }
+    m_master = strip;
+    m_row->insertWidget(0, strip, 0, Qt::AlignTop);
+}
+
+void MixerLayout::addChannelStrip(QWidget* strip) { m_row->addWidget(strip, 0, Qt::AlignTop); }
+
+MixerChannelHeader::MixerChannelHeader(const QString& name, bool videoTrack, QWidget* parent) : QToolButton(parent)
+{
+    setText(name);
+    setIcon(SymbolIcons::icon(videoTrack ? QStringLiteral("video") : QStringLiteral("waveform"), 14));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setAutoRaise(true);
+    QFont headline = font();
+    headline.setBold(true);
+    setFont(headline);
+}
+
+// ---- drag handle ----
+
+MixerDragHandle::MixerDragHandle(const QUuid& trackID, const QString& label, QWidget* parent)
+    : QWidget(parent), m_trackID(trackID), m_label(label)
+{
+    setToolTip(tr("Drag left or right to reorder this channel and its timeline track"));
+    setCursor(Qt::OpenHandCursor);
+    setFixedSize(28, 14);
+}
+
+QString MixerDragHandle::payloadText(const QUuid& trackID)
+{
+    return QStringLiteral("vellumtide-mixer-track:") + trackID.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QMimeData* MixerDragHandle::payload(const QUuid& trackID)
+{
+    auto* data = new QMimeData;
+    data->setText(payloadText(trackID));
+    return data;
+}
+
+QPixmap MixerDragHandle::card(const QString& label, const QPalette& palette, qreal devicePixelRatio)
+{
+    constexpr int width = 140;
+    constexpr int padding = 16;
+    const QFontMetrics metrics(QApplication::font());
+    const QString shown = metrics.elidedText(label, Qt::ElideRight, width - 2 * padding);
+    const int height = metrics.height() + 2 * padding;
+    QPixmap pixmap(QSize(width, height) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(1, 1, width - 2, height - 2), 8, 8);
+    painter.fillPath(shape, palette.color(QPalette::Window));
+    painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
+    painter.drawPath(shape);
+    painter.setPen(palette.color(QPalette::WindowText));
+    painter.setFont(QApplication::font());
+    painter.drawText(QRect(padding, padding, width - 2 * padding, metrics.height()), Qt::AlignCenter, shown);
+    return pixmap;
+}
+
+void MixerDragHandle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::PlaceholderText));
+    for (int line = 0; line < 3; ++line)
+        painter.drawRoundedRect(QRectF(6, 3 + line * 3.5, width() - 12, 1.5), 0.75, 0.75);
+}
+
+void MixerDragHandle::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressAt = event->position().toPoint();
+}
+
+void MixerDragHandle::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(payload(m_trackID));
+    const QPixmap image = card(m_label, palette(), devicePixelRatioF());
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(int(image.deviceIndependentSize().width() / 2), 8));
+    drag->exec(Qt::MoveAction);
+}
