@@ -46,4 +46,16 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Points the user's home, and with it the Videos folder, at a temporary folder while it lives.
+class TemporaryHome {
+public:
+    TemporaryHome() : m_saved(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(m_home.path())); }
+    ~TemporaryHome() { qputenv("HOME", m_saved); }
+    QString path() const { return m_home.path(); }
+
+private:
+    Folder m_home;
+    QByteArray m_saved;
+};
+
 } // namespace ImportTest

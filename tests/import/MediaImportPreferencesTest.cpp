@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using ImportTest::Folder;
+using ImportTest::TemporaryHome;
 
 namespace {
 
@@ -28,18 +29,6 @@ MediaImportPreferences loaded(const QByteArray& stored)
     defaults.setValue(MediaImportPreferences::defaultsKey, stored);
     return MediaImportPreferences::load(defaults);
 }
-
-// Points the user's home, and with it the Videos folder, at a temporary folder while it lives.
-class TemporaryHome {
-public:
-    TemporaryHome() : m_saved(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(m_home.path())); }
-    ~TemporaryHome() { qputenv("HOME", m_saved); }
-    QString path() const { return m_home.path(); }
-
-private:
-    Folder m_home;
-    QByteArray m_saved;
-};
 
 } // namespace
 
