@@ -83,7 +83,7 @@ MediaImportFilePanel::MediaImportFilePanel(const MediaImportPanelRequest& reques
     auto* summaryRow = new QHBoxLayout;
     summaryRow->setSpacing(6);
     auto* icon = new QLabel(accessory);
-    icon->setPixmap(SymbolIcons::icon(QStringLiteral("internaldrive"), 16).pixmap(16, 16));
+    icon->setPixmap(SymbolIcons::icon(QStringLiteral("internaldrive"), 16, palette().color(QPalette::WindowText)).pixmap(16, 16));
     icon->setAlignment(Qt::AlignTop);
     m_summary = wrappingLabel(request.storageSummary, accessory);
     summaryRow->addWidget(icon);
