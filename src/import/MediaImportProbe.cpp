@@ -116,10 +116,10 @@ void watch(const std::weak_ptr<Job>& weak, std::shared_ptr<Alarm> alarm, double 
                 return;
         }
         if (const std::shared_ptr<Job> job = weak.lock()) {
+            job->stopLoading = true;
             job->fail(QStringLiteral("Reading ") + job->fileName() +
                       QStringLiteral(" timed out. Check that the drive is connected and the file has finished "
                                      "downloading, then try again."));
-            job->stopLoading = true;
         }
     }).detach();
 }
@@ -138,7 +138,7 @@ struct Decision {
         const bool waiting = job->wait([target, handle] {
             if (target)
                 QMetaObject::invokeMethod(
-                target.data(), [target, handle] { if (target) handle.resume(); }, Qt::QueuedConnection);
+                    target.data(), [target, handle] { if (target) handle.resume(); }, Qt::QueuedConnection);
         });
         if (waiting) {
             watch(job, job->alarm, job->timeout);
@@ -160,8 +160,8 @@ QCoro::Task<MediaImportInfo> inspect(QUrl url, bool video, double timeout, std::
 {
     const auto job = std::make_shared<Job>(url.toLocalFile(), video, timeout);
     const std::stop_callback onStop(stop, [job] {
-        job->finish(std::make_exception_ptr(CancellationError()));
         job->stopLoading = true;
+        job->finish(std::make_exception_ptr(CancellationError()));
     });
     QObject context;
     Decision decision{job, &context, std::move(loader)};
