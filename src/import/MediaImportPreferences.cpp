@@ -67,10 +67,7 @@ std::optional<QUrl> MediaImportPreferences::destination() const
         if (macFolder)
             return macFolder->resolve();
         const QUrl folder = defaultMacFolder();
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder.toLocalFile()).toStdString()), error);
-        if (error)
-            throwFileSystemFailure(folder.toLocalFile(), "created", error.value());
+        createFolders(folder.toLocalFile());
         return folder;
     }
     case MediaImportMode::copyToExternal:

@@ -135,9 +135,9 @@ std::optional<double> MediaAssetInfo::audioStart() const
 
 namespace MediaAsset {
 
-MediaAssetInfo probe(const QString& path)
+MediaAssetInfo probe(const QString& path, const std::atomic<bool>* stop)
 {
-    const MediaInput input(path);
+    const MediaInput input(path, stop);
     MediaAssetInfo info;
     info.duration = input.duration();
     for (unsigned i = 0; i < input.context()->nb_streams; ++i)

@@ -22,6 +22,11 @@ namespace {
 constexpr const char* allowedDemuxers =
     "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts,mpeg,mxf,dv,flv,wav,w64,caf,aiff,mp3,aac,flac,ogg,gif";
 
+int stopRequested(void* flag)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 double toSeconds(qint64 value, AVRational base)
 {
     return double(value) * av_q2d(base);
@@ -40,7 +45,7 @@ void MediaInput::quietLibraryLog()
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-MediaInput::MediaInput(const QString& path) : m_path(path)
+MediaInput::MediaInput(const QString& path, const std::atomic<bool>* stop) : m_path(path)
 {
     quietLibraryLog();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -52,6 +57,15 @@ MediaInput::MediaInput(const QString& path) : m_path(path)
     av_dict_set(&options, "format_whitelist", allowedDemuxers, 0);
     // The "file:" prefix keeps a name with a colon from being taken as another protocol.
     const QByteArray url = "file:" + QFile::encodeName(absolute);
+    if (stop) {
+        m_context = avformat_alloc_context();
+        if (!m_context) {
+            av_dict_free(&options);
+            throw MediaError(unreadableMessage(path));
+        }
+        m_context->interrupt_callback.callback = stopRequested;
+        m_context->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(stop);
+    }
     int result = avformat_open_input(&m_context, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0) {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 extern "C" {
 struct AVFormatContext;
 struct AVStream;
@@ -13,8 +15,9 @@ struct AVStream;
 // or a list of other files. Used by the probe and the readers of this layer.
 class MediaInput {
 public:
-    // Throws MediaError naming the file when it cannot be opened as media.
-    explicit MediaInput(const QString& path);
+    // Throws MediaError naming the file when it cannot be opened as media. Reading gives up, as a
+    // failure, once `stop` (when given) reads true; the flag must outlive the input.
+    explicit MediaInput(const QString& path, const std::atomic<bool>* stop = nullptr);
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
