@@ -57,8 +57,8 @@ CreationPostCalendar::CreationPostCalendar(const ContentStore& content, std::fun
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    header->addWidget(title);
-    header->addStretch(1);
+    title->setWordWrap(false);
+    header->addWidget(title, 1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_onCancel)
