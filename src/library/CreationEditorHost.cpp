@@ -98,9 +98,8 @@ bool CreationEditorHost::canOpenPost() const
 
 std::optional<QString> CreationEditorHost::linkedPostTitle() const
 {
-    for (const QUuid& id : m_draft.linkedPostIDs)
-        if (const auto post = m_content.post(id); post && post->posted.isEmpty())
-            return post->title;
+    if (const auto post = openLinkedPostRecord())
+        return post->title;
     return std::nullopt;
 }
 

@@ -20,6 +20,8 @@
 #include <optional>
 #include <utility>
 
+class Clock;
+struct ContentCampaign;
 class ContentStore;
 class CreationStore;
 class DesktopServices;
@@ -152,6 +154,49 @@ public:
     // Moves the draft's unused copied media folders to the Trash after confirmation.
     void cleanCopiedMedia();
 
+    // ---- filing exports into posts ----
+    static constexpr int postStepDelayMilliseconds = 300;
+    static QString exportingStatus()
+    {
+        return QStringLiteral("Exporting this creation. Set your date, platforms and captions while it finishes.");
+    }
+    static QString filesKeptMessage()
+    {
+        return QStringLiteral(
+            "Your completed files are kept. Resolve the export or project-save error before creating the post.");
+    }
+
+    // Today's date for new posts; the system clock when unset.
+    const Clock* clock = nullptr;
+
+    // The post shown in the post draft editor; the editor is shown while it is set.
+    const std::optional<ContentPost>& exportPostDraft() const { return m_exportPostDraft; }
+    const std::optional<ContentPost>& preparedPostMedia() const { return m_preparedPostMedia; }
+    const std::optional<QString>& postExportStatus() const { return m_postExportStatus; }
+    bool preparingExportPost() const { return m_preparingExportPost; }
+    bool choosingExportPost() const { return m_choosingExportPost; }
+    const std::optional<QUuid>& exportPostTarget() const { return m_exportPostTarget; }
+    const QList<CreationExport>& replacedExportCandidates() const { return m_replacedExportCandidates; }
+    bool hasSelectedPostExport() const { return static_cast<bool>(m_beginSelectedPostExport); }
+    // The first linked post that exists and was never posted anywhere.
+    std::optional<ContentPost> openLinkedPostRecord() const;
+
+    // Records one finished file on the creation; a graphic goes into the open linked post.
+    void exported(const QUrl& url);
+    // A posting export starts: picks the receiving post and opens the post draft editor.
+    void preparePostDuringExport(bool createsNewPost, bool replacing);
+    // The posting export completed with these files, in output order.
+    void createPostFromExports(const QList<QUrl>& urls);
+    void postExportFailed(const QString& message);
+    // Shows the planned-post calendar; `begin` starts the export once a post is chosen.
+    void choosePlannedPost(std::function<void()> begin);
+    // The calendar's actions.
+    void choose(const ContentPost& post);
+    void onCancel();
+    // The post draft editor saved `post`.
+    void savedExportPost(const ContentPost& post);
+    void closeExportPostEditor();
+
     // Flushes pending editor text, saves if a save is pending and unregisters the save hook. The
     // host does nothing after it.
     void leave();
@@ -170,6 +215,9 @@ private:
     bool confirmedAndSaved(const CreationConfirmation& question);
     // Takes the library's stored copy of the creation, when it still has it.
     void reloadDraft();
+    // The first plan titled exactly "General", saved first when there is none; throws when that fails.
+    ContentCampaign generalPlan();
+    ContentPost newVideoPost(const QUuid& campaignID) const;
 
     CreationStore& m_store;
     ContentStore& m_content;
@@ -185,6 +233,14 @@ private:
     bool m_showExports = false;
     bool m_showLinks = false;
     std::optional<CreationExport> m_attachExport;
+    std::optional<ContentPost> m_exportPostDraft;
+    std::optional<ContentPost> m_preparedPostMedia;
+    std::optional<QString> m_postExportStatus;
+    bool m_preparingExportPost = false;
+    bool m_choosingExportPost = false;
+    std::optional<QUuid> m_exportPostTarget;
+    QList<CreationExport> m_replacedExportCandidates;
+    std::function<void()> m_beginSelectedPostExport;
     QTimer m_saveTimer;
     bool m_registered = false;
     bool m_left = false;

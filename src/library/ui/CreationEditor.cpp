@@ -17,6 +17,8 @@
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
 
+#include "base/Clock.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,6 +49,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
                                CreationEditorSurfaces& surfaces, QWidget* parent)
     : QWidget(parent)
     , m_host(std::make_unique<CreationEditorHost>(store, content, project, detached, desktop))
+    , m_surfaces(surfaces)
 {
     CreationEditorHost* host = m_host.get();
     host->openWindow = [host, &store, &content, desktop, &surfaces](const CreationProject& opened) {
@@ -143,7 +146,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
                 .design = [host] { return host->draft().graphic; },
                 .setDesign = [host](const GraphicDesign& design) { host->setGraphic(design); },
                 .outputDirectory = host->outputDirectory(),
-                .onExport = {},
+                .onExport = [host](const QUrl& url) { host->exported(url); },
             },
             m_editorArea);
     } else {
@@ -155,11 +158,13 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
                 .projectName = [host] { return host->draft().title; },
                 .linkedPostTitle = [host] { return host->linkedPostTitle(); },
                 .onExportFinished = [host] { host->setShowExports(true); },
-                .onCreatePost = {},
-                .onCreatePostStart = {},
-                .onChooseExistingPost = {},
-                .onExportFailure = {},
-                .onExport = {},
+                .onCreatePost = [host](const QList<QUrl>& urls) { host->createPostFromExports(urls); },
+                .onCreatePostStart = [host](bool createsNewPost, bool replacing) {
+                    host->preparePostDuringExport(createsNewPost, replacing);
+                },
+                .onChooseExistingPost = [host](std::function<void()> begin) { host->choosePlannedPost(std::move(begin)); },
+                .onExportFailure = [host](const QString& message) { host->postExportFailed(message); },
+                .onExport = [host](const QUrl& url) { host->exported(url); },
             },
             m_editorArea);
     }
@@ -194,6 +199,7 @@ void CreationEditor::refresh()
     m_editorArea->setEnabled(host.editorEnabled());
     presentDialogs();
     presentPanels();
+    presentPostSheets();
 }
 
 void CreationEditor::fillMenu()
@@ -266,5 +272,72 @@ void CreationEditor::presentPanels()
         m_attachSheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_attachSheet, &QDialog::finished, host, [host] { host->closeAttachSheet(); });
         m_attachSheet->open();
+    }
+}
+
+void CreationEditor::presentPostSheets()
+{
+    CreationEditorHost* host = m_host.get();
+    QPointer<CreationEditorHost> guard(host);
+    const std::optional<ContentPost>& wanted = host->exportPostDraft();
+    if (m_postEditor && wanted != m_postEditorPost) {
+        // Closed here, not by the artist: the host already holds what comes next.
+        disconnect(m_postEditor, &QDialog::finished, nullptr, nullptr);
+        m_postEditor->close();
+        m_postEditor = nullptr;
+    }
+    if (wanted && !m_postEditor) {
+        m_postEditorPost = wanted;
+        m_pushedMedia.reset();
+        m_pushedStatus.reset();
+        m_postEditor = m_surfaces.postEditor(
+            PostEditorSetup{
+                .store = &host->content(),
+                .post = *wanted,
+                .exportingCreation = host->preparingExportPost(),
+                .onSave = [guard](const ContentPost& post) {
+                    if (guard)
+                        guard->savedExportPost(post);
+                },
+            },
+            this);
+        if (m_postEditor) {
+            m_postEditor->setAttribute(Qt::WA_DeleteOnClose);
+            connect(m_postEditor, &QDialog::finished, host, [host] { host->closeExportPostEditor(); });
+            m_postEditor->open();
+        }
+    }
+    if (m_postEditor) {
+        if (host->postExportStatus() != m_pushedStatus) {
+            m_pushedStatus = host->postExportStatus();
+            m_postEditor->setExportStatus(m_pushedStatus);
+        }
+        if (host->preparedPostMedia() != m_pushedMedia) {
+            m_pushedMedia = host->preparedPostMedia();
+            m_postEditor->setPreparedMedia(m_pushedMedia);
+        }
+    }
+
+    if (host->choosingExportPost() && !m_postCalendar) {
+        m_postCalendar = new CreationPostCalendar(
+            host->content(),
+            [guard] {
+                if (guard)
+                    guard->onCancel();
+            },
+            [guard](const ContentPost& post) {
+                if (guard)
+                    guard->choose(post);
+            },
+            host->clock ? *host->clock : Clock::system(), this);
+        m_postCalendar->setAttribute(Qt::WA_DeleteOnClose);
+        // Closing the sheet any other way gives up as well.
+        connect(m_postCalendar, &QDialog::finished, host, [host] {
+            if (host->choosingExportPost())
+                host->onCancel();
+        });
+        m_postCalendar->open();
+    } else if (!host->choosingExportPost() && m_postCalendar) {
+        m_postCalendar->close();
     }
 }

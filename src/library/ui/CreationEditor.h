@@ -1,10 +1,14 @@
 #pragma once
 
 #include "library/ui/CreationAttachSheet.h"
+#include "library/ui/CreationEditorSurfaces.h"
 #include "library/ui/CreationExportLibrary.h"
 #include "library/ui/CreationLinkedPosts.h"
+#include "library/ui/CreationPostCalendar.h"
 
 #include "library/CreationProject.h"
+
+#include "planner/ContentPost.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +28,7 @@ class QMenu;
 #include <QMessageBox>
 class QPushButton;
 class QToolButton;
+
 
 // The screen that edits one creation: the header with the name, save status and actions, the
 // error row, a divider and the embedded editor, over a CreationEditorHost. Whoever removes it
@@ -59,12 +64,15 @@ public:
     CreationExportLibrary* exportLibrary() const { return m_exportLibrary; }
     CreationLinkedPosts* linkedPosts() const { return m_linkedPosts; }
     CreationAttachSheet* attachSheet() const { return m_attachSheet; }
+    PostDraftEditor* postEditor() const { return m_postEditor; }
+    CreationPostCalendar* postCalendar() const { return m_postCalendar; }
 
 private:
     void refresh();
     void fillMenu();
     void presentDialogs();
     void presentPanels();
+    void presentPostSheets();
 
     std::unique_ptr<CreationEditorHost> m_host;
     QPushButton* m_back = nullptr;
@@ -87,4 +95,12 @@ private:
     QPointer<CreationExportLibrary> m_exportLibrary;
     QPointer<CreationLinkedPosts> m_linkedPosts;
     QPointer<CreationAttachSheet> m_attachSheet;
+
+    // The post draft editor of an export, the post it was opened on and the values pushed to it.
+    CreationEditorSurfaces& m_surfaces;
+    QPointer<PostDraftEditor> m_postEditor;
+    std::optional<ContentPost> m_postEditorPost;
+    std::optional<ContentPost> m_pushedMedia;
+    std::optional<QString> m_pushedStatus;
+    QPointer<CreationPostCalendar> m_postCalendar;
 };
