@@ -53,6 +53,7 @@ TEST_F(EditorStatusTest, StatesInOrder)
     EXPECT_EQ(session->status().actions.size(), 2);
     recordingMotion->startTime.reset();
     EXPECT_EQ(session->status().text, QStringLiteral("Recording movement · 00:00:00:00"));
+    log.clear(); // the position change advanced the take; the action alone must finish it
     session->triggerStatusAction(0); // Stop & keep
     EXPECT_EQ(log, QStringList{QStringLiteral("finish")});
 

@@ -100,6 +100,7 @@ TEST_F(EditorBarsTest, TransportDrivesTheController)
     recordingMotion->take = true;
     emit controller.positionChanged();
     EXPECT_FALSE(start->isEnabled());
+    log.clear(); // the position change advanced the take; the click alone must finish it
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_EQ(log, QStringList{QStringLiteral("finish")});
 }
@@ -114,6 +115,7 @@ TEST_F(EditorBarsTest, StatusBarShowsTheStateAndRunsItsActions)
     recordingMotion->take = true;
     controller.setPosition(2);
     ASSERT_TRUE(pushButton(bar, QStringLiteral("Cancel take")));
+    log.clear(); // the position change advanced the take; the button alone must finish it
     QTest::mouseClick(pushButton(bar, QStringLiteral("Stop & keep")), Qt::LeftButton);
     EXPECT_EQ(log, QStringList{QStringLiteral("finish")});
     emit session->stateChanged();
