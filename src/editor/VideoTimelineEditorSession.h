@@ -19,6 +19,7 @@
 
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
+#include "import/MediaImportPreferences.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerState.h"
 
@@ -741,6 +742,7 @@ public:
                            const std::optional<QUrl>& suppliedURL)>
             importGraphic;
         std::function<void(const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position,
+                           const std::optional<MediaImportPreferences>& preferences,
                            std::optional<QUuid> recordingTrackID)>
             addAudio;
         std::function<void()> detachAudio;
@@ -749,7 +751,9 @@ public:
     void importFootage(bool fromAirDrop, bool asOverlay, const QList<QUrl>& suppliedURLs = {});
     void importGraphic(const std::optional<VideoTimelineSelection>& replacing = std::nullopt,
                        const std::optional<QUrl>& suppliedURL = std::nullopt);
+    // Stages the files first when preferences are given.
     void addAudio(const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position = std::nullopt,
+                  const std::optional<MediaImportPreferences>& preferences = std::nullopt,
                   std::optional<QUuid> recordingTrackID = std::nullopt);
     void detachAudio();
     // How a progress report reads in the status bar: "label · sentence", or the sentence alone.

@@ -72,10 +72,11 @@ void VideoTimelineEditorSession::importGraphic(const std::optional<VideoTimeline
 }
 
 void VideoTimelineEditorSession::addAudio(const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position,
+                                          const std::optional<MediaImportPreferences>& preferences,
                                           std::optional<QUuid> recordingTrackID)
 {
     if (m_importRuns.addAudio)
-        m_importRuns.addAudio(urls, role, position, recordingTrackID);
+        m_importRuns.addAudio(urls, role, position, preferences, recordingTrackID);
 }
 
 void VideoTimelineEditorSession::detachAudio()

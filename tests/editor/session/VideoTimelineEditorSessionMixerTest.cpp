@@ -132,11 +132,12 @@ TEST_F(EditorMixerActions, ImportEntriesStartTheRunsWithTheValuesOfTheCall)
         started.append(QStringLiteral("graphic %1 %2").arg(replacing.has_value()).arg(url ? url->fileName() : "-"));
     };
     runs.addAudio = [&](const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position,
-                        std::optional<QUuid> track) {
-        started.append(QStringLiteral("audio %1 %2 %3 %4")
+                        const std::optional<MediaImportPreferences>& preferences, std::optional<QUuid> track) {
+        started.append(QStringLiteral("audio %1 %2 %3 %4 %5")
                            .arg(urls.size())
                            .arg(role == VideoAudioRole::voiceover)
                            .arg(position.value_or(-1))
+                           .arg(preferences ? int(preferences->mode == MediaImportMode::copyToMac) : -1)
                            .arg(track.has_value()));
     };
     runs.detachAudio = [&] { started.append(QStringLiteral("detach")); };
@@ -144,7 +145,11 @@ TEST_F(EditorMixerActions, ImportEntriesStartTheRunsWithTheValuesOfTheCall)
     session->setImportRuns(runs);
     session->importFootage(true, false, {QUrl::fromLocalFile("/a.mov"), QUrl::fromLocalFile("/b.mov")});
     session->importGraphic(S::graphic(uid(8)), QUrl::fromLocalFile("/logo.png"));
-    session->addAudio({QUrl::fromLocalFile("/take.wav")}, VideoAudioRole::voiceover, 1.5, uid(3));
+    session->addAudio({QUrl::fromLocalFile("/take.wav")}, VideoAudioRole::voiceover, 1.5, std::nullopt, uid(3));
+    MediaImportPreferences copied;
+    copied.mode = MediaImportMode::copyToMac;
+    session->addAudio({QUrl::fromLocalFile("/song.m4a")}, VideoAudioRole::music, 0, copied);
     session->detachAudio();
-    EXPECT_EQ(started, (QStringList{"footage 1 0 2", "graphic 1 logo.png", "audio 1 1 1.5 1", "detach"}));
+    EXPECT_EQ(started, (QStringList{"footage 1 0 2", "graphic 1 logo.png", "audio 1 1 1.5 -1 1", "audio 1 0 0 1 0",
+                                    "detach"}));
 }
