@@ -266,6 +266,7 @@ TEST_F(CreatorSettingsViewTest, TheGuideLinkOpensTheShippedGuideOrSaysItIsUnavai
     guide.write("<html></html>");
     guide.close();
     link->click();
+    QTest::qWait(20); // the opening finishes on the event loop
     ASSERT_EQ(desktop->opened().size(), 1);
     EXPECT_EQ(desktop->opened()[0], QUrl::fromLocalFile(guide.fileName()));
 

@@ -83,6 +83,7 @@ TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWind
     ASSERT_EQ(help->actions().size(), 1);
     EXPECT_EQ(help->actions()[0]->text(), QStringLiteral("Vellumtide Creator User Guide"));
     help->actions()[0]->trigger();
+    QTest::qWait(20); // the opening finishes on the event loop
     ASSERT_EQ(desktop->opened().size(), 1);
     const QString guide = desktop->opened()[0].toLocalFile();
     EXPECT_EQ(guide, QDir(AppPaths::resources()).filePath(QStringLiteral("UserGuide/index.html")));
