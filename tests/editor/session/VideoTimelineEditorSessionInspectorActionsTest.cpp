@@ -5,6 +5,8 @@
 #include "effects/AutoWhiteBalanceResult.h"
 #include "model/VideoEffectError.h"
 
+#include "base/Cancellation.h"
+
 #include <QPromise>
 
 #include <qcoro/qcorofuture.h>
@@ -284,6 +286,14 @@ protected:
                         return s.wheels.whiteBalance;
         return {};
     }
+    // Samples still pending end as cancelled, so that no task outlives the test.
+    void TearDown() override
+    {
+        for (qsizetype i = 0; i < samples.size(); ++i)
+            if (!samples[i].promise->future().isFinished())
+                finish(i, {std::nullopt, std::make_exception_ptr(CancellationError())});
+    }
+
     // Finishes a sample and waits until its outcome has reached the editor.
     void finish(qsizetype index, const SampleOutcome& outcome)
     {
