@@ -273,8 +273,9 @@ QCoro::Task<> VideoTimelineEditorSession::runWhiteBalance(QPointer<VideoTimeline
     std::optional<QString> failure;
     try {
         QCoro::Task<AutoWhiteBalanceResult> sampling = sample(clip, sourceTime, stop);
-        result = co_await std::move(sampling);
+        AutoWhiteBalanceResult sampled = co_await std::move(sampling);
         Cancellation::check(stop);
+        result = std::move(sampled);
     } catch (const CancellationError&) {
     } catch (const UserFacingError& error) {
         failure = error.message();
