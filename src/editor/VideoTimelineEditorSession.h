@@ -609,6 +609,12 @@ public:
     EditorBinding<T> titleValue(const QUuid& titleID, T VideoTitle::*key, T fallback = {});
     template <typename T>
     EditorBinding<T> graphicValue(const QUuid& graphicID, T VideoGraphic::*key, T fallback = {});
+    // One property of a timeline track, found by id; a write for a missing track does nothing.
+    template <typename T>
+    EditorBinding<T> trackValue(const QUuid& trackID, T VideoTimelineTrack::*key, T fallback = {});
+    // "Enable 3D lettering": on while the title has 3D settings; turning it on stores the default
+    // settings, turning it off removes them.
+    EditorBinding<bool> threeDLettering(const QUuid& titleID);
     // The effect chain of the graphics track ("graphics") or of a title lane (its id).
     EditorBinding<VideoVisualEffects> overlayEffects(const QString& key);
     // The colour text of a picked fill; none for an invalid colour.
@@ -637,9 +643,27 @@ public:
     // The "Tracks" menu.
     void chooseLane(const QString& key);
 
+    // Automatic white balance of the colour-wheels slot `slotID` in the chain behind `effects`.
+    // Samples the frame at the playhead of the selected clip (without `trackID`), else of the clip
+    // under the playhead on `trackID` or the selected track, that track's first clip otherwise.
+    // The analysis runs as whiteBalanceTask under whiteBalanceRun while analyzingSlotID names the
+    // slot; its gains are written into the slot unless the clip or slot changed meanwhile.
+    void autoWhiteBalance(const QUuid& slotID, const EditorBinding<VideoVisualEffects>& effects,
+                          const std::optional<QUuid>& trackID = std::nullopt);
+    // Decodes a clip's frame at a source time and measures its white balance; the frame decoder
+    // and analysis by default.
+    using WhiteBalanceSample = std::function<QCoro::Task<struct AutoWhiteBalanceResult>(
+        VideoClip clip, double sourceTime, std::stop_token stop)>;
+    void setWhiteBalanceSample(WhiteBalanceSample sample) { m_whiteBalanceSample = std::move(sample); }
+
 private:
     std::optional<VideoTitle> titleByID(const QUuid& id) const;
+    // The analysis started by autoWhiteBalance, from reading the frame to clearing the analysing state.
+    static QCoro::Task<> runWhiteBalance(QPointer<VideoTimelineEditorSession> self, QUuid run, VideoClip clip,
+                                         double sourceTime, EditorBinding<VideoVisualEffects> effects,
+                                         VideoEffectSlot slot, WhiteBalanceSample sample, std::stop_token stop);
     FramingCalls m_framingCalls;
+    WhiteBalanceSample m_whiteBalanceSample;
 
     // ---------------------------------------------------------------------------------------------
     // Export flow, transport and status (VideoTimelineEditorSessionExport.cpp,
@@ -809,6 +833,27 @@ EditorBinding<T> VideoTimelineEditorSession::titleValue(const QUuid& titleID, T 
                 VideoDesign next = design();
                 next.setTitleGroupAppearance(titleID, key, value, editedProfileID(), captionWholeSequence());
                 setDesign(next);
+            }};
+}
+
+template <typename T>
+EditorBinding<T> VideoTimelineEditorSession::trackValue(const QUuid& trackID, T VideoTimelineTrack::*key, T fallback)
+{
+    return {[this, trackID, key, fallback] {
+                for (const VideoTimelineTrack& track : design().tracks)
+                    if (track.id == trackID)
+                        return track.*key;
+                return fallback;
+            },
+            [this, trackID, key](const T& value) {
+                VideoDesign next = design();
+                for (VideoTimelineTrack& track : next.tracks) {
+                    if (track.id == trackID) {
+                        track.*key = value;
+                        setDesign(next);
+                        return;
+                    }
+                }
             }};
 }
 

@@ -1,9 +1,12 @@
 #include "editor/VideoTimelineEditorSession.h"
+#include "editor/WhiteBalanceSampler.h"
 
 #include "timeline/ClipAttributeLinks.h"
 #include "timeline/VideoTimelinePrimaryLane.h"
 
 #include "model/CaptionAnimation.h"
+
+#include "base/Cancellation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,30 @@
 namespace {
 
 const QString graphicsKey = QStringLiteral("graphics");
+const QString nothingToSample = QStringLiteral("Select a video clip to sample for white balance.");
+
+// The first clip on the track that spans the playhead, else the track's first clip.
+std::optional<VideoClip> trackClip(const VideoDesign& design, const QUuid& trackID, double playhead)
+{
+    std::optional<VideoClip> first;
+    for (const VideoClip& clip : design.clips) {
+        if (clip.trackID != trackID)
+            continue;
+        if (clip.position <= playhead && playhead < clip.position + clip.duration())
+            return clip;
+        if (!first)
+            first = clip;
+    }
+    return first;
+}
+
+std::optional<VideoEffectSlot> slotIn(const VideoVisualEffects& effects, const QUuid& slotID)
+{
+    for (const VideoEffectSlot& slot : effects.effectSlots)
+        if (slot.id == slotID)
+            return slot;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -145,6 +172,16 @@ void VideoTimelineEditorSession::toggleClipSettingsLink()
 
 // ---- titles and captions ----
 
+EditorBinding<bool> VideoTimelineEditorSession::threeDLettering(const QUuid& titleID)
+{
+    return {[this, titleID] { return titleValue(titleID, &VideoTitle::threeD).value().has_value(); },
+            [this, titleID](const bool on) {
+                titleValue(titleID, &VideoTitle::threeD)
+                    .setValue(on ? std::optional<Creator3DTextConfiguration>(Creator3DTextConfiguration())
+                                 : std::nullopt);
+            }};
+}
+
 EditorBinding<std::optional<CaptionStyle>> VideoTimelineEditorSession::captionStyle(const QUuid& titleID)
 {
     return titleValue(titleID, &VideoTitle::captionStyle);
@@ -192,4 +229,79 @@ void VideoTimelineEditorSession::chooseLane(const QString& key)
 {
     selectTrackHeader(key);
     setSelectedTitleTrackID(key);
+}
+
+// ---- automatic white balance ----
+
+void VideoTimelineEditorSession::autoWhiteBalance(const QUuid& slotID, const EditorBinding<VideoVisualEffects>& effects,
+                                                  const std::optional<QUuid>& trackID)
+{
+    const double playhead = m_controller->position();
+    const std::optional<QUuid> target = trackID ? trackID : selectedTrackID();
+    const std::optional<VideoClip> onTrack = target ? trackClip(design(), *target, playhead) : std::nullopt;
+    const std::optional<VideoClip> selected = trackID ? std::nullopt : selectedVideo();
+    const std::optional<VideoClip> clip = selected ? selected : onTrack;
+    const std::optional<VideoEffectSlot> slot = slotIn(effects.value(), slotID);
+    if (!clip || !slot) {
+        setMessage(nothingToSample);
+        return;
+    }
+
+    cancelWhiteBalance();
+    setMessage(std::nullopt);
+    setNotice(std::nullopt);
+    const QUuid run = whiteBalanceRun();
+    setAnalyzingSlotID(slotID);
+    // The playhead held inside the clip, never closer than 1 ms to its end.
+    const double time = std::min(std::max(playhead, clip->position), clip->position + clip->duration() - 0.001);
+    const double sourceTime = clip->sourceTime(time);
+    whiteBalanceTask.emplace();
+    const std::stop_token stop = whiteBalanceTask->get_token();
+    WhiteBalanceSample sample = m_whiteBalanceSample ? m_whiteBalanceSample : WhiteBalanceSample(WhiteBalanceSampler::sample);
+    // The task finishes on its own; the run id and the stop switch are its handles.
+    runWhiteBalance(this, run, *clip, sourceTime, effects, *slot, std::move(sample), stop);
+}
+
+QCoro::Task<> VideoTimelineEditorSession::runWhiteBalance(QPointer<VideoTimelineEditorSession> self, QUuid run,
+                                                          VideoClip clip, double sourceTime,
+                                                          EditorBinding<VideoVisualEffects> effects,
+                                                          VideoEffectSlot slot, WhiteBalanceSample sample,
+                                                          std::stop_token stop)
+{
+    const auto current = [&self, &run] { return self && self->whiteBalanceRun() == run; };
+    std::optional<AutoWhiteBalanceResult> result;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<AutoWhiteBalanceResult> sampling = sample(clip, sourceTime, stop);
+        AutoWhiteBalanceResult sampled = co_await std::move(sampling);
+        Cancellation::check(stop);
+        result = std::move(sampled);
+    } catch (const CancellationError&) {
+    } catch (const UserFacingError& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!current())
+        co_return;
+    if (failure)
+        self->setMessage(failure);
+    if (result && self->editorActive() && !self->locked()) {
+        const VideoDesign& design = self->design();
+        const auto now = std::find_if(design.clips.begin(), design.clips.end(),
+                                      [&clip](const VideoClip& c) { return c.id == clip.id; });
+        VideoVisualEffects chain = effects.value();
+        const auto target = std::find_if(chain.effectSlots.begin(), chain.effectSlots.end(),
+                                         [&slot](const VideoEffectSlot& s) { return s.id == slot.id; });
+        if (now != design.clips.end() && *now == clip && target != chain.effectSlots.end() && *target == slot) {
+            target->wheels.whiteBalance = result->correction;
+            effects.setValue(chain);
+            if (self)
+                self->setNotice(result->message);
+        }
+    }
+    if (current()) {
+        self->setAnalyzingSlotID(std::nullopt);
+        self->whiteBalanceTask.reset();
+    }
 }

@@ -1,7 +1,20 @@
 #include "RecordingSessionFixture.h"
 
+#include "support/EventLoopWait.h"
+
+#include "effects/AutoWhiteBalanceResult.h"
+#include "model/VideoEffectError.h"
+
+#include "base/Cancellation.h"
+
+#include <QPromise>
+
+#include <qcoro/qcorofuture.h>
+
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <memory>
 
 using namespace TimelineTestProject;
 
@@ -156,4 +169,289 @@ TEST_F(InspectorActions, LaneMenuSelectsTheHeaderThenTheTrack)
     session->chooseLane(lane);
     EXPECT_EQ(session->selectedTitleTrackID(), lane);
     EXPECT_TRUE(session->selectedTrackKeys().contains(lane) || !session->selectedTrackKeys().isEmpty());
+}
+
+TEST_F(InspectorActions, TrackValueEditsOneTrack)
+{
+    edit([](VideoDesign& d) { d.tracks.append(VideoTimelineTrack(uid(30), QStringLiteral("Video 2"), VideoTrackKind::video)); });
+    writes = 0;
+    session->trackValue(uid(30), &VideoTimelineTrack::solo).setValue(true);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(session->trackValue(uid(30), &VideoTimelineTrack::solo).value());
+    EXPECT_FALSE(session->trackValue(VideoTimelineTrack::primaryVideoID, &VideoTimelineTrack::solo).value());
+
+    // A missing track reads the fallback and ignores writes.
+    EXPECT_EQ(session->trackValue(uid(31), &VideoTimelineTrack::opacity, 0.25).value(), 0.25);
+    session->trackValue(uid(31), &VideoTimelineTrack::opacity).setValue(0.5);
+    EXPECT_EQ(writes, 1);
+}
+
+TEST_F(InspectorActions, ThreeDLetteringStartsFromTheDefaults)
+{
+    EditorBinding<bool> lettering = session->threeDLettering(uid(7));
+    EXPECT_FALSE(lettering.value());
+    lettering.setValue(true);
+    EXPECT_TRUE(lettering.value());
+    EXPECT_EQ(binding->value().titles.first().threeD, Creator3DTextConfiguration());
+
+    edit([](VideoDesign& d) { d.titles.first().threeD->depth = 0.6; });
+    lettering.setValue(false);
+    EXPECT_EQ(binding->value().titles.first().threeD, std::nullopt);
+    lettering.setValue(true);
+    EXPECT_EQ(binding->value().titles.first().threeD, Creator3DTextConfiguration());
+}
+
+// ---- automatic white balance ----
+
+namespace {
+
+// What a fake sample ends with: a result or an exception.
+struct SampleOutcome {
+    std::optional<AutoWhiteBalanceResult> result;
+    std::exception_ptr failure;
+};
+
+// One frame asked of the fake sampler; it stays pending until the test finishes it.
+struct PendingSample {
+    QUuid clipID;
+    double sourceTime = 0;
+    std::stop_token stop;
+    std::shared_ptr<QPromise<SampleOutcome>> promise = std::make_shared<QPromise<SampleOutcome>>();
+    std::shared_ptr<bool> resumed = std::make_shared<bool>(false);
+
+    void finish(const SampleOutcome& outcome) const
+    {
+        promise->addResult(outcome);
+        promise->finish();
+    }
+};
+
+QCoro::Task<AutoWhiteBalanceResult> awaitSample(QFuture<SampleOutcome> future, std::shared_ptr<bool> resumed)
+{
+    const SampleOutcome outcome = co_await future;
+    *resumed = true;
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    co_return *outcome.result;
+}
+
+AutoWhiteBalanceResult warmCorrection()
+{
+    AutoWhiteBalanceResult result;
+    result.correction = VideoWhiteBalanceCorrection{0.8, 1, 1.25};
+    result.message = QStringLiteral("Estimated from neutral-looking tones.");
+    return result;
+}
+
+VideoEffectSlot wheelsSlot(int n)
+{
+    VideoEffectSlot slot(VideoEffectKind::colorWheels);
+    slot.id = uid(n);
+    return slot;
+}
+
+} // namespace
+
+// A second track with a clip at 10…14 s and one at 20…24 s; the chain under test holds two
+// colour-wheels slots and belongs to the second track.
+class WhiteBalance : public InspectorActions {
+protected:
+    void SetUp() override
+    {
+        VideoDesign design = captionDesign();
+        VideoTimelineTrack second(uid(30), QStringLiteral("Video 2"), VideoTrackKind::video);
+        second.videoEffects.effectSlots = {wheelsSlot(40), wheelsSlot(41)};
+        design.tracks.append(second);
+        for (const auto& [n, at] : {std::pair{2, 10.0}, std::pair{3, 20.0}}) {
+            VideoClip onSecond = clip(n, at, 4);
+            onSecond.trackID = uid(30);
+            design.clips.append(onSecond);
+        }
+        start(design);
+        session->setWhiteBalanceSample([this](VideoClip clip, double sourceTime, std::stop_token stop) {
+            PendingSample pending{clip.id, sourceTime, stop};
+            samples.append(pending);
+            pending.promise->start();
+            return awaitSample(pending.promise->future(), pending.resumed);
+        });
+    }
+
+    EditorBinding<VideoVisualEffects> chain() { return session->trackValue(uid(30), &VideoTimelineTrack::videoEffects); }
+    VideoWhiteBalanceCorrection gains(int slot) const
+    {
+        for (const VideoTimelineTrack& track : binding->value().tracks)
+            if (track.id == uid(30))
+                for (const VideoEffectSlot& s : track.videoEffects.effectSlots)
+                    if (s.id == uid(slot))
+                        return s.wheels.whiteBalance;
+        return {};
+    }
+    // Samples still pending end as cancelled, so that no task outlives the test.
+    void TearDown() override
+    {
+        for (qsizetype i = 0; i < samples.size(); ++i)
+            if (!samples[i].promise->future().isFinished())
+                finish(i, {std::nullopt, std::make_exception_ptr(CancellationError())});
+    }
+
+    // Finishes a sample and waits until its outcome has reached the editor.
+    void finish(qsizetype index, const SampleOutcome& outcome)
+    {
+        samples[index].finish(outcome);
+        ASSERT_TRUE(waitUntil([&] { return *samples[index].resumed; }));
+    }
+
+    QList<PendingSample> samples;
+};
+
+TEST_F(WhiteBalance, WritesTheGainsIntoTheSlotAndShowsTheNotice)
+{
+    session->setMessage(QStringLiteral("Old"));
+    session->setSelectedTrackID(uid(30));
+    controller.setPosition(11);
+    session->autoWhiteBalance(uid(41), chain());
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_EQ(samples[0].clipID, uid(2));
+    EXPECT_EQ(session->analyzingSlotID(), uid(41));
+    EXPECT_TRUE(session->whiteBalanceTask);
+    EXPECT_EQ(session->message(), std::nullopt);
+    writes = 0;
+
+    finish(0, {warmCorrection(), {}});
+    EXPECT_EQ(gains(41), warmCorrection().correction);
+    EXPECT_EQ(gains(40), VideoWhiteBalanceCorrection{});
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(session->notice(), warmCorrection().message);
+    EXPECT_EQ(session->message(), std::nullopt);
+    EXPECT_EQ(session->analyzingSlotID(), std::nullopt);
+    EXPECT_FALSE(session->whiteBalanceTask);
+}
+
+struct SampleCase {
+    double playhead;
+    double speed;
+    double sourceTime;
+};
+
+class WhiteBalanceSampleTime : public WhiteBalance, public ::testing::WithParamInterface<SampleCase> {};
+
+// The selected clip plays 10…18 s of its source from 2 s on the timeline.
+TEST_P(WhiteBalanceSampleTime, HoldsThePlayheadInsideTheClip)
+{
+    const SampleCase c = GetParam();
+    edit([&c](VideoDesign& d) {
+        VideoClip& selected = d.clips.first();
+        selected.position = 2;
+        selected.inPoint = 10;
+        selected.outPoint = 18;
+        selected.speed = c.speed;
+    });
+    session->setSelection(VideoTimelineSelection::video(uid(1)));
+    controller.setPosition(c.playhead);
+    session->autoWhiteBalance(uid(40), chain());
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_EQ(samples[0].clipID, uid(1));
+    EXPECT_NEAR(samples[0].sourceTime, c.sourceTime, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WhiteBalanceSampleTime,
+                         ::testing::Values(SampleCase{0, 1, 10},        // before the clip: its first frame
+                                           SampleCase{5, 1, 13},        // inside
+                                           SampleCase{10, 1, 17.999},   // at its end: 1 ms before
+                                           SampleCase{3, 2, 12}));      // twice as fast
+
+TEST_F(WhiteBalance, ChoosesTheClipOnTheTrack)
+{
+    // With a track id: the clip under the playhead on it, else its first clip, even with a clip selected.
+    session->setSelection(VideoTimelineSelection::video(uid(1)));
+    controller.setPosition(21);
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    controller.setPosition(16);
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    // Without one and without a selected clip: the selected track.
+    session->setSelection(std::nullopt);
+    session->setSelectedTrackID(uid(30));
+    controller.setPosition(21);
+    session->autoWhiteBalance(uid(40), chain());
+    ASSERT_EQ(samples.size(), 3);
+    EXPECT_EQ(samples[0].clipID, uid(3));
+    EXPECT_EQ(samples[1].clipID, uid(2));
+    EXPECT_EQ(samples[2].clipID, uid(3));
+}
+
+TEST_F(WhiteBalance, NothingToSampleSaysSo)
+{
+    // No selected clip and no selected track; then a slot that is not in the chain.
+    session->autoWhiteBalance(uid(40), chain());
+    EXPECT_EQ(session->message(), QStringLiteral("Select a video clip to sample for white balance."));
+    session->setMessage(std::nullopt);
+    session->autoWhiteBalance(uid(40), chain(), uid(31));
+    EXPECT_EQ(session->message(), QStringLiteral("Select a video clip to sample for white balance."));
+
+    // A running analysis is left alone.
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    session->autoWhiteBalance(uid(49), chain(), uid(30));
+    EXPECT_EQ(session->message(), QStringLiteral("Select a video clip to sample for white balance."));
+    EXPECT_EQ(samples.size(), 1);
+    EXPECT_EQ(session->analyzingSlotID(), uid(40));
+    EXPECT_FALSE(samples[0].stop.stop_requested());
+}
+
+TEST_F(WhiteBalance, FailureShowsItsSentence)
+{
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    writes = 0;
+    finish(0, {std::nullopt, std::make_exception_ptr(VideoEffectError(QStringLiteral("This frame has too few neutral-looking tones.")))});
+    EXPECT_EQ(session->message(), QStringLiteral("This frame has too few neutral-looking tones."));
+    EXPECT_EQ(session->analyzingSlotID(), std::nullopt);
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(WhiteBalance, OnlyTheLatestRequestCounts)
+{
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    session->autoWhiteBalance(uid(41), chain(), uid(30));
+    ASSERT_EQ(samples.size(), 2);
+    EXPECT_TRUE(samples[0].stop.stop_requested());
+    EXPECT_EQ(session->analyzingSlotID(), uid(41));
+
+    // The superseded outcome, even a failure, touches nothing.
+    finish(0, {std::nullopt, std::make_exception_ptr(VideoEffectError(QStringLiteral("Late.")))});
+    EXPECT_EQ(session->analyzingSlotID(), uid(41));
+    EXPECT_EQ(session->message(), std::nullopt);
+    finish(1, {warmCorrection(), {}});
+    EXPECT_EQ(gains(40), VideoWhiteBalanceCorrection{});
+    EXPECT_EQ(gains(41), warmCorrection().correction);
+    EXPECT_EQ(session->analyzingSlotID(), std::nullopt);
+}
+
+TEST_F(WhiteBalance, ChangedClipOrSlotDropsTheResult)
+{
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    edit([](VideoDesign& d) { d.clips[1].position = 11; });
+    finish(0, {warmCorrection(), {}});
+    EXPECT_EQ(gains(40), VideoWhiteBalanceCorrection{});
+
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    chain().setValue([this] {
+        VideoVisualEffects changed = chain().value();
+        changed.effectSlots[0].wheels.contrast = 1.2;
+        return changed;
+    }());
+    finish(1, {warmCorrection(), {}});
+    EXPECT_EQ(gains(40), VideoWhiteBalanceCorrection{});
+    EXPECT_EQ(session->analyzingSlotID(), std::nullopt);
+    EXPECT_EQ(session->message(), std::nullopt);
+    EXPECT_EQ(session->notice(), std::nullopt);
+}
+
+TEST_F(WhiteBalance, ExportStartCancelsTheAnalysis)
+{
+    session->autoWhiteBalance(uid(40), chain(), uid(30));
+    session->beginExport();
+    EXPECT_TRUE(samples[0].stop.stop_requested());
+    EXPECT_EQ(session->analyzingSlotID(), std::nullopt);
+    EXPECT_FALSE(session->whiteBalanceTask);
+    finish(0, {warmCorrection(), {}});
+    EXPECT_EQ(gains(40), VideoWhiteBalanceCorrection{});
 }
