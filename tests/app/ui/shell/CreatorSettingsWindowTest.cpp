@@ -5,6 +5,7 @@
 #include "app/ui/CreatorUserGuideLink.h"
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
+#include "import/ui/MediaImportSettingsView.h"
 
 #include "base/AppPaths.h"
 #include "base/DesktopServices.h"
@@ -30,6 +31,28 @@ QMenu* menu(ArtistMainWindow& window, const QString& title)
             return each->menu();
     }
     return nullptr;
+}
+
+TEST(CreatorSettingsWindowTest, ImportSettingsOpenOverTheSettingsWindow)
+{
+    ArtistSessionFixture fixture;
+    VellumtideArtistApp::Setup setup;
+    setup.session.browser = fixture.browser;
+    setup.session.musicBrowser = fixture.music;
+    setup.desktop = std::make_shared<FakeDesktopServices>();
+    setup.quitAlert = std::make_shared<FakeCreatorQuitAlert>();
+    setup.defaults = &fixture.defaults;
+    VellumtideArtistApp app(*qApp, setup);
+    CreatorSettingsView& settings = app.settingsWindow();
+    settings.show();
+    ASSERT_TRUE(settings.importSettingsButton()->isEnabled());
+    settings.importSettingsButton()->click();
+    auto* view = settings.findChild<MediaImportSettingsView*>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->window()->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(view->isVisible());
+    QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->window()->isVisible());
 }
 
 TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWindow)
