@@ -1,4 +1,5 @@
 #include "ImportTestSupport.h"
+#include "RefusingUserDefaults.h"
 
 #include "import/MediaImportSettingsState.h"
 
@@ -13,28 +14,10 @@ using ImportTest::TemporaryHome;
 
 namespace {
 
-// Stores like memory, or refuses every write with a sentence.
-class RefusingUserDefaults final : public UserDefaults {
-public:
-    QVariant value(const QString& key) const override { return m_values.value(key); }
-    void setValue(const QString& key, const QVariant& value) override
-    {
-        if (refuse)
-            throw JsonError(QStringLiteral("The preferences could not be written."));
-        m_values.setValue(key, value);
-    }
-    void remove(const QString& key) override { m_values.remove(key); }
-
-    bool refuse = false;
-
-private:
-    MemoryUserDefaults m_values;
-};
-
 class MediaImportSettingsStateTest : public ::testing::Test {
 protected:
     MediaImportSettingsStateTest() { UserDefaults::setStandard(defaults); }
-    ~MediaImportSettingsStateTest() override { UserDefaults::setStandard(nullptr); }
+    ~MediaImportSettingsStateTest() override { UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>()); }
 
     void store(const MediaImportPreferences& preferences) { preferences.save(*defaults); }
     MediaImportPreferences stored() const { return MediaImportPreferences::load(*defaults); }

@@ -1,4 +1,5 @@
 #include "../ImportTestSupport.h"
+#include "../RefusingUserDefaults.h"
 
 #include "import/MediaImportSettingsState.h"
 #include "import/ui/MediaImportSettingsView.h"
@@ -26,24 +27,6 @@ using ImportTest::Folder;
 using ImportTest::TemporaryHome;
 
 namespace {
-
-// Memory that can refuse every write with a sentence.
-class RefusingUserDefaults final : public UserDefaults {
-public:
-    QVariant value(const QString& key) const override { return m_values.value(key); }
-    void setValue(const QString& key, const QVariant& value) override
-    {
-        if (refuse)
-            throw JsonError(QStringLiteral("The preferences could not be written."));
-        m_values.setValue(key, value);
-    }
-    void remove(const QString& key) override { m_values.remove(key); }
-
-    bool refuse = false;
-
-private:
-    MemoryUserDefaults m_values;
-};
 
 QStringList labelTexts(const QWidget& view)
 {

@@ -33,28 +33,6 @@ QMenu* menu(ArtistMainWindow& window, const QString& title)
     return nullptr;
 }
 
-TEST(CreatorSettingsWindowTest, ImportSettingsOpenOverTheSettingsWindow)
-{
-    ArtistSessionFixture fixture;
-    VellumtideArtistApp::Setup setup;
-    setup.session.browser = fixture.browser;
-    setup.session.musicBrowser = fixture.music;
-    setup.desktop = std::make_shared<FakeDesktopServices>();
-    setup.quitAlert = std::make_shared<FakeCreatorQuitAlert>();
-    setup.defaults = &fixture.defaults;
-    VellumtideArtistApp app(*qApp, setup);
-    CreatorSettingsView& settings = app.settingsWindow();
-    settings.show();
-    ASSERT_TRUE(settings.importSettingsButton()->isEnabled());
-    settings.importSettingsButton()->click();
-    auto* view = settings.findChild<MediaImportSettingsView*>();
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->window()->windowModality(), Qt::WindowModal);
-    EXPECT_TRUE(view->isVisible());
-    QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
-    EXPECT_FALSE(view->window()->isVisible());
-}
-
 TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWindow)
 {
     ArtistSessionFixture fixture;
@@ -99,6 +77,16 @@ TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWind
                             [](const QWidget* each) { return qobject_cast<const CreatorSettingsView*>(each); }),
               1);
     saveScreen(window);
+
+    // Its import settings open over it as a sheet.
+    ASSERT_TRUE(view->importSettingsButton()->isEnabled());
+    view->importSettingsButton()->click();
+    auto* importSettings = view->findChild<MediaImportSettingsView*>();
+    ASSERT_TRUE(importSettings);
+    EXPECT_EQ(importSettings->window()->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(importSettings->isVisible());
+    QTest::mouseClick(importSettings->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(importSettings->window()->isVisible());
 
     // The Help menu holds only the guide, which opens the shipped file.
     QMenu* help = menu(window, QStringLiteral("Help"));
