@@ -86,7 +86,7 @@ AirDropImportGuide::AirDropImportGuide(std::function<void()> onChoose, std::func
     opens->setSpacing(stepSpacing);
     m_openAirDrop = new QPushButton(QStringLiteral("Open AirDrop"), this);
     m_openAirDrop->setAutoDefault(false);
-    connect(m_openAirDrop, &QPushButton::clicked, m_state.get(), &AirDropImportGuideState::openAirDrop);
+    connect(m_openAirDrop, &QPushButton::clicked, this, &AirDropImportGuide::openAirDrop);
     opens->addWidget(m_openAirDrop);
     m_openDownloads = new QPushButton(QStringLiteral("Open Downloads"), this);
     m_openDownloads->setAutoDefault(false);
@@ -145,6 +145,16 @@ AirDropImportGuide::maker(std::shared_ptr<DesktopServices> desktop)
     return [desktop](std::function<void()> onChoose, std::function<void()> onClose, QWidget* parent) -> QWidget* {
         return new AirDropImportGuide(std::move(onChoose), std::move(onClose), desktop, defaultAirDrop(), parent);
     };
+}
+
+const std::optional<QString>& AirDropImportGuide::openError() const
+{
+    return m_state->openError();
+}
+
+void AirDropImportGuide::openAirDrop()
+{
+    m_state->openAirDrop();
 }
 
 void AirDropImportGuide::refresh()

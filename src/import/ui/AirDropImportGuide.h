@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AirDropImportGuideState;
 class DesktopServices;
@@ -40,6 +41,10 @@ public:
     maker(std::shared_ptr<DesktopServices> desktop);
 
     AirDropImportGuideState& state() const { return *m_state; }
+    // The last message about a window that could not be opened.
+    const std::optional<QString>& openError() const;
+    // Opens the AirDrop application, or says how to receive files without it.
+    void openAirDrop();
 
     QToolButton* closeButton() const { return m_close; }
     QPushButton* openAirDropButton() const { return m_openAirDrop; }

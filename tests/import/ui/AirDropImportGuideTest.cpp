@@ -109,6 +109,7 @@ TEST_F(AirDropImportGuideTest, TheOpenButtonsReportWhatCouldNotBeOpened)
     auto guide = makeGuide(folder.filePath(QStringLiteral("Missing.app")));
     QTest::mouseClick(guide->openAirDropButton(), Qt::LeftButton);
     EXPECT_TRUE(desktop->opened().isEmpty());
+    EXPECT_EQ(guide->openError(), AirDropImportGuideState::airDropUnavailable);
     ASSERT_TRUE(guide->errorLabel()->isVisible());
     EXPECT_EQ(guide->errorLabel()->text(), QStringLiteral("AirDrop is not available on this computer. Receive the "
                                                           "files in your Downloads folder, then choose them here."));
