@@ -15,6 +15,7 @@
 #include "session/ArtistSession.h"
 #include "session/ui/ArtistMusicPicker.h"
 #include "session/ui/ArtistSongPlanPicker.h"
+#include "import/ui/MediaImportSettingsView.h"
 #include "app/ui/QtFileDialogs.h"
 
 #include "base/AppPaths.h"
@@ -231,7 +232,10 @@ void ArtistWorkspace::showCreateArea()
         };
         m_creations = new CreationWorkspace(library.creations(), library.content(), std::move(selection),
                                             [state](const QUuid& id) { state->openPost(id); }, m_desktop,
-                                            CreationEditorSurfaces::standard(), {}, m_detail);
+                                            CreationEditorSurfaces::standard(),
+                                            CreationWorkspaceSheets{.importSettings = &MediaImportSettingsView::sheet,
+                                                                    .conversion = {}},
+                                            m_detail);
         m_detail->addWidget(m_creations);
     }
     if (m_creations)

@@ -5,10 +5,12 @@
 #include "app/ui/shell/QtCreatorQuitAlert.h"
 #include "app/ui/AppStyle.h"
 #include "app/ui/CreatorSettingsLink.h"
+#include "app/ui/CreatorSettingsSheets.h"
 #include "app/ui/CreatorSettingsView.h"
 #include "app/ui/CreatorUserGuideLink.h"
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"
+#include "import/ui/MediaImportSettingsView.h"
 #include "assets/GraphicFonts.h"
 #include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
@@ -81,6 +83,7 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
     AppStyle::apply(application, AppStyle::Appearance::dark);
     GraphicFonts::registerBundled();
     CreatorSettingsLink::setOpener([this] { openSettings(); });
+    CreatorSettingsSheets::registerImportSettings(&MediaImportSettingsView::sheet);
     CreatorUserGuideLink::setDesktop(m_setup.desktop);
 
     // Only the main window keeps the program running.

@@ -7,6 +7,10 @@
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/ArtistWelcomePanel.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
+#include "import/ui/MediaImportSettingsView.h"
+#include "library/ui/CreationAttachSheet.h"
+#include "library/ui/CreationEditor.h"
+#include "library/ui/CreationWorkspace.h"
 
 #include "base/DesktopServices.h"
 
@@ -17,6 +21,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -236,6 +241,27 @@ TEST_F(ArtistRootTest, TheWorkspaceButtonsReachTheStateTheWebViewsAndTheAlert)
     EXPECT_TRUE(session->ready());
     QTest::mouseClick(alert->button(QMessageBox::Ok), Qt::LeftButton);
     EXPECT_EQ(state.error(), std::nullopt);
+}
+
+TEST_F(ArtistRootTest, TheCreateAreaOpensTheImportSettings)
+{
+    show();
+    signInAs(accountA);
+    agree();
+    ArtistWorkspace* workspace = root->workspace();
+    ASSERT_TRUE(workspace);
+    workspace->state().select(ArtistArea::create);
+    auto* creations = workspace->findChild<CreationWorkspace*>();
+    ASSERT_TRUE(creations);
+    QTest::mouseClick(creations->importSettingsButton(), Qt::LeftButton);
+    auto* view = creations->findChild<MediaImportSettingsView*>();
+    ASSERT_TRUE(view);
+    QPointer<QDialog> sheet = qobject_cast<QDialog*>(view->window());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(sheet->isVisible());
+    QTest::mouseClick(view->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet && sheet->isVisible());
 }
 
 TEST_F(ArtistRootTest, TheWindowAsksBeforeClosingOverUnsavedEdits)

@@ -5,6 +5,7 @@
 #include "app/ui/CreatorUserGuideLink.h"
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
+#include "import/ui/MediaImportSettingsView.h"
 
 #include "base/AppPaths.h"
 #include "base/DesktopServices.h"
@@ -76,6 +77,16 @@ TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWind
                             [](const QWidget* each) { return qobject_cast<const CreatorSettingsView*>(each); }),
               1);
     saveScreen(window);
+
+    // Its import settings open over it as a sheet.
+    ASSERT_TRUE(view->importSettingsButton()->isEnabled());
+    view->importSettingsButton()->click();
+    auto* importSettings = view->findChild<MediaImportSettingsView*>();
+    ASSERT_TRUE(importSettings);
+    EXPECT_EQ(importSettings->window()->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(importSettings->isVisible());
+    QTest::mouseClick(importSettings->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(importSettings->window()->isVisible());
 
     // The Help menu holds only the guide, which opens the shipped file.
     QMenu* help = menu(window, QStringLiteral("Help"));
