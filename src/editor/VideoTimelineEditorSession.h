@@ -20,6 +20,7 @@
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
 #include "import/MediaImportPreferences.h"
+#include "import/VideoEditorImport.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerState.h"
 
@@ -820,6 +821,22 @@ private:
 
     ImportRuns m_importRuns;
     FrameBindingSource m_frameBindingSource;
+
+    // ---------------------------------------------------------------------------------------------
+    // Import host (VideoTimelineEditorSessionImport.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // The footage, overlay and detach runs, working on this session and its design binding. They
+    // are the import entries' runs (footage, detach) and the phone guide's importer from the start;
+    // the window gives them its dialogs (setDialogs, setDialogParent).
+    VideoEditorImport& editorImport() const { return *m_editorImport; }
+    // Detaches the sound of the video clip with this id; detachAudio() does so for the selected clip.
+    void detachAudio(const QUuid& clipID);
+
+private:
+    // Made while the session is constructed, after the entries it fills.
+    std::shared_ptr<VideoEditorImport> installEditorImport();
+    std::shared_ptr<VideoEditorImport> m_editorImport = installEditorImport();
 };
 
 template <typename T>

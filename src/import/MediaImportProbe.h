@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/MediaAsset.h"
+#include "platform/media/MediaImportInfo.h"
 
 #include <QString>
 #include <QUrl>
@@ -11,13 +12,6 @@
 #include <functional>
 #include <stop_token>
 
-// What the probe learned of a file: its playable duration (> 0, finite) and whether it has sound.
-struct MediaImportInfo {
-    double duration = 0;
-    bool hasAudio = false;
-
-    bool operator==(const MediaImportInfo&) const = default;
-};
 
 namespace MediaImportProbe {
 
