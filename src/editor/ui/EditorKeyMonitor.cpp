@@ -131,9 +131,8 @@ bool EditorKeyFilter::eventFilter(QObject* watched, QEvent* event)
     const std::optional<Action> wanted = action(key->key(), key->modifiers());
     if (!wanted || !acting())
         return false;
-    // One object sees each press: the focus widget, or the window without one.
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_root->window();
-    if (watched != target)
+    // Only presses inside the editor's window; a handled press is consumed before it reaches a parent.
+    if (static_cast<QWidget*>(watched)->window() != m_root->window())
         return false;
     if (override) {
         event->accept();
