@@ -7,6 +7,7 @@
 #include "editor/ui/EditorWindowSheets.h"
 
 #include "app/ui/CreatorHelp.h"
+#include "support/EventLoopWait.h"
 #include "support/ScreenGrab.h"
 
 #include <QApplication>
@@ -84,13 +85,21 @@ TEST_F(EditorWindowView, ShowingAndHidingRunAppearanceOnceEach)
     EXPECT_EQ(controller->count(QStringLiteral("configure")), 1);
     EXPECT_EQ(deviceListings, 1) << "the audio devices are listed on appearance";
     view->hide();
-    EXPECT_FALSE(session().editorActive());
+    ASSERT_TRUE(waitUntil([&] { return !session().editorActive(); }));
     EXPECT_EQ(controller->count(QStringLiteral("cancel")), 1);
     view->hide();
+    QCoreApplication::processEvents();
     EXPECT_EQ(controller->count(QStringLiteral("cancel")), 1);
+    // A hide and a show in one turn of the event loop leave the editor as it was.
+    view->show();
+    EXPECT_TRUE(session().editorActive());
+    view->hide();
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(session().editorActive());
+    EXPECT_EQ(controller->count(QStringLiteral("configure")), 2);
 
     // The controller's busy flag ends runs through the session.
-    view->show();
     session().setExporting(true);
     controller->setBusy(true);
     controller->setBusy(false);
@@ -161,7 +170,7 @@ TEST_F(EditorWindowView, MenusListTheirEntriesAndEditThroughTheHistory)
     // A click on a menu shortcut opens its menu below the control.
     QTest::mouseClick(control(EditorShortcut::graphics, false), Qt::LeftButton);
     EXPECT_TRUE(graphics->isVisible());
-    saveScreen(*view, QStringLiteral("menu"));
+    saveScreen(*graphics, QStringLiteral("menu"));
     graphics->hide();
 
     QToolButton* undo = view->toolbar()->undoButton();
@@ -350,4 +359,20 @@ TEST_F(EditorWindowView, ExportOpensTheReviewAndSheetsFollowTheirFlags)
         return design;
     }());
     EXPECT_FALSE(view->exportButton()->isEnabled());
+}
+
+TEST_F(EditorWindowView, TheWheelBringsAToolbarWiderThanTheWindowIntoView)
+{
+    show({1000, 700});
+    QToolButton* inspector = view->toolbar()->inspectorButton();
+    auto* viewport = view->toolbar()->parentWidget();
+    ASSERT_GT(view->toolbar()->width(), viewport->width()) << "the toolbar is wider than its row here";
+    for (int turn = 0; turn < 20; ++turn) {
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    const QPoint right = inspector->mapTo(viewport, QPoint(inspector->width(), 0));
+    EXPECT_LE(right.x(), viewport->width());
+    saveScreen(*view);
 }
