@@ -6,6 +6,7 @@
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorWindowSheets.h"
 
+#include "app/ui/AppStyle.h"
 #include "app/ui/CreatorHelp.h"
 #include "support/EventLoopWait.h"
 #include "support/ScreenGrab.h"
@@ -249,8 +250,10 @@ TEST_F(EditorWindowView, ViewerRowGivesTheInspectorItsWidth)
     EXPECT_EQ(view->lowerPane()->maximumHeight(), 500);
     saveScreen(*view, QStringLiteral("inspector"));
 
+    EXPECT_EQ(view->toolbar()->inspectorButton()->property("tint").value<QColor>(), AppStyle::colors().accent);
     QTest::mouseClick(view->toolbar()->inspectorButton(), Qt::LeftButton);
     EXPECT_FALSE(view->inspectorPane()->isVisible());
+    EXPECT_NE(view->toolbar()->inspectorButton()->property("tint").value<QColor>(), AppStyle::colors().accent);
     EXPECT_EQ(view->viewerPane()->width(), view->viewerRow()->width());
 
     session().setCreativeWorkspace(CreatorEditingWorkspace::animation);
