@@ -5,6 +5,7 @@
 #include "app/ArtistWorkspaceState.h"
 #include "app/ui/shell/ArtistLegalView.h"
 #include "app/ui/shell/ArtistShellViews.h"
+#include "app/ui/shell/VideoEditorSurfaces.h"
 #include "app/ui/AppStyle.h"
 #include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
@@ -232,7 +233,7 @@ void ArtistWorkspace::showCreateArea()
         };
         m_creations = new CreationWorkspace(library.creations(), library.content(), std::move(selection),
                                             [state](const QUuid& id) { state->openPost(id); }, m_desktop,
-                                            CreationEditorSurfaces::standard(),
+                                            VideoEditorSurfaces::shared(),
                                             CreationWorkspaceSheets{.importSettings = &MediaImportSettingsView::sheet,
                                                                     .conversion = {}},
                                             m_detail);
