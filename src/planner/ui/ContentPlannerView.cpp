@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ui/ContentPostStart.h"
+#include "planner/ui/ContentViews.h"
 
 #include "planner/ContentStore.h"
 
@@ -50,8 +51,8 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     auto* workspace = new QWidget(this);
     m_workspace = new QVBoxLayout(workspace);
     m_workspace->setContentsMargins(28, 28, 28, 28);
-    auto* hint = new QLabel(QStringLiteral("Your content plans and their posts appear here."), workspace);
-    hint->setTextFormat(Qt::PlainText);
+    QLabel* hint = ContentViews::label(QStringLiteral("Your content plans and their posts appear here."),
+                                       AppStyle::TextStyle::body, workspace);
     hint->setAlignment(Qt::AlignCenter);
     AppStyle::setSecondary(hint);
     m_workspace->addWidget(hint, 1);
