@@ -1,6 +1,5 @@
 #include "planner/ui/ContentChoiceRow.h"
 
-#include "planner/ui/ContentViews.h"
 
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
@@ -36,8 +35,8 @@ ContentChoiceRow::ContentChoiceRow(const QString& title, const QString& detail, 
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    m_title = ContentViews::label(title, AppStyle::TextStyle::headline, this);
-    m_detail = ContentViews::label(detail, AppStyle::TextStyle::callout, this);
+    m_title = AppStyle::styledLabel(title, AppStyle::TextStyle::headline, this);
+    m_detail = AppStyle::styledLabel(detail, AppStyle::TextStyle::callout, this);
     AppStyle::setSecondary(m_detail);
     texts->addWidget(m_title);
     texts->addWidget(m_detail);

@@ -1,7 +1,6 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ui/ContentPostStart.h"
-#include "planner/ui/ContentViews.h"
 
 #include "planner/ContentStore.h"
 
@@ -51,7 +50,7 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     auto* workspace = new QWidget(this);
     m_workspace = new QVBoxLayout(workspace);
     m_workspace->setContentsMargins(28, 28, 28, 28);
-    QLabel* hint = ContentViews::label(QStringLiteral("Your content plans and their posts appear here."),
+    QLabel* hint = AppStyle::styledLabel(QStringLiteral("Your content plans and their posts appear here."),
                                        AppStyle::TextStyle::body, workspace);
     hint->setAlignment(Qt::AlignCenter);
     AppStyle::setSecondary(hint);

@@ -1,7 +1,6 @@
 #include "planner/ui/ContentPostStart.h"
 
 #include "planner/ui/ContentChoiceRow.h"
-#include "planner/ui/ContentViews.h"
 
 #include "library/CreationStore.h"
 
@@ -38,7 +37,7 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_back->setFlat(true);
     connect(m_back, &QPushButton::clicked, m_state.get(), &ContentPostStartState::back);
     header->addWidget(m_back);
-    m_title = ContentViews::label({}, AppStyle::TextStyle::title2, this);
+    m_title = AppStyle::styledLabel({}, AppStyle::TextStyle::title2, this);
     m_title->setWordWrap(false);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     header->addWidget(m_title);
@@ -55,7 +54,7 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_choiceLayout->setSpacing(10);
     layout->addWidget(m_choices);
 
-    m_noProjects = ContentViews::label({}, AppStyle::TextStyle::body, this);
+    m_noProjects = AppStyle::styledLabel({}, AppStyle::TextStyle::body, this);
     AppStyle::setSecondary(m_noProjects);
     layout->addWidget(m_noProjects);
     m_projectScroll = new QScrollArea(this);
@@ -70,11 +69,11 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_projectScroll->setWidget(m_projectList);
     layout->addWidget(m_projectScroll);
 
-    m_error = ContentViews::label({}, AppStyle::TextStyle::callout, this);
-    ContentViews::setWarning(m_error);
+    m_error = AppStyle::styledLabel({}, AppStyle::TextStyle::callout, this);
+    AppStyle::setWarning(m_error);
     layout->addWidget(m_error);
 
-    QLabel* note = ContentViews::label(ContentPostStartState::note(), AppStyle::TextStyle::caption, this);
+    QLabel* note = AppStyle::styledLabel(ContentPostStartState::note(), AppStyle::TextStyle::caption, this);
     AppStyle::setSecondary(note);
     layout->addWidget(note);
 

@@ -60,9 +60,10 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
 
 ArtistWorkspace::~ArtistWorkspace()
 {
-    // The editors save while the stores are still here.
+    // The editors save while the stores are still here; the planner's sheets close with it.
     for (CreationWorkspace* creations : findChildren<CreationWorkspace*>())
         delete creations;
+    delete m_planner;
     CreatorEditorWindow::closeAll(m_state->library().creations());
     // The sheets and the alert read the state while they close.
     for (QWidget* open : {static_cast<QWidget*>(m_legalSheet.data()), static_cast<QWidget*>(m_songPlanSheet.data()),
