@@ -1,6 +1,7 @@
 #include "AppStyle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -177,6 +178,22 @@ void setSecondary(QWidget* widget)
 {
     widget->setProperty("secondary", true);
     repolish(widget);
+}
+
+QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    setTextStyle(label, style);
+    return label;
+}
+
+void setWarning(QLabel* label, bool warning)
+{
+    // A colour of the label's own style sheet: the application's style sheet overrides its palette.
+    const QColor& colour = warning ? colors().warning : colors().secondaryText;
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 QString styleSheet(Appearance appearance)

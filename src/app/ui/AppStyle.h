@@ -6,6 +6,7 @@
 #include <QString>
 
 class QApplication;
+class QLabel;
 class QWidget;
 
 // The application's accent colour, A855F7.
@@ -62,6 +63,10 @@ QString textStyleName(TextStyle style);
 void setTextStyle(QWidget* widget, TextStyle style);
 // A label in the secondary colour: property "secondary" set to true.
 void setSecondary(QWidget* widget);
+// A word-wrapped label showing the text as plain text, in the text style.
+QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent);
+// Shows the label in the warning colour, or back in the secondary one.
+void setWarning(QLabel* label, bool warning = true);
 // A sidebar row, a checkable button filled with the accent at 20 % while checked, has the property
 // "sidebarRow" set to true.
 

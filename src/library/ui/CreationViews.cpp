@@ -15,18 +15,12 @@ namespace CreationViews {
 
 QLabel* label(const QString& text, AppStyle::TextStyle style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppStyle::setTextStyle(label, style);
-    return label;
+    return AppStyle::styledLabel(text, style, parent);
 }
 
 void setWarning(QLabel* label, bool warning)
 {
-    // A colour of the label's own style sheet: the application's style sheet overrides its palette.
-    const QColor& colour = warning ? AppStyle::colors().warning : AppStyle::colors().secondaryText;
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    AppStyle::setWarning(label, warning);
 }
 
 QFrame* divider(QWidget* parent)
