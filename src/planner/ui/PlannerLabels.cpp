@@ -1,0 +1,84 @@
+#include "planner/ui/PlannerLabels.h"
+
+#include "app/ui/SymbolIcons.h"
+
+#include <QLabel>
+
+namespace PlannerLabels {
+
+QLabel* label(const QString& text, AppStyle::TextStyle style, bool secondary, QWidget* parent)
+{
+    auto* result = new QLabel(parent);
+    result->setTextFormat(Qt::PlainText);
+    result->setText(text);
+    // Set as a font, not as a style sheet property, so that callers can change it further.
+    result->setFont(AppStyle::font(style));
+    if (secondary)
+        AppStyle::setSecondary(result);
+    return result;
+}
+
+QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* parent)
+{
+    auto* result = new QLabel(parent);
+    result->setPixmap(SymbolIcons::icon(name, size, colour).pixmap(size, size));
+    result->setFixedSize(size, size);
+    result->setAlignment(Qt::AlignCenter);
+    return result;
+}
+
+QFont font(int pixelSize, QFont::Weight weight, bool struckOut)
+{
+    QFont result;
+    result.setPixelSize(pixelSize);
+    result.setWeight(weight);
+    result.setStrikeOut(struckOut);
+    return result;
+}
+
+QFont caption2(QFont::Weight weight)
+{
+    return font(AppStyle::font(AppStyle::TextStyle::caption).pixelSize() - 1, weight);
+}
+
+QColor primary(qreal opacity)
+{
+    QColor colour = AppStyle::colors().text;
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QString kindSymbol(ContentKind kind)
+{
+    switch (kind) {
+    case ContentKind::video:
+        return QStringLiteral("video");
+    case ContentKind::images:
+        return QStringLiteral("photo");
+    case ContentKind::idea:
+        break;
+    }
+    return QStringLiteral("square.and.pencil");
+}
+
+QString destinationsLine(const ContentPost& post)
+{
+    if (post.destinations.isEmpty())
+        return QStringLiteral("No destinations selected");
+    QStringList labels;
+    for (const ContentDestination destination : post.destinations)
+        labels.append(::label(destination));
+    return labels.join(QStringLiteral(" · "));
+}
+
+std::optional<QString> markedPostedLine(const ContentPost& post)
+{
+    if (post.destinations.isEmpty())
+        return std::nullopt;
+    qsizetype marked = 0;
+    for (const ContentDestination destination : post.destinations)
+        marked += post.posted.contains(rawValue(destination)) ? 1 : 0;
+    return QStringLiteral("%1/%2 marked posted").arg(marked).arg(post.destinations.size());
+}
+
+} // namespace PlannerLabels
