@@ -4,33 +4,15 @@
 
 #include "library/CreationStore.h"
 
+#include "app/ui/AppAlerts.h"
 #include "app/ui/SymbolIcons.h"
 
 #include "base/FileTrash.h"
 #include "base/UserFacingError.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-QMessageBox* plainBox(QWidget* parent, const QString& title, const QString& message)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, title, {}, QMessageBox::NoButton, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(title);
-    box->setInformativeText(message);
-    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        informative->setTextFormat(Qt::PlainText);
-        informative->setMinimumWidth(340);
-    }
-    return box;
-}
-
-} // namespace
 
 PostDeleteButton::PostDeleteButton(ContentStore& store, CreationStore& creations, const ContentPost& post,
                                    FileTrash& trash, QWidget* parent)
@@ -61,8 +43,9 @@ void PostDeleteButton::confirm()
 {
     if (m_confirmation)
         return;
-    QMessageBox* box = plainBox(this, QStringLiteral("Delete this draft?"),
-                                QStringLiteral("The draft will be removed. Original media and linked creations are kept."));
+    QMessageBox* box = AppAlerts::plainBox(this, QMessageBox::Warning, QStringLiteral("Delete this draft?"),
+                                QStringLiteral("The draft will be removed. Original media and linked creations are kept."),
+                                QMessageBox::NoButton);
     QPushButton* keepMedia = box->addButton(QStringLiteral("Delete draft · keep media"), QMessageBox::DestructiveRole);
     // "&&" shows one ampersand rather than a mnemonic.
     QPushButton* trashUnused =
@@ -96,8 +79,8 @@ void PostDeleteButton::remove(bool trashUnused)
 void PostDeleteButton::showError(const QString& message)
 {
     m_error = message;
-    QMessageBox* box = plainBox(this, QStringLiteral("Could not delete draft"), message);
-    box->addButton(QMessageBox::Ok);
+    QMessageBox* box =
+        AppAlerts::plainBox(this, QMessageBox::Warning, QStringLiteral("Could not delete draft"), message, QMessageBox::Ok);
     m_errorAlert = box;
     connect(box, &QMessageBox::finished, this, [this] {
         m_error.reset();

@@ -3,6 +3,7 @@
 #include "library/CreationLibraryFixture.h"
 
 #include "support/ScreenGrab.h"
+#include "support/WidgetLookup.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -10,14 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QPushButton* buttonNamed(const QWidget& within, const QString& text)
-{
-    for (QPushButton* button : within.findChildren<QPushButton*>())
-        if (QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) == text)
-            return button;
-    return nullptr;
-}
 
 class PostDeleteButtonView : public CreationLibraryTest {
 protected:
