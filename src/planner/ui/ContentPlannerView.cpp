@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ui/ContentPostStart.h"
+#include "planner/ui/PlannerWorkspace.h"
 
 #include "planner/ContentStore.h"
 
@@ -8,6 +9,8 @@
 
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
+
+#include "base/FileTrash.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +52,7 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     m_workspace = new QVBoxLayout;
     m_workspace->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_workspace, 1);
+    m_workspace->addWidget(new PlannerWorkspace(*m_state, creations, FileTrash::system(), this));
 
     connect(m_state.get(), &ContentPlannerState::changed, this, &ContentPlannerView::refresh);
     connect(&m_store, &ContentStore::errorChanged, this, &ContentPlannerView::refresh);
