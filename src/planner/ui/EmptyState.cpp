@@ -33,7 +33,8 @@ EmptyState::EmptyState(ContentPlannerState& state, QWidget* parent)
                                   TextStyle::body, true, this);
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignHCenter);
-    m_text->setMaximumWidth(380);
+    // Wrapped lines at most 380 wide, centred.
+    m_text->setFixedWidth(380);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
