@@ -187,24 +187,13 @@ CalendarWorkspace::CalendarWorkspace(ContentPlannerState& state, CreationStore& 
     m_page->setWidget(content);
     column->addWidget(m_page, 1);
 
-    connect(&state, &ContentPlannerState::changed, this, &CalendarWorkspace::scheduleRefresh);
+    connect(&state, &ContentPlannerState::changed, this, [this] { m_refresh.schedule(); });
     refresh();
-}
-
-void CalendarWorkspace::scheduleRefresh()
-{
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_refreshPending)
-            refresh();
-    });
 }
 
 void CalendarWorkspace::refresh()
 {
-    m_refreshPending = false;
+    m_refresh.cancel();
     const bool readOnly = m_state.store().readOnly();
     const QDateTime now = m_state.now();
     const QString today = m_state.today();

@@ -2,6 +2,8 @@
 
 #include "planner/ui/CalendarDay.h"
 
+#include "planner/ui/CoalescedRefresh.h"
+
 #include <QWidget>
 
 class ContentPlannerState;
@@ -51,13 +53,12 @@ public:
     SelectedDaySection* selectedDaySection() const { return m_section; }
 
 private:
-    void scheduleRefresh();
     void scrollToSelectedDay();
 
     ContentPlannerState& m_state;
     CreationStore& m_creations;
     FileTrash& m_trash;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
     PlanPicker* m_plan = nullptr;
     QWidget* m_planItems = nullptr;
     QPushButton* m_planNotes = nullptr;

@@ -159,7 +159,7 @@ PlanningSidebar::PlanningSidebar(ContentPlannerState& state, DeleteButtonFactory
                                            TextStyle::caption, true, this));
     setMinimumWidth(235);
     setMaximumWidth(320);
-    connect(&state, &ContentPlannerState::changed, this, &PlanningSidebar::scheduleRefresh);
+    connect(&state, &ContentPlannerState::changed, this, [this] { m_refresh.schedule(); });
     refresh();
 }
 
@@ -171,20 +171,9 @@ QList<PlannerPostRow*> PlanningSidebar::rows() const
     return result;
 }
 
-void PlanningSidebar::scheduleRefresh()
-{
-    if (m_refreshPending)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_refreshPending)
-            refresh();
-    });
-}
-
 void PlanningSidebar::refresh()
 {
-    m_refreshPending = false;
+    m_refresh.cancel();
     const bool readOnly = m_state.store().readOnly();
     m_plan->sync();
     m_filter->sync();

@@ -2,6 +2,8 @@
 
 #include "planner/ContentPost.h"
 
+#include "planner/ui/CoalescedRefresh.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -74,7 +76,6 @@ public:
     QList<PlannerPostRow*> rows() const;
 
 private:
-    void scheduleRefresh();
     void fillList(const QList<ContentPost>& posts);
     void selectionChanged();
 
@@ -93,5 +94,5 @@ private:
     QListWidget* m_list = nullptr;
     QList<ContentPost> m_listed;
     bool m_filling = false;
-    bool m_refreshPending = false;
+    CoalescedRefresh m_refresh{this, [this] { refresh(); }};
 };
