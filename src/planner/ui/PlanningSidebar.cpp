@@ -152,6 +152,12 @@ PlanningSidebar::PlanningSidebar(ContentPlannerState& state, DeleteButtonFactory
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSpacing(2);
+    // A faint accent under the selected row keeps its secondary lines readable.
+    QPalette selection = m_list->palette();
+    QColor fill = brand();
+    fill.setAlphaF(0.2f);
+    selection.setColor(QPalette::Highlight, fill);
+    m_list->setPalette(selection);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &PlanningSidebar::selectionChanged);
     column->addWidget(m_list, 1);
 

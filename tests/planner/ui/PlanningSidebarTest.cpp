@@ -1,10 +1,16 @@
+#include "planner/ui/CalendarWorkspace.h"
+#include "planner/ui/ContentPlannerView.h"
 #include "planner/ui/EmptyState.h"
+#include "planner/ui/MonthGrid.h"
 #include "planner/ui/PlannerPickers.h"
+#include "planner/ui/PlannerRowButton.h"
 #include "planner/ui/PlannerWorkspace.h"
 #include "planner/ui/PlanningSidebar.h"
 #include "planner/ui/PostDeleteButton.h"
 
 #include "PlannerWorkspaceFixture.h"
+
+#include "base/FileDialogs.h"
 
 #include "support/ScreenGrab.h"
 
@@ -166,4 +172,26 @@ TEST_F(PlanningSidebarView, AReadOnlyPlanTurnsOffOnlyTheWritingButtons)
     EXPECT_TRUE(workspace->sidebar()->list()->isEnabled());
     QTest::mouseClick(workspace->emptyState()->newPostButton(), Qt::LeftButton);
     EXPECT_FALSE(state->startingPost());
+}
+
+TEST_F(PlanningSidebarView, ThePostsScreenHostsBothLayoutsUnderItsToolbar)
+{
+    const ContentPost teaser = postOn(QStringLiteral("2025-03-20"), QStringLiteral("Teaser"));
+    auto* screen = new ContentPlannerView(*content, *store, CreationActions{}, std::make_shared<FakeFileDialogs>(),
+                                          clock, uuids);
+    show(screen, QSize(1180, 820));
+    PlannerWorkspace* workspace = screen->findChild<PlannerWorkspace*>();
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->currentWidget(), workspace->calendar());
+    saveScreen(*screen, QStringLiteral("calendar"));
+
+    // A chip leaves the calendar for the agenda with its post selected.
+    CalendarDay* day = workspace->calendar()->grid()->day(QStringLiteral("2025-03-20"));
+    ASSERT_TRUE(day);
+    QTest::mouseClick(day->chips().first()->openButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(workspace->currentWidget(), workspace->agenda());
+    EXPECT_EQ(screen->state().selectedPostID(), teaser.id);
+    ASSERT_EQ(workspace->sidebar()->list()->selectedItems().size(), 1);
+    saveScreen(*screen, QStringLiteral("agenda"));
 }
