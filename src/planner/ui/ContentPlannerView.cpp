@@ -47,12 +47,14 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().separator.name()));
     layout->addWidget(divider);
 
-    m_workspace = new QVBoxLayout;
+    auto* workspace = new QWidget(this);
+    m_workspace = new QVBoxLayout(workspace);
     m_workspace->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_workspace, 1);
-    m_workspace->addWidget(new PlannerWorkspace(*m_state, creations, FileTrash::system(), this));
+    m_workspace->addWidget(new PlannerWorkspace(*m_state, creations, FileTrash::system(), workspace), 1);
+    layout->addWidget(workspace, 1);
 
     connect(m_state.get(), &ContentPlannerState::changed, this, &ContentPlannerView::refresh);
     connect(&m_store, &ContentStore::errorChanged, this, &ContentPlannerView::refresh);
@@ -91,11 +93,15 @@ ContentPostStart* ContentPlannerView::openChooser(const ContentPost& post, bool 
     };
     auto* sheet = new ContentPostStart(m_store, m_creations, std::move(setup), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [state, media] {
-        if (media)
+    // A closed sheet is gone at once, so the next draft gets a sheet of its own.
+    connect(sheet, &QDialog::finished, this, [this, state, media] {
+        if (media) {
+            m_mediaSheet = nullptr;
             state->setChoosingMediaPost(std::nullopt);
-        else
+        } else {
+            m_startSheet = nullptr;
             state->setStartingPost(std::nullopt);
+        }
     });
     sheet->open();
     return sheet;

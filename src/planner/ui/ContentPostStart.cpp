@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +41,6 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(20);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     m_back = new QPushButton(this);
@@ -73,7 +75,6 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_projectScroll->setFrameShape(QFrame::NoFrame);
     m_projectScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_projectScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_projectScroll->setMaximumHeight(320);
     m_projectList = new QWidget(m_projectScroll);
     m_projectLayout = new QVBoxLayout(m_projectList);
     m_projectLayout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +143,24 @@ void ContentPostStart::refresh()
     m_choices->setVisible(!listing);
     m_error->setVisible(state.error().has_value());
     m_error->setText(state.error().value_or(QString()));
+    fitHeight();
+}
+
+void ContentPostStart::fitHeight()
+{
+    // Wrapped details need the height they take at the sheet's width; the project list grows up
+    // to its limit, then scrolls.
+    const int inner = ContentPostStartState::sheetWidth - 48;
+    const int listWidth = inner - m_projectScroll->verticalScrollBar()->sizeHint().width();
+    m_projectLayout->invalidate();
+    const int listHeight = m_projectLayout->hasHeightForWidth() ? m_projectLayout->totalHeightForWidth(listWidth)
+                                                                : m_projectList->sizeHint().height();
+    m_projectScroll->setFixedHeight(std::min(listHeight, projectListMaximumHeight));
+    layout()->invalidate();
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ContentPostStartState::sheetWidth)
+                                                     : sizeHint().height();
+    resize(ContentPostStartState::sheetWidth, height);
 }
 
 void ContentPostStart::rebuildChoices()
@@ -194,7 +213,6 @@ void ContentPostStart::rebuildChoices()
             addChoice(m_projectLayout, project.title, ContentPostStartState::projectDetail(project.updated),
                       icon(project.kind), [intents, project] { intents->continueProject(project); });
         }
-        m_projectLayout->addStretch(1);
         break;
     }
 }
@@ -205,6 +223,9 @@ ContentChoiceRow* ContentPostStart::addChoice(QVBoxLayout* layout, const QString
     auto* row = new ContentChoiceRow(title, detail, symbol, layout->parentWidget());
     connect(row, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     layout->addWidget(row);
+    // The text styles come from the style sheet: the row measures its wrapped detail with them.
+    row->ensurePolished();
+    row->show();
     m_rows.append(row);
     return row;
 }
