@@ -10,6 +10,7 @@
 #include "app/ui/AppStyle.h"
 
 #include "support/ScreenGrab.h"
+#include "support/WidgetLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -198,4 +199,23 @@ TEST_F(CalendarWorkspaceView, AReadOnlyPlanKeepsBrowsingButNotWriting)
     QTest::mouseClick(workspace->nextButton(), Qt::LeftButton);
     EXPECT_EQ(state->selectedDay(), QStringLiteral("2025-04-01"));
     EXPECT_FALSE(state->startingPost());
+}
+
+TEST_F(CalendarWorkspaceView, AChipsTrashButtonDeletesTheDraftAndTheGridFollows)
+{
+    postOn(QStringLiteral("2025-03-20"), QStringLiteral("Keep me"));
+    const ContentPost doomed = postOn(QStringLiteral("2025-03-20"), QStringLiteral("Delete me"));
+    CalendarWorkspace* workspace = showWorkspace();
+    PostDeleteButton* trashButton = workspace->grid()->day(QStringLiteral("2025-03-20"))->chips()[0]->deleteButton();
+    ASSERT_EQ(trashButton->post().id, doomed.id);
+    QTest::mouseClick(trashButton, Qt::LeftButton);
+    ASSERT_TRUE(trashButton->confirmation());
+    QTest::mouseClick(buttonNamed(*trashButton->confirmation(), QStringLiteral("Delete draft · keep media")),
+                      Qt::LeftButton);
+    EXPECT_FALSE(content->post(doomed.id));
+    EXPECT_TRUE(trash.trashed().isEmpty());
+    settle();
+    const QList<CalendarPostChip*> chips = workspace->grid()->day(QStringLiteral("2025-03-20"))->chips();
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_EQ(chips[0]->post().title, QStringLiteral("Keep me"));
 }
