@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPostStart.h"
 
 #include "planner/ui/ContentChoiceRow.h"
+#include "planner/ui/ContentViews.h"
 
 #include "library/CreationStore.h"
 
@@ -16,19 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-QLabel* plainLabel(const QString& text, AppStyle::TextStyle style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppStyle::setTextStyle(label, style);
-    return label;
-}
-
-} // namespace
 
 ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations, ContentPostStartState::Setup setup,
                                    QWidget* parent)
@@ -50,7 +38,7 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_back->setFlat(true);
     connect(m_back, &QPushButton::clicked, m_state.get(), &ContentPostStartState::back);
     header->addWidget(m_back);
-    m_title = plainLabel({}, AppStyle::TextStyle::title2, this);
+    m_title = ContentViews::label({}, AppStyle::TextStyle::title2, this);
     m_title->setWordWrap(false);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     header->addWidget(m_title);
@@ -67,7 +55,7 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_choiceLayout->setSpacing(10);
     layout->addWidget(m_choices);
 
-    m_noProjects = plainLabel({}, AppStyle::TextStyle::body, this);
+    m_noProjects = ContentViews::label({}, AppStyle::TextStyle::body, this);
     AppStyle::setSecondary(m_noProjects);
     layout->addWidget(m_noProjects);
     m_projectScroll = new QScrollArea(this);
@@ -82,11 +70,11 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_projectScroll->setWidget(m_projectList);
     layout->addWidget(m_projectScroll);
 
-    m_error = plainLabel({}, AppStyle::TextStyle::callout, this);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().warning.name()));
+    m_error = ContentViews::label({}, AppStyle::TextStyle::callout, this);
+    ContentViews::setWarning(m_error);
     layout->addWidget(m_error);
 
-    QLabel* note = plainLabel(ContentPostStartState::note(), AppStyle::TextStyle::caption, this);
+    QLabel* note = ContentViews::label(ContentPostStartState::note(), AppStyle::TextStyle::caption, this);
     AppStyle::setSecondary(note);
     layout->addWidget(note);
 
