@@ -3,6 +3,54 @@
 #include "app/ui/SymbolIcons.h"
 
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTextLayout>
+
+LineLimitedLabel::LineLimitedLabel(const QString& text, int lines, QWidget* parent)
+    : QLabel(parent)
+    , m_text(text)
+    , m_lines(lines)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setText(text);
+}
+
+void LineLimitedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit(event->size().width());
+}
+
+void LineLimitedLabel::fit(int width)
+{
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastStart = 0;
+    int lines = 0;
+    bool more = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines == m_lines) {
+            more = true;
+            break;
+        }
+        lastStart = line.textStart();
+        ++lines;
+    }
+    layout.endLayout();
+    QString shown = m_text;
+    if (more) {
+        const QString rest = m_text.mid(lastStart).simplified();
+        shown = m_text.left(lastStart) + fontMetrics().elidedText(rest, Qt::ElideRight, width);
+    }
+    if (shown != text())
+        setText(shown);
+}
 
 namespace PlannerLabels {
 

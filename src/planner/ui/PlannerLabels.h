@@ -7,12 +7,31 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QString>
 
 #include <optional>
 
-class QLabel;
 class QWidget;
+
+// A word-wrapped plain-text label of at most a number of lines; the last one ends in an ellipsis
+// when the text needs more. text() is the shown text, fullText() the whole.
+class LineLimitedLabel final : public QLabel {
+    Q_OBJECT
+public:
+    LineLimitedLabel(const QString& text, int lines, QWidget* parent = nullptr);
+
+    const QString& fullText() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit(int width);
+
+    QString m_text;
+    int m_lines;
+};
 
 // The small pieces the planner's calendar, day card and post list share: plain-text labels in the
 // design's text styles, the kind symbols and the lines that describe a post.

@@ -8,6 +8,7 @@
 #include "planner/ContentPlannerState.h"
 #include "planner/ContentStore.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,12 +39,8 @@ PlannerPostRow::PlannerPostRow(const ContentPost& post, const QDateTime& now, Po
     column->setContentsMargins(0, 6, trailingPadding, 6);
     column->setSpacing(5);
 
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setText(post.title);
+    m_title = new LineLimitedLabel(post.title, 2, this);
     m_title->setFont(PlannerLabels::font(13, QFont::DemiBold, post.isFullyPosted()));
-    m_title->setWordWrap(true);
-    m_title->setMaximumHeight(m_title->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(m_title);
 
     auto* details = new QHBoxLayout;
@@ -159,6 +156,7 @@ PlanningSidebar::PlanningSidebar(ContentPlannerState& state, DeleteButtonFactory
     selection.setColor(QPalette::Highlight, fill);
     m_list->setPalette(selection);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &PlanningSidebar::selectionChanged);
+    m_list->viewport()->installEventFilter(this);
     column->addWidget(m_list, 1);
 
     column->addWidget(PlannerLabels::label(QStringLiteral("Saved on this computer. Dates are a plan."),
@@ -227,10 +225,31 @@ void PlanningSidebar::fillList(const QList<ContentPost>& posts)
         PostDeleteButton* button = m_deleteButton ? m_deleteButton(post, nullptr) : nullptr;
         auto* row = new PlannerPostRow(post, now, button);
         row->setContentsMargins(8, 0, 4, 0);
-        item->setSizeHint(row->sizeHint());
         m_list->setItemWidget(item, row);
     }
+    fitRows();
     m_filling = false;
+}
+
+void PlanningSidebar::fitRows()
+{
+    // Rows take the list's width, and their height for it: a long title wraps instead of widening
+    // the row past the list.
+    const int width = std::max(0, m_list->viewport()->width() - 2 * m_list->spacing());
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        QWidget* row = m_list->itemWidget(item);
+        const int height = row->layout()->hasHeightForWidth() ? row->layout()->totalHeightForWidth(width)
+                                                               : row->sizeHint().height();
+        item->setSizeHint(QSize(width, height));
+    }
+}
+
+bool PlanningSidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        fitRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlanningSidebar::selectionChanged()

@@ -10,6 +10,7 @@
 
 class ContentPlannerState;
 class FilterPicker;
+class LineLimitedLabel;
 class PlanPicker;
 class PostDeleteButton;
 class QLabel;
@@ -29,7 +30,7 @@ public:
                    QWidget* parent = nullptr);
 
     const ContentPost& post() const { return m_post; }
-    QLabel* titleLabel() const { return m_title; }
+    LineLimitedLabel* titleLabel() const { return m_title; }
     QLabel* dayLabel() const { return m_day; }
     QLabel* kindLabel() const { return m_kind; }
     // Null for a post without platforms.
@@ -41,7 +42,7 @@ protected:
 
 private:
     ContentPost m_post;
-    QLabel* m_title = nullptr;
+    LineLimitedLabel* m_title = nullptr;
     QLabel* m_day = nullptr;
     QLabel* m_kind = nullptr;
     QLabel* m_posted = nullptr;
@@ -75,8 +76,12 @@ public:
     // The row of each listed post, in list order.
     QList<PlannerPostRow*> rows() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillList(const QList<ContentPost>& posts);
+    void fitRows();
     void selectionChanged();
 
     ContentPlannerState& m_state;

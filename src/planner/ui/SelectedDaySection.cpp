@@ -93,12 +93,10 @@ PlannerRowButton* SelectedDaySection::row(const ContentPost& post, const QString
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    QLabel* title = PlannerLabels::label(post.title, TextStyle::callout, false, texts);
+    auto* title = new LineLimitedLabel(post.title, 2, texts);
     title->setObjectName(QStringLiteral("title"));
     title->setFont(PlannerLabels::font(AppStyle::font(TextStyle::callout).pixelSize(), QFont::DemiBold,
                                        post.isFullyPosted()));
-    title->setWordWrap(true);
-    title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(title);
     QLabel* destinations = PlannerLabels::label(PlannerLabels::destinationsLine(post), TextStyle::caption, true, texts);
     destinations->setObjectName(QStringLiteral("destinations"));

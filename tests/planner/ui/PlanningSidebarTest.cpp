@@ -2,6 +2,7 @@
 #include "planner/ui/ContentPlannerView.h"
 #include "planner/ui/EmptyState.h"
 #include "planner/ui/MonthGrid.h"
+#include "planner/ui/PlannerLabels.h"
 #include "planner/ui/PlannerPickers.h"
 #include "planner/ui/PlannerRowButton.h"
 #include "planner/ui/PlannerWorkspace.h"
@@ -50,12 +51,20 @@ TEST_F(PlanningSidebarView, RowsDescribeTheirPostsAndTheirSelectionIsThePlanners
                                        ContentDestination::youtube});
     content->markPosted(teaser.id, ContentDestination::instagram, true);
     const ContentPost idea = postOn(QStringLiteral("2025-03-22"), QStringLiteral("Lyric idea"), ContentKind::idea);
+    postOn(QStringLiteral("2025-03-25"), QStringLiteral("Behind the scenes of the night drive video shoot, part two"),
+           ContentKind::images, {ContentDestination::instagram});
     PlannerWorkspace* workspace = showAgenda();
     PlanningSidebar* sidebar = workspace->sidebar();
     EXPECT_EQ(workspace->currentWidget(), workspace->agenda());
-    EXPECT_EQ(sidebar->countLabel()->text(), QStringLiteral("2 posts · planned dates"));
+    EXPECT_EQ(sidebar->countLabel()->text(), QStringLiteral("3 posts · planned dates"));
     const QList<PlannerPostRow*> rows = sidebar->rows();
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 3);
+    // A long title takes two lines and the row grows to hold them.
+    EXPECT_GE(sidebar->list()->visualItemRect(sidebar->list()->item(2)).height(), rows[2]->sizeHint().height());
+    EXPECT_GT(rows[2]->titleLabel()->height(), rows[1]->titleLabel()->height());
+    EXPECT_TRUE(rows[2]->titleLabel()->text().endsWith(QChar(0x2026))) << "a third line ends the second in an ellipsis";
+    EXPECT_EQ(rows[2]->titleLabel()->fullText(),
+              QStringLiteral("Behind the scenes of the night drive video shoot, part two"));
     EXPECT_EQ(rows[0]->titleLabel()->text(), QStringLiteral("Teaser <i>cut</i>"));
     EXPECT_EQ(rows[0]->titleLabel()->textFormat(), Qt::PlainText);
     EXPECT_FALSE(rows[0]->titleLabel()->font().strikeOut());
