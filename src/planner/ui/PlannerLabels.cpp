@@ -17,6 +17,11 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, int lines, QWidget* pare
     setText(text);
 }
 
+int LineLimitedLabel::heightForWidth(int width) const
+{
+    return std::min(QLabel::heightForWidth(width), fontMetrics().lineSpacing() * m_lines);
+}
+
 void LineLimitedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);

@@ -22,6 +22,7 @@ public:
     LineLimitedLabel(const QString& text, int lines, QWidget* parent = nullptr);
 
     const QString& fullText() const { return m_text; }
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
