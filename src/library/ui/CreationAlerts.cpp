@@ -1,33 +1,13 @@
 #include "library/ui/CreationAlerts.h"
 
-#include <QLabel>
+#include "app/ui/AppAlerts.h"
+
 #include <QPointer>
 #include <QPushButton>
 
 namespace CreationAlerts {
 
-namespace {
-
-constexpr int messageWidth = 340;
-
-QMessageBox* plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message,
-                      QMessageBox::StandardButtons buttons)
-{
-    auto* box = new QMessageBox(icon, title, {}, buttons, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(title);
-    box->setInformativeText(message);
-    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        informative->setTextFormat(Qt::PlainText);
-        // A sentence reads on a few wide lines, not a narrow column.
-        informative->setMinimumWidth(messageWidth);
-    }
-    return box;
-}
-
-} // namespace
+using AppAlerts::plainBox;
 
 QMessageBox* alert(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message,
                    std::function<void()> finished)

@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ui/ContentPostStart.h"
+#include "planner/ui/PlannerWorkspace.h"
 
 #include "planner/ContentStore.h"
 
@@ -8,6 +9,8 @@
 
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
+
+#include "base/FileTrash.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,12 +52,8 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
 
     auto* workspace = new QWidget(this);
     m_workspace = new QVBoxLayout(workspace);
-    m_workspace->setContentsMargins(28, 28, 28, 28);
-    QLabel* hint = AppStyle::styledLabel(QStringLiteral("Your content plans and their posts appear here."),
-                                       AppStyle::TextStyle::body, workspace);
-    hint->setAlignment(Qt::AlignCenter);
-    AppStyle::setSecondary(hint);
-    m_workspace->addWidget(hint, 1);
+    m_workspace->setContentsMargins(0, 0, 0, 0);
+    m_workspace->addWidget(new PlannerWorkspace(*m_state, creations, FileTrash::system(), workspace), 1);
     layout->addWidget(workspace, 1);
 
     connect(m_state.get(), &ContentPlannerState::changed, this, &ContentPlannerView::refresh);

@@ -15,6 +15,7 @@
 #include "base/DesktopServices.h"
 
 #include "support/ScreenGrab.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,14 +26,6 @@
 #include <QTest>
 
 namespace {
-
-QPushButton* buttonNamed(const QWidget& within, const QString& text)
-{
-    for (QPushButton* button : within.findChildren<QPushButton*>())
-        if (QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&")) == text)
-            return button;
-    return nullptr;
-}
 
 QStringList labelTexts(const QWidget& within)
 {

@@ -1,0 +1,90 @@
+#include "planner/ui/PostDeleteButton.h"
+
+#include "planner/ContentStore.h"
+
+#include "library/CreationStore.h"
+
+#include "app/ui/AppAlerts.h"
+#include "app/ui/SymbolIcons.h"
+
+#include "base/FileTrash.h"
+#include "base/UserFacingError.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+
+PostDeleteButton::PostDeleteButton(ContentStore& store, CreationStore& creations, const ContentPost& post,
+                                   FileTrash& trash, QWidget* parent)
+    : QToolButton(parent)
+    , m_store(store)
+    , m_creations(creations)
+    , m_post(post)
+    , m_trash(trash)
+{
+    setAutoRaise(true);
+    setIcon(SymbolIcons::icon(QStringLiteral("trash"), symbolSize));
+    setIconSize(QSize(symbolSize, symbolSize));
+    setToolTip(QStringLiteral("Delete draft"));
+    setAccessibleName(QStringLiteral("Delete ") + post.title);
+    setCursor(Qt::ArrowCursor);
+    // A post with any posting record was published and is never deleted here.
+    setEnabled(!store.readOnly() && post.posted.isEmpty());
+    connect(this, &QToolButton::clicked, this, &PostDeleteButton::confirm);
+}
+
+PostDeleteButton::~PostDeleteButton()
+{
+    delete m_confirmation;
+    delete m_errorAlert;
+}
+
+void PostDeleteButton::confirm()
+{
+    if (m_confirmation)
+        return;
+    QMessageBox* box = AppAlerts::plainBox(this, QMessageBox::Warning, QStringLiteral("Delete this draft?"),
+                                QStringLiteral("The draft will be removed. Original media and linked creations are kept."),
+                                QMessageBox::NoButton);
+    QPushButton* keepMedia = box->addButton(QStringLiteral("Delete draft · keep media"), QMessageBox::DestructiveRole);
+    // "&&" shows one ampersand rather than a mnemonic.
+    QPushButton* trashUnused =
+        box->addButton(QStringLiteral("Delete draft && trash unused exports"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box->addButton(QStringLiteral("Keep draft"), QMessageBox::RejectRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    m_confirmation = box;
+    connect(box, &QMessageBox::finished, this, [this, box, keepMedia, trashUnused] {
+        const QAbstractButton* chosen = box->clickedButton();
+        m_confirmation = nullptr;
+        if (chosen && chosen == keepMedia)
+            remove(false);
+        else if (chosen && chosen == trashUnused)
+            remove(true);
+    });
+    box->open();
+}
+
+void PostDeleteButton::remove(bool trashUnused)
+{
+    try {
+        // On success the store publishes the post's removal and the planner rebuilds without
+        // this button: nothing of it may be touched afterwards.
+        m_creations.deletePostKeepingMedia(m_post, m_store, trashUnused, m_trash);
+    } catch (const UserFacingError& error) {
+        showError(error.message());
+    }
+}
+
+void PostDeleteButton::showError(const QString& message)
+{
+    m_error = message;
+    QMessageBox* box =
+        AppAlerts::plainBox(this, QMessageBox::Warning, QStringLiteral("Could not delete draft"), message, QMessageBox::Ok);
+    m_errorAlert = box;
+    connect(box, &QMessageBox::finished, this, [this] {
+        m_error.reset();
+        m_errorAlert = nullptr;
+    });
+    box->open();
+}
