@@ -1,0 +1,106 @@
+#include "planner/ContentCampaignEditorState.h"
+
+#include "planner/ContentDates.h"
+#include "base/UserFacingError.h"
+#include "planner/ContentStore.h"
+
+#include <algorithm>
+
+ContentCampaignEditorState::ContentCampaignEditorState(ContentStore& store, ContentCampaign original,
+                                                       std::function<void(const ContentCampaign&)> onSave,
+                                                       QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_original(std::move(original))
+    , m_onSave(std::move(onSave))
+    , m_draft(m_original)
+{
+    connect(&m_store, &ContentStore::campaignsChanged, this, &ContentCampaignEditorState::changed);
+}
+
+QString ContentCampaignEditorState::heading() const
+{
+    const QList<ContentCampaign>& campaigns = m_store.campaigns();
+    const bool stored = std::any_of(campaigns.begin(), campaigns.end(),
+                                    [this](const ContentCampaign& campaign) { return campaign.id == m_draft.id; });
+    return stored ? QStringLiteral("Edit plan") : QStringLiteral("Create a plan");
+}
+
+QDate ContentCampaignEditorState::releaseTarget() const
+{
+    const QDate stored = hasReleaseTarget() ? ContentDates::calendarDate(*m_draft.song->targetReleaseDay) : QDate();
+    return stored.isValid() ? stored : ContentDates::calendarDate(m_store.today());
+}
+
+bool ContentCampaignEditorState::canSave() const
+{
+    return !m_store.readOnly();
+}
+
+void ContentCampaignEditorState::edit(const std::function<void(ContentCampaign&)>& change)
+{
+    ContentCampaign next = m_draft;
+    change(next);
+    if (next == m_draft)
+        return;
+    m_draft = std::move(next);
+    emit changed();
+}
+
+void ContentCampaignEditorState::setTitle(const QString& title)
+{
+    edit([&](ContentCampaign& plan) { plan.title = title; });
+}
+
+void ContentCampaignEditorState::setNotes(const QString& notes)
+{
+    edit([&](ContentCampaign& plan) { plan.notes = notes; });
+}
+
+void ContentCampaignEditorState::setReleaseTargetOn(bool on)
+{
+    edit([&](ContentCampaign& plan) {
+        if (!plan.song || plan.song->targetReleaseDay.has_value() == on)
+            return;
+        plan.song->targetReleaseDay = on ? std::optional<QString>(m_store.today()) : std::nullopt;
+    });
+}
+
+void ContentCampaignEditorState::setReleaseTarget(const QDate& date)
+{
+    edit([&](ContentCampaign& plan) {
+        if (plan.song && plan.song->targetReleaseDay && date.isValid())
+            plan.song->targetReleaseDay = ContentDates::dayString(date);
+    });
+}
+
+bool ContentCampaignEditorState::cancel()
+{
+    if (m_draft == m_original)
+        return true;
+    m_discard = true;
+    emit changed();
+    return false;
+}
+
+void ContentCampaignEditorState::keepEditing()
+{
+    if (!m_discard)
+        return;
+    m_discard = false;
+    emit changed();
+}
+
+bool ContentCampaignEditorState::save()
+{
+    try {
+        m_store.saveCampaign(m_draft);
+    } catch (const UserFacingError& refusal) {
+        m_error = refusal.message();
+        emit changed();
+        return false;
+    }
+    if (m_onSave)
+        m_onSave(m_draft);
+    return true;
+}

@@ -1,0 +1,280 @@
+#include "planner/ui/ContentPostEditorState.h"
+
+#include "library/CreationStore.h"
+
+#include "planner/ContentDates.h"
+#include "planner/ContentStore.h"
+
+#include "base/UserFacingError.h"
+
+#include <algorithm>
+
+ContentPostEditorState::ContentPostEditorState(ContentStore& store, CreationStore& creations, ContentPost post,
+                                               bool exportingCreation, std::function<void(const ContentPost&)> onSave,
+                                               QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_creations(creations)
+    , m_original(std::move(post))
+    , m_exporting(exportingCreation)
+    , m_onSave(std::move(onSave))
+    , m_draft(m_original)
+{
+    connect(&m_store, &ContentStore::postsChanged, this, &ContentPostEditorState::changed);
+    connect(&m_store, &ContentStore::campaignsChanged, this, &ContentPostEditorState::changed);
+}
+
+QString ContentPostEditorState::heading() const
+{
+    return m_store.post(m_draft.id) ? QStringLiteral("Edit draft") : QStringLiteral("New post");
+}
+
+QString ContentPostEditorState::titleHeading() const
+{
+    return m_draft.kind == ContentKind::video ? QStringLiteral("Video / post title") : QStringLiteral("Post title");
+}
+
+QString ContentPostEditorState::titlePlaceholder() const
+{
+    return m_draft.kind == ContentKind::video ? QStringLiteral("Title this video")
+                                              : QStringLiteral("Give this post a title");
+}
+
+QDate ContentPostEditorState::plannedDate() const
+{
+    const QDate stored = ContentDates::calendarDate(m_draft.plannedDay);
+    return stored.isValid() ? stored : ContentDates::calendarDate(m_store.today());
+}
+
+QString ContentPostEditorState::exportLabel() const
+{
+    if (m_prepared)
+        return attachedStatus();
+    return m_exportStatus.value_or(exportingStatus());
+}
+
+QString ContentPostEditorState::exportSymbol() const
+{
+    return m_prepared ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("film");
+}
+
+bool ContentPostEditorState::canSave() const
+{
+    return !m_store.readOnly() && (!m_exporting || m_prepared);
+}
+
+QString ContentPostEditorState::mediaButtonLabel() const
+{
+    return m_draft.attachments.isEmpty() ? QStringLiteral("Choose media…") : QStringLiteral("Change media…");
+}
+
+bool ContentPostEditorState::mediaButtonEnabled() const
+{
+    return !m_store.readOnly();
+}
+
+std::optional<QString> ContentPostEditorState::emptyMediaHint() const
+{
+    if (!m_draft.attachments.isEmpty())
+        return std::nullopt;
+    if (m_draft.kind == ContentKind::video)
+        return QStringLiteral("Choose the finished video. A cover image cannot be posted as a video.");
+    return QStringLiteral("Attach images or keep this as an idea until it is ready.");
+}
+
+bool ContentPostEditorState::showsVideoChoices() const
+{
+    return m_draft.kind == ContentKind::video && m_draft.videoVariants && !m_draft.videoVariants->isEmpty();
+}
+
+QList<ContentPostEditorState::VideoChoice> ContentPostEditorState::videoChoices() const
+{
+    QList<VideoChoice> choices;
+    for (const ContentAttachment& variant : m_draft.videoVariants.value_or(QList<ContentAttachment>{}))
+        choices.append({variant.id, variant.displayTitle(std::nullopt, m_draft.title) + QStringLiteral(" · ") + variant.name});
+    return choices;
+}
+
+std::optional<QUuid> ContentPostEditorState::videoChoice(ContentDestination destination) const
+{
+    if (m_draft.platformVideoIDs) {
+        const auto stored = m_draft.platformVideoIDs->constFind(rawValue(destination));
+        if (stored != m_draft.platformVideoIDs->constEnd())
+            return *stored;
+    }
+    if (!m_draft.videoVariants || m_draft.videoVariants->isEmpty())
+        return std::nullopt;
+    return m_draft.videoVariants->first().id;
+}
+
+void ContentPostEditorState::edit(const std::function<void(ContentPost&)>& change)
+{
+    ContentPost next = m_draft;
+    change(next);
+    if (next == m_draft)
+        return;
+    m_draft = std::move(next);
+    emit changed();
+}
+
+void ContentPostEditorState::setTitle(const QString& title)
+{
+    edit([&](ContentPost& post) { post.title = title; });
+}
+
+void ContentPostEditorState::setCampaignID(const QUuid& id)
+{
+    edit([&](ContentPost& post) { post.campaignID = id; });
+}
+
+void ContentPostEditorState::setPlannedDate(const QDate& date)
+{
+    edit([&](ContentPost& post) {
+        if (date.isValid())
+            post.plannedDay = ContentDates::dayString(date);
+    });
+}
+
+void ContentPostEditorState::setKind(ContentKind kind)
+{
+    if (!formatEnabled())
+        return;
+    edit([&](ContentPost& post) { post.kind = kind; });
+}
+
+void ContentPostEditorState::setDestination(ContentDestination destination, bool on)
+{
+    edit([&](ContentPost& post) {
+        if (!on)
+            post.destinations.removeAll(destination);
+        else if (!post.destinations.contains(destination))
+            post.destinations.append(destination);
+    });
+}
+
+void ContentPostEditorState::setCaption(const QString& caption)
+{
+    edit([&](ContentPost& post) { post.caption = caption; });
+}
+
+void ContentPostEditorState::setFollowsCaption(ContentDestination destination, bool follows)
+{
+    edit([&](ContentPost& post) { post.followCaption(follows, destination); });
+}
+
+void ContentPostEditorState::setPlatformCaption(ContentDestination destination, const QString& caption)
+{
+    edit([&](ContentPost& post) { post.setCaption(caption, destination); });
+}
+
+void ContentPostEditorState::setNotes(const QString& notes)
+{
+    edit([&](ContentPost& post) { post.notes = notes; });
+}
+
+void ContentPostEditorState::setOfferDependent(bool dependent)
+{
+    edit([&](ContentPost& post) { post.offerDependent = dependent; });
+}
+
+void ContentPostEditorState::move(const QUuid& id, int step)
+{
+    edit([&](ContentPost& post) {
+        const auto found = std::find_if(post.attachments.begin(), post.attachments.end(),
+                                        [&](const ContentAttachment& file) { return file.id == id; });
+        if (found == post.attachments.end())
+            return;
+        const qsizetype index = found - post.attachments.begin();
+        const qsizetype other = index + step;
+        if (other >= 0 && other < post.attachments.size())
+            post.attachments.swapItemsAt(index, other);
+    });
+}
+
+void ContentPostEditorState::moveEarlier(const QUuid& id)
+{
+    move(id, -1);
+}
+
+void ContentPostEditorState::moveLater(const QUuid& id)
+{
+    move(id, 1);
+}
+
+void ContentPostEditorState::removeReference(const ContentAttachment& file)
+{
+    edit([&](ContentPost& post) { post.detachMedia(file); });
+}
+
+void ContentPostEditorState::chooseVideo(ContentDestination destination, const QUuid& id)
+{
+    edit([&](ContentPost& post) {
+        if (!post.platformVideoIDs)
+            post.platformVideoIDs.emplace();
+        post.platformVideoIDs->insert(rawValue(destination), id);
+        if (post.detachedMediaDestinations)
+            post.detachedMediaDestinations->remove(rawValue(destination));
+    });
+}
+
+void ContentPostEditorState::replaceDraft(const ContentPost& post)
+{
+    edit([&](ContentPost& draft) { draft = post; });
+}
+
+void ContentPostEditorState::setPreparedMedia(const std::optional<ContentPost>& prepared)
+{
+    if (prepared == m_prepared)
+        return;
+    m_prepared = prepared;
+    if (m_exporting && m_prepared)
+        m_draft.attachExportMedia(*m_prepared);
+    emit changed();
+}
+
+void ContentPostEditorState::setExportStatus(const std::optional<QString>& status)
+{
+    if (status == m_exportStatus)
+        return;
+    m_exportStatus = status;
+    emit changed();
+}
+
+bool ContentPostEditorState::cancel()
+{
+    if (m_draft == m_original)
+        return true;
+    m_discard = true;
+    emit changed();
+    return false;
+}
+
+void ContentPostEditorState::keepEditing()
+{
+    if (!m_discard)
+        return;
+    m_discard = false;
+    emit changed();
+}
+
+bool ContentPostEditorState::save()
+{
+    if (!canSave())
+        return false;
+    try {
+        if (m_draft.attachments != m_original.attachments || m_draft.videoVariants != m_original.videoVariants) {
+            // Keeps every file the post had in the library's saved media, even one whose reference went.
+            QList<ContentAttachment> kept = m_original.attachments;
+            kept.append(m_original.videoVariants.value_or(QList<ContentAttachment>{}));
+            m_creations.retainMedia(kept, m_store);
+        }
+        m_store.savePost(m_draft);
+    } catch (const UserFacingError& refusal) {
+        m_error = refusal.message();
+        emit changed();
+        return false;
+    }
+    if (m_onSave)
+        m_onSave(m_draft);
+    return true;
+}
