@@ -182,6 +182,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     for (const ContentKind kind : allCases<ContentKind>()) {
         QPushButton* segment = plainButton(::label(kind), formWidget);
         segment->setCheckable(true);
+        segment->setProperty("segment", true);
         formats->addButton(segment);
         formatRow->addWidget(segment);
         m_formats.append(segment);
@@ -219,7 +220,9 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     connect(m_cancel, &QPushButton::clicked, this, &ContentPostEditor::reject);
     footer->addWidget(m_cancel);
     footer->addStretch(1);
-    footer->addWidget(secondary(QStringLiteral("Nothing publishes when you save."), AppStyle::TextStyle::caption, this));
+    QLabel* nothingPublishes = secondary(QStringLiteral("Nothing publishes when you save."), AppStyle::TextStyle::caption, this);
+    nothingPublishes->setWordWrap(false);
+    footer->addWidget(nothingPublishes);
     footer->addSpacing(8);
     m_save = plainButton(QStringLiteral("Save draft"), this);
     m_save->setProperty("accent", true);

@@ -22,3 +22,8 @@ void ContentTextEditor::setText(const QString& text)
     const QSignalBlocker quiet(this);
     setPlainText(text);
 }
+
+QSize ContentTextEditor::sizeHint() const
+{
+    return {QPlainTextEdit::sizeHint().width(), minimumHeight()};
+}

@@ -15,6 +15,9 @@ public:
     // Shows the text unless it already does, keeping the cursor and the undo history while typing.
     void setText(const QString& text);
 
+    // As high as the minimum; the layout may give more.
+    QSize sizeHint() const override;
+
 signals:
     // Every change the artist makes.
     void edited(const QString& text);

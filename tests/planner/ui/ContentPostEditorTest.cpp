@@ -245,6 +245,8 @@ TEST_F(PostEditorView, PlatformCaptionsAndVideoPickersFollowTheTickOrder)
     click(sheet, sheet.platformBox(ContentDestination::youtube));
     EXPECT_EQ(youtube.caption->toPlainText(), QStringLiteral("New single out Friday #shorts"));
     EXPECT_EQ(youtube.video->currentText(), QStringLiteral("Square · Square.mp4"));
+    QCoreApplication::processEvents();
+    sheet.form()->ensureWidgetVisible(youtube.caption);
     saveScreen(sheet);
 }
 
