@@ -9,11 +9,7 @@
 #include "base/LocaleSearch.h"
 #include "base/UserFacingError.h"
 
-#include <QLocale>
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
 
 #include <algorithm>
 #include <exception>
@@ -306,19 +302,7 @@ QString CreationWorkspaceState::summary(const CreationProject& project)
 QString CreationWorkspaceState::edited(const QDateTime& updated, const QString& locale,
                                        const std::optional<QTimeZone>& zone)
 {
-    const QString prefix = QStringLiteral("Edited ");
-    if (!updated.isValid())
-        return prefix;
-    const QString name = locale.isEmpty() ? QLocale().name() : locale;
-    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kMedium, icu::DateFormat::kShort, icu::Locale(name.toUtf8().constData())));
-    if (!formatter)
-        return prefix + QLocale(name).toString(updated.toLocalTime(), QLocale::ShortFormat);
-    if (zone)
-        formatter->adoptTimeZone(icu::TimeZone::createTimeZone(IcuText::toIcu(QString::fromUtf8(zone->id()))));
-    icu::UnicodeString text;
-    formatter->format(IcuText::toUDate(updated), text);
-    return prefix + IcuText::fromIcu(text);
+    return QStringLiteral("Edited ") + IcuText::localeDate(updated, locale, zone, true);
 }
 
 std::optional<QString> CreationWorkspaceState::graphicCoverFile(const CreationProject& project)

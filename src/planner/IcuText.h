@@ -10,6 +10,7 @@
 #include <unicode/utypes.h>
 
 #include <cmath>
+#include <optional>
 
 namespace IcuText {
 
@@ -33,5 +34,11 @@ inline QDateTime fromUDate(UDate date)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(date)), QTimeZone::utc());
 }
+
+// The date in the locale's abbreviated style ("Jan 2, 2025" in en_US), with the time in its
+// short style when asked; in the user's locale when the name is empty and the system's time zone
+// when none is given.
+QString localeDate(const QDateTime& date, const QString& locale = {}, const std::optional<QTimeZone>& zone = std::nullopt,
+                   bool withTime = false);
 
 } // namespace IcuText

@@ -12,6 +12,7 @@
 #include "library/ui/CreationEditorSurfaces.h"
 #include "library/ui/CreationWorkspace.h"
 #include "library/ui/CreatorEditorWindow.h"
+#include "planner/ui/ContentPlannerView.h"
 #include "session/ArtistSession.h"
 #include "session/ui/ArtistMusicPicker.h"
 #include "session/ui/ArtistSongPlanPicker.h"
@@ -45,11 +46,9 @@ ArtistWorkspace::ArtistWorkspace(ArtistSession& session, std::shared_ptr<ArtistL
 
     m_splitter->addWidget(makeSidebar());
     m_detail = new QStackedWidget(m_splitter);
-    m_posts = ArtistShellViews::placeholder(
-        QStringLiteral("Posts"), QStringLiteral("Your content plans and their posts appear here."), m_detail);
     m_web = makeWebArea();
-    m_detail->addWidget(m_posts);
     m_detail->addWidget(m_web);
+    showPlanner();
     m_splitter->addWidget(m_detail);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -190,7 +189,8 @@ void ArtistWorkspace::refresh()
         row.value()->setChecked(row.key() == area);
     switch (area) {
     case ArtistArea::posts:
-        m_detail->setCurrentWidget(m_posts);
+        showPlanner();
+        m_detail->setCurrentWidget(m_planner);
         break;
     case ArtistArea::create:
         break;
@@ -202,6 +202,35 @@ void ArtistWorkspace::refresh()
     }
     showCreateArea();
     presentSheets();
+}
+
+ContentPlannerView* ArtistWorkspace::planner() const
+{
+    return m_planner;
+}
+
+void ArtistWorkspace::showPlanner()
+{
+    ArtistWorkspaceState* state = m_state.get();
+    if (m_planner && m_plannerPostID != state->postID()) {
+        m_detail->removeWidget(m_planner);
+        m_planner->hide();
+        m_planner->deleteLater();
+        m_planner = nullptr;
+    }
+    if (!m_planner) {
+        ArtistLibrary& library = state->library();
+        m_planner = new ContentPlannerView(library.content(), library.creations(), state->actions(), m_fileDialogs,
+                                           Clock::system(), UuidSource::system(), m_detail);
+        m_plannerPostID = state->postID();
+        ContentPlannerState& planner = m_planner->state();
+        planner.setSongPlanActions([state] { state->createSongPlan(); },
+                                   [state](const ContentCampaign& plan) { state->linkPlanSong(plan); });
+        planner.setInitialCampaignID(state->campaignID());
+        planner.setInitialPostID(state->postID());
+        m_detail->addWidget(m_planner);
+    }
+    m_planner->state().setInitialCampaignID(state->campaignID());
 }
 
 void ArtistWorkspace::showCreateArea()

@@ -6,12 +6,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QUuid>
+
 #include <memory>
+#include <optional>
 
 class ArtistLibrary;
 class FileDialogs;
 class ArtistSession;
 class ArtistWorkspaceState;
+class ContentPlannerView;
 class CreationWorkspace;
 class DesktopServices;
 class QDialog;
@@ -22,7 +26,7 @@ class QSplitter;
 class QStackedWidget;
 
 // The signed-in workspace of one account: the sidebar of areas and account actions beside the
-// selected area. Posts shows a placeholder until its screen is built into the shell, Create the
+// selected area. Posts shows the planner (made anew for each post it is asked to show), Create the
 // creation library (made anew each time the area is shown); My music and My albums show the
 // session's music web view.
 class ArtistWorkspace final : public QWidget {
@@ -34,6 +38,7 @@ public:
 
     ArtistWorkspaceState& state() const { return *m_state; }
     QSplitter& splitter() const { return *m_splitter; }
+    ContentPlannerView* planner() const;
 
     static constexpr int sidebarMinimumWidth = 210;
     static constexpr int sidebarIdealWidth = 230;
@@ -49,6 +54,8 @@ private:
     void presentSheets();
     // The Create area while it is selected; leaving the area lets its editor leave.
     void showCreateArea();
+    // The planner on the workspace's post and plan targets; a new post target builds a new one.
+    void showPlanner();
 
     std::unique_ptr<ArtistWorkspaceState> m_state;
     std::shared_ptr<DesktopServices> m_desktop;
@@ -56,7 +63,8 @@ private:
     std::shared_ptr<FileDialogs> m_fileDialogs;
     QSplitter* m_splitter = nullptr;
     QStackedWidget* m_detail = nullptr;
-    QWidget* m_posts = nullptr;
+    QPointer<ContentPlannerView> m_planner;
+    std::optional<QUuid> m_plannerPostID;
     QWidget* m_web = nullptr;
     QLabel* m_webTitle = nullptr;
     QMap<ArtistArea, QPushButton*> m_rows;
