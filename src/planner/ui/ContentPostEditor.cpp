@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPostEditor.h"
 
 #include "planner/ui/ContentPostEditorState.h"
+#include "planner/ui/ContentPostStart.h"
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
 
@@ -367,21 +368,40 @@ void ContentPostEditor::setExportStatus(const std::optional<QString>& status)
     m_state->setExportStatus(status);
 }
 
+void ContentPostEditor::setChooserSupport(CreationActions actions, std::shared_ptr<FileDialogs> fileDialogs)
+{
+    m_actions = std::move(actions);
+    m_fileDialogs = std::move(fileDialogs);
+}
+
 void ContentPostEditor::chooseMedia()
 {
-    if (!m_chooser)
+    if (m_chooser)
         return;
     QPointer<ContentPostEditor> editor(this);
-    m_chooser(
-        this, m_state->draft(),
-        [editor](const ContentPost& post) {
-            if (editor)
+    ContentPostStartState::Setup setup{
+        .draft = m_state->draft(),
+        .preservePostDetails = true,
+        .ready =
+            [editor](const ContentPost& post) {
+                if (!editor)
+                    return;
                 editor->m_state->replaceDraft(post);
-        },
-        [editor] {
-            if (editor)
-                editor->done(QDialog::Rejected);
-        });
+                if (editor->m_chooser)
+                    editor->m_chooser->dismiss();
+            },
+        // The chooser closed itself and takes the artist into Create.
+        .leaveEditor =
+            [editor] {
+                if (editor)
+                    editor->done(QDialog::Rejected);
+            },
+        .actions = m_actions,
+        .fileDialogs = m_fileDialogs,
+    };
+    m_chooser = new ContentPostStart(m_state->store(), m_state->creations(), std::move(setup), this);
+    m_chooser->setAttribute(Qt::WA_DeleteOnClose);
+    m_chooser->open();
 }
 
 void ContentPostEditor::refresh()

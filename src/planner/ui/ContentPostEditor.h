@@ -1,6 +1,9 @@
 #pragma once
 
+#include "planner/ui/ContentPostStart.h"
 #include "planner/ui/PostDraftEditor.h"
+
+#include "library/CreationActions.h"
 
 #include "planner/ContentDestination.h"
 #include "planner/ContentPost.h"
@@ -14,9 +17,11 @@
 #include <memory>
 
 class ContentPostEditorState;
+
 class ContentStore;
 class ContentTextEditor;
 class CreationStore;
+class FileDialogs;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -43,20 +48,15 @@ public:
     static constexpr int sheetHeight = 710;
     static QString discardTitle() { return QStringLiteral("Discard these draft changes?"); }
 
-    // Opens the chooser over the editor in media mode with the current draft; it hands a new draft
-    // to `ready`, or calls `leaveEditor` after closing itself when it takes the artist elsewhere.
-    using MediaChooser = std::function<void(QWidget* editor, const ContentPost& draft,
-                                            std::function<void(const ContentPost&)> ready,
-                                            std::function<void()> leaveEditor)>;
-
     ContentPostEditor(ContentStore& store, CreationStore& creations, const ContentPost& post, bool exportingCreation,
                       std::function<void(const ContentPost&)> onSave, QWidget* parent = nullptr);
     ~ContentPostEditor() override;
 
     void setPreparedMedia(const std::optional<ContentPost>& prepared) override;
     void setExportStatus(const std::optional<QString>& status) override;
-    // Replaces the new-post chooser that "Choose media…" opens.
-    void setMediaChooser(MediaChooser chooser) { m_chooser = std::move(chooser); }
+    // What the new-post chooser that "Choose media…" opens may ask of the workspace, and its file
+    // panels. Without them the chooser's create and continue do nothing and attach picks nothing.
+    void setChooserSupport(CreationActions actions, std::shared_ptr<FileDialogs> fileDialogs);
 
     // One row of the media section.
     struct MediaRow {
@@ -102,6 +102,8 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* saveButton() const { return m_save; }
     QMessageBox* discardQuestion() const { return m_question; }
+    // The new-post chooser in media mode while it is open.
+    ContentPostStart* mediaChooser() const { return m_chooser; }
 
     // Escape and the Cancel button: closes an unchanged draft, else asks first.
     void reject() override;
@@ -119,7 +121,9 @@ private:
     void refreshPlans();
 
     std::unique_ptr<ContentPostEditorState> m_state;
-    MediaChooser m_chooser;
+    CreationActions m_actions;
+    std::shared_ptr<FileDialogs> m_fileDialogs;
+    QPointer<ContentPostStart> m_chooser;
     QLabel* m_heading = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_exportRow = nullptr;

@@ -1,6 +1,11 @@
+#include "planner/ui/ContentChoiceRow.h"
+#include "planner/ui/ContentPlannerView.h"
 #include "planner/ui/ContentPostEditor.h"
 #include "planner/ui/ContentPostEditorState.h"
+#include "planner/ui/ContentPostStart.h"
 #include "planner/ui/ContentTextEditor.h"
+
+#include "base/FileDialogs.h"
 
 #include "library/CreationLibraryFixture.h"
 
@@ -56,6 +61,14 @@ void click(ContentPostEditor& sheet, QWidget* control)
     sheet.form()->ensureWidgetVisible(control);
     const bool box = qobject_cast<QCheckBox*>(control);
     QTest::mouseClick(control, Qt::LeftButton, {}, box ? QPoint(8, control->height() / 2) : QPoint());
+}
+
+ContentChoiceRow* row(const ContentPostStart& chooser, const QString& title)
+{
+    for (ContentChoiceRow* choice : chooser.choiceRows())
+        if (choice->title() == title)
+            return choice;
+    return nullptr;
 }
 
 class PostEditorView : public CreationLibraryTest {
@@ -334,4 +347,94 @@ TEST_F(PostEditorView, AReadOnlyStoreDisablesSavingAndTheMediaButton)
     EXPECT_EQ(sheet.state().draft().plannedDay, QStringLiteral("not a day"));
     QTest::keyClick(sheet.titleField(), Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(PostEditorView, ChangeMediaOpensTheChooserInMediaModeAndTakesItsDraft)
+{
+    const ContentAttachment cover = file(QStringLiteral("Photos/Cover.png"));
+    ContentPost post = draft(ContentKind::images, {cover});
+    ContentPostEditor& sheet = open(post);
+    auto dialogs = std::make_shared<FakeFileDialogs>();
+    const QUrl first = writeMedia(QStringLiteral("Photos/Stage.png"));
+    const QUrl second = writeMedia(QStringLiteral("Photos/Crowd.jpg"));
+    dialogs->enqueue({first, second});
+    sheet.setChooserSupport({}, dialogs);
+
+    click(sheet, sheet.mediaButton());
+    ContentPostStart* chooser = sheet.mediaChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_TRUE(chooser->state().preservePostDetails());
+    EXPECT_EQ(chooser->state().kind(), CreationKind::graphic);
+    saveScreen(*chooser, QStringLiteral("chooser"));
+    ContentChoiceRow* attach = row(*chooser, QStringLiteral("Add a photo or graphic"));
+    ASSERT_TRUE(attach);
+    QTest::mouseClick(attach, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet.mediaChooser() && sheet.mediaChooser()->isVisible());
+    ASSERT_EQ(sheet.state().draft().attachments.size(), 2);
+    EXPECT_EQ(sheet.state().draft().destinations, post.destinations);
+    EXPECT_EQ(sheet.mediaRows().size(), 2);
+    EXPECT_TRUE(sheet.isVisible());
+
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QTest::keyClick(sheet.titleField(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(sheet.errorLabel()->text(), QString());
+    EXPECT_FALSE(sheet.isVisible());
+    ASSERT_EQ(store->savedExports().size(), 1);
+    EXPECT_EQ(store->savedExports().first().file.id, cover.id) << "the replaced file stays in the saved media";
+}
+
+TEST_F(PostEditorView, TheChooserLeavesTheEditorWhenItTakesTheArtistIntoCreate)
+{
+    ContentPostEditor& sheet = open(draft(ContentKind::video));
+    QList<std::pair<CreationKind, std::optional<QUuid>>> started;
+    CreationActions actions;
+    actions.startCreation = [&started](CreationKind kind, const std::optional<QUuid>& postID) {
+        started.append({kind, postID});
+    };
+    sheet.setChooserSupport(actions, std::make_shared<FakeFileDialogs>());
+    click(sheet, sheet.mediaButton());
+    ASSERT_TRUE(sheet.mediaChooser());
+    ContentChoiceRow* create = nullptr;
+    for (ContentChoiceRow* choice : sheet.mediaChooser()->choiceRows())
+        if (choice->title() == ContentPostStartState::createTitle(CreationKind::video))
+            create = choice;
+    ASSERT_TRUE(create);
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }));
+    EXPECT_EQ(started.first().first, CreationKind::video);
+    EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST_F(PostEditorView, ThePlannerOpensBothEditorsAsSheets)
+{
+    QWidget window;
+    auto* planner = new ContentPlannerView(*content, *store, {}, std::make_shared<FakeFileDialogs>(), clock,
+                                           UuidSource::system(), &window);
+    window.resize(900, 600);
+    window.show();
+    const ContentPost post = draft();
+    planner->state().editPost(post);
+    ASSERT_TRUE(planner->postEditor());
+    ContentPostEditor* postEditor = planner->postEditor();
+    EXPECT_TRUE(postEditor->isVisible());
+    QTest::keyClicks(postEditor->titleField(), QStringLiteral(" two"));
+    QTest::mouseClick(postEditor->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(content->post(post.id)->title, QStringLiteral("Teaser two"));
+    EXPECT_EQ(planner->state().selectedPostID(), post.id);
+    EXPECT_EQ(planner->state().editingPost(), std::nullopt);
+
+    planner->state().newPlan();
+    ASSERT_TRUE(planner->campaignEditor());
+    ContentCampaignEditor* planEditor = planner->campaignEditor();
+    EXPECT_EQ(planEditor->headingLabel()->text(), QStringLiteral("Create a plan"));
+    QTest::keyClicks(planEditor->nameField(), QStringLiteral("Autumn"));
+    QTest::keyClick(planEditor->nameField(), Qt::Key_Return);
+    EXPECT_EQ(content->campaigns().last().title, QStringLiteral("Autumn"));
+    EXPECT_EQ(planner->state().campaignID(), content->campaigns().last().id);
+    EXPECT_EQ(planner->state().editingCampaign(), std::nullopt);
 }
