@@ -11,9 +11,8 @@ ContentCampaignEditorState::ContentCampaignEditorState(ContentStore& store, Cont
                                                        QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_original(std::move(original))
     , m_onSave(std::move(onSave))
-    , m_draft(m_original)
+    , m_sheet(std::move(original))
 {
     connect(&m_store, &ContentStore::campaignsChanged, this, &ContentCampaignEditorState::changed);
 }
@@ -22,13 +21,13 @@ QString ContentCampaignEditorState::heading() const
 {
     const QList<ContentCampaign>& campaigns = m_store.campaigns();
     const bool stored = std::any_of(campaigns.begin(), campaigns.end(),
-                                    [this](const ContentCampaign& campaign) { return campaign.id == m_draft.id; });
+                                    [this](const ContentCampaign& campaign) { return campaign.id == draft().id; });
     return stored ? QStringLiteral("Edit plan") : QStringLiteral("Create a plan");
 }
 
 QDate ContentCampaignEditorState::releaseTarget() const
 {
-    const QDate stored = hasReleaseTarget() ? ContentDates::calendarDate(*m_draft.song->targetReleaseDay) : QDate();
+    const QDate stored = hasReleaseTarget() ? ContentDates::calendarDate(*draft().song->targetReleaseDay) : QDate();
     return stored.isValid() ? stored : ContentDates::calendarDate(m_store.today());
 }
 
@@ -39,12 +38,8 @@ bool ContentCampaignEditorState::canSave() const
 
 void ContentCampaignEditorState::edit(const std::function<void(ContentCampaign&)>& change)
 {
-    ContentCampaign next = m_draft;
-    change(next);
-    if (next == m_draft)
-        return;
-    m_draft = std::move(next);
-    emit changed();
+    if (m_sheet.edit(change))
+        emit changed();
 }
 
 void ContentCampaignEditorState::setTitle(const QString& title)
@@ -76,31 +71,28 @@ void ContentCampaignEditorState::setReleaseTarget(const QDate& date)
 
 bool ContentCampaignEditorState::cancel()
 {
-    if (m_draft == m_original)
+    if (m_sheet.cancel())
         return true;
-    m_discard = true;
     emit changed();
     return false;
 }
 
 void ContentCampaignEditorState::keepEditing()
 {
-    if (!m_discard)
-        return;
-    m_discard = false;
-    emit changed();
+    if (m_sheet.keepEditing())
+        emit changed();
 }
 
 bool ContentCampaignEditorState::save()
 {
     try {
-        m_store.saveCampaign(m_draft);
+        m_store.saveCampaign(draft());
     } catch (const UserFacingError& refusal) {
         m_error = refusal.message();
         emit changed();
         return false;
     }
     if (m_onSave)
-        m_onSave(m_draft);
+        m_onSave(draft());
     return true;
 }

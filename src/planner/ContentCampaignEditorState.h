@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planner/ContentCampaign.h"
+#include "planner/ContentSheetDraft.h"
 
 #include <QDate>
 #include <QObject>
@@ -21,15 +22,15 @@ public:
                                std::function<void(const ContentCampaign&)> onSave, QObject* parent = nullptr);
 
     ContentStore& store() const { return m_store; }
-    const ContentCampaign& original() const { return m_original; }
-    const ContentCampaign& draft() const { return m_draft; }
+    const ContentCampaign& original() const { return m_sheet.original(); }
+    const ContentCampaign& draft() const { return m_sheet.draft(); }
     const std::optional<QString>& error() const { return m_error; }
-    bool discard() const { return m_discard; }
+    bool discard() const { return m_sheet.discard(); }
 
     // "Edit plan" while the store holds the plan, else "Create a plan".
     QString heading() const;
-    bool hasSong() const { return m_draft.song.has_value(); }
-    bool hasReleaseTarget() const { return m_draft.song && m_draft.song->targetReleaseDay; }
+    bool hasSong() const { return draft().song.has_value(); }
+    bool hasReleaseTarget() const { return draft().song && draft().song->targetReleaseDay; }
     // The stored day as a calendar date, or today when it does not name a day.
     QDate releaseTarget() const;
     bool canSave() const;
@@ -53,9 +54,7 @@ private:
     void edit(const std::function<void(ContentCampaign&)>& change);
 
     ContentStore& m_store;
-    const ContentCampaign m_original;
     const std::function<void(const ContentCampaign&)> m_onSave;
-    ContentCampaign m_draft;
+    ContentSheetDraft<ContentCampaign> m_sheet;
     std::optional<QString> m_error;
-    bool m_discard = false;
 };

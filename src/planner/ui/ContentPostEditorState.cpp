@@ -15,10 +15,9 @@ ContentPostEditorState::ContentPostEditorState(ContentStore& store, CreationStor
     : QObject(parent)
     , m_store(store)
     , m_creations(creations)
-    , m_original(std::move(post))
     , m_exporting(exportingCreation)
     , m_onSave(std::move(onSave))
-    , m_draft(m_original)
+    , m_sheet(std::move(post))
 {
     connect(&m_store, &ContentStore::postsChanged, this, &ContentPostEditorState::changed);
     connect(&m_store, &ContentStore::campaignsChanged, this, &ContentPostEditorState::changed);
@@ -26,23 +25,23 @@ ContentPostEditorState::ContentPostEditorState(ContentStore& store, CreationStor
 
 QString ContentPostEditorState::heading() const
 {
-    return m_store.post(m_draft.id) ? QStringLiteral("Edit draft") : QStringLiteral("New post");
+    return m_store.post(draft().id) ? QStringLiteral("Edit draft") : QStringLiteral("New post");
 }
 
 QString ContentPostEditorState::titleHeading() const
 {
-    return m_draft.kind == ContentKind::video ? QStringLiteral("Video / post title") : QStringLiteral("Post title");
+    return draft().kind == ContentKind::video ? QStringLiteral("Video / post title") : QStringLiteral("Post title");
 }
 
 QString ContentPostEditorState::titlePlaceholder() const
 {
-    return m_draft.kind == ContentKind::video ? QStringLiteral("Title this video")
+    return draft().kind == ContentKind::video ? QStringLiteral("Title this video")
                                               : QStringLiteral("Give this post a title");
 }
 
 QDate ContentPostEditorState::plannedDate() const
 {
-    const QDate stored = ContentDates::calendarDate(m_draft.plannedDay);
+    const QDate stored = ContentDates::calendarDate(draft().plannedDay);
     return stored.isValid() ? stored : ContentDates::calendarDate(m_store.today());
 }
 
@@ -65,7 +64,7 @@ bool ContentPostEditorState::canSave() const
 
 QString ContentPostEditorState::mediaButtonLabel() const
 {
-    return m_draft.attachments.isEmpty() ? QStringLiteral("Choose media…") : QStringLiteral("Change media…");
+    return draft().attachments.isEmpty() ? QStringLiteral("Choose media…") : QStringLiteral("Change media…");
 }
 
 bool ContentPostEditorState::mediaButtonEnabled() const
@@ -75,46 +74,42 @@ bool ContentPostEditorState::mediaButtonEnabled() const
 
 std::optional<QString> ContentPostEditorState::emptyMediaHint() const
 {
-    if (!m_draft.attachments.isEmpty())
+    if (!draft().attachments.isEmpty())
         return std::nullopt;
-    if (m_draft.kind == ContentKind::video)
+    if (draft().kind == ContentKind::video)
         return QStringLiteral("Choose the finished video. A cover image cannot be posted as a video.");
     return QStringLiteral("Attach images or keep this as an idea until it is ready.");
 }
 
 bool ContentPostEditorState::showsVideoChoices() const
 {
-    return m_draft.kind == ContentKind::video && m_draft.videoVariants && !m_draft.videoVariants->isEmpty();
+    return draft().kind == ContentKind::video && draft().videoVariants && !draft().videoVariants->isEmpty();
 }
 
 QList<ContentPostEditorState::VideoChoice> ContentPostEditorState::videoChoices() const
 {
     QList<VideoChoice> choices;
-    for (const ContentAttachment& variant : m_draft.videoVariants.value_or(QList<ContentAttachment>{}))
-        choices.append({variant.id, variant.displayTitle(std::nullopt, m_draft.title) + QStringLiteral(" · ") + variant.name});
+    for (const ContentAttachment& variant : draft().videoVariants.value_or(QList<ContentAttachment>{}))
+        choices.append({variant.id, variant.displayTitle(std::nullopt, draft().title) + QStringLiteral(" · ") + variant.name});
     return choices;
 }
 
 std::optional<QUuid> ContentPostEditorState::videoChoice(ContentDestination destination) const
 {
-    if (m_draft.platformVideoIDs) {
-        const auto stored = m_draft.platformVideoIDs->constFind(rawValue(destination));
-        if (stored != m_draft.platformVideoIDs->constEnd())
+    if (draft().platformVideoIDs) {
+        const auto stored = draft().platformVideoIDs->constFind(rawValue(destination));
+        if (stored != draft().platformVideoIDs->constEnd())
             return *stored;
     }
-    if (!m_draft.videoVariants || m_draft.videoVariants->isEmpty())
+    if (!draft().videoVariants || draft().videoVariants->isEmpty())
         return std::nullopt;
-    return m_draft.videoVariants->first().id;
+    return draft().videoVariants->first().id;
 }
 
 void ContentPostEditorState::edit(const std::function<void(ContentPost&)>& change)
 {
-    ContentPost next = m_draft;
-    change(next);
-    if (next == m_draft)
-        return;
-    m_draft = std::move(next);
-    emit changed();
+    if (m_sheet.edit(change))
+        emit changed();
 }
 
 void ContentPostEditorState::setTitle(const QString& title)
@@ -228,7 +223,7 @@ void ContentPostEditorState::setPreparedMedia(const std::optional<ContentPost>& 
         return;
     m_prepared = prepared;
     if (m_exporting && m_prepared)
-        m_draft.attachExportMedia(*m_prepared);
+        m_sheet.edit([this](ContentPost& post) { post.attachExportMedia(*m_prepared); });
     emit changed();
 }
 
@@ -242,19 +237,16 @@ void ContentPostEditorState::setExportStatus(const std::optional<QString>& statu
 
 bool ContentPostEditorState::cancel()
 {
-    if (m_draft == m_original)
+    if (m_sheet.cancel())
         return true;
-    m_discard = true;
     emit changed();
     return false;
 }
 
 void ContentPostEditorState::keepEditing()
 {
-    if (!m_discard)
-        return;
-    m_discard = false;
-    emit changed();
+    if (m_sheet.keepEditing())
+        emit changed();
 }
 
 bool ContentPostEditorState::save()
@@ -262,19 +254,19 @@ bool ContentPostEditorState::save()
     if (!canSave())
         return false;
     try {
-        if (m_draft.attachments != m_original.attachments || m_draft.videoVariants != m_original.videoVariants) {
+        if (draft().attachments != original().attachments || draft().videoVariants != original().videoVariants) {
             // Keeps every file the post had in the library's saved media, even one whose reference went.
-            QList<ContentAttachment> kept = m_original.attachments;
-            kept.append(m_original.videoVariants.value_or(QList<ContentAttachment>{}));
+            QList<ContentAttachment> kept = original().attachments;
+            kept.append(original().videoVariants.value_or(QList<ContentAttachment>{}));
             m_creations.retainMedia(kept, m_store);
         }
-        m_store.savePost(m_draft);
+        m_store.savePost(draft());
     } catch (const UserFacingError& refusal) {
         m_error = refusal.message();
         emit changed();
         return false;
     }
     if (m_onSave)
-        m_onSave(m_draft);
+        m_onSave(draft());
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planner/ContentPost.h"
+#include "planner/ContentSheetDraft.h"
 
 #include <QDate>
 #include <QList>
@@ -36,10 +37,10 @@ public:
 
     ContentStore& store() const { return m_store; }
     CreationStore& creations() const { return m_creations; }
-    const ContentPost& original() const { return m_original; }
-    const ContentPost& draft() const { return m_draft; }
+    const ContentPost& original() const { return m_sheet.original(); }
+    const ContentPost& draft() const { return m_sheet.draft(); }
     const std::optional<QString>& error() const { return m_error; }
-    bool discard() const { return m_discard; }
+    bool discard() const { return m_sheet.discard(); }
     bool exportingCreation() const { return m_exporting; }
     const std::optional<ContentPost>& preparedMedia() const { return m_prepared; }
     const std::optional<QString>& exportStatus() const { return m_exportStatus; }
@@ -110,12 +111,10 @@ private:
 
     ContentStore& m_store;
     CreationStore& m_creations;
-    const ContentPost m_original;
     const bool m_exporting;
     const std::function<void(const ContentPost&)> m_onSave;
-    ContentPost m_draft;
+    ContentSheetDraft<ContentPost> m_sheet;
     std::optional<QString> m_error;
-    bool m_discard = false;
     std::optional<ContentPost> m_prepared;
     std::optional<QString> m_exportStatus;
 };
