@@ -1,7 +1,6 @@
 #include "planner/ContentCampaignEditorState.h"
 
 #include "planner/ContentDates.h"
-#include "base/UserFacingError.h"
 #include "planner/ContentStore.h"
 
 #include <algorithm>
@@ -12,7 +11,7 @@ ContentCampaignEditorState::ContentCampaignEditorState(ContentStore& store, Cont
     : QObject(parent)
     , m_store(store)
     , m_onSave(std::move(onSave))
-    , m_sheet(std::move(original))
+    , m_sheet(std::move(original), [this] { emit changed(); })
 {
     connect(&m_store, &ContentStore::campaignsChanged, this, &ContentCampaignEditorState::changed);
 }
@@ -36,25 +35,19 @@ bool ContentCampaignEditorState::canSave() const
     return !m_store.readOnly();
 }
 
-void ContentCampaignEditorState::edit(const std::function<void(ContentCampaign&)>& change)
-{
-    if (m_sheet.edit(change))
-        emit changed();
-}
-
 void ContentCampaignEditorState::setTitle(const QString& title)
 {
-    edit([&](ContentCampaign& plan) { plan.title = title; });
+    m_sheet.edit([&](ContentCampaign& plan) { plan.title = title; });
 }
 
 void ContentCampaignEditorState::setNotes(const QString& notes)
 {
-    edit([&](ContentCampaign& plan) { plan.notes = notes; });
+    m_sheet.edit([&](ContentCampaign& plan) { plan.notes = notes; });
 }
 
 void ContentCampaignEditorState::setReleaseTargetOn(bool on)
 {
-    edit([&](ContentCampaign& plan) {
+    m_sheet.edit([&](ContentCampaign& plan) {
         if (!plan.song || plan.song->targetReleaseDay.has_value() == on)
             return;
         plan.song->targetReleaseDay = on ? std::optional<QString>(m_store.today()) : std::nullopt;
@@ -63,7 +56,7 @@ void ContentCampaignEditorState::setReleaseTargetOn(bool on)
 
 void ContentCampaignEditorState::setReleaseTarget(const QDate& date)
 {
-    edit([&](ContentCampaign& plan) {
+    m_sheet.edit([&](ContentCampaign& plan) {
         if (plan.song && plan.song->targetReleaseDay && date.isValid())
             plan.song->targetReleaseDay = ContentDates::dayString(date);
     });
@@ -71,28 +64,15 @@ void ContentCampaignEditorState::setReleaseTarget(const QDate& date)
 
 bool ContentCampaignEditorState::cancel()
 {
-    if (m_sheet.cancel())
-        return true;
-    emit changed();
-    return false;
+    return m_sheet.cancel();
 }
 
 void ContentCampaignEditorState::keepEditing()
 {
-    if (m_sheet.keepEditing())
-        emit changed();
+    m_sheet.keepEditing();
 }
 
 bool ContentCampaignEditorState::save()
 {
-    try {
-        m_store.saveCampaign(draft());
-    } catch (const UserFacingError& refusal) {
-        m_error = refusal.message();
-        emit changed();
-        return false;
-    }
-    if (m_onSave)
-        m_onSave(draft());
-    return true;
+    return m_sheet.save([this](const ContentCampaign& plan) { m_store.saveCampaign(plan); }, m_onSave);
 }

@@ -24,7 +24,7 @@ public:
     ContentStore& store() const { return m_store; }
     const ContentCampaign& original() const { return m_sheet.original(); }
     const ContentCampaign& draft() const { return m_sheet.draft(); }
-    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<QString>& error() const { return m_sheet.error(); }
     bool discard() const { return m_sheet.discard(); }
 
     // "Edit plan" while the store holds the plan, else "Create a plan".
@@ -51,10 +51,8 @@ signals:
     void changed();
 
 private:
-    void edit(const std::function<void(ContentCampaign&)>& change);
 
     ContentStore& m_store;
     const std::function<void(const ContentCampaign&)> m_onSave;
     ContentSheetDraft<ContentCampaign> m_sheet;
-    std::optional<QString> m_error;
 };

@@ -33,6 +33,14 @@ protected:
                                                             [this](const ContentCampaign& saved) { this->saved.append(saved); });
     }
 
+    // The song plan with its release day set to the text.
+    ContentCampaign releasing(const QString& day) const
+    {
+        ContentCampaign plan = song;
+        plan.song = ContentSongReference{.title = song.song->title, .targetReleaseDay = day};
+        return plan;
+    }
+
     QTemporaryDir dir;
     // 09:00 on March 14 in Chicago.
     FakeClock clock{QDateTime(QDate(2025, 3, 14), QTime(14, 0), QTimeZone::utc())};
@@ -140,8 +148,7 @@ TEST_F(CampaignEditor, TheReleaseTargetStartsTodayAndStoresThePickedCalendarDay)
     EXPECT_EQ(state->draft().song->targetReleaseDay, std::nullopt);
     EXPECT_EQ(state->draft(), song);
 
-    ContentCampaign damaged = song;
-    damaged.song->targetReleaseDay = QStringLiteral("2025-02-30");
+    const ContentCampaign damaged = releasing(QStringLiteral("2025-02-30"));
     auto unreadable = editor(damaged);
     EXPECT_EQ(unreadable->releaseTarget(), QDate(2025, 3, 14));
     EXPECT_EQ(unreadable->draft(), damaged) << "kept until a date is picked";
@@ -153,9 +160,7 @@ TEST_F(CampaignEditor, TheReleaseTargetKeepsItsCalendarDayInEveryTimeZone)
 {
     for (const char* zone : {"Pacific/Auckland", "Asia/Tokyo", "Europe/Berlin", "America/Los_Angeles", "Pacific/Honolulu"}) {
         const MachineTimeZone machine(zone);
-        ContentCampaign planned = song;
-        planned.song->targetReleaseDay = QStringLiteral("2025-06-01");
-        auto state = editor(planned);
+        auto state = editor(releasing(QStringLiteral("2025-06-01")));
         EXPECT_EQ(state->releaseTarget(), QDate(2025, 6, 1)) << zone;
         state->setReleaseTarget(QDate(2025, 11, 2));
         EXPECT_EQ(state->draft().song->targetReleaseDay, QStringLiteral("2025-11-02")) << zone;

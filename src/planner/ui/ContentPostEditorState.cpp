@@ -5,8 +5,6 @@
 #include "planner/ContentDates.h"
 #include "planner/ContentStore.h"
 
-#include "base/UserFacingError.h"
-
 #include <algorithm>
 
 ContentPostEditorState::ContentPostEditorState(ContentStore& store, CreationStore& creations, ContentPost post,
@@ -17,7 +15,7 @@ ContentPostEditorState::ContentPostEditorState(ContentStore& store, CreationStor
     , m_creations(creations)
     , m_exporting(exportingCreation)
     , m_onSave(std::move(onSave))
-    , m_sheet(std::move(post))
+    , m_sheet(std::move(post), [this] { emit changed(); })
 {
     connect(&m_store, &ContentStore::postsChanged, this, &ContentPostEditorState::changed);
     connect(&m_store, &ContentStore::campaignsChanged, this, &ContentPostEditorState::changed);
@@ -106,25 +104,19 @@ std::optional<QUuid> ContentPostEditorState::videoChoice(ContentDestination dest
     return draft().videoVariants->first().id;
 }
 
-void ContentPostEditorState::edit(const std::function<void(ContentPost&)>& change)
-{
-    if (m_sheet.edit(change))
-        emit changed();
-}
-
 void ContentPostEditorState::setTitle(const QString& title)
 {
-    edit([&](ContentPost& post) { post.title = title; });
+    m_sheet.edit([&](ContentPost& post) { post.title = title; });
 }
 
 void ContentPostEditorState::setCampaignID(const QUuid& id)
 {
-    edit([&](ContentPost& post) { post.campaignID = id; });
+    m_sheet.edit([&](ContentPost& post) { post.campaignID = id; });
 }
 
 void ContentPostEditorState::setPlannedDate(const QDate& date)
 {
-    edit([&](ContentPost& post) {
+    m_sheet.edit([&](ContentPost& post) {
         if (date.isValid())
             post.plannedDay = ContentDates::dayString(date);
     });
@@ -134,12 +126,12 @@ void ContentPostEditorState::setKind(ContentKind kind)
 {
     if (!formatEnabled())
         return;
-    edit([&](ContentPost& post) { post.kind = kind; });
+    m_sheet.edit([&](ContentPost& post) { post.kind = kind; });
 }
 
 void ContentPostEditorState::setDestination(ContentDestination destination, bool on)
 {
-    edit([&](ContentPost& post) {
+    m_sheet.edit([&](ContentPost& post) {
         if (!on)
             post.destinations.removeAll(destination);
         else if (!post.destinations.contains(destination))
@@ -149,32 +141,32 @@ void ContentPostEditorState::setDestination(ContentDestination destination, bool
 
 void ContentPostEditorState::setCaption(const QString& caption)
 {
-    edit([&](ContentPost& post) { post.caption = caption; });
+    m_sheet.edit([&](ContentPost& post) { post.caption = caption; });
 }
 
 void ContentPostEditorState::setFollowsCaption(ContentDestination destination, bool follows)
 {
-    edit([&](ContentPost& post) { post.followCaption(follows, destination); });
+    m_sheet.edit([&](ContentPost& post) { post.followCaption(follows, destination); });
 }
 
 void ContentPostEditorState::setPlatformCaption(ContentDestination destination, const QString& caption)
 {
-    edit([&](ContentPost& post) { post.setCaption(caption, destination); });
+    m_sheet.edit([&](ContentPost& post) { post.setCaption(caption, destination); });
 }
 
 void ContentPostEditorState::setNotes(const QString& notes)
 {
-    edit([&](ContentPost& post) { post.notes = notes; });
+    m_sheet.edit([&](ContentPost& post) { post.notes = notes; });
 }
 
 void ContentPostEditorState::setOfferDependent(bool dependent)
 {
-    edit([&](ContentPost& post) { post.offerDependent = dependent; });
+    m_sheet.edit([&](ContentPost& post) { post.offerDependent = dependent; });
 }
 
 void ContentPostEditorState::move(const QUuid& id, int step)
 {
-    edit([&](ContentPost& post) {
+    m_sheet.edit([&](ContentPost& post) {
         const auto found = std::find_if(post.attachments.begin(), post.attachments.end(),
                                         [&](const ContentAttachment& file) { return file.id == id; });
         if (found == post.attachments.end())
@@ -198,12 +190,12 @@ void ContentPostEditorState::moveLater(const QUuid& id)
 
 void ContentPostEditorState::removeReference(const ContentAttachment& file)
 {
-    edit([&](ContentPost& post) { post.detachMedia(file); });
+    m_sheet.edit([&](ContentPost& post) { post.detachMedia(file); });
 }
 
 void ContentPostEditorState::chooseVideo(ContentDestination destination, const QUuid& id)
 {
-    edit([&](ContentPost& post) {
+    m_sheet.edit([&](ContentPost& post) {
         if (!post.platformVideoIDs)
             post.platformVideoIDs.emplace();
         post.platformVideoIDs->insert(rawValue(destination), id);
@@ -214,7 +206,7 @@ void ContentPostEditorState::chooseVideo(ContentDestination destination, const Q
 
 void ContentPostEditorState::replaceDraft(const ContentPost& post)
 {
-    edit([&](ContentPost& draft) { draft = post; });
+    m_sheet.edit([&](ContentPost& draft) { draft = post; });
 }
 
 void ContentPostEditorState::setPreparedMedia(const std::optional<ContentPost>& prepared)
@@ -222,9 +214,10 @@ void ContentPostEditorState::setPreparedMedia(const std::optional<ContentPost>& 
     if (prepared == m_prepared)
         return;
     m_prepared = prepared;
-    if (m_exporting && m_prepared)
-        m_sheet.edit([this](ContentPost& post) { post.attachExportMedia(*m_prepared); });
-    emit changed();
+    const bool attached =
+        m_exporting && m_prepared && m_sheet.edit([this](ContentPost& post) { post.attachExportMedia(*m_prepared); });
+    if (!attached)
+        emit changed();
 }
 
 void ContentPostEditorState::setExportStatus(const std::optional<QString>& status)
@@ -237,36 +230,28 @@ void ContentPostEditorState::setExportStatus(const std::optional<QString>& statu
 
 bool ContentPostEditorState::cancel()
 {
-    if (m_sheet.cancel())
-        return true;
-    emit changed();
-    return false;
+    return m_sheet.cancel();
 }
 
 void ContentPostEditorState::keepEditing()
 {
-    if (m_sheet.keepEditing())
-        emit changed();
+    m_sheet.keepEditing();
 }
 
 bool ContentPostEditorState::save()
 {
     if (!canSave())
         return false;
-    try {
-        if (draft().attachments != original().attachments || draft().videoVariants != original().videoVariants) {
-            // Keeps every file the post had in the library's saved media, even one whose reference went.
-            QList<ContentAttachment> kept = original().attachments;
-            kept.append(original().videoVariants.value_or(QList<ContentAttachment>{}));
-            m_creations.retainMedia(kept, m_store);
-        }
-        m_store.savePost(draft());
-    } catch (const UserFacingError& refusal) {
-        m_error = refusal.message();
-        emit changed();
-        return false;
-    }
-    if (m_onSave)
-        m_onSave(draft());
-    return true;
+    return m_sheet.save(
+        [this](const ContentPost& post) {
+            const ContentPost& opened = original();
+            if (post.attachments != opened.attachments || post.videoVariants != opened.videoVariants) {
+                // Keeps every file the post had in the library's saved media, even one whose
+                // reference went.
+                m_creations.retainMedia(opened.attachments + opened.videoVariants.value_or(QList<ContentAttachment>{}),
+                                        m_store);
+            }
+            m_store.savePost(post);
+        },
+        m_onSave);
 }

@@ -39,7 +39,7 @@ public:
     CreationStore& creations() const { return m_creations; }
     const ContentPost& original() const { return m_sheet.original(); }
     const ContentPost& draft() const { return m_sheet.draft(); }
-    const std::optional<QString>& error() const { return m_error; }
+    const std::optional<QString>& error() const { return m_sheet.error(); }
     bool discard() const { return m_sheet.discard(); }
     bool exportingCreation() const { return m_exporting; }
     const std::optional<ContentPost>& preparedMedia() const { return m_prepared; }
@@ -106,7 +106,6 @@ signals:
     void changed();
 
 private:
-    void edit(const std::function<void(ContentPost&)>& change);
     void move(const QUuid& id, int step);
 
     ContentStore& m_store;
@@ -114,7 +113,6 @@ private:
     const bool m_exporting;
     const std::function<void(const ContentPost&)> m_onSave;
     ContentSheetDraft<ContentPost> m_sheet;
-    std::optional<QString> m_error;
     std::optional<ContentPost> m_prepared;
     std::optional<QString> m_exportStatus;
 };
