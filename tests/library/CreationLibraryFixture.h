@@ -145,11 +145,13 @@ protected:
     // Replaces the plan file with bytes no store can read.
     void breakPlanFile() const { writeBytes(planPath(), "{"); }
 
-    // A library whose index cannot be read, so it is read-only.
-    std::unique_ptr<CreationStore> brokenLibrary()
+    // A library whose index cannot be read, so it is read-only; in the account's own folder unless
+    // another folder is named.
+    std::unique_ptr<CreationStore> brokenLibrary(const QString& folder = {})
     {
-        writeBytes(indexPath(), "not json");
-        auto broken = std::make_unique<CreationStore>(QUrl::fromLocalFile(root()), clock);
+        const QString brokenRoot = folder.isEmpty() ? root() : path(folder);
+        writeBytes(QDir(brokenRoot).filePath(QStringLiteral("projects-v1.json")), "not json");
+        auto broken = std::make_unique<CreationStore>(QUrl::fromLocalFile(brokenRoot), clock);
         EXPECT_TRUE(broken->readOnly());
         return broken;
     }

@@ -1,5 +1,7 @@
 #include "planner/ui/ContentChoiceRow.h"
 
+#include "planner/ui/ContentViews.h"
+
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
 
@@ -8,19 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* plainLabel(const QString& text, AppStyle::TextStyle style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppStyle::setTextStyle(label, style);
-    return label;
-}
-
-} // namespace
 
 ContentChoiceRow::ContentChoiceRow(const QString& title, const QString& detail, const QString& symbol,
                                    QWidget* parent)
@@ -47,8 +36,8 @@ ContentChoiceRow::ContentChoiceRow(const QString& title, const QString& detail, 
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(5);
-    m_title = plainLabel(title, AppStyle::TextStyle::headline, this);
-    m_detail = plainLabel(detail, AppStyle::TextStyle::callout, this);
+    m_title = ContentViews::label(title, AppStyle::TextStyle::headline, this);
+    m_detail = ContentViews::label(detail, AppStyle::TextStyle::callout, this);
     AppStyle::setSecondary(m_detail);
     texts->addWidget(m_title);
     texts->addWidget(m_detail);

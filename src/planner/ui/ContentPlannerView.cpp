@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ui/ContentPostStart.h"
+#include "planner/ui/ContentViews.h"
 
 #include "planner/ContentStore.h"
 
@@ -44,11 +45,18 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().separator.name()));
     layout->addWidget(divider);
 
-    m_workspace = new QVBoxLayout;
-    m_workspace->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_workspace, 1);
+    auto* workspace = new QWidget(this);
+    m_workspace = new QVBoxLayout(workspace);
+    m_workspace->setContentsMargins(28, 28, 28, 28);
+    QLabel* hint = ContentViews::label(QStringLiteral("Your content plans and their posts appear here."),
+                                       AppStyle::TextStyle::body, workspace);
+    hint->setAlignment(Qt::AlignCenter);
+    AppStyle::setSecondary(hint);
+    m_workspace->addWidget(hint, 1);
+    layout->addWidget(workspace, 1);
 
     connect(m_state.get(), &ContentPlannerState::changed, this, &ContentPlannerView::refresh);
     connect(&m_store, &ContentStore::errorChanged, this, &ContentPlannerView::refresh);
@@ -88,11 +96,15 @@ ContentPostStart* ContentPlannerView::openChooser(const ContentPost& post, bool 
     };
     auto* sheet = new ContentPostStart(m_store, m_creations, std::move(setup), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [state, media] {
-        if (media)
+    // A closed sheet is gone at once, so the next draft gets a sheet of its own.
+    connect(sheet, &QDialog::finished, this, [this, state, media] {
+        if (media) {
+            m_mediaSheet = nullptr;
             state->setChoosingMediaPost(std::nullopt);
-        else
+        } else {
+            m_startSheet = nullptr;
             state->setStartingPost(std::nullopt);
+        }
     });
     sheet->open();
     return sheet;

@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPostStart.h"
 
 #include "planner/ui/ContentChoiceRow.h"
+#include "planner/ui/ContentViews.h"
 
 #include "library/CreationStore.h"
 
@@ -12,20 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* plainLabel(const QString& text, AppStyle::TextStyle style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppStyle::setTextStyle(label, style);
-    return label;
-}
-
-} // namespace
+#include <algorithm>
 
 ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations, ContentPostStartState::Setup setup,
                                    QWidget* parent)
@@ -38,7 +29,6 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(20);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     m_back = new QPushButton(this);
@@ -48,7 +38,7 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_back->setFlat(true);
     connect(m_back, &QPushButton::clicked, m_state.get(), &ContentPostStartState::back);
     header->addWidget(m_back);
-    m_title = plainLabel({}, AppStyle::TextStyle::title2, this);
+    m_title = ContentViews::label({}, AppStyle::TextStyle::title2, this);
     m_title->setWordWrap(false);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     header->addWidget(m_title);
@@ -65,7 +55,7 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_choiceLayout->setSpacing(10);
     layout->addWidget(m_choices);
 
-    m_noProjects = plainLabel({}, AppStyle::TextStyle::body, this);
+    m_noProjects = ContentViews::label({}, AppStyle::TextStyle::body, this);
     AppStyle::setSecondary(m_noProjects);
     layout->addWidget(m_noProjects);
     m_projectScroll = new QScrollArea(this);
@@ -73,7 +63,6 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_projectScroll->setFrameShape(QFrame::NoFrame);
     m_projectScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_projectScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_projectScroll->setMaximumHeight(320);
     m_projectList = new QWidget(m_projectScroll);
     m_projectLayout = new QVBoxLayout(m_projectList);
     m_projectLayout->setContentsMargins(0, 0, 0, 0);
@@ -81,11 +70,11 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_projectScroll->setWidget(m_projectList);
     layout->addWidget(m_projectScroll);
 
-    m_error = plainLabel({}, AppStyle::TextStyle::callout, this);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().warning.name()));
+    m_error = ContentViews::label({}, AppStyle::TextStyle::callout, this);
+    ContentViews::setWarning(m_error);
     layout->addWidget(m_error);
 
-    QLabel* note = plainLabel(ContentPostStartState::note(), AppStyle::TextStyle::caption, this);
+    QLabel* note = ContentViews::label(ContentPostStartState::note(), AppStyle::TextStyle::caption, this);
     AppStyle::setSecondary(note);
     layout->addWidget(note);
 
@@ -142,6 +131,24 @@ void ContentPostStart::refresh()
     m_choices->setVisible(!listing);
     m_error->setVisible(state.error().has_value());
     m_error->setText(state.error().value_or(QString()));
+    fitHeight();
+}
+
+void ContentPostStart::fitHeight()
+{
+    // Wrapped details need the height they take at the sheet's width; the project list grows up
+    // to its limit, then scrolls.
+    const int inner = ContentPostStartState::sheetWidth - 48;
+    const int listWidth = inner - m_projectScroll->verticalScrollBar()->sizeHint().width();
+    m_projectLayout->invalidate();
+    const int listHeight = m_projectLayout->hasHeightForWidth() ? m_projectLayout->totalHeightForWidth(listWidth)
+                                                                : m_projectList->sizeHint().height();
+    m_projectScroll->setFixedHeight(std::min(listHeight, projectListMaximumHeight));
+    layout()->invalidate();
+    layout()->activate();
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ContentPostStartState::sheetWidth)
+                                                     : sizeHint().height();
+    resize(ContentPostStartState::sheetWidth, height);
 }
 
 void ContentPostStart::rebuildChoices()
@@ -194,7 +201,6 @@ void ContentPostStart::rebuildChoices()
             addChoice(m_projectLayout, project.title, ContentPostStartState::projectDetail(project.updated),
                       icon(project.kind), [intents, project] { intents->continueProject(project); });
         }
-        m_projectLayout->addStretch(1);
         break;
     }
 }
@@ -205,6 +211,9 @@ ContentChoiceRow* ContentPostStart::addChoice(QVBoxLayout* layout, const QString
     auto* row = new ContentChoiceRow(title, detail, symbol, layout->parentWidget());
     connect(row, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
     layout->addWidget(row);
+    // The text styles come from the style sheet: the row measures its wrapped detail with them.
+    row->ensurePolished();
+    row->show();
     m_rows.append(row);
     return row;
 }

@@ -22,6 +22,8 @@ public:
                      QWidget* parent = nullptr);
     ~ContentPostStart() override;
 
+    static constexpr int projectListMaximumHeight = 320;
+
     ContentPostStartState& state() const { return *m_state; }
     QLabel* titleLabel() const { return m_title; }
     QPushButton* backButton() const { return m_back; }
@@ -40,6 +42,7 @@ protected:
 
 private:
     void refresh();
+    void fitHeight();
     // Makes the rows of the step anew when the step, the kind or the projects changed.
     void rebuildChoices();
     ContentChoiceRow* addChoice(QVBoxLayout* layout, const QString& title, const QString& detail,

@@ -35,12 +35,12 @@ public:
     using Ready = std::function<void(const ContentPost&)>;
 
     struct Setup {
-        ContentPost draft;
+        ContentPost draft{};
         bool preservePostDetails = false; // media mode
-        Ready ready;
-        std::function<void()> leaveEditor;
-        CreationActions actions;
-        std::shared_ptr<FileDialogs> fileDialogs;
+        Ready ready{};
+        std::function<void()> leaveEditor{};
+        CreationActions actions{};
+        std::shared_ptr<FileDialogs> fileDialogs{};
     };
 
     static QString newVideoTitle() { return QStringLiteral("New video post"); }
