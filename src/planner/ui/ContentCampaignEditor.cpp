@@ -2,6 +2,7 @@
 
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
+#include "planner/ui/ContentViews.h"
 
 #include "planner/ContentCampaignEditorState.h"
 #include "planner/ContentStore.h"
@@ -17,7 +18,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using ContentSheet::label;
+using ContentViews::label;
 
 ContentCampaignEditor::ContentCampaignEditor(ContentStore& store, const ContentCampaign& original,
                                              std::function<void(const ContentCampaign&)> onSave, QWidget* parent)

@@ -4,6 +4,7 @@
 #include "planner/ui/ContentPostStart.h"
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
+#include "planner/ui/ContentViews.h"
 
 #include "planner/ContentStore.h"
 
@@ -28,7 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using ContentSheet::label;
+using ContentViews::label;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "planner/ui/ContentSheet.h"
 
+#include "planner/ui/ContentViews.h"
+
 #include "app/ui/SymbolIcons.h"
 
 #include <QCloseEvent>
@@ -8,15 +10,6 @@
 #include <QPushButton>
 
 namespace ContentSheet {
-
-QLabel* label(const QString& text, AppStyle::TextStyle style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppStyle::setTextStyle(label, style);
-    return label;
-}
 
 QLabel* symbol(const QString& name, int size, const QColor& tint, QWidget* parent)
 {
@@ -35,7 +28,7 @@ void setSymbol(QLabel* label, const QString& name, int size, const QColor& tint)
 
 QLabel* errorLabel(QWidget* parent)
 {
-    QLabel* error = label({}, AppStyle::TextStyle::callout, parent);
+    QLabel* error = ContentViews::label({}, AppStyle::TextStyle::callout, parent);
     // The label's own style sheet: the application's style sheet overrides its palette.
     error->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().destructive.name()));
     error->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -16,8 +16,6 @@ class QWidget;
 // the window does nothing and Escape runs their own Cancel.
 namespace ContentSheet {
 
-// A wrapped label showing the text as plain text, in the text style.
-QLabel* label(const QString& text, AppStyle::TextStyle style, QWidget* parent);
 // A label showing the symbol at `size` pixels in the colour; empty for an unknown symbol.
 QLabel* symbol(const QString& name, int size, const QColor& tint, QWidget* parent);
 void setSymbol(QLabel* label, const QString& name, int size, const QColor& tint);
