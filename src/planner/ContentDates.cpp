@@ -81,6 +81,20 @@ std::optional<QDateTime> parse(const QString& text)
     return date;
 }
 
+QDate calendarDate(const QString& day)
+{
+    if (!parse(day))
+        return {};
+    return QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dayString(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QString display(const QDateTime& date)
 {
     if (!date.isValid())

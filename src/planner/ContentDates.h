@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -14,6 +15,12 @@ QString day(const QDateTime& date);
 
 // The beginning of the named day, only for the canonical spelling of a real day.
 std::optional<QDateTime> parse(const QString& text);
+
+// The calendar date a valid day string names, read straight from the string; an invalid date
+// otherwise. Date pickers use this pair so a picked day never passes through a moment.
+QDate calendarDate(const QString& day);
+// The day string of a calendar date; empty for an invalid date.
+QString dayString(const QDate& date);
 
 // Medium-style date without time ("Jan 2, 2025"); empty for an invalid date.
 QString display(const QDateTime& date);

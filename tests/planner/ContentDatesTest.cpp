@@ -108,6 +108,16 @@ TEST(ContentDates, ParseRefusesAnythingButTheCanonicalSpellingOfARealDay)
         EXPECT_EQ(ContentDates::parse(text), std::nullopt) << text.toStdString();
 }
 
+TEST(ContentDates, CalendarDatesMapStraightToDayStrings)
+{
+    EXPECT_EQ(ContentDates::calendarDate(QStringLiteral("2024-02-29")), QDate(2024, 2, 29));
+    EXPECT_EQ(ContentDates::calendarDate(QStringLiteral("2025-12-31")), QDate(2025, 12, 31));
+    EXPECT_FALSE(ContentDates::calendarDate(QStringLiteral("2025-02-30")).isValid());
+    EXPECT_FALSE(ContentDates::calendarDate(QStringLiteral("2025-2-3")).isValid());
+    EXPECT_EQ(ContentDates::dayString(QDate(2025, 1, 2)), QStringLiteral("2025-01-02"));
+    EXPECT_EQ(ContentDates::dayString(QDate()), QString());
+}
+
 TEST(ContentDates, DisplayIsAMediumEnglishDateInChicago)
 {
     EXPECT_EQ(ContentDates::display(utc(2025, 1, 2, 3)), QStringLiteral("Jan 1, 2025"));

@@ -228,6 +228,14 @@ QString styleSheet(Appearance appearance)
                  .arg(Spacing::cornerRadius / 2 + 2)
                  .arg(rgba(c.accent.lighter(112)), rgba(c.accent.darker(115)), rgba(c.disabledText),
                       rgba(c.button), rgba(selectedRow(c.accent)));
+    // The rounded multi-line field of the planner's sheets, with the text colour at 13 % as its
+    // stroke, and the chosen segment of a segmented picker.
+    QColor stroke = c.text;
+    stroke.setAlphaF(0.13f);
+    sheet += QStringLiteral("QPlainTextEdit[roundedField=\"true\"] { background-color: %1; border: 1px solid %2;"
+                            " border-radius: 7px; padding: 6px; }\n"
+                            "QPushButton[segment=\"true\"]:checked { background-color: %3; }\n")
+                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)));
     return sheet;
 }
 

@@ -283,7 +283,7 @@ void CreationEditor::presentPostSheets()
     if (m_postEditor && wanted != m_postEditorPost) {
         // Closed here, not by the artist: the host already holds what comes next.
         disconnect(m_postEditor, &QDialog::finished, nullptr, nullptr);
-        m_postEditor->close();
+        m_postEditor->done(QDialog::Rejected);
         m_postEditor = nullptr;
     }
     if (wanted && !m_postEditor) {
@@ -293,6 +293,7 @@ void CreationEditor::presentPostSheets()
         m_postEditor = m_surfaces.postEditor(
             PostEditorSetup{
                 .store = &host->content(),
+                .creations = &host->store(),
                 .post = *wanted,
                 .exportingCreation = host->preparingExportPost(),
                 .onSave = [guard](const ContentPost& post) {

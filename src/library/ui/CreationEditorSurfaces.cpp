@@ -1,10 +1,10 @@
 #include "library/ui/CreationEditorSurfaces.h"
 
+#include "planner/ui/ContentPostEditor.h"
+
 #include "app/ui/AppStyle.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -17,28 +17,6 @@ QWidget* notice(const QString& text, QWidget* parent)
     AppStyle::setSecondary(label);
     return label;
 }
-
-// Shows the export status until the planner's post editor is built in.
-class PostEditorNotice final : public PostDraftEditor {
-public:
-    explicit PostEditorNotice(QWidget* parent)
-        : PostDraftEditor(parent)
-    {
-        setWindowModality(Qt::WindowModal);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(notice(QStringLiteral("The post editor opens here."), this));
-        m_status = static_cast<QLabel*>(notice({}, this));
-        layout->addWidget(m_status);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        layout->addWidget(buttons);
-    }
-    void setPreparedMedia(const std::optional<ContentPost>&) override {}
-    void setExportStatus(const std::optional<QString>& status) override { m_status->setText(status.value_or(QString())); }
-
-private:
-    QLabel* m_status = nullptr;
-};
 
 class StandardSurfaces final : public CreationEditorSurfaces {
 public:
@@ -54,9 +32,12 @@ public:
 
 } // namespace
 
-PostDraftEditor* CreationEditorSurfaces::postEditor(const PostEditorSetup&, QWidget* parent)
+PostDraftEditor* CreationEditorSurfaces::postEditor(const PostEditorSetup& setup, QWidget* parent)
 {
-    return new PostEditorNotice(parent);
+    if (!setup.store || !setup.creations)
+        return nullptr;
+    return new ContentPostEditor(*setup.store, *setup.creations, setup.post, setup.exportingCreation, setup.onSave,
+                                 parent);
 }
 
 CreationEditorSurfaces& CreationEditorSurfaces::standard()

@@ -3,9 +3,9 @@
 #include "graphics/GraphicDesign.h"
 #include "model/VideoDesign.h"
 
-#include "planner/ContentPost.h"
+#include "planner/ui/PostDraftEditor.h"
 
-#include <QDialog>
+#include "planner/ContentPost.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +15,7 @@
 #include <optional>
 
 class ContentStore;
+class CreationStore;
 class QWidget;
 
 // What the video editor screen is made from: the design read and written through the host, the
@@ -44,24 +45,15 @@ struct GraphicEditorSetup {
     std::function<void(const QUrl&)> onExport;
 };
 
-// What the post draft editor of an export is made from: the plan store, the post it edits a copy
-// of, whether it waits for export media, and what runs after it saved the post.
+// What the post draft editor of an export is made from: the plan store and the creation library,
+// the post it edits a copy of, whether it waits for export media, and what runs after it saved
+// the post.
 struct PostEditorSetup {
     ContentStore* store = nullptr;
+    CreationStore* creations = nullptr;
     ContentPost post;
     bool exportingCreation = false;
     std::function<void(const ContentPost&)> onSave;
-};
-
-// The post draft editor as the creation editor shows it: a dialog that takes the export's files
-// and status line whenever they change.
-class PostDraftEditor : public QDialog {
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-    // Merges the prepared post's media into the draft while the export runs.
-    virtual void setPreparedMedia(const std::optional<ContentPost>& prepared) = 0;
-    virtual void setExportStatus(const std::optional<QString>& status) = 0;
 };
 
 // Makes the editor widgets that the creation editor embeds.
@@ -70,7 +62,7 @@ public:
     virtual ~CreationEditorSurfaces() = default;
     virtual QWidget* videoEditor(const VideoEditorSetup& setup, QWidget* parent) = 0;
     virtual QWidget* graphicEditor(const GraphicEditorSetup& setup, QWidget* parent) = 0;
-    // A notice stands in until the planner's editor is built in.
+    // The planner's post draft editor.
     virtual PostDraftEditor* postEditor(const PostEditorSetup& setup, QWidget* parent);
 
     // The application's editors; a plain notice stands in for an editor not yet built in.

@@ -65,7 +65,8 @@ ContentPlannerView::~ContentPlannerView()
 {
     // The sheets and the alert report to the state while they close.
     for (QWidget* open : {static_cast<QWidget*>(m_startSheet.data()), static_cast<QWidget*>(m_mediaSheet.data()),
-                          static_cast<QWidget*>(m_alert.data())}) {
+                          static_cast<QWidget*>(m_alert.data()), static_cast<QWidget*>(m_campaignEditor.data()),
+                          static_cast<QWidget*>(m_postEditor.data())}) {
         if (open) {
             open->disconnect(this);
             delete open;
@@ -119,6 +120,22 @@ void ContentPlannerView::presentSheets()
         m_startSheet = openChooser(*state->startingPost(), false);
     if (state->choosingMediaPost() && !m_mediaSheet)
         m_mediaSheet = openChooser(*state->choosingMediaPost(), true);
+    if (state->editingCampaign() && !m_campaignEditor) {
+        m_campaignEditor = new ContentCampaignEditor(
+            m_store, *state->editingCampaign(), [state](const ContentCampaign& saved) { state->campaignSaved(saved); },
+            window());
+        m_campaignEditor->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_campaignEditor, &QDialog::finished, this, [state] { state->setEditingCampaign(std::nullopt); });
+        m_campaignEditor->open();
+    }
+    if (state->editingPost() && !m_postEditor) {
+        m_postEditor = new ContentPostEditor(m_store, m_creations, *state->editingPost(), false,
+                                             [state](const ContentPost& saved) { state->postSaved(saved); }, window());
+        m_postEditor->setChooserSupport(m_actions, m_fileDialogs);
+        m_postEditor->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_postEditor, &QDialog::finished, this, [state] { state->setEditingPost(std::nullopt); });
+        m_postEditor->open();
+    }
     if (state->feedback() && !m_alert) {
         m_alert = new QMessageBox(QMessageBox::NoIcon, ContentPlannerState::feedbackTitle(), {}, QMessageBox::Ok,
                                   window());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/ui/ContentCampaignEditor.h"
+#include "planner/ui/ContentPostEditor.h"
 #include "planner/ui/ContentPostStart.h"
 
 #include "planner/ContentPlannerState.h"
@@ -35,6 +37,9 @@ public:
     ContentPostStart* startSheet() const { return m_startSheet; }
     ContentPostStart* mediaSheet() const { return m_mediaSheet; }
     QMessageBox* feedbackAlert() const { return m_alert; }
+    // The plan editor and the post draft editor while they are open.
+    ContentCampaignEditor* campaignEditor() const { return m_campaignEditor; }
+    ContentPostEditor* postEditor() const { return m_postEditor; }
     // Where the planner's layouts go, below the toolbar row.
     QVBoxLayout* workspaceLayout() const { return m_workspace; }
 
@@ -53,4 +58,6 @@ private:
     QPointer<ContentPostStart> m_startSheet;
     QPointer<ContentPostStart> m_mediaSheet;
     QPointer<QMessageBox> m_alert;
+    QPointer<ContentCampaignEditor> m_campaignEditor;
+    QPointer<ContentPostEditor> m_postEditor;
 };

@@ -2,6 +2,9 @@
 #include "library/ui/CreationEditorSurfaces.h"
 #include "library/ui/CreationPostCalendar.h"
 
+#include "planner/ui/ContentPostEditor.h"
+#include "planner/ui/ContentPostEditorState.h"
+
 #include "library/CreationEditorHost.h"
 #include "library/CreationLibraryFixture.h"
 #include "library/CreationPostCalendarState.h"
@@ -230,4 +233,28 @@ TEST_F(CreationPostFiling, ExportAndCreatePostOpensThePostEditorWhileTheExportRu
     EXPECT_FALSE(editor->postEditor());
     EXPECT_EQ(store->project(project.id)->linkedPostIDs, QList<QUuid>{id});
     EXPECT_EQ(store->project(project.id)->exports.size(), 1);
+}
+
+TEST_F(CreationPostFiling, TheStandardSurfacesOpenThePlannersPostEditorInExportMode)
+{
+    QList<ContentPost> saved;
+    PostDraftEditor* made = CreationEditorSurfaces::standard().postEditor(
+        PostEditorSetup{.store = content.get(),
+                        .creations = store.get(),
+                        .post = draft(ContentKind::video),
+                        .exportingCreation = true,
+                        .onSave = [&saved](const ContentPost& post) { saved.append(post); }},
+        nullptr);
+    std::unique_ptr<ContentPostEditor> editor(qobject_cast<ContentPostEditor*>(made));
+    ASSERT_TRUE(editor);
+    editor->setExportStatus(QStringLiteral("Exporting 1 of 2…"));
+    EXPECT_EQ(editor->exportStatusLabel()->text(), QStringLiteral("Exporting 1 of 2…"));
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    ContentPost prepared = editor->state().draft();
+    prepared.attachments = {ContentAttachment::make(writeMedia(QStringLiteral("Exports/Teaser.mp4")))};
+    editor->setPreparedMedia(prepared);
+    EXPECT_EQ(editor->state().draft().attachments, prepared.attachments);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(content->post(saved.first().id)->attachments, prepared.attachments);
 }

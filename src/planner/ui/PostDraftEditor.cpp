@@ -1,0 +1,6 @@
+#include "planner/ui/PostDraftEditor.h"
+
+PostDraftEditor::PostDraftEditor(QWidget* parent)
+    : QDialog(parent)
+{
+}
