@@ -2,18 +2,13 @@
 #include "timeline/EditorTransportCommand.h"
 #include "timeline/TimelineZoomKey.h"
 
+#include "EditorKeyRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
-constexpr Qt::KeyboardModifier shift = Qt::ShiftModifier;
-constexpr Qt::KeyboardModifier ctrl = Qt::ControlModifier;
-constexpr Qt::KeyboardModifier alt = Qt::AltModifier;
-constexpr Qt::KeyboardModifier meta = Qt::MetaModifier;
-// Never part of a rule: arrows carry the keypad flag on some systems.
-constexpr Qt::KeyboardModifier keypad = Qt::KeypadModifier;
-constexpr Qt::KeyboardModifier group = Qt::GroupSwitchModifier;
+using namespace EditorKeyRows;
 
 struct ToolRow {
     EditorTool tool;
@@ -51,22 +46,13 @@ TEST(EditorToolTest, CasesCarryTheirTexts)
         EXPECT_EQ(fromRaw<EditorTool>(QString::fromUtf8(other)), std::nullopt) << other;
 }
 
-struct ToolKeyRow {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    std::optional<EditorTool> tool;
-};
-
-void PrintTo(const ToolKeyRow& row, std::ostream* out)
-{
-    *out << "key " << row.key << " modifiers " << std::hex << row.modifiers.toInt() << std::dec;
-}
+using ToolKeyRow = KeyRow<std::optional<EditorTool>>;
 
 class EditorToolKeyTest : public ::testing::TestWithParam<ToolKeyRow> {};
 
 TEST_P(EditorToolKeyTest, ChoosesTheTool)
 {
-    EXPECT_EQ(editorToolKey(GetParam().key, GetParam().modifiers), GetParam().tool);
+    EXPECT_EQ(editorToolKey(GetParam().key, GetParam().modifiers), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditorToolKeyTest,
@@ -85,25 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorToolKeyTest,
                                            ToolKeyRow{Qt::Key_H, meta, std::nullopt},
                                            ToolKeyRow{Qt::Key_S, none, std::nullopt}));
 
-struct TransportRow {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    std::optional<EditorTransportCommand> command;
-};
-
-void PrintTo(const TransportRow& row, std::ostream* out)
-{
-    *out << "key " << row.key << " modifiers " << std::hex << row.modifiers.toInt() << std::dec;
-}
+using Command = EditorTransportCommand;
+using TransportRow = KeyRow<std::optional<Command>>;
 
 class EditorTransportKeyTest : public ::testing::TestWithParam<TransportRow> {};
 
 TEST_P(EditorTransportKeyTest, GivesTheCommand)
 {
-    EXPECT_EQ(EditorTransportCommand::key(GetParam().key, GetParam().modifiers), GetParam().command);
+    EXPECT_EQ(Command::key(GetParam().key, GetParam().modifiers), GetParam().expected);
 }
-
-using Command = EditorTransportCommand;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorTransportKeyTest,
@@ -131,22 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TransportRow{Qt::Key_L, ctrl, std::nullopt},
                       TransportRow{Qt::Key_PageDown, none, std::nullopt}));
 
-struct ZoomRow {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    std::optional<int> direction;
-};
-
-void PrintTo(const ZoomRow& row, std::ostream* out)
-{
-    *out << "key " << row.key << " modifiers " << std::hex << row.modifiers.toInt() << std::dec;
-}
+using ZoomRow = KeyRow<std::optional<int>>;
 
 class TimelineZoomKeyTest : public ::testing::TestWithParam<ZoomRow> {};
 
 TEST_P(TimelineZoomKeyTest, GivesTheDirection)
 {
-    EXPECT_EQ(TimelineZoomKey::direction(GetParam().key, GetParam().modifiers), GetParam().direction);
+    EXPECT_EQ(TimelineZoomKey::direction(GetParam().key, GetParam().modifiers), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TimelineZoomKeyTest,

@@ -19,20 +19,25 @@ constexpr QPoint bladeHotSpot{8, 8};
 constexpr int diagonalSize = 24;
 constexpr QPoint diagonalHotSpot{12, 12};
 
-// A white line with a dark edge: the path stroked black 4 wide, then white 2 wide.
-void strokeOutlined(QPainter& painter, const QPainterPath& path)
+// A square transparent image with the lines drawn white with a dark edge: each polyline stroked
+// black 4 wide, then white 2 wide. Points are from the top-left corner.
+QPixmap outlined(int size, std::initializer_list<std::initializer_list<QPointF>> lines)
 {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainterPath path;
+    for (const auto& line : lines) {
+        path.moveTo(*line.begin());
+        for (auto point = line.begin() + 1; point != line.end(); ++point)
+            path.lineTo(*point);
+    }
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (const auto& [colour, width] : {std::pair{QColor(Qt::black), 4.0}, std::pair{QColor(Qt::white), 2.0}}) {
         painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);
     }
-}
-
-QPixmap blank(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
     return pixmap;
 }
 
@@ -88,18 +93,11 @@ QCursor drawnDiagonal()
 
 QPixmap bladeImage(const QIcon& scissors)
 {
-    QPixmap pixmap = blank(bladeSize);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    QPainterPath cross;
-    cross.moveTo(8, 1);
-    cross.lineTo(8, 15);
-    cross.moveTo(1, 8);
-    cross.lineTo(15, 8);
-    strokeOutlined(painter, cross);
-
+    // The crosshair, its centre the hot spot.
+    QPixmap pixmap = outlined(bladeSize, {{{8, 1}, {8, 15}}, {{1, 8}, {15, 8}}});
     if (!scissors.isNull()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
         constexpr int symbolSize = 26;
         constexpr int shadowMargin = 4;
         const QRect place(13, 14, symbolSize, symbolSize);
@@ -123,20 +121,8 @@ QPixmap bladeImage(const QIcon& scissors)
 
 QPixmap diagonalImage()
 {
-    QPixmap pixmap = blank(diagonalSize);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(4, 4);
-    arrow.lineTo(20, 20);
-    arrow.moveTo(4, 11);
-    arrow.lineTo(4, 4);
-    arrow.lineTo(11, 4);
-    arrow.moveTo(13, 20);
-    arrow.lineTo(20, 20);
-    arrow.lineTo(20, 13);
-    strokeOutlined(painter, arrow);
-    return pixmap;
+    // A line from the upper left to the lower right with a corner at each end.
+    return outlined(diagonalSize, {{{4, 4}, {20, 20}}, {{4, 11}, {4, 4}, {11, 4}}, {{13, 20}, {20, 20}, {20, 13}}});
 }
 
 QCursor native(EditorToolCursor shape)

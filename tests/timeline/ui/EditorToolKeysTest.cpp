@@ -1,6 +1,7 @@
 #include "timeline/ui/EditorToolKeys.h"
 
 #include "KeyTestWindow.h"
+#include "timeline/EditorKeyRows.h"
 #include "support/ScreenGrab.h"
 
 #include <QDialog>
@@ -45,25 +46,16 @@ protected:
     bool deleteUses = true;
 };
 
-struct KeyRow {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    const char* call; // empty: no action, and the key reaches the focused area
-};
+// The action called, or empty when none is and the key reaches the focused area.
+using ActionRow = EditorKeyRows::KeyRow<const char*>;
 
-void PrintTo(const KeyRow& row, std::ostream* out)
-{
-    *out << "key " << row.key << " modifiers " << std::hex << row.modifiers.toInt() << std::dec << " -> "
-         << (*row.call ? row.call : "passed on");
-}
-
-class EditorToolKeysRuleTest : public EditorToolKeysTest, public ::testing::WithParamInterface<KeyRow> {};
+class EditorToolKeysRuleTest : public EditorToolKeysTest, public ::testing::WithParamInterface<ActionRow> {};
 
 TEST_P(EditorToolKeysRuleTest, ActsAndSwallowsOrPassesOn)
 {
-    const KeyRow row = GetParam();
+    const ActionRow row = GetParam();
     KeyTestWindow::press(row.key, row.modifiers);
-    const QString call = QString::fromUtf8(row.call);
+    const QString call = QString::fromUtf8(row.expected);
     if (call.isEmpty()) {
         EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
         EXPECT_EQ(window.area->received, QList<int>{row.key});
@@ -73,34 +65,29 @@ TEST_P(EditorToolKeysRuleTest, ActsAndSwallowsOrPassesOn)
     }
 }
 
-constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
-constexpr Qt::KeyboardModifier shift = Qt::ShiftModifier;
-constexpr Qt::KeyboardModifier ctrl = Qt::ControlModifier;
-constexpr Qt::KeyboardModifier alt = Qt::AltModifier;
-constexpr Qt::KeyboardModifier meta = Qt::MetaModifier;
-constexpr Qt::KeyboardModifier keypad = Qt::KeypadModifier;
+using namespace EditorKeyRows;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorToolKeysRuleTest,
     ::testing::Values(
         // Tools.
-        KeyRow{Qt::Key_R, none, "Speed"}, KeyRow{Qt::Key_A, none, "Select"}, KeyRow{Qt::Key_B, none, "Blade"},
-        KeyRow{Qt::Key_H, none, "Hand"}, KeyRow{Qt::Key_T, shift, "Transform"}, KeyRow{Qt::Key_T, none, ""},
-        KeyRow{Qt::Key_A, ctrl, ""},
+        ActionRow{Qt::Key_R, none, "Speed"}, ActionRow{Qt::Key_A, none, "Select"}, ActionRow{Qt::Key_B, none, "Blade"},
+        ActionRow{Qt::Key_H, none, "Hand"}, ActionRow{Qt::Key_T, shift, "Transform"}, ActionRow{Qt::Key_T, none, ""},
+        ActionRow{Qt::Key_A, ctrl, ""},
         // Transport.
-        KeyRow{Qt::Key_Space, none, "toggle 0"}, KeyRow{Qt::Key_J, none, "shuttle -1"},
-        KeyRow{Qt::Key_K, none, "pause 0"}, KeyRow{Qt::Key_L, none, "shuttle 1"},
-        KeyRow{Qt::Key_Right, keypad, "step 1"}, KeyRow{Qt::Key_Left, shift, "step -10"},
-        KeyRow{Qt::Key_Down, none, "cut 1"}, KeyRow{Qt::Key_Home, none, "edge -1"},
-        KeyRow{Qt::Key_J, shift, ""}, KeyRow{Qt::Key_Space, shift, ""},
+        ActionRow{Qt::Key_Space, none, "toggle 0"}, ActionRow{Qt::Key_J, none, "shuttle -1"},
+        ActionRow{Qt::Key_K, none, "pause 0"}, ActionRow{Qt::Key_L, none, "shuttle 1"},
+        ActionRow{Qt::Key_Right, keypad, "step 1"}, ActionRow{Qt::Key_Left, shift, "step -10"},
+        ActionRow{Qt::Key_Down, none, "cut 1"}, ActionRow{Qt::Key_Home, none, "edge -1"},
+        ActionRow{Qt::Key_J, shift, ""}, ActionRow{Qt::Key_Space, shift, ""},
         // History, split and speed.
-        KeyRow{Qt::Key_Z, ctrl, "undo"}, KeyRow{Qt::Key_Z, ctrl | shift, "redo"}, KeyRow{Qt::Key_Z, ctrl | meta, ""},
-        KeyRow{Qt::Key_Z, ctrl | alt, ""}, KeyRow{Qt::Key_Z, none, ""}, KeyRow{Qt::Key_R, ctrl, "retime"},
-        KeyRow{Qt::Key_R, ctrl | shift, ""}, KeyRow{Qt::Key_R, ctrl | alt, ""}, KeyRow{Qt::Key_B, ctrl, "split"},
-        KeyRow{Qt::Key_B, ctrl | shift, ""}, KeyRow{Qt::Key_B, ctrl | alt, ""},
+        ActionRow{Qt::Key_Z, ctrl, "undo"}, ActionRow{Qt::Key_Z, ctrl | shift, "redo"}, ActionRow{Qt::Key_Z, ctrl | meta, ""},
+        ActionRow{Qt::Key_Z, ctrl | alt, ""}, ActionRow{Qt::Key_Z, none, ""}, ActionRow{Qt::Key_R, ctrl, "retime"},
+        ActionRow{Qt::Key_R, ctrl | shift, ""}, ActionRow{Qt::Key_R, ctrl | alt, ""}, ActionRow{Qt::Key_B, ctrl, "split"},
+        ActionRow{Qt::Key_B, ctrl | shift, ""}, ActionRow{Qt::Key_B, ctrl | alt, ""},
         // Delete: the keypad flag (forward delete on some keyboards) does not count.
-        KeyRow{Qt::Key_Backspace, none, "delete"}, KeyRow{Qt::Key_Delete, keypad, "delete"},
-        KeyRow{Qt::Key_Delete, shift, ""}, KeyRow{Qt::Key_Backspace, ctrl, ""}, KeyRow{Qt::Key_Delete, alt, ""}));
+        ActionRow{Qt::Key_Backspace, none, "delete"}, ActionRow{Qt::Key_Delete, keypad, "delete"},
+        ActionRow{Qt::Key_Delete, shift, ""}, ActionRow{Qt::Key_Backspace, ctrl, ""}, ActionRow{Qt::Key_Delete, alt, ""}));
 
 TEST_F(EditorToolKeysTest, UnusedDeletePassesOn)
 {
