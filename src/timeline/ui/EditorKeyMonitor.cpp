@@ -84,19 +84,27 @@ bool EditorKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
-        // A key event travels from the focus widget up to its window; only its first receiver counts.
-        QWidget* focus = QApplication::focusWidget();
-        const bool first = focus ? watched == focus : watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
-        if (!first || !reaches(watched) || typing())
+        if (!reaches(watched) || typing())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (!wants(*key))
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
+            return true;
+        }
+        // A press passed on travels from its receiver up to the window: it is acted on once.
+        if (event == m_passedOn && m_passedTo && watched == m_passedTo) {
+            m_passedTo = m_passedTo->parentWidget();
             return false;
         }
-        return keyPressed(*key);
+        if (keyPressed(*key)) {
+            m_passedOn = nullptr;
+            return true;
+        }
+        m_passedOn = event;
+        m_passedTo = static_cast<QWidget*>(watched)->parentWidget();
+        return false;
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -49,4 +49,7 @@ private:
     QPointer<QWidget> m_widget;
     bool m_watchesMouse = false;
     bool m_installed = false;
+    // The last key press passed on and the widget it reaches next (compared, never followed).
+    const QEvent* m_passedOn = nullptr;
+    QPointer<QWidget> m_passedTo;
 };

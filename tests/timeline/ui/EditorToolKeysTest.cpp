@@ -89,12 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         ActionRow{Qt::Key_Backspace, none, "delete"}, ActionRow{Qt::Key_Delete, keypad, "delete"},
         ActionRow{Qt::Key_Delete, shift, ""}, ActionRow{Qt::Key_Backspace, ctrl, ""}, ActionRow{Qt::Key_Delete, alt, ""}));
 
-TEST_F(EditorToolKeysTest, UnusedDeletePassesOn)
+TEST_F(EditorToolKeysTest, UnusedDeletePassesOnOnce)
 {
     deleteUses = false;
+    // The press goes from the area on to the window without asking again.
     KeyTestWindow::press(Qt::Key_Delete);
     EXPECT_EQ(calls, QStringList{QStringLiteral("delete")});
     EXPECT_EQ(window.area->received, QList<int>{Qt::Key_Delete});
+    KeyTestWindow::press(Qt::Key_Backspace);
+    EXPECT_EQ(calls, QStringList({QStringLiteral("delete"), QStringLiteral("delete")}));
+}
+
+TEST_F(EditorToolKeysTest, PressesSentToTheWindowAct)
+{
+    // The area holds the focus; a press delivered to the window itself still counts.
+    QTest::keyClick(&window, Qt::Key_L);
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(calls, QStringList({QStringLiteral("shuttle 1"), QStringLiteral("redo")}));
 }
 
 TEST_F(EditorToolKeysTest, TypingReachesNoAction)

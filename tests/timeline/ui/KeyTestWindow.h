@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-// A focusable area that records the key presses that reach it.
+// A focusable area that records the key presses that reach it and lets them go on to its window.
 class KeyTarget : public QWidget {
 public:
     KeyTarget() { setFocusPolicy(Qt::StrongFocus); }
@@ -28,6 +28,7 @@ protected:
         static const QList<int> modifierKeys{Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta};
         if (!modifierKeys.contains(event->key()))
             received.append(event->key());
+        event->ignore();
     }
 };
 
