@@ -157,13 +157,18 @@ EditorSheets::~EditorSheets()
 
 QDialog* EditorSheets::makeSheet(QWidget* content)
 {
-    auto* sheet = new QDialog(m_host);
-    sheet->setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(sheet);
+    return sheet(content, m_host);
+}
+
+QDialog* EditorSheets::sheet(QWidget* content, QWidget* host)
+{
+    auto* dialog = new QDialog(host);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(sheet);
+    content->setParent(dialog);
     layout->addWidget(content);
-    return sheet;
+    return dialog;
 }
 
 void EditorSheets::sync()

@@ -90,6 +90,9 @@ public:
     EditorSheets(VideoTimelineEditorSession& session, QWidget* host, EditorSheetContents contents = {});
     ~EditorSheets() override;
 
+    // A window-modal sheet over `host` around `content`, not yet shown.
+    static QDialog* sheet(QWidget* content, QWidget* host);
+
     QDialog* hookSheet() const { return m_hook; }
     QDialog* settingsSheet() const { return m_settings; }
     QDialog* importGuide() const { return m_guide; }

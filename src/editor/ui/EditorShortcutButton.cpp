@@ -32,8 +32,6 @@ EditorShortcutButton::EditorShortcutButton(EditorShortcut shortcut, bool sidebar
     setFont(label);
     setFixedHeight(sidebar ? 32 : 26);
     setSizePolicy(sidebar ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (sidebar && EditorShortcuts::isMenu(shortcut))
-        setContentsMargins(8, 0, 0, 0);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_menu)
             m_menu->popup(mapToGlobal(QPoint(contentsRect().left(), height())));
@@ -53,7 +51,6 @@ void EditorShortcutButton::setCompact(bool compact)
     if (m_compact == compact)
         return;
     m_compact = compact;
-    setContentsMargins(m_sidebar && !compact && EditorShortcuts::isMenu(m_shortcut) ? 8 : 0, 0, 0, 0);
     updateGeometry();
     update();
 }
@@ -69,8 +66,7 @@ QSize EditorShortcutButton::sizeHint() const
         if (EditorShortcuts::isMenu(m_shortcut))
             width += rowSpacing + chevronSize;
     }
-    const QMargins margins = contentsMargins();
-    return {width + margins.left() + margins.right(), m_sidebar ? 32 : 26};
+    return {width, m_sidebar ? 32 : 26};
 }
 
 void EditorShortcutButton::paintEvent(QPaintEvent*)
@@ -109,8 +105,9 @@ void EditorShortcutButton::paintEvent(QPaintEvent*)
     const int textRight = m_sidebar ? area.right() - padding - chevronRoom
                                     : x + QFontMetrics(label).horizontalAdvance(text());
     const QRect textRect(x, area.top(), std::max(textRight - x, 0), area.height());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(label).elidedText(text(), Qt::ElideRight, textRect.width()));
+    // The toolbar form is as wide as its text; only the sidebar form may cut it short.
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                     m_sidebar ? QFontMetrics(label).elidedText(text(), Qt::ElideRight, textRect.width()) : text());
     if (menu) {
         QColor secondary = enabled ? colors.secondaryText : foreground;
         const QIcon chevron = SymbolIcons::icon(QStringLiteral("chevron.down"), chevronSize, secondary);

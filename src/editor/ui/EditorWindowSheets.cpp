@@ -9,20 +9,6 @@
 #include <QDialog>
 #include <QVBoxLayout>
 
-namespace {
-
-QDialog* plainSheet(QWidget* content, QWidget* host)
-{
-    auto* sheet = new QDialog(host);
-    sheet->setWindowModality(Qt::WindowModal);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(sheet);
-    layout->addWidget(content);
-    return sheet;
-}
-
-} // namespace
 
 EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWidget* host, Contents contents)
     : QObject(host), m_session(session), m_host(host), m_contents(std::move(contents))
@@ -38,7 +24,7 @@ EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWid
         },
         [s] { s->setDestinationsVisible(false); });
     add(QStringLiteral("importSettings"), [s] { return s->importSettingsVisible(); },
-        [this] { return plainSheet(contentOf(m_contents.importSettings), m_host); },
+        [this] { return EditorSheets::sheet(contentOf(m_contents.importSettings), m_host); },
         [s] { s->setImportSettingsVisible(false); });
     add(QStringLiteral("assetLibrary"), [s] { return s->assetLibraryVisible(); },
         [this, s] {
@@ -71,7 +57,7 @@ EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWid
         [this] { return EditorActionSheets::make(EditorActionSheets::Kind::media, contentOf(m_contents.media), m_host); },
         [s] { s->setMediaVisible(false); });
     add(QStringLiteral("captions"), [s] { return s->captionsVisible(); },
-        [this] { return plainSheet(contentOf(m_contents.captions), m_host); }, [s] { s->setCaptionsVisible(false); });
+        [this] { return EditorSheets::sheet(contentOf(m_contents.captions), m_host); }, [s] { s->setCaptionsVisible(false); });
     add(QStringLiteral("speed"), [s] { return s->speedVisible(); },
         [this, s] {
             auto* content = new ClipSpeedContent({s->speedPercent(), [s](double percent) { s->setSpeedPercent(percent); },

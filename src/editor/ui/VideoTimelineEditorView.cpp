@@ -19,9 +19,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +35,23 @@ const QString viewerHint = QStringLiteral(
 const QString inspectorHint = QStringLiteral(
     "Select a clip for its controls, or a track FX slot for effects on the entire track. Clip opacity and track "
     "opacity are separate.");
+
+// The toolbar's scroll area: no scroll bars, and the wheel scrolls it sideways, so that a toolbar
+// wider than the window stays reachable.
+class SidewaysScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - step / 2);
+        event->accept();
+    }
+};
 
 QVBoxLayout* column(QWidget* widget, int margin, int spacing)
 {
@@ -140,9 +160,8 @@ VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, Vid
 
 VideoTimelineEditorView::~VideoTimelineEditorView()
 {
-    if (m_appeared)
-        m_session->disappear();
-    // The parts that follow the session go before it.
+    // The parts that follow the session go first: its disappearance must reach no widget, as the
+    // window around the view may be half destroyed by now.
     delete m_keyMonitor;
     delete m_windowSheets;
     delete m_sheets;
@@ -150,6 +169,12 @@ VideoTimelineEditorView::~VideoTimelineEditorView()
     qDeleteAll(children);
     delete m_shortcuts;
     delete m_viewerHost;
+    QObject::disconnect(m_session.get(), nullptr, this, nullptr);
+    QObject::disconnect(&m_session->designBinding(), nullptr, this, nullptr);
+    QObject::disconnect(&m_session->captionTimingWindow(), nullptr, this, nullptr);
+    QObject::disconnect(m_controller.get(), nullptr, this, nullptr);
+    if (m_appeared)
+        m_session->disappear();
 }
 
 ViewerHost& VideoTimelineEditorView::viewerHost() const
@@ -188,7 +213,7 @@ QWidget* VideoTimelineEditorView::buildTopRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
 
-    auto* scroll = new QScrollArea(row);
+    auto* scroll = new SidewaysScrollArea(row);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -379,6 +404,12 @@ void VideoTimelineEditorView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous() || !m_appeared)
         return;
-    m_appeared = false;
-    m_session->disappear();
+    // Once control is back in the event loop: a hide that is part of closing the window is followed
+    // by the view's destruction, which runs the disappearance itself.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_appeared || isVisible())
+            return;
+        m_appeared = false;
+        m_session->disappear();
+    });
 }
