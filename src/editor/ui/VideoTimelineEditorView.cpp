@@ -148,7 +148,7 @@ VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, Vid
                                              content(m_panes.assetLibrary), content(m_panes.media),
                                              content(m_panes.captions), content(m_panes.voiceover)});
 
-    const EditorKeyMonitorInstaller install = options.keys ? options.keys : EditorKeyFilter::install;
+    const EditorKeyMonitorInstaller install = options.keys ? options.keys : EditorToolKeys::install;
     m_keyMonitor = install(this, keyHandlers());
 
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &VideoTimelineEditorView::sync);

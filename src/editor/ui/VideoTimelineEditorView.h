@@ -58,7 +58,7 @@ public:
         VideoTimelineEditorSession::Services services;
         EditorSheetContents sheets;
         Panes panes;
-        // Default: EditorKeyFilter::install.
+        // Default: EditorToolKeys::install.
         EditorKeyMonitorInstaller keys;
     };
 
