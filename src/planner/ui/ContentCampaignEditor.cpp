@@ -2,7 +2,7 @@
 
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
-#include "planner/ui/ContentViews.h"
+#include "app/ui/AppStyle.h"
 
 #include "planner/ContentCampaignEditorState.h"
 #include "planner/ContentStore.h"
@@ -18,7 +18,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using ContentViews::label;
+using AppStyle::styledLabel;
 
 ContentCampaignEditor::ContentCampaignEditor(ContentStore& store, const ContentCampaign& original,
                                              std::function<void(const ContentCampaign&)> onSave, QWidget* parent)
@@ -32,7 +32,7 @@ ContentCampaignEditor::ContentCampaignEditor(ContentStore& store, const ContentC
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
 
-    m_heading = label({}, AppStyle::TextStyle::title2, this);
+    m_heading = styledLabel({}, AppStyle::TextStyle::title2, this);
     layout->addWidget(m_heading);
 
     m_name = new QLineEdit(this);
@@ -48,7 +48,7 @@ ContentCampaignEditor::ContentCampaignEditor(ContentStore& store, const ContentC
     auto* songRow = new QHBoxLayout;
     songRow->setSpacing(6);
     songRow->addWidget(ContentSheet::symbol(QStringLiteral("music.note"), 16, AppStyle::colors().text, m_song));
-    m_songTitle = label({}, AppStyle::TextStyle::headline, m_song);
+    m_songTitle = styledLabel({}, AppStyle::TextStyle::headline, m_song);
     songRow->addWidget(m_songTitle, 1);
     song->addLayout(songRow);
     m_releaseToggle = new QCheckBox(QStringLiteral("Target release date"), m_song);
@@ -57,7 +57,7 @@ ContentCampaignEditor::ContentCampaignEditor(ContentStore& store, const ContentC
     m_releaseRow = new QWidget(m_song);
     auto* release = new QHBoxLayout(m_releaseRow);
     release->setContentsMargins(0, 0, 0, 0);
-    release->addWidget(label(QStringLiteral("Release target"), AppStyle::TextStyle::body, m_releaseRow));
+    release->addWidget(styledLabel(QStringLiteral("Release target"), AppStyle::TextStyle::body, m_releaseRow));
     m_releasePicker = new QDateEdit(m_releaseRow);
     m_releasePicker->setCalendarPopup(true);
     m_releasePicker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
@@ -66,15 +66,15 @@ ContentCampaignEditor::ContentCampaignEditor(ContentStore& store, const ContentC
     release->addStretch(1);
     song->addWidget(m_releaseRow);
     connect(m_releasePicker, &QDateEdit::dateChanged, state, &ContentCampaignEditorState::setReleaseTarget);
-    QLabel* availability = label(
+    QLabel* availability = styledLabel(
         QStringLiteral("This date belongs to your content plan. Change the song's availability in My music."),
         AppStyle::TextStyle::caption, m_song);
     AppStyle::setSecondary(availability);
     song->addWidget(availability);
     layout->addWidget(m_song);
 
-    layout->addWidget(label(QStringLiteral("Your plan"), AppStyle::TextStyle::headline, this));
-    QLabel* invitation = label(QStringLiteral("Goals, ideas, release dates, talking points—write it your way."),
+    layout->addWidget(styledLabel(QStringLiteral("Your plan"), AppStyle::TextStyle::headline, this));
+    QLabel* invitation = styledLabel(QStringLiteral("Goals, ideas, release dates, talking points—write it your way."),
                                AppStyle::TextStyle::callout, this);
     AppStyle::setSecondary(invitation);
     layout->addWidget(invitation);

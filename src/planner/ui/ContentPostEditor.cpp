@@ -4,7 +4,7 @@
 #include "planner/ui/ContentPostStart.h"
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
-#include "planner/ui/ContentViews.h"
+#include "app/ui/AppStyle.h"
 
 #include "planner/ContentStore.h"
 
@@ -29,7 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using ContentViews::label;
+using AppStyle::styledLabel;
 
 namespace {
 
@@ -73,7 +73,7 @@ QToolButton* symbolButton(const QString& symbol, const QString& accessibleName, 
 
 QLabel* secondary(const QString& text, AppStyle::TextStyle style, QWidget* parent)
 {
-    QLabel* result = label(text, style, parent);
+    QLabel* result = styledLabel(text, style, parent);
     AppStyle::setSecondary(result);
     return result;
 }
@@ -101,7 +101,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     layout->setSpacing(16);
 
     auto* header = new QHBoxLayout;
-    m_heading = label({}, AppStyle::TextStyle::title2, this);
+    m_heading = styledLabel({}, AppStyle::TextStyle::title2, this);
     header->addWidget(m_heading, 1);
     QLabel* local = secondary(QStringLiteral("LOCAL DRAFT"), AppStyle::TextStyle::caption, this);
     local->setStyleSheet(QStringLiteral("font-weight: 600;"));
@@ -134,13 +134,13 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     m_videoList = new QVBoxLayout(m_videoSection);
     m_videoList->setContentsMargins(0, 0, 0, 0);
     m_videoList->setSpacing(8);
-    m_videoList->addWidget(label(QStringLiteral("Video for each platform"), AppStyle::TextStyle::headline, m_videoSection));
+    m_videoList->addWidget(styledLabel(QStringLiteral("Video for each platform"), AppStyle::TextStyle::headline, m_videoSection));
     form->addWidget(m_videoSection);
 
     // Title.
     auto* titleBlock = new QVBoxLayout;
     titleBlock->setSpacing(5);
-    m_titleHeading = label({}, AppStyle::TextStyle::headline, formWidget);
+    m_titleHeading = styledLabel({}, AppStyle::TextStyle::headline, formWidget);
     titleBlock->addWidget(m_titleHeading);
     m_title = new QLineEdit(formWidget);
     m_title->setAccessibleName(QStringLiteral("Title"));
@@ -154,7 +154,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     // Plan and day.
     auto* planRow = new QHBoxLayout;
     planRow->setSpacing(8);
-    planRow->addWidget(label(QStringLiteral("Plan"), AppStyle::TextStyle::body, formWidget));
+    planRow->addWidget(styledLabel(QStringLiteral("Plan"), AppStyle::TextStyle::body, formWidget));
     m_plan = new QComboBox(formWidget);
     m_plan->setAccessibleName(QStringLiteral("Plan"));
     m_plan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -166,7 +166,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
             state->setCampaignID(id.toUuid());
     });
     planRow->addSpacing(12);
-    planRow->addWidget(label(QStringLiteral("Plan for"), AppStyle::TextStyle::body, formWidget));
+    planRow->addWidget(styledLabel(QStringLiteral("Plan for"), AppStyle::TextStyle::body, formWidget));
     m_day = new QDateEdit(formWidget);
     m_day->setCalendarPopup(true);
     m_day->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
@@ -178,7 +178,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     // Format.
     auto* formatRow = new QHBoxLayout;
     formatRow->setSpacing(0);
-    formatRow->addWidget(label(QStringLiteral("Format"), AppStyle::TextStyle::body, formWidget));
+    formatRow->addWidget(styledLabel(QStringLiteral("Format"), AppStyle::TextStyle::body, formWidget));
     formatRow->addSpacing(8);
     auto* formats = new QButtonGroup(this);
     for (const ContentKind kind : allCases<ContentKind>()) {
@@ -198,7 +198,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     // Notes and the offer.
     auto* notes = new QVBoxLayout;
     notes->setSpacing(8);
-    notes->addWidget(label(QStringLiteral("Notes to yourself"), AppStyle::TextStyle::headline, formWidget));
+    notes->addWidget(styledLabel(QStringLiteral("Notes to yourself"), AppStyle::TextStyle::headline, formWidget));
     m_notes = new ContentTextEditor(QStringLiteral("Post notes"), 70, formWidget);
     notes->addWidget(m_notes);
     connect(m_notes, &ContentTextEditor::edited, state, &ContentPostEditorState::setNotes);
@@ -262,7 +262,7 @@ QWidget* ContentPostEditor::buildMediaSection(QWidget* parent)
     auto* media = new QVBoxLayout(m_media);
     media->setContentsMargins(14, 14, 14, 14);
     media->setSpacing(10);
-    media->addWidget(label(QStringLiteral("Media"), AppStyle::TextStyle::headline, m_media));
+    media->addWidget(styledLabel(QStringLiteral("Media"), AppStyle::TextStyle::headline, m_media));
     m_mediaButton = plainButton({}, m_media);
     m_mediaButton->setIcon(SymbolIcons::icon(QStringLiteral("paperclip"), symbolSize));
     auto* buttonRow = new QHBoxLayout;
@@ -291,7 +291,7 @@ QWidget* ContentPostEditor::buildPlatformSections(QWidget* parent, QVBoxLayout* 
     auto* where = new QVBoxLayout(platforms);
     where->setContentsMargins(0, 0, 0, 0);
     where->setSpacing(10);
-    where->addWidget(label(QStringLiteral("Where to post"), AppStyle::TextStyle::headline, platforms));
+    where->addWidget(styledLabel(QStringLiteral("Where to post"), AppStyle::TextStyle::headline, platforms));
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(18);
     for (const ContentDestination destination : allCases<ContentDestination>()) {
@@ -309,7 +309,7 @@ QWidget* ContentPostEditor::buildPlatformSections(QWidget* parent, QVBoxLayout* 
     auto* shared = new QVBoxLayout(captions);
     shared->setContentsMargins(0, 0, 0, 0);
     shared->setSpacing(8);
-    shared->addWidget(label(QStringLiteral("Shared caption"), AppStyle::TextStyle::headline, captions));
+    shared->addWidget(styledLabel(QStringLiteral("Shared caption"), AppStyle::TextStyle::headline, captions));
     m_caption = new ContentTextEditor(QStringLiteral("Post caption"), 120, captions);
     shared->addWidget(m_caption);
     connect(m_caption, &ContentTextEditor::edited, state, &ContentPostEditorState::setCaption);
@@ -339,7 +339,7 @@ QWidget* ContentPostEditor::buildPlatformSections(QWidget* parent, QVBoxLayout* 
         parts.videoRow = new QWidget(m_videoSection);
         auto* videoRow = new QHBoxLayout(parts.videoRow);
         videoRow->setContentsMargins(0, 0, 0, 0);
-        QLabel* name = label(::label(destination), AppStyle::TextStyle::body, parts.videoRow);
+        QLabel* name = styledLabel(::label(destination), AppStyle::TextStyle::body, parts.videoRow);
         name->setFixedWidth(90);
         videoRow->addWidget(name);
         parts.video = new QComboBox(parts.videoRow);
@@ -470,7 +470,7 @@ void ContentPostEditor::refreshMediaRows()
         line->setSpacing(6);
         row.symbol = new ReferenceSymbol(file, row.row);
         line->addWidget(row.symbol);
-        row.name = label(file.name, AppStyle::TextStyle::callout, row.row);
+        row.name = styledLabel(file.name, AppStyle::TextStyle::callout, row.row);
         row.name->setWordWrap(false);
         row.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(row.name, 1);

@@ -1,6 +1,6 @@
 #include "planner/ui/ContentSheet.h"
 
-#include "planner/ui/ContentViews.h"
+#include "app/ui/AppStyle.h"
 
 #include "app/ui/SymbolIcons.h"
 
@@ -28,7 +28,7 @@ void setSymbol(QLabel* label, const QString& name, int size, const QColor& tint)
 
 QLabel* errorLabel(QWidget* parent)
 {
-    QLabel* error = ContentViews::label({}, AppStyle::TextStyle::callout, parent);
+    QLabel* error = AppStyle::styledLabel({}, AppStyle::TextStyle::callout, parent);
     // The label's own style sheet: the application's style sheet overrides its palette.
     error->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().destructive.name()));
     error->setTextInteractionFlags(Qt::TextSelectableByMouse);
