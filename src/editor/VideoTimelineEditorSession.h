@@ -62,6 +62,9 @@
 #include <stop_token>
 #include <vector>
 
+// The editor window's shortcuts.
+#include "editor/EditorShortcut.h"
+
 class CreatorTimelineSettingsContext;
 class FileDialogs;
 class QWidget;
@@ -820,6 +823,83 @@ private:
 
     ImportRuns m_importRuns;
     FrameBindingSource m_frameBindingSource;
+
+    // ---------------------------------------------------------------------------------------------
+    // Editor window (VideoTimelineEditorSessionWindow.cpp)
+    // ---------------------------------------------------------------------------------------------
+public:
+    // ---- layout ----
+    static constexpr int sidebarExpandedWidth = 146;
+    static constexpr int sidebarCollapsedWidth = 48;
+    static constexpr int topRowHeight = 40;
+    // 146 while the sidebar is expanded, else 48.
+    int sidebarWidth() const;
+    // Inverts editorSidebarExpanded.
+    void toggleEditorSidebar() { setEditorSidebarExpanded(!editorSidebarExpanded()); }
+    // The sidebar and the workspace switch: disabled while a take is prepared or runs.
+    bool sidebarEnabled() const { return !motionSessionBusy(); }
+    // The toolbar row: disabled while locked, or while a take records, is prepared or waits.
+    bool toolbarEnabled() const;
+    // The Export button: content, an output profile, not locked and no take busy.
+    bool exportEnabled() const;
+    // The inspector shows: inspectorVisible, no expanded viewer and the Edit workspace.
+    bool inspectorShown() const;
+    // The inspector's width in a viewer row `rowWidth` wide, and the viewer's beside it.
+    static int inspectorWidth(int rowWidth);
+    int viewerWidth(int rowWidth) const;
+    struct PaneHeights {
+        int minimum = 0;
+        int ideal = 0;
+        int maximum = 0;
+        bool operator==(const PaneHeights&) const = default;
+    };
+    // The viewer row (no maximum) and the pane below it.
+    PaneHeights viewerRowHeights() const;
+    PaneHeights timelinePaneHeights() const;
+    enum class LowerPane { timeline, mixer, animation, mask };
+    LowerPane lowerPane() const;
+    // The pane below the viewer takes input: not while locked, and in the Edit workspace not
+    // while a take is busy.
+    bool lowerPaneEnabled() const;
+    // The caption timing window is open: the centre shows its placeholder.
+    bool captionTimingShown() const { return m_captionTimingWindow->isVisible(); }
+    void bringCaptionTimingForward() { m_captionTimingWindow->raise(); }
+    void returnFromCaptionTiming() { m_captionTimingWindow->close(); }
+    // Applies a change of the viewer's share of the state through the setters, so that every
+    // handler of those values runs; the viewer focus follows a change of the shown previews.
+    void applyViewerState(const ViewerState& state);
+
+    // ---- shortcuts ----
+    // The shortcut's sheet, panel or page shows.
+    bool shortcutActive(EditorShortcut shortcut) const;
+    // The help of the shortcut's control; empty for the menus and Settings.
+    QString shortcutHelp(EditorShortcut shortcut) const;
+    // Every shortcut and its entries take input: not while locked.
+    bool shortcutsEnabled() const { return !locked(); }
+    // A press on a button shortcut in the sidebar form (true) or the toolbar form (false).
+    void pressShortcut(EditorShortcut shortcut, bool sidebar);
+    // The popover of captions or hooks shows beside the control of that form.
+    bool popoverShown(EditorShortcut shortcut, bool sidebar) const;
+    // The popover's dismissal writes false.
+    void setPopoverShown(EditorShortcut shortcut, bool sidebar, bool shown);
+    // The Audio menu.
+    void openAudioMixer();
+    bool recordVoiceoverEnabled() const;
+    void recordVoiceover();
+    // The hook library's "select existing hook".
+    void selectExistingHook();
+    // The templates of "Cinematic titles": those with a subtitle, in the templates' order.
+    static QList<CreatorVideoTemplate> cinematicTitles();
+
+    // ---- toolbar ----
+    bool undoEnabled() const { return !m_history.undoSnapshots().isEmpty(); }
+    bool redoEnabled() const { return !m_history.redoSnapshots().isEmpty(); }
+    // "Hide inspector" while the inspector shows, else "Show inspector".
+    QString inspectorHelp() const;
+    // The Inspector button.
+    void toggleInspector();
+    // The lines of the keyboard shortcuts menu, in order.
+    static QStringList keyboardShortcutLines();
 };
 
 template <typename T>

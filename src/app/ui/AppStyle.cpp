@@ -91,6 +91,7 @@ const Colors& colors(Appearance appearance)
         .destructive = QColor(0xf8, 0x71, 0x71),
         .warning = QColor(0xfb, 0xbf, 0x24),
         .success = QColor(0x4a, 0xde, 0x80),
+        .orange = QColor(0xff, 0x9f, 0x0a),
     };
     static const Colors light{
         .window = QColor(0xec, 0xec, 0xef),
@@ -107,6 +108,7 @@ const Colors& colors(Appearance appearance)
         .destructive = QColor(0xdc, 0x26, 0x26),
         .warning = QColor(0xd9, 0x77, 0x06),
         .success = QColor(0x16, 0xa3, 0x4a),
+        .orange = QColor(0xff, 0x95, 0x00),
     };
     return appearance == Appearance::dark ? dark : light;
 }

@@ -32,6 +32,7 @@ struct Colors {
     QColor destructive;
     QColor warning;
     QColor success;
+    QColor orange; // timeline guides: the playhead and the blade guide
 };
 
 const Colors& colors(Appearance appearance);

@@ -5,6 +5,7 @@
 #include "app/ArtistWorkspaceState.h"
 #include "app/ui/shell/ArtistLegalView.h"
 #include "app/ui/shell/ArtistShellViews.h"
+#include "app/ui/shell/VideoEditorSurfaces.h"
 #include "app/ui/AppStyle.h"
 #include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
@@ -231,7 +232,7 @@ void ArtistWorkspace::showCreateArea()
         };
         m_creations = new CreationWorkspace(library.creations(), library.content(), std::move(selection),
                                             [state](const QUuid& id) { state->openPost(id); }, m_desktop,
-                                            CreationEditorSurfaces::standard(), {}, m_detail);
+                                            VideoEditorSurfaces::shared(), {}, m_detail);
         m_detail->addWidget(m_creations);
     }
     if (m_creations)

@@ -1,0 +1,46 @@
+#include "app/ui/shell/VideoEditorSurfaces.h"
+
+#include "editor/VideoDesignBinding.h"
+#include "editor/ui/VideoTimelineEditorView.h"
+
+QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget* parent)
+{
+    // The binding lives as long as the view: a child of it, freed after the view's own parts.
+    auto* binding = new VideoDesignBinding(setup.design ? setup.design() : VideoDesign{});
+    VideoTimelineEditorSession::Inputs inputs;
+    inputs.outputDirectory = setup.outputDirectory.toLocalFile();
+    if (setup.projectName)
+        inputs.projectName = setup.projectName();
+    if (setup.linkedPostTitle)
+        inputs.linkedPostTitle = setup.linkedPostTitle();
+    if (setup.onExportFinished)
+        inputs.onExportFinished = setup.onExportFinished;
+    inputs.onCreatePost = setup.onCreatePost;
+    inputs.onCreatePostStart = setup.onCreatePostStart;
+    inputs.onChooseExistingPost = setup.onChooseExistingPost;
+    inputs.onExportFailure = setup.onExportFailure;
+    if (setup.onExport)
+        inputs.onExport = setup.onExport;
+    auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), {}, parent);
+    binding->setParent(view);
+    if (setup.setDesign)
+        QObject::connect(binding, &VideoDesignBinding::changed, view,
+                         [binding, store = setup.setDesign] { store(binding->value()); });
+    return view;
+}
+
+QWidget* VideoEditorSurfaces::graphicEditor(const GraphicEditorSetup& setup, QWidget* parent)
+{
+    return standard().graphicEditor(setup, parent);
+}
+
+PostDraftEditor* VideoEditorSurfaces::postEditor(const PostEditorSetup& setup, QWidget* parent)
+{
+    return standard().postEditor(setup, parent);
+}
+
+VideoEditorSurfaces& VideoEditorSurfaces::shared()
+{
+    static VideoEditorSurfaces surfaces;
+    return surfaces;
+}

@@ -1,0 +1,179 @@
+#include "editor/ui/EditorWindowSheets.h"
+
+#include "editor/VideoTimelineEditorSession.h"
+#include "editor/ui/CreatorExportReview.h"
+#include "editor/ui/EditorActionSheets.h"
+#include "editor/ui/EditorContainers.h"
+#include "editor/ui/EditorSheets.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+namespace {
+
+QDialog* plainSheet(QWidget* content, QWidget* host)
+{
+    auto* sheet = new QDialog(host);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(sheet);
+    layout->addWidget(content);
+    return sheet;
+}
+
+} // namespace
+
+EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWidget* host, Contents contents)
+    : QObject(host), m_session(session), m_host(host), m_contents(std::move(contents))
+{
+    VideoTimelineEditorSession* s = &session;
+    add(QStringLiteral("destinations"), [s] { return s->destinationsVisible(); },
+        [this, s] {
+            auto* sheet = new DestinationSheet(m_host);
+            sheet->stack()->addWidget(contentOf(m_contents.destinations));
+            sheet->setLocked(s->locked());
+            connect(s, &VideoTimelineEditorSession::stateChanged, sheet, [sheet, s] { sheet->setLocked(s->locked()); });
+            return sheet;
+        },
+        [s] { s->setDestinationsVisible(false); });
+    add(QStringLiteral("importSettings"), [s] { return s->importSettingsVisible(); },
+        [this] { return plainSheet(contentOf(m_contents.importSettings), m_host); },
+        [s] { s->setImportSettingsVisible(false); });
+    add(QStringLiteral("assetLibrary"), [s] { return s->assetLibraryVisible(); },
+        [this, s] {
+            return new EditorPanel(QStringLiteral("My overlays"), QSize(660, 560), contentOf(m_contents.assetLibrary),
+                                   [this] { userClosed(QStringLiteral("assetLibrary")); }, m_host);
+        },
+        [s] { s->setAssetLibraryVisible(false); });
+    add(QStringLiteral("exportReview"), [s] { return s->exportReviewVisible(); },
+        [this, s] {
+            const VideoTimelineEditorSession::Inputs& inputs = s->inputs();
+            const auto outcome = [s](void (VideoTimelineEditorSession::*run)(const VideoDesign&)) {
+                return CreatorExportReview::DesignAction([s, run](const VideoDesign& reviewed) { (s->*run)(reviewed); });
+            };
+            auto* review = new CreatorExportReview(
+                s->design(), s->outputDirectory(),
+                ValueBinding<bool>{[s] { return s->saveNewExportVersion(); },
+                                   [s](const bool& on) { s->setSaveNewExportVersion(on); }},
+                [s] { s->cancelExportReview(); },
+                inputs.onCreatePost ? outcome(&VideoTimelineEditorSession::exportAndCreatePost) : nullptr,
+                inputs.linkedPostTitle ? outcome(&VideoTimelineEditorSession::exportToLinkedPost) : nullptr,
+                inputs.onChooseExistingPost ? outcome(&VideoTimelineEditorSession::exportToPlannedPost) : nullptr,
+                inputs.linkedPostTitle, outcome(&VideoTimelineEditorSession::exportOnly), m_host);
+            connect(s, &VideoTimelineEditorSession::reviewWindowCloseRequested, review, [s] {
+                s->setExportReviewVisible(false);
+            });
+            return review;
+        },
+        [s] { s->setExportReviewVisible(false); });
+    add(QStringLiteral("media"), [s] { return s->mediaVisible(); },
+        [this] { return EditorActionSheets::make(EditorActionSheets::Kind::media, contentOf(m_contents.media), m_host); },
+        [s] { s->setMediaVisible(false); });
+    add(QStringLiteral("captions"), [s] { return s->captionsVisible(); },
+        [this] { return plainSheet(contentOf(m_contents.captions), m_host); }, [s] { s->setCaptionsVisible(false); });
+    add(QStringLiteral("speed"), [s] { return s->speedVisible(); },
+        [this, s] {
+            auto* content = new ClipSpeedContent({s->speedPercent(), [s](double percent) { s->setSpeedPercent(percent); },
+                                                  [s] { return s->speedApplyEnabled(); }, [s] { s->applySpeedSheet(); }});
+            QDialog* sheet = EditorActionSheets::make(EditorActionSheets::Kind::speed, content, m_host);
+            connect(content, &ClipSpeedContent::closeRequested, sheet, &QDialog::reject);
+            return sheet;
+        },
+        [s] { s->setSpeedVisible(false); });
+    add(QStringLiteral("voice"), [s] { return s->voiceVisible(); },
+        [this] {
+            return EditorActionSheets::make(EditorActionSheets::Kind::voiceover, contentOf(m_contents.voiceover), m_host);
+        },
+        [s] { s->setVoiceVisible(false); });
+    connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorWindowSheets::sync);
+    sync();
+}
+
+EditorWindowSheets::~EditorWindowSheets()
+{
+    for (Presentation& presentation : m_presentations) {
+        if (QWidget* window = presentation.window.data()) {
+            presentation.window = nullptr;
+            window->disconnect(this);
+            delete window;
+        }
+    }
+}
+
+QWidget* EditorWindowSheets::contentOf(const Content& content) const
+{
+    QWidget* made = content ? content(nullptr) : nullptr;
+    return made ? made : new QWidget;
+}
+
+void EditorWindowSheets::add(QString name, std::function<bool()> wanted, std::function<QWidget*()> make,
+                             std::function<void()> clear)
+{
+    m_presentations.append({std::move(name), std::move(wanted), std::move(make), std::move(clear), nullptr});
+}
+
+void EditorWindowSheets::userClosed(const QString& name)
+{
+    for (Presentation& presentation : m_presentations) {
+        if (presentation.name != name)
+            continue;
+        presentation.window = nullptr;
+        presentation.clear();
+    }
+}
+
+QWidget* EditorWindowSheets::shown(const QString& name) const
+{
+    for (const Presentation& presentation : m_presentations)
+        if (presentation.name == name)
+            return presentation.window;
+    return nullptr;
+}
+
+CreatorExportReview* EditorWindowSheets::exportReview() const
+{
+    return qobject_cast<CreatorExportReview*>(shown(QStringLiteral("exportReview")));
+}
+
+void EditorWindowSheets::sync()
+{
+    if (m_syncing || !m_host)
+        return;
+    m_syncing = true;
+    for (qsizetype index = 0; index < m_presentations.size(); ++index) {
+        Presentation& presentation = m_presentations[index];
+        const bool wanted = presentation.wanted();
+        if (!wanted && presentation.window) {
+            // Closed from the state: no flag to clear.
+            QWidget* window = presentation.window.data();
+            presentation.window = nullptr;
+            window->disconnect(this);
+            if (auto* panel = qobject_cast<EditorPanel*>(window)) {
+                panel->dismiss();
+            } else {
+                if (auto* dialog = qobject_cast<QDialog*>(window))
+                    QObject::disconnect(dialog, &QDialog::finished, nullptr, nullptr);
+                window->hide();
+                window->deleteLater();
+            }
+        } else if (wanted && !presentation.window) {
+            QWidget* window = presentation.make();
+            presentation.window = window;
+            if (auto* dialog = qobject_cast<QDialog*>(window)) {
+                connect(dialog, &QDialog::finished, this, [this, index, dialog] {
+                    Presentation& closed = m_presentations[index];
+                    if (closed.window != dialog)
+                        return;
+                    closed.window = nullptr;
+                    dialog->deleteLater();
+                    closed.clear();
+                });
+                dialog->open();
+            } else {
+                window->show();
+            }
+        }
+    }
+    m_syncing = false;
+}

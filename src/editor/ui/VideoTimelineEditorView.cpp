@@ -1,0 +1,384 @@
+#include "editor/ui/VideoTimelineEditorView.h"
+
+#include "editor/VideoEditorController.h"
+#include "editor/ui/EditorContainers.h"
+#include "editor/ui/EditorShortcutButton.h"
+#include "editor/ui/EditorSidebar.h"
+#include "editor/ui/EditorStatusBar.h"
+#include "editor/ui/EditorTransportBar.h"
+#include "editor/ui/EditorWindowSheets.h"
+
+#include "viewer/ViewerHost.h"
+
+#include "app/ui/AppStyle.h"
+#include "app/ui/CreatorHelp.h"
+#include "app/ui/SymbolIcons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString viewerHint = QStringLiteral(
+    "Compare the same timeline in different shapes. Collapse unused viewers with the eye to save processing. Use "
+    "Link platforms to combine identical linked versions into one preview.");
+const QString inspectorHint = QStringLiteral(
+    "Select a clip for its controls, or a track FX slot for effects on the entire track. Clip opacity and track "
+    "opacity are separate.");
+
+QVBoxLayout* column(QWidget* widget, int margin, int spacing)
+{
+    auto* stack = new QVBoxLayout(widget);
+    stack->setContentsMargins(margin, margin, margin, margin);
+    stack->setSpacing(spacing);
+    return stack;
+}
+
+} // namespace
+
+// The viewer's view of the editor: the session's project and viewer state.
+class VideoTimelineEditorView::Host final : public ViewerHost {
+public:
+    Host(VideoTimelineEditorSession& session, QObject* parent) : ViewerHost(parent), m_session(session)
+    {
+        m_busy = session.motionSessionBusy();
+        connect(&session.designBinding(), &VideoDesignBinding::changed, this, &ViewerHost::designChanged);
+        connect(&session, &VideoTimelineEditorSession::stateChanged, this, [this] {
+            emit stateChanged();
+            if (m_busy != m_session.motionSessionBusy()) {
+                m_busy = !m_busy;
+                emit motionSessionBusyChanged();
+            }
+        });
+    }
+
+    VideoDesign design() const override { return m_session.design(); }
+    void writeDesign(const VideoDesign& design) override { m_session.setDesign(design); }
+    ViewerState state() const override { return m_session.viewerState(); }
+    void updateState(const std::function<void(ViewerState&)>& change) override
+    {
+        ViewerState next = m_session.viewerState();
+        change(next);
+        m_session.applyViewerState(next);
+    }
+    bool motionSessionBusy() const override { return m_session.motionSessionBusy(); }
+    void cancelScheduledRefresh() override { m_session.cancelScheduledRefresh(); }
+    VideoEditorControllerInterface* controller() const override { return &m_session.controller(); }
+
+private:
+    VideoTimelineEditorSession& m_session;
+    bool m_busy = false;
+};
+
+VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, VideoTimelineEditorSession::Inputs inputs,
+                                                 Options options, QWidget* parent)
+    : QWidget(parent), m_controller(options.controller ? std::move(options.controller)
+                                                       : std::make_unique<VideoEditorController>()),
+      m_panes(std::move(options.panes))
+{
+    VideoTimelineEditorSession::Services services = std::move(options.services);
+    services.controller = m_controller.get();
+    m_session = std::make_unique<VideoTimelineEditorSession>(design, std::move(inputs), std::move(services));
+    VideoTimelineEditorSession& session = *m_session;
+    m_viewerHost = new Host(session, this);
+    connect(m_controller.get(), &VideoEditorControllerInterface::busyChanged, &session,
+            &VideoTimelineEditorSession::onControllerBusyChanged);
+
+    m_shortcuts = new EditorShortcutControls(
+        session,
+        [this](EditorShortcut shortcut, QWidget* parent) {
+            return m_panes.popover ? m_panes.popover(*this, shortcut, parent) : nullptr;
+        },
+        [this] {
+            if (m_panes.chooseAudio)
+                m_panes.chooseAudio(*this);
+        },
+        this);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_sidebar = new EditorSidebar(session, *m_shortcuts, this);
+    root->addWidget(m_sidebar);
+    root->addWidget(editorDivider(true, 0, this));
+    auto* main = new QWidget(this);
+    auto* mainColumn = column(main, 0, 0);
+    mainColumn->addWidget(buildTopRow());
+    mainColumn->addWidget(editorDivider(false, 0, main));
+    mainColumn->addWidget(buildCentre(), 1);
+    m_status = new EditorStatusBar(session, main);
+    mainColumn->addWidget(m_status);
+    root->addWidget(main, 1);
+
+    m_sheets = new EditorSheets(session, this, std::move(options.sheets));
+    const auto content = [this](const Panes::Factory& factory) -> EditorWindowSheets::Content {
+        if (!factory)
+            return {};
+        return [this, factory](QWidget* parent) { return factory(*this, parent); };
+    };
+    m_windowSheets = new EditorWindowSheets(session, this,
+                                            {content(m_panes.destinations), content(m_panes.importSettings),
+                                             content(m_panes.assetLibrary), content(m_panes.media),
+                                             content(m_panes.captions), content(m_panes.voiceover)});
+
+    const EditorKeyMonitorInstaller install = options.keys ? options.keys : EditorToolKeys::install;
+    m_keyMonitor = install(this, keyHandlers());
+
+    connect(&session, &VideoTimelineEditorSession::stateChanged, this, &VideoTimelineEditorView::sync);
+    connect(&design, &VideoDesignBinding::changed, this, &VideoTimelineEditorView::sync);
+    connect(&session.captionTimingWindow(), &CaptionTimingWindowInterface::visibleChanged, this,
+            &VideoTimelineEditorView::sync);
+    sync();
+}
+
+VideoTimelineEditorView::~VideoTimelineEditorView()
+{
+    if (m_appeared)
+        m_session->disappear();
+    // The parts that follow the session go before it.
+    delete m_keyMonitor;
+    delete m_windowSheets;
+    delete m_sheets;
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+    delete m_shortcuts;
+    delete m_viewerHost;
+}
+
+ViewerHost& VideoTimelineEditorView::viewerHost() const
+{
+    return *m_viewerHost;
+}
+
+EditorKeyHandlers VideoTimelineEditorView::keyHandlers()
+{
+    VideoTimelineEditorSession* session = m_session.get();
+    return {
+        [session](bool redo) { session->onHistory(redo); },
+        [session] { session->onSplit(); },
+        [session] { session->onRetime(); },
+        [session](const EditorTransportCommand& command) { session->onTransport(command); },
+        [session] { return session->onDelete(); },
+        [session](EditorTool tool) { session->select(tool); },
+    };
+}
+
+QWidget* VideoTimelineEditorView::pane(const Panes::Factory& factory, QWidget* parent)
+{
+    QWidget* made = factory ? factory(*this, parent) : nullptr;
+    if (!made)
+        made = new QWidget(parent);
+    made->setParent(parent);
+    return made;
+}
+
+QWidget* VideoTimelineEditorView::buildTopRow()
+{
+    VideoTimelineEditorSession& session = *m_session;
+    auto* row = new QWidget(this);
+    row->setFixedHeight(VideoTimelineEditorSession::topRowHeight);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+
+    auto* scroll = new QScrollArea(row);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    m_toolbar = new EditorToolbar(session, *m_shortcuts, scroll);
+    scroll->setWidget(m_toolbar);
+    scroll->viewport()->setAutoFillBackground(false);
+    line->addWidget(scroll, 1);
+    line->addWidget(editorDivider(true, 24, row));
+
+    m_workspaceSwitch = new QWidget(row);
+    auto* switches = new QHBoxLayout(m_workspaceSwitch);
+    switches->setContentsMargins(8, 0, 0, 0);
+    switches->setSpacing(6);
+    if (m_panes.workspaceSwitch)
+        if (QWidget* made = m_panes.workspaceSwitch(*this, m_workspaceSwitch))
+            switches->addWidget(made);
+    line->addWidget(m_workspaceSwitch);
+
+    auto* exportHolder = new QWidget(row);
+    auto* exportRow = new QHBoxLayout(exportHolder);
+    exportRow->setContentsMargins(12, 0, 12, 0);
+    m_export = new QPushButton(SymbolIcons::icon(QStringLiteral("square.and.arrow.up"), 14), QStringLiteral("Export"),
+                               exportHolder);
+    m_export->setProperty("accent", true);
+    m_export->setAccessibleName(QStringLiteral("Export"));
+    m_export->setFocusPolicy(Qt::NoFocus);
+    connect(m_export, &QPushButton::clicked, this, [this] { m_session->openExportReview(); });
+    exportRow->addWidget(m_export);
+    line->addWidget(exportHolder);
+    return row;
+}
+
+QWidget* VideoTimelineEditorView::buildPlaceholder()
+{
+    auto* placeholder = new QWidget;
+    auto* stack = column(placeholder, 0, 12);
+    stack->addStretch(1);
+    auto* symbol = new QLabel(placeholder);
+    symbol->setPixmap(SymbolIcons::icon(QStringLiteral("captions.bubble"), 34).pixmap(34, 34));
+    symbol->setAlignment(Qt::AlignCenter);
+    stack->addWidget(symbol);
+    auto* text = new QLabel(QStringLiteral("Caption Timing is open in its own window"), placeholder);
+    AppStyle::setTextStyle(text, AppStyle::TextStyle::headline);
+    text->setAlignment(Qt::AlignCenter);
+    stack->addWidget(text);
+    auto* forward = new QPushButton(QStringLiteral("Bring Caption Timing forward"), placeholder);
+    auto* back = new QPushButton(QStringLiteral("Return to editor"), placeholder);
+    connect(forward, &QPushButton::clicked, this, [this] { m_session->bringCaptionTimingForward(); });
+    connect(back, &QPushButton::clicked, this, [this] { m_session->returnFromCaptionTiming(); });
+    for (QPushButton* button : {forward, back}) {
+        auto* holder = new QHBoxLayout;
+        holder->addStretch(1);
+        holder->addWidget(button);
+        holder->addStretch(1);
+        stack->addLayout(holder);
+    }
+    stack->addStretch(1);
+    return placeholder;
+}
+
+QWidget* VideoTimelineEditorView::buildViewerRow()
+{
+    m_viewerRow = new QWidget;
+    m_viewerPane = new QWidget(m_viewerRow);
+    auto* viewer = column(m_viewerPane, 0, 0);
+    viewer->addWidget(pane(m_panes.viewer, m_viewerPane), 1);
+    m_transport = new EditorTransportBar(*m_session, m_viewerPane);
+    viewer->addWidget(m_transport);
+    editorHint(m_viewerPane, viewerHint);
+
+    m_inspectorDivider = editorDivider(true, 0, m_viewerRow);
+    m_inspector = new InspectorFrame(m_viewerRow);
+    m_inspector->setAutoFillBackground(true);
+    m_inspector->setBackgroundRole(QPalette::Base);
+    if (m_panes.inspector)
+        if (QWidget* made = m_panes.inspector(*this, m_inspector->widget()))
+            m_inspector->stack()->addWidget(made);
+    editorHint(m_inspector, inspectorHint);
+    m_viewerRow->installEventFilter(this);
+    return m_viewerRow;
+}
+
+QWidget* VideoTimelineEditorView::buildCentre()
+{
+    m_centre = new QStackedWidget(this);
+    m_placeholder = buildPlaceholder();
+    m_centre->addWidget(m_placeholder);
+
+    m_splitter = new QSplitter(Qt::Vertical, m_centre);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
+    m_splitter->addWidget(buildViewerRow());
+    m_lower = new QStackedWidget(m_splitter);
+    m_splitter->addWidget(m_lower);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_centre->addWidget(m_splitter);
+    m_centre->setCurrentWidget(m_splitter);
+    return m_centre;
+}
+
+void VideoTimelineEditorView::syncLowerPane()
+{
+    const auto page = [this](QWidget*& slot, const Panes::Factory& factory, int spacing) {
+        if (!slot) {
+            if (spacing < 0) {
+                slot = pane(factory, m_lower);
+            } else {
+                // The movement workspaces: a padded column, top-leading.
+                slot = new QWidget(m_lower);
+                auto* stack = column(slot, 14, spacing);
+                stack->addWidget(pane(factory, slot), 0, Qt::AlignTop | Qt::AlignLeft);
+                stack->addStretch(1);
+            }
+            m_lower->addWidget(slot);
+        }
+        return slot;
+    };
+    QWidget* current = nullptr;
+    switch (m_session->lowerPane()) {
+    case VideoTimelineEditorSession::LowerPane::timeline: current = page(m_timelinePage, m_panes.timeline, -1); break;
+    case VideoTimelineEditorSession::LowerPane::mixer: current = page(m_mixerPage, m_panes.mixer, -1); break;
+    case VideoTimelineEditorSession::LowerPane::animation:
+        current = page(m_animationPage, m_panes.animation, 10);
+        break;
+    case VideoTimelineEditorSession::LowerPane::mask: current = page(m_maskPage, m_panes.mask, 8); break;
+    }
+    m_lower->setCurrentWidget(current);
+    m_lower->setEnabled(m_session->lowerPaneEnabled());
+
+    const VideoTimelineEditorSession::PaneHeights limits = m_session->timelinePaneHeights();
+    const VideoTimelineEditorSession::PaneHeights viewer = m_session->viewerRowHeights();
+    m_viewerRow->setMinimumHeight(viewer.minimum);
+    if (limits != m_lowerLimits) {
+        m_lowerLimits = limits;
+        m_lower->setMinimumHeight(limits.minimum);
+        m_lower->setMaximumHeight(limits.maximum);
+        m_splitter->setSizes({viewer.ideal, limits.ideal});
+    }
+}
+
+void VideoTimelineEditorView::layoutViewerRow()
+{
+    const int width = m_viewerRow->width();
+    const int height = m_viewerRow->height();
+    const bool inspector = m_session->inspectorShown();
+    const int viewerWidth = m_session->viewerWidth(width);
+    m_viewerPane->setGeometry(0, 0, viewerWidth, height);
+    m_inspectorDivider->setVisible(inspector);
+    m_inspector->setVisible(inspector);
+    if (inspector) {
+        m_inspectorDivider->setGeometry(viewerWidth, 0, 1, height);
+        m_inspector->setGeometry(viewerWidth + 1, 0, VideoTimelineEditorSession::inspectorWidth(width), height);
+    }
+}
+
+void VideoTimelineEditorView::sync()
+{
+    VideoTimelineEditorSession& session = *m_session;
+    m_export->setEnabled(session.exportEnabled());
+    m_workspaceSwitch->setEnabled(session.sidebarEnabled());
+    m_centre->setCurrentWidget(session.captionTimingShown() ? m_placeholder : static_cast<QWidget*>(m_splitter));
+    m_inspector->setLocked(session.locked());
+    syncLowerPane();
+    layoutViewerRow();
+}
+
+bool VideoTimelineEditorView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_viewerRow && event->type() == QEvent::Resize)
+        layoutViewerRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoTimelineEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_appeared)
+        return;
+    m_appeared = true;
+    m_session->appear();
+    m_session->refreshAudioOutputs();
+}
+
+void VideoTimelineEditorView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !m_appeared)
+        return;
+    m_appeared = false;
+    m_session->disappear();
+}

@@ -1,0 +1,110 @@
+#include "EditorKeyMonitor.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+// Sees the widget's own show, hide and parent changes (a separate object, so the application
+// filter never sees an event twice).
+class EditorKeyMonitor::Watcher final : public QObject {
+public:
+    explicit Watcher(EditorKeyMonitor* monitor) : QObject(monitor), m_monitor(monitor) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange: m_monitor->follow(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    EditorKeyMonitor* m_monitor;
+};
+
+EditorKeyMonitor::EditorKeyMonitor(QWidget* widget, bool watchesMouse)
+    : QObject(widget), m_widget(widget), m_watchesMouse(watchesMouse)
+{
+    if (widget)
+        widget->installEventFilter(new Watcher(this));
+    follow();
+}
+
+EditorKeyMonitor::~EditorKeyMonitor()
+{
+    if (m_installed && qApp)
+        qApp->removeEventFilter(this);
+}
+
+void EditorKeyMonitor::mousePressed(const QMouseEvent&) {}
+
+bool EditorKeyMonitor::typing()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        return combo->isEditable();
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus)
+           || qobject_cast<QAbstractSpinBox*>(focus);
+}
+
+void EditorKeyMonitor::follow()
+{
+    const bool shown = m_widget && m_widget->isVisible();
+    if (shown == m_installed || !qApp)
+        return;
+    if (shown)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+    m_installed = shown;
+}
+
+bool EditorKeyMonitor::reaches(QObject* watched) const
+{
+    if (!m_widget || !watched->isWidgetType())
+        return false;
+    QWidget* window = m_widget->window();
+    return static_cast<QWidget*>(watched)->window() == window && window->isActiveWindow()
+           && !QApplication::activeModalWidget();
+}
+
+bool EditorKeyMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        // A key event travels from the focus widget up to its window; only its first receiver counts.
+        QWidget* focus = QApplication::focusWidget();
+        const bool first = focus ? watched == focus : watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+        if (!first || !reaches(watched) || typing())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!wants(*key))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return false;
+        }
+        return keyPressed(*key);
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_watchesMouse && (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
+            && reaches(watched))
+            mousePressed(*mouse);
+        return false;
+    }
+    default: return false;
+    }
+}
