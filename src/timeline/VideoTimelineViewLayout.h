@@ -54,6 +54,8 @@ struct VideoTimelineViewLayout {
     double lanesWidth = 0;     // W
     double contentHeight = 0;  // ruler, overlay rows and media lanes with their spacing
 
+    // The video tracks, then the audio tracks: the media rows top to bottom.
+    QList<VideoTimelineTrack> mediaTracks() const { return videoTracks + audioTracks; }
     // The lane height of the media track (by its id).
     double mediaHeight(const QUuid& trackID) const;
     // The top of the media track's lane; the overlay layout's mediaY for an id that names no track.

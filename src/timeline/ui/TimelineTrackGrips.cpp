@@ -13,43 +13,35 @@ void place(VideoTimelineViewState& state, QWidget* parent, QHash<QString, Timeli
 {
     const VideoTimelineViewLayout& layout = state.layout();
     QSet<QString> shown;
-    for (const QList<VideoTimelineTrack>* tracks : {&layout.videoTracks, &layout.audioTracks})
-        for (const VideoTimelineTrack& track : *tracks) {
-            const QString key = VideoTimelineViewLayout::trackKey(track.id);
-            shown.insert(key);
-            TimelineResizeGrip* grip = grips.value(key);
-            if (!grip) {
-                const QUuid id = track.id;
-                QPointer<VideoTimelineViewState> owner(&state);
-                grip = new TimelineResizeGrip(
-                    {[owner, key, id](double translation) {
-                         if (owner)
-                             owner->resizeTrack(key, owner->layout().mediaHeight(id), owner->layout().baseHeight,
-                                                TimelineTrackSizing::defaultMinimum, translation);
-                     },
-                     [owner] {
-                         if (owner)
-                             owner->endResize();
-                     },
-                     [owner, key] {
-                         if (owner)
-                             owner->resetTrackHeight(key);
-                     }},
-                    parent);
-                grips.insert(key, grip);
-                grip->show();
-            }
-            const double bottom = layout.mediaY(track.id) + layout.mediaHeight(track.id);
-            grip->setGeometry(0, int(bottom) - TimelineResizeGrip::stripHeight, width, TimelineResizeGrip::stripHeight);
+    for (const VideoTimelineTrack& track : layout.mediaTracks()) {
+        const QString key = VideoTimelineViewLayout::trackKey(track.id);
+        shown.insert(key);
+        TimelineResizeGrip* grip = grips.value(key);
+        if (!grip) {
+            const QUuid id = track.id;
+            QPointer<VideoTimelineViewState> owner(&state);
+            grip = new TimelineResizeGrip({[owner, key, id](double translation) {
+                                               if (owner)
+                                                   owner->resizeTrack(key, owner->layout().mediaHeight(id),
+                                                                      owner->layout().baseHeight,
+                                                                      TimelineTrackSizing::defaultMinimum, translation);
+                                           },
+                                           [owner] {
+                                               if (owner)
+                                                   owner->endResize();
+                                           },
+                                           [owner, key] {
+                                               if (owner)
+                                                   owner->resetTrackHeight(key);
+                                           }},
+                                          parent);
+            grips.insert(key, grip);
+            grip->show();
         }
-    for (auto grip = grips.begin(); grip != grips.end();) {
-        if (shown.contains(grip.key())) {
-            ++grip;
-            continue;
-        }
-        grip.value()->deleteLater();
-        grip = grips.erase(grip);
+        const double bottom = layout.mediaY(track.id) + layout.mediaHeight(track.id);
+        grip->setGeometry(0, int(bottom) - TimelineResizeGrip::stripHeight, width, TimelineResizeGrip::stripHeight);
     }
+    prune(grips, shown);
 }
 
 } // namespace TimelineTrackGrips

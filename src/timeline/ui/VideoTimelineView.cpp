@@ -153,29 +153,21 @@ void VideoTimelineView::syncHeaders()
     const VideoTimelineViewLayout& layout = m_state->layout();
     TimelineTrackGrips::place(*m_state, m_headers, m_headerGrips, m_headers->width());
     QSet<QString> shown;
-    for (const QList<VideoTimelineTrack>* tracks : {&layout.videoTracks, &layout.audioTracks})
-        for (const VideoTimelineTrack& track : *tracks) {
-            const QString key = VideoTimelineViewLayout::trackKey(track.id);
-            shown.insert(key);
-            QLabel* name = m_headerNames.value(key);
-            if (!name) {
-                name = new QLabel(m_headers);
-                name->setTextFormat(Qt::PlainText);
-                m_headerNames.insert(key, name);
-                name->show();
-            }
-            name->setText(track.name);
-            name->setGeometry(12, int(layout.mediaY(track.id)), m_headers->width() - 24,
-                              int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
+    for (const VideoTimelineTrack& track : layout.mediaTracks()) {
+        const QString key = VideoTimelineViewLayout::trackKey(track.id);
+        shown.insert(key);
+        QLabel* name = m_headerNames.value(key);
+        if (!name) {
+            name = new QLabel(m_headers);
+            name->setTextFormat(Qt::PlainText);
+            m_headerNames.insert(key, name);
+            name->show();
         }
-    for (auto name = m_headerNames.begin(); name != m_headerNames.end();) {
-        if (shown.contains(name.key())) {
-            ++name;
-            continue;
-        }
-        name.value()->deleteLater();
-        name = m_headerNames.erase(name);
+        name->setText(track.name);
+        name->setGeometry(12, int(layout.mediaY(track.id)), m_headers->width() - 24,
+                          int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
     }
+    TimelineTrackGrips::prune(m_headerNames, shown);
 }
 
 void VideoTimelineView::syncPasteSheet(bool visible)
