@@ -30,7 +30,9 @@ void VideoTimelineViewState::setPosition(double position)
     if (position == m_inputs.position)
         return;
     m_inputs.position = position;
-    invalidate();
+    // The playhead moves often while playing; the layout depends on it only through the timeline end.
+    if (!m_layout || VideoTimelineViewLayout::timelineEndOf(design(), position) != m_layout->timelineEnd)
+        invalidate();
 }
 
 void VideoTimelineViewState::setSelectedTrackKeys(const QSet<QString>& keys)

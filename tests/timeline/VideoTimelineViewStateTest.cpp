@@ -369,6 +369,19 @@ TEST_F(VideoTimelineViewStateTest, UndecodableRatiosCountAsEmptyAndStayUntilTheN
     }
 }
 
+TEST_F(VideoTimelineViewStateTest, ThePlayheadChangesTheLayoutOnlyThroughTheTimelineEnd)
+{
+    VideoTimelineViewState& view = make({});
+    int changes = 0;
+    QObject::connect(&view, &VideoTimelineViewState::layoutChanged, [&] { ++changes; });
+    EXPECT_EQ(view.layout().timelineEnd, 20);
+    view.setPosition(10);
+    EXPECT_EQ(changes, 0);
+    view.setPosition(40);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view.layout().timelineEnd, 45);
+}
+
 TEST_F(VideoTimelineViewStateTest, SettingsChangesReachEveryView)
 {
     VideoTimelineViewState& view = make({});
