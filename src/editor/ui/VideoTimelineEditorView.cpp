@@ -5,6 +5,7 @@
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorStatusBar.h"
+#include "editor/ui/EditorTimelinePane.h"
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
 
@@ -103,6 +104,10 @@ VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, Vid
                                                        : std::make_unique<VideoEditorController>()),
       m_panes(std::move(options.panes))
 {
+    if (!m_panes.timeline)
+        m_panes.timeline = [](VideoTimelineEditorView& view, QWidget* parent) {
+            return makeEditorTimelinePane(view.session(), view.controller(), parent);
+        };
     VideoTimelineEditorSession::Services services = std::move(options.services);
     services.controller = m_controller.get();
     m_session = std::make_unique<VideoTimelineEditorSession>(design, std::move(inputs), std::move(services));

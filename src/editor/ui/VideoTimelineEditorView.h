@@ -34,7 +34,7 @@ public:
         using Factory = std::function<QWidget*(VideoTimelineEditorView& view, QWidget* parent)>;
         Factory viewer;          // above the transport bar
         Factory inspector;       // inside the inspector frame
-        Factory timeline;        // the timeline view
+        Factory timeline;        // the timeline view (default: the timeline panel)
         Factory mixer;           // the mixer workspace
         Factory animation;       // the animation workspace
         Factory mask;            // the mask workspace

@@ -28,6 +28,7 @@ public:
     void setActions(Actions actions) { m_actions = std::move(actions); }
 
     bool timelineFocused() const { return m_timelineFocused; }
+    void setTimelineFocused(bool focused) { m_timelineFocused = focused; }
 
 protected:
     bool wants(const QKeyEvent& event) const override;

@@ -1,0 +1,214 @@
+#include "timeline/ui/VideoTimelineView.h"
+
+#include "timeline/ui/EditorAttributeKeys.h"
+#include "timeline/ui/TimelineLanes.h"
+#include "timeline/ui/TimelinePasteAttributesSheet.h"
+#include "timeline/ui/TimelineResizeGrip.h"
+#include "timeline/ui/TimelineTrackGrips.h"
+
+#include "editor/VideoDesignBinding.h"
+
+#include "app/ui/AppStyle.h"
+#include "app/ui/CreatorHelp.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+TimelineBinding<VideoDesign> bind(VideoDesignBinding* design)
+{
+    return {[design] { return design->value(); }, [design](const VideoDesign& value) { design->write(value); }};
+}
+
+} // namespace
+
+VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWidget* parent) : QWidget(parent)
+{
+    VideoDesignBinding* design = inputs.design;
+    m_state = std::make_unique<VideoTimelineViewState>(std::move(inputs).withDesign(bind(design)), pasteboard);
+    VideoTimelineViewState& state = *m_state;
+
+    setAccessibleName(tr("Multitrack video timeline"));
+    editorHint(this, tr("Shared timeline: cuts and timing apply to every format. Select a track FX slot for track "
+                        "controls. Resize tracks from Track size. Choose Free, Clip edges or Beat grid beside the zoom "
+                        "controls."));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_toolbarRow = new QWidget;
+    m_toolbarRow->setObjectName(QStringLiteral("timelineToolbar"));
+    auto* toolbar = new QHBoxLayout(m_toolbarRow);
+    toolbar->setContentsMargins(12, 8, 12, 8);
+    toolbar->setSpacing(12);
+    m_toolbarRow->setAutoFillBackground(true);
+    QPalette toolbarPalette = m_toolbarRow->palette();
+    toolbarPalette.setColor(QPalette::Window, AppStyle::colors().window);
+    m_toolbarRow->setPalette(toolbarPalette);
+    column->addWidget(m_toolbarRow);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    column->addWidget(m_scroll, 1);
+
+    m_content = new QWidget;
+    auto* row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->setAlignment(Qt::AlignTop);
+
+    m_headers = new QWidget;
+    m_headers->setObjectName(QStringLiteral("timelineHeaders"));
+    row->addWidget(m_headers, 0, Qt::AlignTop);
+
+    m_lanesScroll = new QScrollArea;
+    m_lanesScroll->setFrameShape(QFrame::NoFrame);
+    m_lanesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lanesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_lanes = new TimelineLanes(state);
+    m_lanesScroll->setWidget(m_lanes);
+    row->addWidget(m_lanesScroll, 1, Qt::AlignTop);
+    m_scroll->setWidget(m_content);
+
+    m_keys = new EditorAttributeKeys(
+        this, {[this] { m_state->copyRegions(m_state->effectiveSelection()); },
+               [this] { m_state->pasteAtPlayhead(); },
+               [this] { m_state->duplicateRegions(m_state->effectiveSelection()); },
+               [this] { m_state->showPaste(m_state->effectiveSelection()); },
+               [this] { m_state->toggleSelectedTracks(); }, [this](int step) { m_state->zoom(step); }});
+
+    connect(&state, &VideoTimelineViewState::layoutChanged, this, &VideoTimelineView::relayout);
+    connect(&state, &VideoTimelineViewState::pasteAttributesVisibleChanged, this, &VideoTimelineView::syncPasteSheet);
+    connect(&state, &VideoTimelineViewState::deletingMediaTrackChanged, this,
+            &VideoTimelineView::syncDeleteConfirmation);
+    connect(&state, &VideoTimelineViewState::focusedChanged, this,
+            [this](bool focused) { m_keys->setTimelineFocused(focused); });
+    connect(&state, &VideoTimelineViewState::focusTaken, this, [this] { m_lanes->setFocus(Qt::OtherFocusReason); });
+    m_scroll->viewport()->installEventFilter(this);
+    connect(design, &VideoDesignBinding::changed, &state, &VideoTimelineViewState::designChanged);
+    relayout();
+}
+
+VideoTimelineView::~VideoTimelineView() = default;
+
+void VideoTimelineView::setActiveProfileID(const std::optional<QString>& profileID)
+{
+    m_state->setActiveProfileID(profileID);
+}
+
+void VideoTimelineView::setPosition(double position)
+{
+    m_state->setPosition(position);
+}
+
+void VideoTimelineView::setSelectedTrackKeys(const QSet<QString>& keys)
+{
+    m_state->setSelectedTrackKeys(keys);
+}
+
+void VideoTimelineView::selectionChanged()
+{
+    m_state->selectionChanged();
+    m_lanes->update();
+}
+
+bool VideoTimelineView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        m_state->setPanelWidth(m_scroll->viewport()->width());
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoTimelineView::relayout()
+{
+    const VideoTimelineViewLayout& layout = m_state->layout();
+    const int height = int(std::ceil(layout.contentHeight));
+    m_headers->setFixedSize(int(layout.headerColumnWidth), height);
+    m_lanes->sync();
+    m_lanesScroll->setFixedHeight(height + m_lanesScroll->horizontalScrollBar()->sizeHint().height());
+    syncHeaders();
+}
+
+// Until the track headers exist, each media track's header row shows its name and the resize grip.
+void VideoTimelineView::syncHeaders()
+{
+    const VideoTimelineViewLayout& layout = m_state->layout();
+    TimelineTrackGrips::place(*m_state, m_headers, m_headerGrips, m_headers->width());
+    QSet<QString> shown;
+    for (const VideoTimelineTrack& track : layout.mediaTracks()) {
+        const QString key = VideoTimelineViewLayout::trackKey(track.id);
+        shown.insert(key);
+        QLabel* name = m_headerNames.value(key);
+        if (!name) {
+            name = new QLabel(m_headers);
+            name->setTextFormat(Qt::PlainText);
+            m_headerNames.insert(key, name);
+            name->show();
+        }
+        name->setText(track.name);
+        name->setGeometry(12, int(layout.mediaY(track.id)), m_headers->width() - 24,
+                          int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
+    }
+    TimelineTrackGrips::prune(m_headerNames, shown);
+}
+
+void VideoTimelineView::syncPasteSheet(bool visible)
+{
+    if (!visible) {
+        if (m_sheet && m_sheet->isVisible())
+            m_sheet->done(QDialog::Rejected);
+        return;
+    }
+    if (m_sheet)
+        return;
+    m_sheet = new TimelinePasteAttributesSheet(*m_state, this);
+    connect(m_sheet, &QDialog::finished, m_sheet, &QObject::deleteLater);
+    m_sheet->open();
+}
+
+void VideoTimelineView::syncDeleteConfirmation()
+{
+    const std::optional<VideoTimelineTrack>& track = m_state->deletingMediaTrack();
+    if (!track || m_confirmation)
+        return;
+    auto* box = new QMessageBox(this);
+    m_confirmation = box;
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(tr("Delete track and its clips?"));
+    box->setInformativeText(QStringLiteral("This removes %1 and its timeline clips. Other tracks, captions, and "
+                                           "original files are kept.")
+                                .arg(track->name));
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    QPushButton* remove = box->addButton(tr("Delete track"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+        if (box->clickedButton() == remove)
+            m_state->confirmDeleteTrack();
+        else
+            m_state->cancelDeleteTrack();
+        box->deleteLater();
+    });
+    box->open();
+}
