@@ -2,6 +2,12 @@
 
 #include "editor/VideoDesignBinding.h"
 #include "editor/ui/VideoTimelineEditorView.h"
+#include "import/MediaImportDialogs.h"
+#include "import/VideoEditorImport.h"
+#include "import/ui/AirDropImportGuide.h"
+#include "app/ui/QtDesktopServices.h"
+
+#include <QPointer>
 
 QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget* parent)
 {
@@ -21,8 +27,14 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     inputs.onExportFailure = setup.onExportFailure;
     if (setup.onExport)
         inputs.onExport = setup.onExport;
-    auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), {}, parent);
+    VideoTimelineEditorView::Options options;
+    options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
+    auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);
+    // Footage imports ask through the desktop's dialogs (not owned: they live for the process).
+    VideoEditorImport& import = view->session().editorImport();
+    import.setDialogs(std::shared_ptr<MediaImportDialogs>(std::shared_ptr<void>{}, &MediaImportDialogs::standard()));
+    import.setDialogParent([guard = QPointer<QWidget>(view)] { return guard.data(); });
     if (setup.setDesign)
         QObject::connect(binding, &VideoDesignBinding::changed, view,
                          [binding, store = setup.setDesign] { store(binding->value()); });
