@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         scene.setSceneRect(0, 0, 400, 400);
-        scene.addRect(0, 0, 400, 400, Qt::NoPen, QColor(40, 44, 52));
+        scene.addRect(0, 0, 400, 400, Qt::NoPen, QColor(40, 44, 52))->setZValue(-2);
         view.setFrameShape(QFrame::NoFrame);
         view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -123,6 +123,13 @@ protected:
                                                     [this](Geometry::Size s) { ends.append(s); },
                                                     OverlayHandleGeometry::boundaryAnchors()});
         scene.addItem(boundary);
+        // The item's outline, so a grab shows where the clear handles sit.
+        auto* outline = scene.addRect(-extent.width / 2, -extent.height / 2, extent.width, extent.height,
+                                      QPen(QColor(255, 255, 255, 150), 1), Qt::NoBrush);
+        outline->setPos(200, 200);
+        outline->setRotation(angle);
+        outline->setAcceptedMouseButtons(Qt::NoButton);
+        outline->setZValue(-1);
         return boundary;
     }
 
