@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPointer>
 #include <QWidget>
 
 namespace H = OverlayHandleGeometry;
@@ -115,8 +116,12 @@ protected:
             return;
         const double angle = angleAt(event->scenePos());
         const auto ended = m_owner->m_value.ended;
+        // The owner may remove the handle when the turn ends.
+        const QPointer<OverlayRotationHandle> owner(m_owner);
         if (ended)
             ended(angle);
+        if (!owner)
+            return;
         m_owner->m_dragging = false;
         update();
     }
