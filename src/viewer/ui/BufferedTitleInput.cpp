@@ -88,6 +88,11 @@ BufferedTitleInput::~BufferedTitleInput()
 {
     flush();
     EditorTextBuffers::commits().remove(m_id);
+    // The view outlives this part of the input: it loses focus while its parent is torn down.
+    if (m_view) {
+        m_view->disconnect(this);
+        m_view->finish = {};
+    }
 }
 
 void BufferedTitleInput::update(EditorBinding<QString> binding, const QFont& font, std::function<void()> onFinish)
