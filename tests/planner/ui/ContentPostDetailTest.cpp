@@ -233,7 +233,7 @@ TEST_F(ContentPostDetailTest, ExportAndDeleteFromTheDetail)
     QMessageBox* confirmation = detail->deleteConfirmation();
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(confirmation->text(), QStringLiteral("Delete this draft?"));
-    saveScreen(*planner, QStringLiteral("deleteConfirmation"));
+    saveScreen(*confirmation, QStringLiteral("deleteConfirmation"));
     QTest::mouseClick(buttonNamed(*confirmation, QStringLiteral("Keep draft")), Qt::LeftButton);
     settle();
     EXPECT_FALSE(detail->state().confirmDelete());
