@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPostDetail.h"
 
 #include "planner/ui/PlannerLabels.h"
+#include "planner/ui/PostDeleteButton.h"
 
 #include "planner/ContentAttachment.h"
 #include "planner/ContentPostNotes.h"
@@ -372,31 +373,18 @@ void ContentPostDetail::presentConfirmations()
 {
     ContentPostDetailState* state = m_state.get();
     if (state->confirmDelete() && !m_deleteBox) {
-        QMessageBox* box = AppAlerts::plainBox(
-            this, QMessageBox::Warning, QStringLiteral("Delete this draft?"),
+        m_deleteBox = PostDeleteButton::confirmDeletion(
+            this,
             QStringLiteral("The draft and its references will be removed. Your original media files will stay in their folders."),
-            QMessageBox::NoButton);
-        QPushButton* keepMedia = box->addButton(QStringLiteral("Delete draft · keep media"), QMessageBox::DestructiveRole);
-        // "&&" shows one ampersand rather than a mnemonic.
-        QPushButton* trashUnused =
-            box->addButton(QStringLiteral("Delete draft && trash unused exports"), QMessageBox::DestructiveRole);
-        QPushButton* keep = box->addButton(QStringLiteral("Keep draft"), QMessageBox::RejectRole);
-        box->setDefaultButton(keep);
-        box->setEscapeButton(keep);
-        m_deleteBox = box;
-        connect(box, &QMessageBox::finished, this, [this, box, keepMedia, trashUnused] {
-            const QAbstractButton* chosen = box->clickedButton();
-            m_deleteBox = nullptr;
-            // The detail may be gone once the post is deleted: the state is shared.
-            const std::shared_ptr<ContentPostDetailState> held = m_state;
-            if (chosen == keepMedia)
-                held->deleteDraft(false);
-            else if (chosen == trashUnused)
-                held->deleteDraft(true);
-            else
-                held->setConfirmDelete(false);
-        });
-        box->open();
+            [this](std::optional<bool> trashUnused) {
+                m_deleteBox = nullptr;
+                // The detail may be gone once the post is deleted: the state is shared.
+                const std::shared_ptr<ContentPostDetailState> held = m_state;
+                if (trashUnused)
+                    held->deleteDraft(*trashUnused);
+                else
+                    held->setConfirmDelete(false);
+            });
     }
     if (state->trashMedia() && !m_trashBox) {
         QMessageBox* box = AppAlerts::plainBox(

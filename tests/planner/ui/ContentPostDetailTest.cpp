@@ -4,7 +4,7 @@
 
 #include "planner/ContentStore.h"
 
-#include "library/CreationLibraryFixture.h"
+#include "PlannerWorkspaceFixture.h"
 
 #include "base/DesktopServices.h"
 #include "base/FileDialogs.h"
@@ -31,33 +31,15 @@ namespace {
 using D = ContentDestination;
 
 // The whole Posts screen on real stores, at 2025-03-14 10:00 in Chicago.
-class ContentPostDetailTest : public CreationLibraryTest {
+class ContentPostDetailTest : public PlannerWorkspaceTest {
 protected:
-    void TearDown() override
-    {
-        planner.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CreationLibraryTest::TearDown();
-    }
-
     void show(ContentStore* plans = nullptr)
     {
-        planner = std::make_unique<ContentPlannerView>(plans ? *plans : *content, *store, CreationActions{}, dialogs,
-                                                       clock, uuids);
-        planner->setDesktopServices(desktop);
-        planner->setTrash(trash);
-        planner->resize(1100, 760);
-        planner->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(planner.get()));
-        settle();
-    }
-
-    static void settle()
-    {
-        for (int turn = 0; turn < 4; ++turn) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        auto* screen = new ContentPlannerView(plans ? *plans : *content, *store, CreationActions{}, dialogs, clock, uuids);
+        screen->setDesktopServices(desktop);
+        screen->setTrash(trash);
+        planner = screen;
+        PlannerWorkspaceTest::show(screen, QSize(1100, 760));
     }
 
     ContentPost saved(const QString& day, const QString& title, const QList<D>& destinations,
@@ -101,30 +83,29 @@ protected:
 
     std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
     std::shared_ptr<FakeDesktopServices> desktop = std::make_shared<FakeDesktopServices>();
-    SequentialUuidSource uuids;
-    std::unique_ptr<ContentPlannerView> planner;
+    ContentPlannerView* planner = nullptr; // owned by the fixture's view
 };
 
 TEST_F(ContentPostDetailTest, FrameShowsTheToolbarAndSwitchesLayouts)
 {
     saved(QStringLiteral("2025-03-14"), QStringLiteral("Teaser"), {D::tikTok});
     show();
-    EXPECT_FALSE(planner->errorBanner()->isVisibleTo(planner.get()));
-    EXPECT_FALSE(planner->planSongButton()->isVisibleTo(planner.get()));
-    EXPECT_FALSE(planner->backToCalendarButton()->isVisibleTo(planner.get()));
+    EXPECT_FALSE(planner->errorBanner()->isVisibleTo(planner));
+    EXPECT_FALSE(planner->planSongButton()->isVisibleTo(planner));
+    EXPECT_FALSE(planner->backToCalendarButton()->isVisibleTo(planner));
     saveScreen(*planner, QStringLiteral("calendar"));
 
     int asked = 0;
     planner->state().setSongPlanActions([&asked] { ++asked; }, {});
     settle();
-    ASSERT_TRUE(planner->planSongButton()->isVisibleTo(planner.get()));
+    ASSERT_TRUE(planner->planSongButton()->isVisibleTo(planner));
     QTest::mouseClick(planner->planSongButton(), Qt::LeftButton);
     EXPECT_EQ(asked, 1);
 
     QTest::mouseClick(planner->layoutPicker()->button(1), Qt::LeftButton);
     settle();
     EXPECT_EQ(planner->state().layout(), ContentPlannerLayout::agenda);
-    ASSERT_TRUE(planner->backToCalendarButton()->isVisibleTo(planner.get()));
+    ASSERT_TRUE(planner->backToCalendarButton()->isVisibleTo(planner));
     QTest::mouseClick(planner->backToCalendarButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(planner->state().layout(), ContentPlannerLayout::calendar);
@@ -140,7 +121,7 @@ TEST_F(ContentPostDetailTest, ReadOnlyStoreShowsItsErrorAndDisablesCreating)
     show(&unreadable);
     planner->state().setSongPlanActions([] {}, {});
     settle();
-    EXPECT_TRUE(planner->errorBanner()->isVisibleTo(planner.get()));
+    EXPECT_TRUE(planner->errorBanner()->isVisibleTo(planner));
     EXPECT_EQ(planner->errorBanner()->text(), *unreadable.error());
     for (QPushButton* creating : {planner->planSongButton(), planner->newPlanButton(), planner->newPostButton()})
         EXPECT_FALSE(creating->isEnabled()) << creating->text().toStdString();
