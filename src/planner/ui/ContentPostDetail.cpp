@@ -22,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -123,6 +124,14 @@ ContentPostDetail::~ContentPostDetail()
         }
     }
     m_state->leave();
+}
+
+void ContentPostDetail::hideEvent(QHideEvent* event)
+{
+    QScrollArea::hideEvent(event);
+    // Leaving the screen forgets pending opens; a minimised window has not left it.
+    if (!event->spontaneous())
+        m_state->leave();
 }
 
 void ContentPostDetail::refreshNow()

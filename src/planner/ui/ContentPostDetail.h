@@ -57,6 +57,9 @@ public:
     // Draws the current state now rather than on the next turn of the event loop.
     void refreshNow();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void rebuild();
     void presentConfirmations();

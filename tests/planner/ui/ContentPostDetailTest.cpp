@@ -112,6 +112,26 @@ TEST_F(ContentPostDetailTest, FrameShowsTheToolbarAndSwitchesLayouts)
     EXPECT_TRUE(planner->layoutPicker()->button(0)->isChecked());
 }
 
+TEST_F(ContentPostDetailTest, FirstShowFocusesTheImportedPostAndHidingForgetsPendingOpens)
+{
+    const ContentPost post = saved(QStringLiteral("2025-03-18"), QStringLiteral("Imported"), {D::tikTok});
+    auto* screen = new ContentPlannerView(*content, *store, CreationActions{}, dialogs, clock, uuids);
+    screen->state().setInitialPostID(post.id);
+    planner = screen;
+    PlannerWorkspaceTest::show(screen, QSize(1100, 760));
+    EXPECT_EQ(planner->state().selectedPostID(), post.id);
+    ContentPostDetail* detail = planner->workspace()->postDetail();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->state().post().id, post.id);
+
+    const std::shared_ptr<ContentPostDetailState> held = detail->sharedState();
+    held->startOpening(D::tikTok, QUuid::createUuid());
+    held->setFeedback(QStringLiteral("Opening TikTok"));
+    planner->hide();
+    EXPECT_TRUE(held->opening().isEmpty());
+    EXPECT_EQ(held->feedback(), QStringLiteral("Opening TikTok"));
+}
+
 TEST_F(ContentPostDetailTest, ReadOnlyStoreShowsItsErrorAndDisablesCreating)
 {
     breakPlanFile();
