@@ -1,6 +1,7 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ui/ContentPostStart.h"
+#include "planner/ui/PlannerLabels.h"
 #include "planner/ui/PlannerWorkspace.h"
 
 #include "planner/ContentStore.h"
@@ -10,8 +11,10 @@
 #include "app/ui/AppStyle.h"
 #include "app/ui/SymbolIcons.h"
 
+#include "base/EnumRaw.h"
 #include "base/FileTrash.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,6 +29,9 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     , m_creations(creations)
     , m_actions(std::move(actions))
     , m_fileDialogs(std::move(fileDialogs))
+    , m_clock(clock)
+    , m_uuids(uuids)
+    , m_trash(&FileTrash::system())
     , m_state(std::make_unique<ContentPlannerState>(
           store, [&creations, &store](const QList<ContentAttachment>& files) { creations.retainMedia(files, store); },
           clock, uuids))
@@ -34,10 +40,59 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The store's error, with its symbol, above the toolbar.
+    m_errorRow = new QWidget(this);
+    auto* errorLayout = new QHBoxLayout(m_errorRow);
+    errorLayout->setContentsMargins(12, 12, 12, 12);
+    const QColor orange = AppStyle::colors().warning;
+    errorLayout->addWidget(PlannerLabels::symbol(QStringLiteral("exclamationmark.triangle"), 14, orange, m_errorRow));
+    m_errorBanner = new QLabel(m_errorRow);
+    m_errorBanner->setObjectName(QStringLiteral("storeErrorBanner"));
+    m_errorBanner->setTextFormat(Qt::PlainText);
+    m_errorBanner->setWordWrap(true);
+    AppStyle::setTextStyle(m_errorBanner, AppStyle::TextStyle::callout);
+    m_errorBanner->setStyleSheet(QStringLiteral("color: %1;").arg(orange.name()));
+    errorLayout->addWidget(m_errorBanner, 1);
+    layout->addWidget(m_errorRow);
+
     auto* toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(18, 12, 18, 12);
     toolbar->setSpacing(12);
+
+    // The layout picker: one segment per layout.
+    auto* picker = new QWidget(this);
+    picker->setAccessibleName(QStringLiteral("Planning view"));
+    picker->setToolTip(QStringLiteral("View"));
+    picker->setFixedWidth(190);
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    m_layoutPicker = new QButtonGroup(this);
+    m_layoutPicker->setExclusive(true);
+    for (ContentPlannerLayout layoutCase : allCases<ContentPlannerLayout>()) {
+        auto* segment = new QPushButton(rawValue(layoutCase), picker);
+        segment->setCheckable(true);
+        segment->setProperty("segment", true);
+        segments->addWidget(segment, 1);
+        m_layoutPicker->addButton(segment, caseIndex(layoutCase));
+    }
+    connect(m_layoutPicker, &QButtonGroup::idClicked, this, [this](int index) {
+        m_state->setLayout(allCases<ContentPlannerLayout>().value(index, ContentPlannerLayout::calendar));
+    });
+    toolbar->addWidget(picker);
+
+    m_backToCalendar =
+        new QPushButton(SymbolIcons::icon(QStringLiteral("calendar"), 16), QStringLiteral("Back to calendar"), this);
+    connect(m_backToCalendar, &QPushButton::clicked, m_state.get(), [state = m_state.get()] { state->backToCalendar(); });
+    toolbar->addWidget(m_backToCalendar);
     toolbar->addStretch(1);
+
+    m_planSong = new QPushButton(SymbolIcons::icon(QStringLiteral("music.note.list"), 16), QStringLiteral("Plan a song"), this);
+    connect(m_planSong, &QPushButton::clicked, m_state.get(), [state = m_state.get()] { state->createSongPlan(); });
+    toolbar->addWidget(m_planSong);
+    m_newPlan = new QPushButton(SymbolIcons::icon(QStringLiteral("folder.badge.plus"), 16), QStringLiteral("New plan"), this);
+    connect(m_newPlan, &QPushButton::clicked, m_state.get(), [state = m_state.get()] { state->newPlan(); });
+    toolbar->addWidget(m_newPlan);
     m_newPost = new QPushButton(SymbolIcons::icon(QStringLiteral("square.and.pencil"), 16), QStringLiteral("New post"), this);
     m_newPost->setProperty("accent", true);
     connect(m_newPost, &QPushButton::clicked, m_state.get(), [state = m_state.get()] { state->newPost(); });
@@ -53,7 +108,10 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     auto* workspace = new QWidget(this);
     m_workspace = new QVBoxLayout(workspace);
     m_workspace->setContentsMargins(0, 0, 0, 0);
-    m_workspace->addWidget(new PlannerWorkspace(*m_state, creations, FileTrash::system(), workspace), 1);
+    m_plannerWorkspace = new PlannerWorkspace(*m_state, creations, FileTrash::system(), workspace);
+    m_plannerWorkspace->setDetailFactory(
+        [this](const ContentPost& post, QWidget* parent) { return makeDetail(post, parent); });
+    m_workspace->addWidget(m_plannerWorkspace, 1);
     layout->addWidget(workspace, 1);
 
     connect(m_state.get(), &ContentPlannerState::changed, this, &ContentPlannerView::refresh);
@@ -74,10 +132,49 @@ ContentPlannerView::~ContentPlannerView()
     }
 }
 
+void ContentPlannerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_appeared) {
+        m_appeared = true;
+        m_state->appear();
+    }
+}
+
 void ContentPlannerView::refresh()
 {
-    m_newPost->setEnabled(!m_store.readOnly());
+    const bool writable = !m_store.readOnly();
+    const std::optional<QString> error = m_store.error();
+    m_errorRow->setVisible(error.has_value());
+    m_errorBanner->setText(error.value_or(QString()));
+    const ContentPlannerLayout layout = m_state->layout();
+    if (QAbstractButton* segment = m_layoutPicker->button(caseIndex(layout)))
+        segment->setChecked(true);
+    m_backToCalendar->setVisible(layout == ContentPlannerLayout::agenda);
+    m_planSong->setVisible(m_state->canCreateSongPlan());
+    for (QPushButton* creating : {m_planSong, m_newPlan, m_newPost})
+        creating->setEnabled(writable);
     presentSheets();
+}
+
+ContentPostDetail* ContentPlannerView::makeDetail(const ContentPost& post, QWidget* parent)
+{
+    auto detailState = std::make_shared<ContentPostDetailState>(m_store, m_creations, post, m_clock, *m_trash);
+    ContentPlannerState* state = m_state.get();
+    ContentStore* store = &m_store;
+    const QUuid id = post.id;
+    // The actions act on the post as stored when they run.
+    auto stored = [store, id]() { return store->post(id); };
+    ContentPostDetail::Setup setup{
+        .actions = m_actions,
+        .fileDialogs = m_fileDialogs,
+        .desktop = m_desktop,
+        .uuids = &m_uuids,
+        .onEdit = [state, stored] { if (auto current = stored()) state->editPost(*current); },
+        .onChooseMedia = [state, stored] { if (auto current = stored()) state->chooseMedia(*current); },
+        .onDuplicate = [state, stored] { if (auto current = stored()) state->duplicate(*current); },
+    };
+    return new ContentPostDetail(std::move(detailState), std::move(setup), parent);
 }
 
 ContentPostStart* ContentPlannerView::openChooser(const ContentPost& post, bool media)

@@ -35,6 +35,9 @@ EmptyState::EmptyState(ContentPlannerState& state, QWidget* parent)
     m_text->setAlignment(Qt::AlignHCenter);
     // Wrapped lines at most 380 wide, centred.
     m_text->setFixedWidth(380);
+    // A centred item gets its size hint, one line tall: keep room for every wrapped line.
+    m_text->ensurePolished();
+    m_text->setMinimumHeight(m_text->heightForWidth(380));
     column->addWidget(m_text, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;

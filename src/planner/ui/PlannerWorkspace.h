@@ -1,8 +1,14 @@
 #pragma once
 
+#include "planner/ContentPost.h"
+
+#include <QPointer>
 #include <QStackedWidget>
 
+#include <functional>
+
 class CalendarWorkspace;
+class ContentPostDetail;
 class ContentPlannerState;
 class CreationStore;
 class EmptyState;
@@ -23,9 +29,16 @@ public:
     EmptyState* emptyState() const { return m_empty; }
     // Where the selected post's detail goes.
     QWidget* detailPane() const { return m_detail; }
+    // The detail of the selected post in the agenda, while there is one.
+    ContentPostDetail* postDetail() const { return m_postDetail; }
+
+    // Makes the detail of a post; without one the pane stays empty.
+    using DetailFactory = std::function<ContentPostDetail*(const ContentPost& post, QWidget* parent)>;
+    void setDetailFactory(DetailFactory factory);
 
 private:
     void refresh();
+    void showDetail(const std::optional<ContentPost>& post);
 
     ContentPlannerState& m_state;
     CalendarWorkspace* m_calendar = nullptr;
@@ -34,4 +47,6 @@ private:
     QStackedWidget* m_right = nullptr;
     EmptyState* m_empty = nullptr;
     QWidget* m_detail = nullptr;
+    DetailFactory m_detailFactory;
+    QPointer<ContentPostDetail> m_postDetail;
 };

@@ -39,13 +39,11 @@ PostDeleteButton::~PostDeleteButton()
     delete m_errorAlert;
 }
 
-void PostDeleteButton::confirm()
+QMessageBox* PostDeleteButton::confirmDeletion(QWidget* parent, const QString& message,
+                                               std::function<void(std::optional<bool>)> answer)
 {
-    if (m_confirmation)
-        return;
-    QMessageBox* box = AppAlerts::plainBox(this, QMessageBox::Warning, QStringLiteral("Delete this draft?"),
-                                QStringLiteral("The draft will be removed. Original media and linked creations are kept."),
-                                QMessageBox::NoButton);
+    QMessageBox* box = AppAlerts::plainBox(parent, QMessageBox::Warning, QStringLiteral("Delete this draft?"), message,
+                                           QMessageBox::NoButton);
     QPushButton* keepMedia = box->addButton(QStringLiteral("Delete draft · keep media"), QMessageBox::DestructiveRole);
     // "&&" shows one ampersand rather than a mnemonic.
     QPushButton* trashUnused =
@@ -53,16 +51,30 @@ void PostDeleteButton::confirm()
     QPushButton* keep = box->addButton(QStringLiteral("Keep draft"), QMessageBox::RejectRole);
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
-    m_confirmation = box;
-    connect(box, &QMessageBox::finished, this, [this, box, keepMedia, trashUnused] {
+    QObject::connect(box, &QMessageBox::finished, box, [box, keepMedia, trashUnused, answer = std::move(answer)] {
         const QAbstractButton* chosen = box->clickedButton();
-        m_confirmation = nullptr;
         if (chosen && chosen == keepMedia)
-            remove(false);
+            answer(false);
         else if (chosen && chosen == trashUnused)
-            remove(true);
+            answer(true);
+        else
+            answer(std::nullopt);
     });
     box->open();
+    return box;
+}
+
+void PostDeleteButton::confirm()
+{
+    if (m_confirmation)
+        return;
+    m_confirmation = confirmDeletion(
+        this, QStringLiteral("The draft will be removed. Original media and linked creations are kept."),
+        [this](std::optional<bool> trashUnused) {
+            m_confirmation = nullptr;
+            if (trashUnused)
+                remove(*trashUnused);
+        });
 }
 
 void PostDeleteButton::remove(bool trashUnused)

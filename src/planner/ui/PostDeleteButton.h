@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
 
 class ContentStore;
@@ -19,6 +20,11 @@ class PostDeleteButton final : public QToolButton {
     Q_OBJECT
 public:
     static constexpr int symbolSize = 11;
+
+    // Opens "Delete this draft?" with the message and its three buttons; the answer is whether to
+    // trash unused exports, or nothing when the draft is kept.
+    static QMessageBox* confirmDeletion(QWidget* parent, const QString& message,
+                                        std::function<void(std::optional<bool> trashUnused)> answer);
 
     // The post as the caller last saw it. The stores and the trash must outlive the button.
     PostDeleteButton(ContentStore& store, CreationStore& creations, const ContentPost& post,

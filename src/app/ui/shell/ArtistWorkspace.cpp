@@ -225,6 +225,7 @@ void ArtistWorkspace::showPlanner()
         ArtistLibrary& library = state->library();
         m_planner = new ContentPlannerView(library.content(), library.creations(), state->actions(), m_fileDialogs,
                                            Clock::system(), UuidSource::system(), m_detail);
+        m_planner->setDesktopServices(m_desktop);
         m_plannerPostID = state->postID();
         ContentPlannerState& planner = m_planner->state();
         planner.setSongPlanActions([state] { state->createSongPlan(); },

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "planner/ui/CoalescedRefresh.h"
+
+#include "library/ContentPostDetailState.h"
+#include "library/CreationActions.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <memory>
+
+class DesktopServices;
+class FileDialogs;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class UuidSource;
+
+// One post beside the agenda on one scrolling page: the header with its actions, the banners,
+// the linked creations, the platforms card, the media and notes groups and the status line, with
+// the delete and detach-and-trash confirmations. The state outlives the widget.
+class ContentPostDetail final : public QScrollArea {
+    Q_OBJECT
+public:
+    struct Setup {
+        CreationActions actions;
+        std::shared_ptr<FileDialogs> fileDialogs;
+        std::shared_ptr<DesktopServices> desktop; // reveals files; may be absent
+        UuidSource* uuids = nullptr;              // names the export folders; the system's when absent
+        std::function<void()> onEdit;
+        std::function<void()> onChooseMedia;
+        std::function<void()> onDuplicate;
+    };
+
+    static QString exportChooserTitle();
+
+    ContentPostDetail(std::shared_ptr<ContentPostDetailState> state, Setup setup, QWidget* parent = nullptr);
+    ~ContentPostDetail() override;
+
+    ContentPostDetailState& state() const { return *m_state; }
+    const std::shared_ptr<ContentPostDetailState>& sharedState() const { return m_state; }
+    QString mediaTitle(const ContentAttachment& file) const { return m_state->mediaTitle(file); }
+    // Asks for a folder and writes the post's copy and notes into a new folder there.
+    void exportNotes();
+
+    // The open confirmation, while shown.
+    QMessageBox* deleteConfirmation() const { return m_deleteBox; }
+    QMessageBox* trashConfirmation() const { return m_trashBox; }
+    QToolButton* deleteButton() const { return m_delete; }
+    // The place of the platform versions and posting records.
+    QWidget* platformsCard() const { return m_platforms; }
+    QTimer* todayTimer() const { return m_todayTimer; }
+
+    // Draws the current state now rather than on the next turn of the event loop.
+    void refreshNow();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void rebuild();
+    void presentConfirmations();
+    QWidget* mediaSection(QWidget* parent);
+    QWidget* banner(const QString& symbol, const QString& text, QPushButton* action, QWidget* parent);
+    void reveal(const QList<QUrl>& files);
+
+    std::shared_ptr<ContentPostDetailState> m_state;
+    Setup m_setup;
+    CoalescedRefresh m_refresh;
+    QTimer* m_todayTimer = nullptr;
+    QToolButton* m_delete = nullptr;
+    QWidget* m_platforms = nullptr;
+    QPointer<QMessageBox> m_deleteBox;
+    QPointer<QMessageBox> m_trashBox;
+    bool m_mediaExpanded = false;
+    bool m_notesExpanded = false;
+};
