@@ -11,6 +11,8 @@
 #include <QPromise>
 #include <QTest>
 
+#include <qcoro/qcorofuture.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +27,20 @@ struct HeldRasters {
     QList<Request> requests;
     QList<PreviewTitleRenderInput> titles;
     QList<PreviewGraphicRenderInput> graphics;
+
+    HeldRasters() = default;
+    HeldRasters(const HeldRasters&) = delete;
+    HeldRasters& operator=(const HeldRasters&) = delete;
+    // Answers what is left, so no request resumes without a result.
+    ~HeldRasters()
+    {
+        for (const Request& request : requests) {
+            if (!request.promise->future().isFinished()) {
+                request.promise->addResult(std::nullopt);
+                request.promise->finish();
+            }
+        }
+    }
 
     PreviewRasterSource source()
     {
