@@ -9,7 +9,6 @@
 PreviewGraphicItem::PreviewGraphicItem(Inputs inputs, PreviewRasterSource rasters, QGraphicsItem* parent)
     : PreviewOverlayItem(parent), m_inputs(std::move(inputs)), m_rasters(std::move(rasters))
 {
-    setToolTip(accessibleName());
     followPose(m_inputs.motionPreview);
     requestRender();
     refresh();
@@ -19,7 +18,6 @@ void PreviewGraphicItem::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
     followPose(m_inputs.motionPreview);
-    setToolTip(accessibleName());
     requestRender();
     refresh();
 }

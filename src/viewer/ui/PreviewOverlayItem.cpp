@@ -200,6 +200,8 @@ CreatorMotionPose PreviewOverlayItem::publishedPose(const CreatorMotionPreview* 
 QVariant PreviewOverlayItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     // The view, and with it the display scale, may have changed.
+    if (change == ItemSceneHasChanged && !scene() && m_claimedManipulating)
+        setManipulating(m_manipulating, false);
     if (change == ItemSceneHasChanged)
         QMetaObject::invokeMethod(this, [this] { requestRender(); refresh(); }, Qt::QueuedConnection);
     return QGraphicsObject::itemChange(change, value);

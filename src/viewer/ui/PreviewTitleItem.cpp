@@ -9,6 +9,7 @@
 #include "viewer/ui/OverlayHandles.h"
 
 #include <QApplication>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
@@ -43,7 +44,6 @@ double threeDButtonWidth()
 PreviewTitleItem::PreviewTitleItem(Inputs inputs, PreviewRasterSource rasters, QGraphicsItem* parent)
     : PreviewOverlayItem(parent), m_inputs(std::move(inputs)), m_rasters(std::move(rasters))
 {
-    setToolTip(accessibleName());
     followPose(m_inputs.motionPreview);
     requestRender();
     refresh();
@@ -357,7 +357,7 @@ void PreviewTitleItem::refresh()
     prepareGeometryChange();
     update();
     const bool selected = m_inputs.selected;
-    if (selected && !orientationMode())
+    if (selected && !orientationMode() && !m_editing)
         placeBoundary(BoundaryPlacement{frame(), true, true});
     else
         placeBoundary(std::nullopt);
@@ -466,7 +466,14 @@ void PreviewTitleItem::placeOrientationControl()
 PreviewTitleToolBar::PreviewTitleToolBar(PreviewTitleItem* owner) : QGraphicsObject(owner), m_owner(owner)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
     setZValue(2);
+}
+
+void PreviewTitleToolBar::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    const Button over = event->pos().x() < localRect(Button::rotate3D).left() ? Button::moveAndResize : Button::rotate3D;
+    setToolTip(helpText(over));
 }
 
 QString PreviewTitleToolBar::accessibleName(Button button)

@@ -99,14 +99,11 @@ protected:
 
 TEST_F(PreviewTitleItemTest, DrawsItsRasterAndMovesItWithoutANewOne)
 {
-    layout.x = 0.9;
     CountedRasters rasters;
     make(rasters.source());
     ASSERT_TRUE(waitUntil([&] { return item->raster().has_value(); }));
     EXPECT_EQ(rasters.titles, 1);
     EXPECT_EQ(item->rasterLayout(), (VideoTextLayout{0.5, 0.5, 0.86, 0}));
-    // Drawn centred: the frame sits over the layout's centre.
-    EXPECT_NEAR(item->center().x, 0.9 * 400, 1);
     EXPECT_EQ(PreviewTitleItem::accessibleName(), QStringLiteral("Move title; double-click to edit"));
     saveScreen(view, QStringLiteral("plain"));
 
@@ -116,6 +113,10 @@ TEST_F(PreviewTitleItemTest, DrawsItsRasterAndMovesItWithoutANewOne)
     EXPECT_NE(item->resizeBoundary(), nullptr);
     saveScreen(view, QStringLiteral("selected"));
 
+    // Drawn centred and moved by the layout: the frame follows at once.
+    layout.x = 0.9;
+    refeed();
+    EXPECT_NEAR(item->center().x, 0.9 * 400, 1);
     // A quarter of the width from x 0.9 stops at the edge.
     drag(at(item->center()), at(item->center()) + QPoint(100, 0));
     ASSERT_EQ(layoutWrites.size(), 1);
@@ -314,6 +315,15 @@ TEST_F(PreviewTitleItemTest, ThreeDTitleTurnsWithItsControlAndLeavesOrientationM
     refeed();
     EXPECT_EQ(item->toolBar(), nullptr);
     EXPECT_NE(item->resizeBoundary(), nullptr);
+
+    // Leaving the view lets go of the project.
+    recording = false;
+    refeed();
+    reportEditing(true);
+    ASSERT_TRUE(manipulating);
+    scene.removeItem(item);
+    EXPECT_FALSE(manipulating);
+    delete item;
 }
 
 TEST_F(PreviewTitleItemTest, EmptyTitleUsesTheDefaultStripShiftedByTheLayout)
