@@ -1,13 +1,17 @@
 #pragma once
 
+#include "model/Creator3DTextConfiguration.h"
 #include "model/VideoDesign.h"
 #include "viewer/FramingEditorState.h"
 #include "viewer/ViewerState.h"
+
+#include "base/EditorBinding.h"
 
 #include <QObject>
 
 #include <functional>
 
+class QWidget;
 class VideoEditorControllerInterface;
 
 // What the viewer needs of the editor screen that hosts it: the project, written whole, and the
@@ -41,4 +45,14 @@ signals:
     void designChanged();
     void stateChanged();
     void motionSessionBusyChanged();
+
+public:
+    // Makes the 3D orientation control shown over a selected 3D title: a child of `parent`,
+    // `diameter` points across, on the configuration binding, told true and false as a drag
+    // starts and ends.
+    using OrientationControlFactory
+        = std::function<QWidget*(EditorBinding<Creator3DTextConfiguration> configuration, double diameter,
+                                 std::function<void(bool)> editingChanged, QWidget* parent)>;
+    // None while the host has no such control.
+    virtual OrientationControlFactory orientationControlFactory() const { return {}; }
 };
