@@ -8,6 +8,8 @@
 
 #include "base/UserDefaults.h"
 
+#include "support/ScreenGrab.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,8 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     auto* sheet = media->findChild<ProjectMediaSheet*>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->rows().size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(media));
+    saveScreen(*media, "media");
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     EXPECT_FALSE(session.mediaVisible());
 
@@ -46,6 +50,8 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     ASSERT_TRUE(settings);
     auto* content = settings->findChild<MediaImportSettingsView*>();
     ASSERT_TRUE(content);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    saveScreen(*settings, "importSettings");
     QTest::mouseClick(content->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(session.importSettingsVisible());
     UserDefaults::setStandard(nullptr);
