@@ -32,6 +32,21 @@ public:
     }
     std::optional<QUuid> selectedTrackID() const override { return m_session.selectedTrackID(); }
     bool editorActive() const override { return m_session.editorActive(); }
+    void addGraphic(VideoGraphicKind kind, const VideoMediaReference& source) override
+    {
+        m_session.addGraphic(kind, source);
+    }
+
+    bool exporting() const override { return m_session.exporting(); }
+    bool exportQueued() const override { return m_session.exportQueued(); }
+    bool motionSessionBusy() const override { return m_session.motionSessionBusy(); }
+
+    bool importSettingsVisible() const override { return m_session.importSettingsVisible(); }
+    void setImportSettingsVisible(bool visible) override { m_session.setImportSettingsVisible(visible); }
+    bool assetLibraryVisible() const override { return m_session.assetLibraryVisible(); }
+    void setAssetLibraryVisible(bool visible) override { m_session.setAssetLibraryVisible(visible); }
+    bool mediaVisible() const override { return m_session.mediaVisible(); }
+    void setMediaVisible(bool visible) override { m_session.setMediaVisible(visible); }
 
     QString outputDirectory() const override { return m_session.outputDirectory(); }
     QString projectName() const override { return m_session.projectName(); }
@@ -61,6 +76,20 @@ std::shared_ptr<VideoEditorImport> VideoTimelineEditorSession::installEditorImpo
     m_importRuns.importFootage = [this](bool fromAirDrop, bool asOverlay, const QList<QUrl>& suppliedURLs) {
         m_editorImport->importFootage(fromAirDrop, asOverlay,
                                       suppliedURLs.isEmpty() ? std::nullopt : std::optional(suppliedURLs));
+    };
+    m_importRuns.importGraphic = [this](const std::optional<VideoTimelineSelection>& replacing,
+                                        const std::optional<QUrl>& suppliedURL) {
+        std::optional<QUuid> graphicID;
+        if (replacing && replacing->kind == VideoTimelineSelection::Kind::graphic)
+            graphicID = replacing->id;
+        m_editorImport->importGraphic(graphicID, suppliedURL);
+    };
+    m_importRuns.addAudio = [this](const QList<QUrl>& urls, VideoAudioRole role, std::optional<double> position,
+                                   const std::optional<MediaImportPreferences>& preferences,
+                                   std::optional<QUuid> recordingTrackID) {
+        if (!urls.isEmpty())
+            m_editorImport->addAudio(urls.constFirst(), role, position.value_or(controller().position()), preferences,
+                                     recordingTrackID);
     };
     m_importRuns.detachAudio = [this] {
         if (const std::optional<VideoClip> clip = selectedVideo())

@@ -7,13 +7,19 @@
 #include "import/MediaImportStorageChoice.h"
 #include "import/VideoEditorImportHost.h"
 
+#include "graphics/GraphicRenderer.h"
+
 #include "audio/EmbeddedAudio.h"
 #include "red/NativeREDMedia.h"
 #include "red/REDDecoder.h"
 #include "red/VTREDSource.h"
 #include "timeline/VideoTimelineAppend.h"
+#include "timeline/VideoTimelineEditing.h"
 
+#include "model/VideoAudioClip.h"
 #include "model/VideoClip.h"
+#include "model/VideoEditorError.h"
+#include "model/VideoGraphic.h"
 #include "model/VideoMediaReference.h"
 #include "model/VideoTimelineTrack.h"
 
@@ -21,6 +27,7 @@
 
 #include "base/BackgroundWork.h"
 #include "base/Cancellation.h"
+#include "base/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +43,11 @@ const QString separator = QStringLiteral(" \u00b7 ");
 QString folderOf(const QUrl& file)
 {
     return QFileInfo(file.toLocalFile()).absolutePath();
+}
+
+QString fileNameOf(const QUrl& location)
+{
+    return QFileInfo(location.path()).fileName();
 }
 
 bool isREDLocation(const QUrl& location)
@@ -78,15 +90,57 @@ void VideoEditorImport::showPhase(const QUuid& run, const QString& phase)
         m_host.setImportPhase(phase);
 }
 
+std::function<void(const QString&)> VideoEditorImport::phaseReporter(const QUuid& run, const QString& prefix)
+{
+    // Each report hops to the GUI thread and counts only while the run is current.
+    return [self = QPointer<VideoEditorImport>(this), run, prefix](const QString& text) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, run, phase = prefix + text] {
+                if (self)
+                    self->showPhase(run, phase);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+std::optional<MediaImportPreferences> VideoEditorImport::askStorage()
+{
+    const QString projectID = QFileInfo(QDir::cleanPath(m_host.outputDirectory())).fileName();
+    return m_dialogs ? MediaImportPanel::storageChoice(projectID, m_host.projectName(), dialogParent(), *m_dialogs)
+                     : std::nullopt;
+}
+
+QCoro::Task<> VideoEditorImport::finishRun(QPointer<VideoEditorImport> self, QUuid run,
+                                           std::optional<MediaImportReceipt> inFlight, std::optional<QString> failure)
+{
+    bool removed = true;
+    if (inFlight) {
+        QCoro::Task<bool> discarding = inFlight->discard();
+        removed = co_await std::move(discarding);
+    }
+    if (!self)
+        co_return;
+    VideoEditorImportHost& host = self->m_host;
+    if (host.importID() == run) {
+        if (failure) {
+            QString text = *failure;
+            if (!removed)
+                text += QStringLiteral(" The unused copy could not be removed from ") + folderOf(inFlight->url) +
+                        QStringLiteral(".");
+            host.setMessage(text);
+        }
+        host.setImporting(false);
+        host.setImportTask(std::nullopt);
+    }
+}
+
 void VideoEditorImport::importFootage(bool fromAirDrop, bool asOverlay, const std::optional<QList<QUrl>>& suppliedURLs)
 {
     m_host.cancelScheduledRefresh();
     m_host.pause(true);
 
-    const QString projectID = QFileInfo(QDir::cleanPath(m_host.outputDirectory())).fileName();
-    const std::optional<MediaImportPreferences> preferences =
-        m_dialogs ? MediaImportPanel::storageChoice(projectID, m_host.projectName(), dialogParent(), *m_dialogs)
-                  : std::nullopt;
+    const std::optional<MediaImportPreferences> preferences = askStorage();
     if (!preferences) {
         m_host.schedulePreviewRefresh();
         return;
@@ -151,17 +205,7 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
                 handledRED.insert(first);
             }
             self->showPhase(run.id, label + separator + QStringLiteral("Preparing\u2026"));
-
-            // Each copy report hops to the GUI thread and counts only while the run is current.
-            const auto progress = [self, runID = run.id, prefix = label + separator](const QString& text) {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [self, runID, phase = prefix + text] {
-                        if (self)
-                            self->showPhase(runID, phase);
-                    },
-                    Qt::QueuedConnection);
-            };
+            const auto progress = self->phaseReporter(run.id, label + separator);
             // Each awaited task is held first: temporaries inside a co_await expression are not safe
             // with this compiler.
             QCoro::Task<MediaImportReceipt> staging = MediaImportStorage::stage(location, run.preferences, progress, stop);
@@ -244,26 +288,10 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
         failure = QString::fromLocal8Bit(error.what());
     }
 
-    bool removed = true;
-    if (inFlight) {
-        QCoro::Task<bool> discarding = inFlight->discard();
-        removed = co_await std::move(discarding);
-    }
-    if (!self)
-        co_return;
-    VideoEditorImportHost& host = self->m_host;
-    if (host.importID() == run.id) {
-        if (failure) {
-            QString text = *failure;
-            if (!removed)
-                text += QStringLiteral(" The unused copy could not be removed from ") + folderOf(inFlight->url) +
-                        QStringLiteral(".");
-            host.setMessage(text);
-        }
-        host.setImporting(false);
-        host.setImportTask(std::nullopt);
-    }
-    --self->m_activeRuns;
+    QCoro::Task<> finishing = finishRun(self, run.id, std::move(inFlight), failure);
+    co_await std::move(finishing);
+    if (self)
+        --self->m_activeRuns;
 }
 
 void VideoEditorImport::detachAudio(const QUuid& clipID)
@@ -333,4 +361,315 @@ QCoro::Task<> VideoEditorImport::runDetach(QPointer<VideoEditorImport> self, QUu
         host.setImportTask(std::nullopt);
     }
     --self->m_activeRuns;
+}
+
+// ---- graphics ----
+
+struct VideoEditorImport::GraphicRun {
+    QUuid id;
+    QUrl location;
+    MediaImportPreferences preferences;
+    std::optional<QUuid> replacing;
+};
+
+void VideoEditorImport::importGraphic(const std::optional<QUuid>& replacing, const std::optional<QUrl>& suppliedURL)
+{
+    m_host.cancelScheduledRefresh();
+    m_host.pause(true);
+    const std::optional<MediaImportPreferences> preferences = askStorage();
+    if (!preferences) {
+        m_host.schedulePreviewRefresh();
+        return;
+    }
+    std::optional<QUrl> location = suppliedURL;
+    if (!location) {
+        MediaImportPanelRequest request;
+        request.title = QStringLiteral("Choose image, meme, GIF or logo");
+        request.types = {MediaContentType::png, MediaContentType::jpeg, MediaContentType::tiff, MediaContentType::heic,
+                         MediaContentType::gif};
+        request.storageSummary = preferences->summary();
+        const QList<QUrl> files = MediaImportPanel::choose(request, dialogParent(), *m_dialogs);
+        if (!files.isEmpty())
+            location = files.constFirst();
+    }
+    if (!location) {
+        m_host.schedulePreviewRefresh();
+        return;
+    }
+    GraphicRun run{QUuid::createUuid(), *location, *preferences, replacing};
+    m_host.setImporting(true);
+    m_host.setMessage(std::nullopt);
+    m_host.setNotice(std::nullopt);
+    m_host.setImportPhase(QStringLiteral("Reading ") + fileNameOf(run.location) + QStringLiteral("\u2026"));
+    const std::stop_token stop = beginRun(run.id);
+    runGraphic(QPointer<VideoEditorImport>(this), std::move(run), stop);
+}
+
+QCoro::Task<> VideoEditorImport::runGraphic(QPointer<VideoEditorImport> self, GraphicRun run, std::stop_token stop)
+{
+    ++self->m_activeRuns;
+    std::optional<MediaImportReceipt> inFlight;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<MediaImportReceipt> staging =
+            MediaImportStorage::stage(run.location, run.preferences, self->phaseReporter(run.id, {}), stop);
+        inFlight = co_await std::move(staging);
+        if (!self)
+            throw CancellationError();
+        Cancellation::check(stop);
+        VideoEditorImportHost& host = self->m_host;
+        if (host.importID() != run.id || !host.editorActive())
+            throw CancellationError();
+        // The image check runs here, on the GUI thread, and keeps nothing.
+        if (!GraphicRenderer::image(inFlight->url, 100, false))
+            throw VideoEditorError(QStringLiteral("Choose a readable image."));
+        VideoMediaReference reference(inFlight->url);
+        reference.managedCopyFolder = inFlight->managedFolderPath();
+        if (!run.replacing) {
+            host.addGraphic(VideoGraphicKind::image, reference);
+        } else {
+            VideoDesign design = host.design();
+            const QList<VideoGraphic>& graphics = design.graphics;
+            if (std::none_of(graphics.begin(), graphics.end(),
+                             [&](const VideoGraphic& graphic) { return graphic.id == *run.replacing; }))
+                throw CancellationError(); // deleted while the file was staged
+            design.setGraphic(*run.replacing, &VideoGraphic::source, std::optional<VideoMediaReference>(reference),
+                              host.editedProfileID());
+            host.setDesign(design);
+        }
+        inFlight.reset();
+    } catch (const CancellationError&) {
+    } catch (const UserFacingError& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    QCoro::Task<> finishing = finishRun(self, run.id, std::move(inFlight), failure);
+    co_await std::move(finishing);
+    if (self)
+        --self->m_activeRuns;
+}
+
+// ---- audio ----
+
+struct VideoEditorImport::AudioRun {
+    QUuid id;
+    QUrl location;
+    VideoAudioRole role = VideoAudioRole::music;
+    double position = 0;
+    std::optional<MediaImportPreferences> preferences;
+    std::optional<QUuid> recordingTrackID;
+};
+
+void VideoEditorImport::chooseAudio()
+{
+    m_host.cancelScheduledRefresh();
+    m_host.pause(true);
+    const std::optional<MediaImportPreferences> preferences = askStorage();
+    if (!preferences) {
+        m_host.schedulePreviewRefresh();
+        return;
+    }
+    MediaImportPanelRequest request;
+    request.title = QStringLiteral("Import music or audio");
+    request.types = {MediaContentType::audio};
+    request.storageSummary = preferences->summary();
+    const QList<QUrl> files = MediaImportPanel::choose(request, dialogParent(), *m_dialogs);
+    if (files.isEmpty()) {
+        m_host.schedulePreviewRefresh();
+        return;
+    }
+    addAudio(files.constFirst(), VideoAudioRole::music, m_host.position(), preferences);
+}
+
+void VideoEditorImport::addAudio(const QUrl& url, VideoAudioRole role, double position,
+                                 const std::optional<MediaImportPreferences>& preferences,
+                                 const std::optional<QUuid>& recordingTrackID)
+{
+    m_host.cancelScheduledRefresh();
+    AudioRun run{QUuid::createUuid(), url, role, std::max(0.0, position), preferences, recordingTrackID};
+    m_host.setImporting(true);
+    m_host.setMessage(std::nullopt);
+    m_host.setNotice(std::nullopt);
+    m_host.setImportPhase(QStringLiteral("Reading ") + fileNameOf(url) + QStringLiteral("\u2026"));
+    const std::stop_token stop = beginRun(run.id);
+    runAudio(QPointer<VideoEditorImport>(this), std::move(run), stop);
+}
+
+QCoro::Task<> VideoEditorImport::runAudio(QPointer<VideoEditorImport> self, AudioRun run, std::stop_token stop)
+{
+    ++self->m_activeRuns;
+    std::optional<MediaImportReceipt> inFlight;
+    std::optional<QString> failure;
+    try {
+        QUrl location = run.location;
+        if (run.preferences) {
+            QCoro::Task<MediaImportReceipt> staging = MediaImportStorage::stage(
+                location, run.preferences, self->phaseReporter(run.id, fileNameOf(location) + separator), stop);
+            inFlight = co_await std::move(staging);
+            location = inFlight->url;
+            if (!self)
+                throw CancellationError();
+        }
+        VideoMediaReference reference(location);
+        if (inFlight)
+            reference.managedCopyFolder = inFlight->managedFolderPath();
+        QCoro::Task<MediaImportInfo> probing = MediaImportProbe::inspect(location, false, 30, stop, self->m_probeLoader);
+        const MediaImportInfo info = co_await std::move(probing);
+        if (!self)
+            throw CancellationError();
+        Cancellation::check(stop);
+        VideoEditorImportHost& host = self->m_host;
+        if (host.importID() != run.id || !host.editorActive())
+            throw CancellationError();
+
+        VideoAudioClip clip(reference, info.duration, run.role, run.position);
+        VideoDesign design = host.design();
+        const auto audioTrack = [&design](const std::optional<QUuid>& id) {
+            return id && std::any_of(design.tracks.begin(), design.tracks.end(), [&](const VideoTimelineTrack& track) {
+                       return track.id == *id && track.kind == VideoTrackKind::audio;
+                   });
+        };
+        if (run.role == VideoAudioRole::voiceover) {
+            if (audioTrack(run.recordingTrackID)) {
+                clip.trackID = *run.recordingTrackID;
+            } else {
+                const VideoTimelineTrack track(QUuid::createUuid(), QStringLiteral("Voiceover"), VideoTrackKind::audio);
+                design.tracks.append(track);
+                host.setDesign(design);
+                design = host.design();
+                clip.trackID = track.id;
+            }
+        } else if (const std::optional<QUuid> selectedTrack = host.selectedTrackID(); audioTrack(selectedTrack)) {
+            clip.trackID = *selectedTrack;
+        } else if (const std::optional<VideoTimelineSelection> selected = host.selection();
+                   selected && selected->kind == VideoTimelineSelection::Kind::audio) {
+            for (const VideoAudioClip& existing : design.audio)
+                if (existing.id == selected->id)
+                    clip.trackID = existing.trackID;
+        }
+        design.audio.append(clip);
+        host.setDesign(design);
+        host.setSelection(VideoTimelineSelection::audio(clip.id));
+        inFlight.reset();
+    } catch (const CancellationError&) {
+    } catch (const UserFacingError& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    QCoro::Task<> finishing = finishRun(self, run.id, std::move(inFlight), failure);
+    co_await std::move(finishing);
+    if (self)
+        --self->m_activeRuns;
+}
+
+// ---- the overlay library ----
+
+void VideoEditorImport::addAsset(const QUrl& url, CreatorAssetKind kind)
+{
+    if (m_host.exporting() || m_host.exportQueued() || m_host.importing() || m_host.motionSessionBusy())
+        return;
+    m_host.setAssetLibraryVisible(false);
+    if (kind == CreatorAssetKind::image)
+        importGraphic(std::nullopt, url);
+    else
+        importFootage(false, true, QList<QUrl>{url});
+}
+
+std::function<void(const QUrl&, CreatorAssetKind)> VideoEditorImport::assetAdder()
+{
+    return [self = QPointer<VideoEditorImport>(this)](const QUrl& url, CreatorAssetKind kind) {
+        if (self)
+            self->addAsset(url, kind);
+    };
+}
+
+// ---- relinking ----
+
+std::optional<QUrl> VideoEditorImport::chooseRelinkFile(const QString& name, bool video)
+{
+    if (!m_fileDialogs)
+        return std::nullopt;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Relink ") + name;
+    request.nameFilters = MediaContentTypes::nameFilters({video ? MediaContentType::movie : MediaContentType::audio});
+    if (video) {
+        // RED clips are admitted by their extension, in either letter case.
+        QString& line = request.nameFilters.first();
+        line.insert(line.size() - 1, QStringLiteral(" *.r3d *.R3D"));
+    }
+    const QList<QUrl> files = m_fileDialogs->openFiles(dialogParent(), request);
+    return files.isEmpty() ? std::nullopt : std::optional(files.constFirst());
+}
+
+void VideoEditorImport::relinkVideo(const QUuid& clipID)
+{
+    const QList<VideoClip>& clips = m_host.design().clips;
+    const auto found =
+        std::find_if(clips.begin(), clips.end(), [&](const VideoClip& clip) { return clip.id == clipID; });
+    if (found == clips.end())
+        return;
+    m_host.cancelScheduledRefresh();
+    const std::optional<QUrl> file = chooseRelinkFile(found->source.name(), true);
+    if (!file) {
+        m_host.schedulePreviewRefresh();
+        return;
+    }
+    try {
+        const VideoMediaReference reference(*file);
+        VideoDesign design = m_host.design();
+        for (VideoClip& clip : design.clips) {
+            if (clip.id != clipID)
+                continue;
+            if (reference.isRED() != clip.source.isRED())
+                throw VideoEditorError(QStringLiteral("Choose the same media type for this clip."));
+            clip.source = reference;
+            clip.hasSourceAudio = std::nullopt;
+        }
+        const VideoTimelineSelection item = VideoTimelineSelection::video(clipID);
+        const std::optional<VideoTimelineSelection> partner = VideoTimelineEditing::companion(item, design);
+        if (partner && partner->kind == VideoTimelineSelection::Kind::audio && VideoTimelineEditing::isLinked(item, design)) {
+            for (VideoAudioClip& audio : design.audio)
+                if (audio.id == partner->id)
+                    audio.source = reference;
+        }
+        m_host.setDesign(design);
+    } catch (const UserFacingError& error) {
+        m_host.setMessage(error.message());
+        m_host.schedulePreviewRefresh();
+    }
+}
+
+void VideoEditorImport::relinkAudio(const QUuid& clipID)
+{
+    const VideoTimelineSelection item = VideoTimelineSelection::audio(clipID);
+    const std::optional<VideoTimelineSelection> partner = VideoTimelineEditing::companion(item, m_host.design());
+    if (partner && partner->kind == VideoTimelineSelection::Kind::video &&
+        VideoTimelineEditing::isLinked(item, m_host.design())) {
+        relinkVideo(partner->id);
+        return;
+    }
+    const QList<VideoAudioClip>& audio = m_host.design().audio;
+    const auto found =
+        std::find_if(audio.begin(), audio.end(), [&](const VideoAudioClip& clip) { return clip.id == clipID; });
+    if (found == audio.end())
+        return;
+    m_host.cancelScheduledRefresh();
+    const std::optional<QUrl> file = chooseRelinkFile(found->source.name(), false);
+    if (!file) {
+        m_host.schedulePreviewRefresh();
+        return;
+    }
+    try {
+        const VideoMediaReference reference(*file);
+        VideoDesign design = m_host.design();
+        for (VideoAudioClip& clip : design.audio)
+            if (clip.id == clipID)
+                clip.source = reference;
+        m_host.setDesign(design);
+    } catch (const UserFacingError& error) {
+        m_host.setMessage(error.message());
+        m_host.schedulePreviewRefresh();
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/VideoDesign.h"
+#include "model/VideoGraphicKind.h"
+#include "model/VideoMediaReference.h"
 #include "model/VideoTimelineSelection.h"
 
 #include <QString>
@@ -41,6 +43,21 @@ public:
     virtual void setSelection(const std::optional<VideoTimelineSelection>& selection) = 0;
     virtual std::optional<QUuid> selectedTrackID() const = 0;
     virtual bool editorActive() const = 0;
+    // A 3-second graphic at the playhead, written, selected and shown in the inspector.
+    virtual void addGraphic(VideoGraphicKind kind, const VideoMediaReference& source) = 0;
+
+    // ---- what else keeps the editor busy ----
+    virtual bool exporting() const = 0;
+    virtual bool exportQueued() const = 0;
+    virtual bool motionSessionBusy() const = 0;
+
+    // ---- the import sheets ----
+    virtual bool importSettingsVisible() const = 0;
+    virtual void setImportSettingsVisible(bool visible) = 0;
+    virtual bool assetLibraryVisible() const = 0;
+    virtual void setAssetLibraryVisible(bool visible) = 0;
+    virtual bool mediaVisible() const = 0;
+    virtual void setMediaVisible(bool visible) = 0;
 
     // ---- the creation ----
     // The creation's folder; its last path component is the project id.

@@ -5,7 +5,10 @@
 #include "import/MediaImportDialogs.h"
 #include "import/VideoEditorImport.h"
 #include "import/ui/AirDropImportGuide.h"
+#include "import/ui/MediaImportSettingsView.h"
+#include "import/ui/ProjectMediaSheet.h"
 #include "app/ui/QtDesktopServices.h"
+#include "app/ui/QtFileDialogs.h"
 
 #include <QPointer>
 
@@ -29,11 +32,29 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         inputs.onExport = setup.onExport;
     VideoTimelineEditorView::Options options;
     options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
+    options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
+        VideoTimelineEditorSession* session = &editor.session();
+        return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
+    };
+    options.panes.media = [binding](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
+        VideoTimelineEditorSession* session = &editor.session();
+        VideoEditorImport* import = &session->editorImport();
+        ProjectMediaSheet::Actions actions;
+        actions.relinkVideo = [import](const QUuid& clipID) { import->relinkVideo(clipID); };
+        actions.relinkAudio = [import](const QUuid& clipID) { import->relinkAudio(clipID); };
+        actions.done = [session] { session->setMediaVisible(false); };
+        auto* sheet = new ProjectMediaSheet(binding->value(), std::move(actions), std::make_shared<QtDesktopServices>(),
+                                            parent);
+        QObject::connect(binding, &VideoDesignBinding::changed, sheet, [sheet, binding] { sheet->setDesign(binding->value()); });
+        return sheet;
+    };
+    options.panes.chooseAudio = [](VideoTimelineEditorView& editor) { editor.session().editorImport().chooseAudio(); };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);
     // Footage imports ask through the desktop's dialogs (not owned: they live for the process).
     VideoEditorImport& import = view->session().editorImport();
     import.setDialogs(std::shared_ptr<MediaImportDialogs>(std::shared_ptr<void>{}, &MediaImportDialogs::standard()));
+    import.setFileDialogs(std::make_shared<QtFileDialogs>());
     import.setDialogParent([guard = QPointer<QWidget>(view)] { return guard.data(); });
     if (setup.setDesign)
         QObject::connect(binding, &VideoDesignBinding::changed, view,

@@ -1,0 +1,60 @@
+#include "app/ui/shell/VideoEditorSurfaces.h"
+
+#include "editor/ui/EditorWindowSheets.h"
+#include "editor/ui/VideoTimelineEditorView.h"
+#include "import/ui/MediaImportSettingsView.h"
+#include "import/ui/ProjectMediaSheet.h"
+#include "model/VideoClip.h"
+
+#include "base/UserDefaults.h"
+
+#include "support/ScreenGrab.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    VideoMediaReference source;
+    source.path = creation.filePath("clip.mov");
+    design.clips.append(VideoClip(source, 2));
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+
+    session.setMediaVisible(true);
+    QWidget* media = view->windowSheets().shown("media");
+    ASSERT_TRUE(media);
+    auto* sheet = media->findChild<ProjectMediaSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->rows().size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(media));
+    saveScreen(*media, "media");
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(session.mediaVisible());
+
+    session.setImportSettingsVisible(true);
+    QWidget* settings = view->windowSheets().shown("importSettings");
+    ASSERT_TRUE(settings);
+    auto* content = settings->findChild<MediaImportSettingsView*>();
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    saveScreen(*settings, "importSettings");
+    QTest::mouseClick(content->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(session.importSettingsVisible());
+    UserDefaults::setStandard(nullptr);
+}
+
+} // namespace
