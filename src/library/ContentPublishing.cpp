@@ -33,11 +33,13 @@ void complete(ContentPostDetailState& state, const QList<ContentDestination>& gr
         state.setFeedback(filesPrepared());
 }
 
-QCoro::Task<> follow(std::shared_ptr<ContentPostDetailState> state, QCoro::Task<std::optional<QString>> asking,
+// Answers reach the state only while someone still holds it.
+QCoro::Task<> follow(std::weak_ptr<ContentPostDetailState> held, QCoro::Task<std::optional<QString>> asking,
                      QList<ContentDestination> group, QUuid request)
 {
     const std::optional<QString> failure = co_await std::move(asking);
-    complete(*state, group, request, failure);
+    if (const std::shared_ptr<ContentPostDetailState> state = held.lock())
+        complete(*state, group, request, failure);
 }
 
 QString message(const std::exception& error)
@@ -185,17 +187,19 @@ void openPublishers(const std::shared_ptr<ContentPostDetailState>& state, const 
         const QUuid request = QUuid::createUuid();
         for (ContentDestination destination : group)
             state->startOpening(destination, request, openingStatus());
+        // The timers end with the state; the state ends once neither the detail nor the run holds it.
+        ContentPostDetailState* target = state.get();
         if (seams.desktop && secure(page)) {
             follow(state, seams.desktop->openUrl(page), group, request);
         } else if (seams.desktop) {
-            QTimer::singleShot(0, state.get(), [state, group, request] {
-                complete(*state, group, request, insecureAddress());
+            QTimer::singleShot(0, target, [target, group, request] {
+                complete(*target, group, request, insecureAddress());
             });
         }
         // The time-out step always runs; it changes only platforms still waiting for this request.
-        QTimer::singleShot(seams.timeout, state.get(), [state, group, request] {
+        QTimer::singleShot(seams.timeout, target, [target, group, request] {
             for (ContentDestination destination : group)
-                state->finishOpening(destination, request, timedOutStatus());
+                target->finishOpening(destination, request, timedOutStatus());
         });
     }
 }
