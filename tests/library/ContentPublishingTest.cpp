@@ -236,6 +236,20 @@ TEST_F(ContentPublishingTest, AChangedPostKeepsItsPackageAndOpensNothing)
     EXPECT_FALSE(pasteboard->data(QStringLiteral("text/plain")));
 }
 
+TEST_F(ContentPublishingTest, APackageThatCannotBeWrittenSaysWhyAndCopiesNothing)
+{
+    ContentPostDetailState& detail = open({D::tikTok});
+    // Downloads is a file: no folder can be made below it.
+    writeBytes(seams.downloads, "not a folder");
+    run({D::tikTok});
+    ASSERT_TRUE(waitUntil([&] { return !detail.preparing(); }));
+    ASSERT_TRUE(detail.feedback());
+    EXPECT_FALSE(detail.feedback()->isEmpty());
+    EXPECT_FALSE(pasteboard->data(QStringLiteral("text/plain")));
+    EXPECT_TRUE(desktop->opened().isEmpty());
+    EXPECT_TRUE(detail.opening().isEmpty());
+}
+
 TEST_F(ContentPublishingTest, RefusalsOfTheHandOverLeaveThePasteboardAndPagesAlone)
 {
     ContentPostDetailState& detail = open({D::tikTok, D::youtube});
