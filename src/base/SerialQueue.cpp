@@ -9,6 +9,9 @@ thread_local const SerialQueue* currentQueue = nullptr;
 
 } // namespace
 
+SerialQueue::Scope::Scope(const SerialQueue* queue) { currentQueue = queue; }
+SerialQueue::Scope::~Scope() { currentQueue = nullptr; }
+
 SerialQueue::SerialQueue(const QString& label) : m_label(label)
 {
     m_pool.setObjectName(label);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFuture>
+#include <QPromise>
 #include <QString>
 #include <QThreadPool>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -36,7 +39,35 @@ public:
         }
     }
 
+    // Runs `work` on the queue after the work submitted before it, without waiting; the future
+    // gives its result. `work` must not throw.
+    template <typename F>
+    auto async(F work) -> QFuture<std::invoke_result_t<F&>>
+    {
+        using Result = std::invoke_result_t<F&>;
+        auto promise = std::make_shared<QPromise<Result>>();
+        QFuture<Result> future = promise->future();
+        promise->start();
+        m_pool.start([this, promise, work = std::move(work)]() mutable {
+            {
+                const Scope scope(this);
+                if constexpr (std::is_void_v<Result>)
+                    work();
+                else
+                    promise->addResult(work());
+            }
+            promise->finish();
+        });
+        return future;
+    }
+
 private:
+    // Marks the calling thread as running this queue's work while it lives.
+    struct Scope {
+        explicit Scope(const SerialQueue* queue);
+        ~Scope();
+    };
+
     void run(const std::function<void()>& work);
 
     QString m_label;

@@ -84,11 +84,14 @@ void ContentPostDetailState::setOfferOpeningID(const std::optional<QUuid>& reque
 }
 void ContentPostDetailState::refreshToday() { update(m_today, ContentDates::day(m_clock.now())); }
 
-void ContentPostDetailState::startOpening(ContentDestination destination, const QUuid& request)
+void ContentPostDetailState::startOpening(ContentDestination destination, const QUuid& request,
+                                          const std::optional<QString>& status)
 {
     const QString key = rawValue(destination);
     m_opening.insert(key);
     m_openingIDs.insert(key, request);
+    if (status)
+        m_statuses.insert(key, *status);
     emit changed();
 }
 

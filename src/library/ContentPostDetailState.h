@@ -69,8 +69,9 @@ public:
     void setConfirmLaunch(bool shown);
     const QSet<QString>& opening() const { return m_opening; }
     const QMap<QString, QUuid>& openingIDs() const { return m_openingIDs; }
-    // Marks a platform's publisher page as being opened under a new request id.
-    void startOpening(ContentDestination destination, const QUuid& request);
+    // Marks a platform's publisher page as being opened under a new request id, with its status.
+    void startOpening(ContentDestination destination, const QUuid& request,
+                      const std::optional<QString>& status = std::nullopt);
     // The answer of a request: ignored unless its id is still the platform's pending one.
     bool finishOpening(ContentDestination destination, const QUuid& request, const QString& status);
     const QMap<QString, QString>& statuses() const { return m_statuses; }

@@ -63,3 +63,18 @@ TEST(SerialQueueTest, ServesSeveralCallersOneAtATime)
     EXPECT_EQ(total, 400);
     EXPECT_EQ(mostAtOnce, 1);
 }
+
+TEST(SerialQueueTest, AsyncWorkRunsOnTheQueueInOrder)
+{
+    SerialQueue queue(QStringLiteral("test.queue"));
+    std::vector<int> order;
+    QFuture<void> first = queue.async([&] { order.push_back(1); });
+    QFuture<bool> second = queue.async([&] {
+        order.push_back(2);
+        return queue.isCurrent();
+    });
+    EXPECT_TRUE(second.result());
+    first.waitForFinished();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(queue.isCurrent());
+}

@@ -7,9 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
@@ -20,12 +18,11 @@ namespace {
 QCoro::Task<void> loadStill(QPointer<VideoExportReviewThumbnail> view, QUrl url, std::shared_ptr<std::atomic_bool> dropped,
                             std::function<void(std::optional<QImage>)> apply)
 {
-    // The future is made outside the co_await expression: g++ 12 destroys temporaries of that
+    // The task is made in a statement of its own: g++ 12 destroys temporaries of a co_await
     // expression twice.
-    QFuture<std::optional<QImage>> still = QtConcurrent::run([url, dropped] {
-        return ContentPostThumbnailCache::shared().image(url, [dropped] { return dropped->load(); });
-    });
-    std::optional<QImage> image = co_await still;
+    QCoro::Task<std::optional<QImage>> loading
+        = ContentPostThumbnailCache::shared().image(url, [dropped] { return dropped->load(); });
+    std::optional<QImage> image = co_await std::move(loading);
     if (view && !dropped->load())
         apply(std::move(image));
 }

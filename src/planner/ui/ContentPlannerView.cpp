@@ -14,6 +14,8 @@
 #include "base/EnumRaw.h"
 #include "base/FileTrash.h"
 
+#include "platform/pasteboard/SystemPasteboard.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +33,7 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     , m_fileDialogs(std::move(fileDialogs))
     , m_clock(clock)
     , m_uuids(uuids)
+    , m_pasteboard(std::make_shared<SystemPasteboard>())
     , m_trash(&FileTrash::system())
     , m_state(std::make_unique<ContentPlannerState>(
           store, [&creations, &store](const QList<ContentAttachment>& files) { creations.retainMedia(files, store); },
@@ -173,6 +176,7 @@ ContentPostDetail* ContentPlannerView::makeDetail(const ContentPost& post, QWidg
         .onEdit = [state, stored] { if (auto current = stored()) state->editPost(*current); },
         .onChooseMedia = [state, stored] { if (auto current = stored()) state->chooseMedia(*current); },
         .onDuplicate = [state, stored] { if (auto current = stored()) state->duplicate(*current); },
+        .pasteboard = m_pasteboard,
     };
     return new ContentPostDetail(std::move(detailState), std::move(setup), parent);
 }

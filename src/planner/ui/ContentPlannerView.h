@@ -20,6 +20,7 @@ class FileTrash;
 class CreationStore;
 class DesktopServices;
 class FileDialogs;
+class Pasteboard;
 class PlannerWorkspace;
 class QButtonGroup;
 class QLabel;
@@ -40,6 +41,8 @@ public:
     ContentPlannerState& state() const { return *m_state; }
     // Reveals files for the post detail; without it nothing is revealed.
     void setDesktopServices(std::shared_ptr<DesktopServices> desktop) { m_desktop = std::move(desktop); }
+    // The pasteboard that takes the caption of a posting run (the system's by default).
+    void setPasteboard(std::shared_ptr<Pasteboard> pasteboard) { m_pasteboard = std::move(pasteboard); }
     // The trash of the post detail's detach-and-trash (the system's by default).
     void setTrash(FileTrash& trash) { m_trash = &trash; }
 
@@ -76,6 +79,7 @@ private:
     const Clock& m_clock;
     UuidSource& m_uuids;
     std::shared_ptr<DesktopServices> m_desktop;
+    std::shared_ptr<Pasteboard> m_pasteboard;
     FileTrash* m_trash;
     bool m_appeared = false;
     QWidget* m_errorRow = nullptr;

@@ -1,5 +1,6 @@
 #include "planner/ui/ContentPostDetail.h"
 
+#include "planner/ui/ContentPostLaunchpad.h"
 #include "planner/ui/PlannerLabels.h"
 #include "planner/ui/PostDeleteButton.h"
 
@@ -117,6 +118,10 @@ ContentPostDetail::ContentPostDetail(std::shared_ptr<ContentPostDetailState> sta
 
 ContentPostDetail::~ContentPostDetail()
 {
+    if (m_launchpad) {
+        m_launchpad->disconnect(this);
+        delete m_launchpad;
+    }
     for (QMessageBox* box : {m_deleteBox.data(), m_trashBox.data()}) {
         if (box) {
             box->disconnect(this);
@@ -378,9 +383,45 @@ void ContentPostDetail::exportNotes()
         reveal({QUrl::fromLocalFile(*written)});
 }
 
+ContentPublishing::Seams ContentPostDetail::publishingSeams() const
+{
+    ContentPublishing::Seams seams{.desktop = m_setup.desktop, .pasteboard = m_setup.pasteboard};
+    if (!m_setup.downloads.isEmpty())
+        seams.downloads = m_setup.downloads;
+    seams.timeout = m_setup.openTimeout;
+    return seams;
+}
+
+void ContentPostDetail::preparePublishing(const QList<ContentDestination>& destinations)
+{
+    ContentPublishing::preparePublishing(m_state, destinations, publishingSeams());
+}
+
+void ContentPostDetail::openPublishers(const QList<ContentDestination>& destinations, const QList<QUrl>& preparedFiles)
+{
+    ContentPublishing::openPublishers(m_state, destinations, preparedFiles, publishingSeams());
+}
+
 void ContentPostDetail::presentConfirmations()
 {
     ContentPostDetailState* state = m_state.get();
+    if (state->launchVisible() && !m_launchpad) {
+        // The run gets the seams as they are when it starts; the detail may be gone by then.
+        const ContentPublishing::Seams seams = publishingSeams();
+        const std::shared_ptr<ContentPostDetailState> held = m_state;
+        auto* sheet = new ContentPostLaunchpad(m_state, m_setup.desktop,
+                                               [held, seams](const QList<ContentDestination>& chosen) {
+                                                   ContentPublishing::preparePublishing(held, chosen, seams);
+                                               },
+                                               this);
+        m_launchpad = sheet;
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (m_launchpad == sheet)
+                m_launchpad = nullptr;
+            sheet->deleteLater();
+        });
+        sheet->open();
+    }
     if (state->confirmDelete() && !m_deleteBox) {
         m_deleteBox = PostDeleteButton::confirmDeletion(
             this,

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "planner/ui/CoalescedRefresh.h"
+#include "planner/ui/ContentPostLaunchpad.h"
 
 #include "library/ContentPostDetailState.h"
+#include "library/ContentPublishing.h"
 #include "library/CreationActions.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class DesktopServices;
 class FileDialogs;
+class Pasteboard;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -33,6 +37,9 @@ public:
         std::function<void()> onEdit;
         std::function<void()> onChooseMedia;
         std::function<void()> onDuplicate;
+        std::shared_ptr<Pasteboard> pasteboard{}; // takes the caption of a posting run
+        QString downloads{};                      // where posting packages go; the user's Downloads when empty
+        std::chrono::milliseconds openTimeout = ContentPublishing::openTimeout;
     };
 
     static QString exportChooserTitle();
@@ -45,6 +52,12 @@ public:
     QString mediaTitle(const ContentAttachment& file) const { return m_state->mediaTitle(file); }
     // Asks for a folder and writes the post's copy and notes into a new folder there.
     void exportNotes();
+
+    // The launchpad sheet while it is shown.
+    ContentPostLaunchpad* launchpad() const { return m_launchpad; }
+    // The publishing run for the platforms; it goes on on the shared state when the detail goes.
+    void preparePublishing(const QList<ContentDestination>& destinations);
+    void openPublishers(const QList<ContentDestination>& destinations, const QList<QUrl>& preparedFiles);
 
     // The open confirmation, while shown.
     QMessageBox* deleteConfirmation() const { return m_deleteBox; }
@@ -66,6 +79,7 @@ private:
     QWidget* mediaSection(QWidget* parent);
     QWidget* banner(const QString& symbol, const QString& text, QPushButton* action, QWidget* parent);
     void reveal(const QList<QUrl>& files);
+    ContentPublishing::Seams publishingSeams() const;
 
     std::shared_ptr<ContentPostDetailState> m_state;
     Setup m_setup;
@@ -75,6 +89,7 @@ private:
     QWidget* m_platforms = nullptr;
     QPointer<QMessageBox> m_deleteBox;
     QPointer<QMessageBox> m_trashBox;
+    QPointer<ContentPostLaunchpad> m_launchpad;
     bool m_mediaExpanded = false;
     bool m_notesExpanded = false;
 };

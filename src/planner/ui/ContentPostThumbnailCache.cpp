@@ -1,27 +1,15 @@
 #include "planner/ui/ContentPostThumbnailCache.h"
 
+#include "planner/ContentAttachment.h"
+
+#include "graphics/GraphicRenderer.h"
 #include "platform/media/MediaImageGenerator.h"
 
 #include <QFileInfo>
-#include <QImageReader>
+
+#include <qcoro/qcorofuture.h>
 
 namespace {
-
-std::optional<QImage> stillOfPicture(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (!reader.canRead())
-        return std::nullopt;
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > ContentPostThumbnailCache::maximumEdge)
-        reader.setScaledSize(size.scaled(ContentPostThumbnailCache::maximumEdge, ContentPostThumbnailCache::maximumEdge,
-                                         Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
-}
 
 std::optional<QImage> stillOfMovie(const QString& path)
 {
@@ -48,29 +36,46 @@ ContentPostThumbnailCache& ContentPostThumbnailCache::shared()
     return cache;
 }
 
-ContentPostThumbnailCache::ContentPostThumbnailCache() : m_cache(countLimit, costLimit) {}
-
-std::optional<QImage> ContentPostThumbnailCache::image(const QUrl& url, const std::function<bool()>& cancelled)
+ContentPostThumbnailCache::ContentPostThumbnailCache()
+    : m_queue(QStringLiteral("vellumtide.post-thumbnails")), m_cache(countLimit, costLimit)
 {
-    const auto isCancelled = [&] { return cancelled && cancelled(); };
+}
+
+QString ContentPostThumbnailCache::key(const QUrl& url)
+{
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).toLocalFile();
+    const QFileInfo file(path);
+    const bool readable = file.exists();
+    const QDateTime modified = readable ? file.lastModified() : QDateTime();
+    const qint64 seconds = modified.isValid() ? modified.toSecsSinceEpoch() : 0;
+    const qint64 size = readable ? file.size() : 0;
+    return path + QLatin1Char('|') + QString::number(seconds) + QLatin1Char('|') + QString::number(size);
+}
+
+QCoro::Task<std::optional<QImage>> ContentPostThumbnailCache::image(QUrl url, Cancelled cancelled)
+{
+    // Made in a statement of its own: g++ 12 destroys temporaries of a co_await expression twice.
+    const QFuture<std::optional<QImage>> still
+        = m_queue.async([this, url, cancelled] { return lookUp(url, cancelled); });
+    co_return co_await still;
+}
+
+std::optional<QImage> ContentPostThumbnailCache::lookUp(const QUrl& url, const Cancelled& cancelled)
+{
     if (!url.isLocalFile())
         return std::nullopt;
-    const QFileInfo file(url.toLocalFile());
-    if (!file.isFile())
+    const QString key = ContentPostThumbnailCache::key(url);
+    if (std::optional<QImage> held = m_cache.object(key))
+        return held;
+    if (cancelled && cancelled())
         return std::nullopt;
-    const QString key = QStringLiteral("%1|%2|%3")
-                            .arg(file.absoluteFilePath())
-                            .arg(file.lastModified().toMSecsSinceEpoch())
-                            .arg(file.size());
-    if (auto held = m_cache.object(key))
-        return isCancelled() ? std::nullopt : held;
-    std::optional<QImage> still = stillOfPicture(file.absoluteFilePath());
-    if (!still)
-        still = stillOfMovie(file.absoluteFilePath());
-    if (!still)
+    ++m_decodes;
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).toLocalFile();
+    const bool picture = ContentAttachment::imageExtensions().contains(QFileInfo(path).suffix().toLower());
+    std::optional<QImage> still
+        = picture ? GraphicRenderer::image(QUrl::fromLocalFile(path), maximumEdge, false) : stillOfMovie(path);
+    if (!still || still->isNull())
         return std::nullopt;
-    m_cache.insert(key, *still, still->sizeInBytes());
-    if (isCancelled())
-        return std::nullopt;
+    m_cache.insert(key, *still, qint64(still->bytesPerLine()) * still->height());
     return still;
 }

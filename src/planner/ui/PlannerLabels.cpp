@@ -17,6 +17,16 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, int lines, QWidget* pare
     setText(text);
 }
 
+void LineLimitedLabel::setFullText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setText(text);
+    if (width() > 0)
+        fit(width());
+}
+
 int LineLimitedLabel::heightForWidth(int width) const
 {
     return std::min(QLabel::heightForWidth(width), fontMetrics().lineSpacing() * m_lines);

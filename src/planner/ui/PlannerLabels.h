@@ -22,6 +22,7 @@ public:
     LineLimitedLabel(const QString& text, int lines, QWidget* parent = nullptr);
 
     const QString& fullText() const { return m_text; }
+    void setFullText(const QString& text);
     int heightForWidth(int width) const override;
 
 protected:
