@@ -1,4 +1,5 @@
 #include "timeline/ui/TimelineClipBlock.h"
+#include "timeline/ui/TimelineClipBlockAccessible.h"
 #include "timeline/ui/TimelineClipBlockGesture.h"
 #include "timeline/ui/TimelineClipBlockStates.h"
 
@@ -72,10 +73,11 @@ TimelineClipBlock block(Selection::Kind kind, VideoTimelineRange range, QStringL
 
 // The part of the lanes widget that blocks need: it draws them at their places, keeps their state,
 // feeds the pointer to the gesture and shows the pointer shape and help of the part under it.
-class BlockHost : public QWidget {
+class BlockHost : public QWidget, public TimelineClipBlockElements {
 public:
     explicit BlockHost(TimelineClipBlockStates& states) : states(states), gesture(states)
     {
+        TimelineClipBlockAccessibleHost::install();
         setMouseTracking(true);
         connect(&states, &TimelineClipBlockStates::changed, this, qOverload<>(&QWidget::update));
     }
@@ -86,6 +88,15 @@ public:
         origins.append(origin);
         states.refreshThumbnail(block);
         update();
+    }
+
+    QList<Element> accessibleBlocks() const override
+    {
+        QList<Element> elements;
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            elements.append({blocks[i].item, blocks[i].accessibility(), blocks[i].frame(origins[i]).toAlignedRect(),
+                             blocks[i].selected});
+        return elements;
     }
 
     QList<TimelineClipBlock> blocks;
@@ -539,4 +550,25 @@ TEST_F(TimelineClipBlockTest, DrawsEachKindOfBlock)
     ASSERT_TRUE(waitUntil([&] { return !states.state(still.item).thumbnail.isNull(); }));
     EXPECT_EQ(copy.cursorAt(copy.frame({10, 10 + 2 * lane}).center(), {10, 10 + 2 * lane}, {}), EditorToolCursor::copy);
     saveScreen(host);
+
+    // Each block is an accessible child of the widget that draws it.
+    QAccessibleInterface* lanes = QAccessible::queryAccessibleInterface(&host);
+    ASSERT_NE(lanes, nullptr);
+    ASSERT_EQ(lanes->childCount(), 7);
+    QAccessibleInterface* first = lanes->child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(QAccessible::Name), "Interview take 3");
+    EXPECT_EQ(first->text(QAccessible::Value), video.accessibility().value);
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_EQ(first->parent(), lanes);
+    EXPECT_EQ(lanes->indexOfChild(first), 0);
+    const QPoint overTitle = host.mapToGlobal(title.frame({230, 10 + lane}).center().toPoint());
+    QAccessibleInterface* atTitle = lanes->childAt(overTitle.x(), overTitle.y());
+    ASSERT_NE(atTitle, nullptr);
+    EXPECT_EQ(atTitle->text(QAccessible::Name), "Big words");
+    // A block that leaves the widget leaves its element invalid.
+    host.blocks.removeFirst();
+    host.origins.removeFirst();
+    EXPECT_FALSE(first->isValid());
+    EXPECT_EQ(lanes->childCount(), 6);
 }
