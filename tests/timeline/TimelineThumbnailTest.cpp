@@ -24,15 +24,6 @@ using namespace MediaFixtures;
 
 namespace {
 
-// White in the top-left quarter of the picture, black elsewhere.
-void paintCorner(QImage& picture, int)
-{
-    picture.fill(Qt::black);
-    for (int y = 0; y < picture.height() / 2; ++y)
-        for (int x = 0; x < picture.width() / 2; ++x)
-            picture.setPixel(x, y, 0xffffffffu);
-}
-
 void setModified(const QString& path, qint64 seconds)
 {
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};

@@ -27,22 +27,23 @@ TimelineClipBlockState TimelineClipBlockStates::state(const VideoTimelineSelecti
     return m_entries.value(item).state;
 }
 
-void TimelineClipBlockStates::setInteracting(const VideoTimelineSelection& item, bool interacting)
+void TimelineClipBlockStates::setFlag(const VideoTimelineSelection& item, bool TimelineClipBlockState::*flag, bool on)
 {
     Entry& entry = m_entries[item];
-    if (entry.state.interacting == interacting)
+    if (entry.state.*flag == on)
         return;
-    entry.state.interacting = interacting;
+    entry.state.*flag = on;
     emit changed(item);
+}
+
+void TimelineClipBlockStates::setInteracting(const VideoTimelineSelection& item, bool interacting)
+{
+    setFlag(item, &TimelineClipBlockState::interacting, interacting);
 }
 
 void TimelineClipBlockStates::setHovering(const VideoTimelineSelection& item, bool hovering)
 {
-    Entry& entry = m_entries[item];
-    if (entry.state.hovering == hovering)
-        return;
-    entry.state.hovering = hovering;
-    emit changed(item);
+    setFlag(item, &TimelineClipBlockState::hovering, hovering);
 }
 
 void TimelineClipBlockStates::stop(Entry& entry)

@@ -43,6 +43,7 @@ private:
         std::optional<QString> key;
         std::shared_ptr<std::stop_source> request;
     };
+    void setFlag(const VideoTimelineSelection& item, bool TimelineClipBlockState::*flag, bool on);
     void stop(Entry& entry);
 
     TimelineThumbnail& m_thumbnails;

@@ -205,27 +205,14 @@ TEST(MediaVideoReader, AToleranceWindowAnswersAFrameInsideItCheaply)
     EXPECT_EQ(reader.decodedFrames(), decoded);
     // No tolerance: the exact frame.
     EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(31 / 30.0), {}, {}).toQImage()), 31);
-}
-
-TEST(MediaVideoReader, AWindowWithoutAKeyFrameTakesTheFirstFrameDecodedInsideItAndAStopEndsTheDecode)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath("gop.mp4");
-    VideoSpec movie;
-    movie.frames = 60;
-    movie.keyInterval = 30;
-    writeVideo(path, movie);
-    MediaVideoReader reader(path, 0, MediaVideoThreading::scattered());
-
     // No key frame inside 20 ± 3 frames: decoding from the key frame at 0 stops at frame 17.
-    const MediaTime tolerance = MediaTime::fromSeconds(3 / 30.0);
     EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(20 / 30.0), tolerance, tolerance).toQImage()), 17);
 
+    // A requested stop ends the decoding; the reader still answers afterwards.
     std::stop_source stop;
     stop.request_stop();
     EXPECT_THROW(reader.frame(MediaTime::fromSeconds(50 / 30.0), tolerance, tolerance, stop.get_token()),
                  CancellationError);
-    // The reader still answers afterwards.
     EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(50 / 30.0), {}, {}).toQImage()), 50);
 }
 
