@@ -2,6 +2,7 @@
 
 #include "red/NativeREDMedia.h"
 #include "red/NativeREDSource.h"
+#include "red/REDFrameImage.h"
 
 #include "platform/media/MediaImageGenerator.h"
 
@@ -14,22 +15,6 @@
 #include <exception>
 
 namespace VideoCoverExtraction {
-
-namespace {
-
-// The decoded frame as an image that owns its pixels, premultiplied for drawing.
-QImage imageOf(const REDFrame& frame)
-{
-    if (frame.width <= 0 || frame.height <= 0 || !frame.pixels)
-        return {};
-    const QImage::Format format =
-        frame.format == REDPixelFormat::rgba16 ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
-    const QImage view(reinterpret_cast<const uchar*>(frame.pixels.get()), frame.width, frame.height,
-                      frame.bytesPerRow, format);
-    return view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-} // namespace
 
 std::optional<VideoClip> coverClip(const VideoDesign& design)
 {
@@ -65,7 +50,7 @@ std::optional<QImage> redFrame(const NativeREDSource& source, double inPoint, co
 {
     try {
         const int divisor = source.divisor(redShortEdge, false);
-        const QImage decoded = imageOf(source.frame(inPoint, raw, divisor));
+        const QImage decoded = REDFrameImage::premultiplied(source.frame(inPoint, raw, divisor));
         if (decoded.isNull())
             return std::nullopt;
         const double scale = std::min(double(maximumWidth) / decoded.width(), 1.0);

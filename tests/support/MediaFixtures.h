@@ -106,6 +106,15 @@ inline void paintIndex(QImage& picture, int index)
     }
 }
 
+// White in the top-left quarter of the picture, black elsewhere (for telling turns apart).
+inline void paintCorner(QImage& picture, int)
+{
+    picture.fill(Qt::black);
+    for (int y = 0; y < picture.height() / 2; ++y)
+        for (int x = 0; x < picture.width() / 2; ++x)
+            picture.setPixel(x, y, 0xffffffffu);
+}
+
 // The index painted by paintIndex, read from a picture of any size.
 // The largest red, green or blue value of any pixel: at most a code value or two for a black frame.
 inline int brightestChannel(const QImage& picture)

@@ -80,9 +80,9 @@ QSize MediaImageGenerator::outputSize(int frameWidth, int frameHeight) const
     return QSize(std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))));
 }
 
-MediaVideoFrame MediaImageGenerator::frameAt(MediaTime time, MediaTime* actualTime)
+MediaVideoFrame MediaImageGenerator::frameAt(MediaTime time, MediaTime* actualTime, std::stop_token stop)
 {
-    MediaVideoFrame frame = m_reader.frame(time, m_options.toleranceBefore, m_options.toleranceAfter);
+    MediaVideoFrame frame = m_reader.frame(time, m_options.toleranceBefore, m_options.toleranceAfter, std::move(stop));
     if (actualTime)
         *actualTime = frame.time();
     return frame;
@@ -107,9 +107,9 @@ FrameImage MediaImageGenerator::copyImage(MediaTime time, MediaTime* actualTime)
     return result;
 }
 
-QImage MediaImageGenerator::copyQImage(MediaTime time, MediaTime* actualTime)
+QImage MediaImageGenerator::copyQImage(MediaTime time, MediaTime* actualTime, std::stop_token stop)
 {
-    const MediaVideoFrame frame = frameAt(time, actualTime);
+    const MediaVideoFrame frame = frameAt(time, actualTime, std::move(stop));
     const Geometry::AffineTransform transform = orientation();
     QSize size = outputSize(frame.width(), frame.height());
     if (swapsSides(transform))

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 struct MediaImageGeneratorOptions {
     // Turn and mirror the picture upright as the track's preferred transform says (quarter turns;
@@ -39,14 +40,15 @@ public:
     // `actualTime`, when given, receives the presentation time of the frame used. Throws MediaError
     // naming the file when `time` is at or past the track's end or the frame cannot be decoded.
     FrameImage copyImage(MediaTime time, MediaTime* actualTime = nullptr);
-    // The same as 8-bit premultiplied BGRA, for thumbnails and covers.
-    QImage copyQImage(MediaTime time, MediaTime* actualTime = nullptr);
+    // The same as 8-bit premultiplied BGRA, for thumbnails and covers. A requested stop ends the
+    // decoding between two frames with CancellationError.
+    QImage copyQImage(MediaTime time, MediaTime* actualTime = nullptr, std::stop_token stop = {});
 
     // The pixel size of the images copied from a frame of the given stored size.
     QSize outputSize(int frameWidth, int frameHeight) const;
 
 private:
-    MediaVideoFrame frameAt(MediaTime time, MediaTime* actualTime);
+    MediaVideoFrame frameAt(MediaTime time, MediaTime* actualTime, std::stop_token stop = {});
     // Rounded quarter-turn form of the preferred transform, or the identity when not applied.
     Geometry::AffineTransform orientation() const;
 

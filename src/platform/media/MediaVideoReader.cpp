@@ -3,6 +3,9 @@
 #include "MediaError.h"
 #include "MediaInput.h"
 
+#include "base/Cancellation.h"
+#include "base/ScopeExit.h"
+
 #include <QFileInfo>
 #include <QThread>
 
@@ -56,6 +59,7 @@ struct MediaVideoReader::State {
     qint64 lastPts = AV_NOPTS_VALUE;
     qint64 decodedCount = 0;
     qint64 seekCount = 0;
+    std::stop_token stop; // of the request under way
 
     explicit State(const QString& path) : input(path) {}
 
@@ -126,6 +130,7 @@ struct MediaVideoReader::State {
     // The next frame out of the decoder; false at the end of the track.
     bool receive(Held& out)
     {
+        Cancellation::check(stop);
         while (true) {
             int result = avcodec_receive_frame(codec, decoded);
             if (result == 0) {
@@ -210,8 +215,9 @@ struct MediaVideoReader::State {
         return key->timestamp > current->pts + ptsOfSeconds(framesWorthASeek * frameSeconds);
     }
 
-    // Decodes forward to the frame shown at `target` (at or after the first frame's time).
-    MediaVideoFrame decodeTo(qint64 target)
+    // Decodes forward to the frame shown at `target` (at or after the first frame's time), or
+    // to the first frame inside `window` (lowest and highest timestamp) when one is given.
+    MediaVideoFrame decodeTo(qint64 target, std::optional<std::pair<qint64, qint64>> window = std::nullopt)
     {
         bool atStart = false;
         qint64 back = ptsOfSeconds(1.0);
@@ -235,6 +241,10 @@ struct MediaVideoReader::State {
                 back *= 4;
                 continue;
             }
+            if (window && candidate.pts >= window->first && candidate.pts <= window->second) {
+                current = std::move(candidate);
+                return current->frame;
+            }
             if (candidate.pts <= target) {
                 current = std::move(candidate);
                 if (current->pts == target)
@@ -257,7 +267,7 @@ struct MediaVideoReader::State {
         }
     }
 
-    MediaVideoFrame frameAt(MediaTime time)
+    MediaVideoFrame frameAt(MediaTime time, std::optional<std::pair<qint64, qint64>> window = std::nullopt)
     {
         qint64 target = ptsAt(time);
         if (target >= endPts)
@@ -270,7 +280,7 @@ struct MediaVideoReader::State {
                 pastEnd(time);
             return *frame;
         }
-        return decodeTo(target);
+        return decodeTo(target, window);
     }
 
     MediaVideoFrame frameNear(MediaTime time, MediaTime before, MediaTime after)
@@ -306,7 +316,7 @@ struct MediaVideoReader::State {
                     current = std::move(candidate);
             }
         }
-        return frameAt(time);
+        return frameAt(time, std::pair{low, high});
     }
 };
 
@@ -333,8 +343,10 @@ MediaVideoFrame MediaVideoReader::frame(MediaTime time)
     return d->frameAt(time);
 }
 
-MediaVideoFrame MediaVideoReader::frame(MediaTime time, MediaTime before, MediaTime after)
+MediaVideoFrame MediaVideoReader::frame(MediaTime time, MediaTime before, MediaTime after, std::stop_token stop)
 {
+    d->stop = std::move(stop);
+    ScopeExit forget([this] { d->stop = {}; });
     return d->frameNear(time, before, after);
 }
 

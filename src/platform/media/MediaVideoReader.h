@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <stop_token>
 
 // How a reader's decoder uses threads. Frame threads decode several frames at once: the most
 // frames per second when times advance, at the cost of a few frames of latency after every seek.
@@ -54,9 +55,10 @@ public:
     MediaVideoFrame frame(MediaTime time);
 
     // A frame shown between time - before and time + after, the cheapest to get: the frame at
-    // hand, else the first frame of a key frame inside the window, else the frame at `time`.
-    // With both tolerances zero, the same as frame(time).
-    MediaVideoFrame frame(MediaTime time, MediaTime before, MediaTime after);
+    // hand, else the first frame of a key frame inside the window, else the first frame decoded
+    // inside the window on the way to `time`. With both tolerances zero, the same as frame(time).
+    // A requested stop ends the decoding between two frames with CancellationError.
+    MediaVideoFrame frame(MediaTime time, MediaTime before, MediaTime after, std::stop_token stop = {});
 
     // Frames that came out of the decoder since opening (for measurements).
     qint64 decodedFrames() const;

@@ -12,15 +12,6 @@ using namespace MediaFixtures;
 
 namespace {
 
-// White in the top-left quarter of the picture, black elsewhere.
-void paintCorner(QImage& picture, int)
-{
-    picture.fill(Qt::black);
-    for (int y = 0; y < picture.height() / 2; ++y)
-        for (int x = 0; x < picture.width() / 2; ++x)
-            picture.setPixel(x, y, 0xffffffffu);
-}
-
 // Which quarter of the image is white: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
 int whiteQuarter(const QImage& image)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaAsset.h"
 #include "platform/media/MediaError.h"
+#include "base/Cancellation.h"
 #include "platform/media/MediaVideoReader.h"
 
 #include <QTemporaryDir>
@@ -204,6 +205,15 @@ TEST(MediaVideoReader, AToleranceWindowAnswersAFrameInsideItCheaply)
     EXPECT_EQ(reader.decodedFrames(), decoded);
     // No tolerance: the exact frame.
     EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(31 / 30.0), {}, {}).toQImage()), 31);
+    // No key frame inside 20 ± 3 frames: decoding from the key frame at 0 stops at frame 17.
+    EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(20 / 30.0), tolerance, tolerance).toQImage()), 17);
+
+    // A requested stop ends the decoding; the reader still answers afterwards.
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(reader.frame(MediaTime::fromSeconds(50 / 30.0), tolerance, tolerance, stop.get_token()),
+                 CancellationError);
+    EXPECT_EQ(readIndex(reader.frame(MediaTime::fromSeconds(50 / 30.0), {}, {}).toQImage()), 50);
 }
 
 TEST(MediaVideoReader, RefusesAFileWithoutVideo)

@@ -1,0 +1,141 @@
+#include "timeline/ui/TimelineClipBlockAccessible.h"
+
+#include <QWidget>
+
+namespace {
+
+QAccessibleInterface* blockHostFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    const auto* elements = dynamic_cast<const TimelineClipBlockElements*>(object);
+    if (!widget || !elements)
+        return nullptr;
+    return new TimelineClipBlockAccessibleHost(widget, *elements);
+}
+
+} // namespace
+
+TimelineClipBlockAccessibleHost::TimelineClipBlockAccessibleHost(QWidget* widget,
+                                                                 const TimelineClipBlockElements& elements)
+    : QAccessibleWidget(widget, QAccessible::Client), m_elements(elements)
+{
+}
+
+TimelineClipBlockAccessibleHost::~TimelineClipBlockAccessibleHost()
+{
+    for (const QAccessible::Id id : std::as_const(m_children))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void TimelineClipBlockAccessibleHost::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(blockHostFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+std::optional<TimelineClipBlockElements::Element>
+TimelineClipBlockAccessibleHost::element(const VideoTimelineSelection& item) const
+{
+    for (const TimelineClipBlockElements::Element& element : m_elements.accessibleBlocks())
+        if (element.item == item)
+            return element;
+    return std::nullopt;
+}
+
+QAccessibleInterface* TimelineClipBlockAccessibleHost::interfaceOf(const VideoTimelineSelection& item) const
+{
+    if (const auto found = m_children.constFind(item); found != m_children.cend())
+        return QAccessible::accessibleInterface(*found);
+    auto* child = new TimelineClipBlockAccessible(this, widget(), item);
+    m_children.insert(item, QAccessible::registerAccessibleInterface(child));
+    return child;
+}
+
+int TimelineClipBlockAccessibleHost::childCount() const
+{
+    return int(m_elements.accessibleBlocks().size());
+}
+
+QAccessibleInterface* TimelineClipBlockAccessibleHost::child(int index) const
+{
+    const QList<TimelineClipBlockElements::Element> elements = m_elements.accessibleBlocks();
+    if (index < 0 || index >= elements.size())
+        return nullptr;
+    return interfaceOf(elements.at(index).item);
+}
+
+int TimelineClipBlockAccessibleHost::indexOfChild(const QAccessibleInterface* child) const
+{
+    const QList<TimelineClipBlockElements::Element> elements = m_elements.accessibleBlocks();
+    for (int i = 0; i < elements.size(); ++i) {
+        const auto found = m_children.constFind(elements.at(i).item);
+        if (found != m_children.cend() && QAccessible::accessibleInterface(*found) == child)
+            return i;
+    }
+    return -1;
+}
+
+QAccessibleInterface* TimelineClipBlockAccessibleHost::childAt(int x, int y) const
+{
+    const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+    const QList<TimelineClipBlockElements::Element> elements = m_elements.accessibleBlocks();
+    // The topmost block: the last one drawn.
+    for (qsizetype i = elements.size() - 1; i >= 0; --i)
+        if (elements.at(i).rect.contains(local))
+            return interfaceOf(elements.at(i).item);
+    return nullptr;
+}
+
+TimelineClipBlockAccessible::TimelineClipBlockAccessible(const TimelineClipBlockAccessibleHost* host,
+                                                         QWidget* widget, VideoTimelineSelection item)
+    : m_host(host), m_widget(widget), m_item(item)
+{
+}
+
+bool TimelineClipBlockAccessible::isValid() const
+{
+    return m_widget && m_host->element(m_item).has_value();
+}
+
+QWindow* TimelineClipBlockAccessible::window() const
+{
+    return m_widget ? m_widget->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* TimelineClipBlockAccessible::parent() const
+{
+    return m_widget ? QAccessible::queryAccessibleInterface(m_widget.data()) : nullptr;
+}
+
+QString TimelineClipBlockAccessible::text(QAccessible::Text t) const
+{
+    const auto element = m_widget ? m_host->element(m_item) : std::nullopt;
+    if (!element)
+        return {};
+    switch (t) {
+    case QAccessible::Name: return element->text.label;
+    case QAccessible::Value: return element->text.value;
+    default: return {};
+    }
+}
+
+QRect TimelineClipBlockAccessible::rect() const
+{
+    const auto element = m_widget ? m_host->element(m_item) : std::nullopt;
+    if (!element)
+        return {};
+    return QRect(m_widget->mapToGlobal(element->rect.topLeft()), element->rect.size());
+}
+
+QAccessible::State TimelineClipBlockAccessible::state() const
+{
+    QAccessible::State state;
+    state.selectable = true;
+    const auto element = m_widget ? m_host->element(m_item) : std::nullopt;
+    state.selected = element && element->selected;
+    state.invisible = !element;
+    return state;
+}
