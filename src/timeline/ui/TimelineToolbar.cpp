@@ -59,6 +59,8 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
 {
     setObjectName(QStringLiteral("timelineToolbar"));
     setAutoFillBackground(true);
+    // The strip never widens the panel; when narrow, its labelled buttons drop their texts first.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPalette background = palette();
     background.setColor(QPalette::Window, AppStyle::colors().controlBackground);
     setPalette(background);
@@ -88,6 +90,7 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
     // 2. timeline style
     m_projectStyle = iconButton(QStringLiteral("paintpalette"));
     m_projectStyle->setText(tr("Timeline Style"));
+    m_projectStyle->setAccessibleName(m_projectStyle->text());
     m_projectStyle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     creatorHelp(m_projectStyle, tr("Set the timeline’s text style, video look, and master effects"));
     connect(m_projectStyle, &QToolButton::clicked, this, [this] {
@@ -119,6 +122,7 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
     // 5. add menu
     m_add = iconButton(QStringLiteral("plus"));
     m_add->setText(tr("Add track"));
+    m_add->setAccessibleName(m_add->text());
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto* addMenu = new QMenu(m_add);
@@ -172,6 +176,7 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
     // 12. magnetic switch
     m_magnetic = iconButton(QStringLiteral("arrow.right.to.line"));
     m_magnetic->setText(tr("Magnetic"));
+    m_magnetic->setAccessibleName(m_magnetic->text());
     m_magnetic->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_magnetic->setFont(AppStyle::font(AppStyle::TextStyle::caption));
     m_magnetic->setCheckable(true);
@@ -230,6 +235,7 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { m_state.zoomIn(); });
     row->addWidget(m_zoomIn);
 
+    m_labelled = {m_projectStyle, m_add, m_magnetic, m_snap};
     connect(&state, &TimelineToolbarState::changed, this, &TimelineToolbar::sync);
     connect(&state.view(), &VideoTimelineViewState::focusedChanged, this, &TimelineToolbar::sync);
     connect(&state, &TimelineToolbarState::trackSizeVisibleChanged, this, &TimelineToolbar::syncAppearancePopover);
@@ -309,6 +315,7 @@ void TimelineToolbar::sync()
 
     m_magnetic->setChecked(state.magneticEnabled());
     m_snap->setText(state.snapLabel());
+    m_snap->setAccessibleName(state.snapLabel());
     setSymbol(m_snap, state.snapSymbol());
     const int mode = caseIndex(state.view().design().snap.mode);
     for (int index = 0; index < m_modeActions.size(); ++index)
@@ -316,6 +323,29 @@ void TimelineToolbar::sync()
 
     const QSignalBlocker blocker(m_zoom);
     m_zoom->setValue(int(std::lround(state.pixelsPerSecond())));
+    updateCompact();
+}
+
+void TimelineToolbar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateCompact();
+}
+
+void TimelineToolbar::updateCompact()
+{
+    int full = layout()->minimumSize().width();
+    if (m_compact)
+        for (const QToolButton* button : m_labelled)
+            if (button->isVisibleTo(this))
+                full += button->fontMetrics().horizontalAdvance(button->text()) + 8;
+    const bool compact = width() < full;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    for (QToolButton* button : m_labelled) {
+        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    }
 }
 
 void TimelineToolbar::syncAppearancePopover(bool visible)

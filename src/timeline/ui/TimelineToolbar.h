@@ -48,8 +48,14 @@ public:
 
     // Shows the current project, selection, tool and zoom.
     void sync();
+    // Narrower than the whole strip: the labelled buttons show only their symbols.
+    bool compact() const { return m_compact; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void updateCompact();
     QToolButton* iconButton(const QString& symbol);
     void setSymbol(QToolButton* button, const QString& symbol);
     void rebuildTitleMenu();
@@ -77,6 +83,8 @@ private:
     QToolButton* m_zoomOut;
     QSlider* m_zoom;
     QToolButton* m_zoomIn;
+    QList<QToolButton*> m_labelled;
+    bool m_compact = false;
     QPointer<TimelinePopover> m_appearancePopover;
     QPointer<TimelinePopover> m_snapPopover;
 };

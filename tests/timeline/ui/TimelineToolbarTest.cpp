@@ -192,6 +192,22 @@ TEST_F(TimelineToolbarTest, ItemsFollowTheirConditions)
     EXPECT_FALSE(bar().captionTimingButton()->isVisible());
 }
 
+TEST_F(TimelineToolbarTest, NarrowPanelKeepsTheSymbols)
+{
+    open();
+    EXPECT_FALSE(bar().compact());
+    EXPECT_LT(view->minimumSizeHint().width(), 700) << "the strip does not widen the panel";
+    view->resize(900, 420);
+    ASSERT_TRUE(waitUntil([&] { return bar().compact(); }));
+    EXPECT_EQ(bar().addButton()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(bar().addButton()->accessibleName(), QStringLiteral("Add track"));
+    EXPECT_LE(bar().zoomInButton()->geometry().right(), bar().width());
+    QApplication::processEvents();
+    saveScreen(bar());
+    view->resize(1320, 420);
+    EXPECT_TRUE(waitUntil([&] { return !bar().compact(); }));
+}
+
 TEST_F(TimelineToolbarTest, AddMenuAddsTracks)
 {
     open();
