@@ -100,6 +100,9 @@ public:
     // Makes the multiple selection and the title lane follow the single selection.
     void selectionChanged();
 
+    // Writes a whole new project through the binding.
+    void writeDesign(const VideoDesign& design);
+
     // ---- commands ----
     void copyRegions(const QSet<VideoTimelineSelection>& items);
     void pasteAtPlayhead();
@@ -164,7 +167,6 @@ signals:
     void focusTaken();
 
 private:
-    void writeDesign(const VideoDesign& design);
     void pasteClipboard(const class TimelineClipboard& clipboard, double time);
     void invalidate();
 

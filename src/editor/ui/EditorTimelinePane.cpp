@@ -48,6 +48,7 @@ QWidget* makeEditorTimelinePane(VideoTimelineEditorSession& session, VideoEditor
     QObject::connect(&session, &VideoTimelineEditorSession::stateChanged, timeline, [timeline, editor, seen] {
         timeline->setActiveProfileID(editor->editedProfileID());
         timeline->setSelectedTrackKeys(editor->selectedTrackKeys());
+        timeline->syncToolbar();
         if (editor->regionSelection() != *seen) {
             *seen = editor->regionSelection();
             timeline->selectionChanged();

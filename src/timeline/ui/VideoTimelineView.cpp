@@ -1,9 +1,11 @@
 #include "timeline/ui/VideoTimelineView.h"
 
+#include "timeline/TimelineToolbarState.h"
 #include "timeline/ui/EditorAttributeKeys.h"
 #include "timeline/ui/TimelineLanes.h"
 #include "timeline/ui/TimelinePasteAttributesSheet.h"
 #include "timeline/ui/TimelineResizeGrip.h"
+#include "timeline/ui/TimelineToolbar.h"
 #include "timeline/ui/TimelineTrackGrips.h"
 
 #include "editor/VideoDesignBinding.h"
@@ -11,6 +13,7 @@
 #include "app/ui/AppStyle.h"
 #include "app/ui/CreatorHelp.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,15 +50,8 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_toolbarRow = new QWidget;
-    m_toolbarRow->setObjectName(QStringLiteral("timelineToolbar"));
-    auto* toolbar = new QHBoxLayout(m_toolbarRow);
-    toolbar->setContentsMargins(12, 8, 12, 8);
-    toolbar->setSpacing(12);
-    m_toolbarRow->setAutoFillBackground(true);
-    QPalette toolbarPalette = m_toolbarRow->palette();
-    toolbarPalette.setColor(QPalette::Window, AppStyle::colors().window);
-    m_toolbarRow->setPalette(toolbarPalette);
+    m_toolbarState = std::make_unique<TimelineToolbarState>(state);
+    m_toolbarRow = new TimelineToolbar(*m_toolbarState, this);
     column->addWidget(m_toolbarRow);
 
     auto* divider = new QFrame;
@@ -101,13 +97,22 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
             &VideoTimelineView::syncDeleteConfirmation);
     connect(&state, &VideoTimelineViewState::focusedChanged, this,
             [this](bool focused) { m_keys->setTimelineFocused(focused); });
-    connect(&state, &VideoTimelineViewState::focusTaken, this, [this] { m_lanes->setFocus(Qt::OtherFocusReason); });
+    connect(&state, &VideoTimelineViewState::focusTaken, this, [this] { m_toolbarRow->focusBadge()->setFocus(Qt::OtherFocusReason); });
+    // The timeline is focused while the keyboard focus is on its badge, its toolbar or its lanes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        m_state->setFocused(now && (now == m_lanes || m_lanes->isAncestorOf(now) || m_toolbarRow->isAncestorOf(now)));
+    });
     m_scroll->viewport()->installEventFilter(this);
     connect(design, &VideoDesignBinding::changed, &state, &VideoTimelineViewState::designChanged);
     relayout();
 }
 
-VideoTimelineView::~VideoTimelineView() = default;
+VideoTimelineView::~VideoTimelineView()
+{
+    // The states go before the child widgets, which report losing the focus as they go.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete m_toolbarRow;
+}
 
 void VideoTimelineView::setActiveProfileID(const std::optional<QString>& profileID)
 {
@@ -117,6 +122,7 @@ void VideoTimelineView::setActiveProfileID(const std::optional<QString>& profile
 void VideoTimelineView::setPosition(double position)
 {
     m_state->setPosition(position);
+    m_toolbarRow->sync();
 }
 
 void VideoTimelineView::setSelectedTrackKeys(const QSet<QString>& keys)
@@ -128,6 +134,12 @@ void VideoTimelineView::selectionChanged()
 {
     m_state->selectionChanged();
     m_lanes->update();
+    m_toolbarRow->sync();
+}
+
+void VideoTimelineView::syncToolbar()
+{
+    m_toolbarRow->sync();
 }
 
 bool VideoTimelineView::eventFilter(QObject* watched, QEvent* event)

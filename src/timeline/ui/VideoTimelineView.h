@@ -12,6 +12,8 @@ class QLabel;
 class QScrollArea;
 class TimelineLanes;
 class TimelineResizeGrip;
+class TimelineToolbar;
+class TimelineToolbarState;
 class VideoDesignBinding;
 
 // The editor's multitrack timeline panel: the toolbar row and a divider over a vertical scroll area
@@ -33,9 +35,11 @@ public:
     void setSelectedTrackKeys(const QSet<QString>& keys);
     // The host changed the single selection.
     void selectionChanged();
+    // The host changed the tool or the items selected together.
+    void syncToolbar();
 
     // ---- parts, for later pieces of the panel and tests ----
-    QWidget* toolbarRow() const { return m_toolbarRow; }
+    TimelineToolbar* toolbarRow() const { return m_toolbarRow; }
     QWidget* headerColumn() const { return m_headers; }
     TimelineLanes* lanes() const { return m_lanes; }
     QScrollArea* verticalScroll() const { return m_scroll; }
@@ -55,7 +59,8 @@ private:
     void syncDeleteConfirmation();
 
     std::unique_ptr<VideoTimelineViewState> m_state;
-    QWidget* m_toolbarRow = nullptr;
+    std::unique_ptr<TimelineToolbarState> m_toolbarState;
+    TimelineToolbar* m_toolbarRow = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_headers = nullptr;

@@ -8,6 +8,7 @@
 #include "timeline/ui/TimelineLanes.h"
 #include "timeline/ui/TimelinePasteAttributesSheet.h"
 #include "timeline/ui/TimelineResizeGrip.h"
+#include "timeline/ui/TimelineToolbar.h"
 
 #include "editor/VideoDesignBinding.h"
 
@@ -130,7 +131,7 @@ TEST_F(VideoTimelineViewTest, CopyPasteAndDuplicateKeys)
     EXPECT_EQ(selection, Selection::video(design.value().clips.at(6).id));
     EXPECT_EQ(*pasteboard.data(TimelineClipboard::pasteType()), held);
     EXPECT_TRUE(view->keys()->timelineFocused());
-    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view->lanes(); }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view->toolbarRow()->focusBadge(); }));
 }
 
 TEST_F(VideoTimelineViewTest, PasteAttributesSheetWritesTheTickedGroups)
