@@ -117,6 +117,7 @@ void VideoTimelineView::setActiveProfileID(const std::optional<QString>& profile
 void VideoTimelineView::setPosition(double position)
 {
     m_state->setPosition(position);
+    m_lanes->positionChanged();
 }
 
 void VideoTimelineView::setSelectedTrackKeys(const QSet<QString>& keys)
