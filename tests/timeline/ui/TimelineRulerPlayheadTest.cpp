@@ -170,6 +170,24 @@ TEST_F(TimelineRulerPlayheadTest, BladeClicksPassThroughThePlayhead)
     EXPECT_FALSE(view->state().playheadDragging);
 }
 
+TEST_F(TimelineRulerPlayheadTest, SnapRulesReadTheProjectZoomAndPlayhead)
+{
+    open(true, 6.5);
+    VideoTimelineViewState& state = view->state();
+    const VideoTimelineSelection first = VideoTimelineSelection::video(uid(1));
+    EXPECT_DOUBLE_EQ(state.snapTolerance(), 0.25 + 1.0 / 30);
+    const QList<double> beats = state.snapTargets(first);
+    ASSERT_EQ(beats.size(), 42) << "0, then the beats through the 20-second end";
+    EXPECT_EQ(beats.last(), 20);
+
+    VideoDesign edges = design.value();
+    edges.snap.mode = TimelineSnapMode::edges;
+    design.write(edges);
+    state.zoom(1);
+    EXPECT_DOUBLE_EQ(state.snapTolerance(), 8 / (42 * 1.4));
+    EXPECT_EQ(state.snapTargets(first), (QList<double>{0, 6.5, 4, 9}));
+}
+
 TEST_F(TimelineRulerPlayheadTest, GrabShowsTheRulerBeatGridAndPlayhead)
 {
     open(true, 0);
