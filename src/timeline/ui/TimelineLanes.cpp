@@ -43,9 +43,8 @@ void TimelineLanes::sync()
     setFixedSize(int(std::ceil(layout.lanesWidth)), int(std::ceil(layout.contentHeight)));
     TimelineTrackGrips::place(m_state, this, m_grips, width());
     const VideoDesign design = m_state.design();
-    m_snap = design.snap;
-    m_beatTimes = m_snap.mode == TimelineSnapMode::beat
-                      ? TimelineBeatLines::times(m_snap, m_state.pixelsPerSecond(), design.timelineFPS, width())
+    m_beatTimes = design.snap.mode == TimelineSnapMode::beat
+                      ? TimelineBeatLines::times(design.snap, m_state.pixelsPerSecond(), design.timelineFPS, width())
                       : QList<double>();
     m_playhead->raise();
     updatePlayhead();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/TimelineSnapSettings.h"
-
 #include <QCursor>
 #include <QFont>
 #include <QHash>
@@ -51,7 +49,6 @@ private:
     VideoTimelineViewState& m_state;
     QHash<QString, TimelineResizeGrip*> m_grips;
     TimelinePlayheadView* m_playhead = nullptr;
-    TimelineSnapSettings m_snap;
     QList<double> m_beatTimes; // drawn beat-grid times, empty unless the grid shows
     QFont m_labelFont;
     Gesture m_gesture = Gesture::none;
