@@ -1,6 +1,7 @@
 #include "timeline/VideoTimelineViewState.h"
 
 #include "timeline/TimelineClipboard.h"
+#include "timeline/TimelinePlayhead.h"
 #include "timeline/TimelineViewSettings.h"
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/VideoTimelineLookup.h"
@@ -327,4 +328,26 @@ void VideoTimelineViewState::resetTrackHeight(const QString& key)
 void VideoTimelineViewState::persistTrackHeights() const
 {
     TimelineViewSettings::writeHeightRatios(m_trackHeightRatios);
+}
+
+void VideoTimelineViewState::scrubPlayhead(double x, bool finished)
+{
+    const VideoDesign current = design();
+    const double time = TimelinePlayhead::scrubTime(x, m_pixelsPerSecond, current.timelineFPS, current.snap, finished);
+    if (m_inputs.onScrub)
+        m_inputs.onScrub(time, finished);
+    else if (m_inputs.onSeek)
+        m_inputs.onSeek(time);
+    takeFocus();
+}
+
+double VideoTimelineViewState::snapTolerance() const
+{
+    const VideoDesign current = design();
+    return TimelinePlayhead::snapTolerance(current.snap, m_pixelsPerSecond, current.timelineFPS);
+}
+
+QList<double> VideoTimelineViewState::snapTargets(const VideoTimelineSelection& item) const
+{
+    return TimelinePlayhead::snapTargets(design(), item, m_inputs.position, layout().timelineEnd);
 }

@@ -128,6 +128,12 @@ public:
     void resetTrackHeight(const QString& key);
     void persistTrackHeights() const;
 
+    // ---- time axis ----
+    // Moves the playhead to the time at a lanes x through onScrub (else onSeek), then focuses.
+    void scrubPlayhead(double x, bool finished);
+    double snapTolerance() const;
+    QList<double> snapTargets(const VideoTimelineSelection& item) const;
+
     // ---- own state ----
     const std::optional<ClipAttributeSnapshot>& copiedAttributes() const { return m_copiedAttributes; }
     bool pasteAttributesVisible() const { return m_pasteAttributesVisible; }
@@ -155,6 +161,7 @@ public:
     std::optional<QString> trackDropID;
     bool trackDropAfter = false;
     bool playheadHovered = false;
+    bool playheadDragging = false;
     double playheadGripY = 24;
 
 signals:

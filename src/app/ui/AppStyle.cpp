@@ -93,6 +93,7 @@ const Colors& colors(Appearance appearance)
         .warning = QColor(0xfb, 0xbf, 0x24),
         .success = QColor(0x4a, 0xde, 0x80),
         .orange = QColor(0xff, 0x9f, 0x0a),
+        .cyan = QColor(0x64, 0xd2, 0xff),
     };
     static const Colors light{
         .window = QColor(0xec, 0xec, 0xef),
@@ -110,6 +111,7 @@ const Colors& colors(Appearance appearance)
         .warning = QColor(0xd9, 0x77, 0x06),
         .success = QColor(0x16, 0xa3, 0x4a),
         .orange = QColor(0xff, 0x95, 0x00),
+        .cyan = QColor(0x32, 0xad, 0xe6),
     };
     return appearance == Appearance::dark ? dark : light;
 }

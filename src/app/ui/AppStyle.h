@@ -34,6 +34,7 @@ struct Colors {
     QColor warning;
     QColor success;
     QColor orange; // timeline guides: the playhead and the blade guide
+    QColor cyan;   // the timeline's beat grid
 };
 
 const Colors& colors(Appearance appearance);

@@ -1,20 +1,40 @@
 #include "timeline/ui/TimelineLanes.h"
 
+#include "timeline/TimelineBeatLines.h"
+#include "timeline/TimelinePlayhead.h"
+#include "timeline/TimelineRuler.h"
 #include "timeline/VideoTimelineViewState.h"
+#include "timeline/ui/EditorCursor.h"
+#include "timeline/ui/TimelinePlayheadView.h"
 #include "timeline/ui/TimelineResizeGrip.h"
 #include "timeline/ui/TimelineTrackGrips.h"
 
 #include "app/ui/AppStyle.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr double rulerHeight = VideoTimelineViewLayout::rulerHeight;
+
+} // namespace
 
 TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    m_labelFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_labelFont.setPixelSize(int(TimelineRuler::labelPointSize));
+    m_playhead = new TimelinePlayheadView(state, this);
 }
 
 void TimelineLanes::sync()
@@ -22,20 +42,207 @@ void TimelineLanes::sync()
     const VideoTimelineViewLayout& layout = m_state.layout();
     setFixedSize(int(std::ceil(layout.lanesWidth)), int(std::ceil(layout.contentHeight)));
     TimelineTrackGrips::place(m_state, this, m_grips, width());
+    const VideoDesign design = m_state.design();
+    m_beatTimes = design.snap.mode == TimelineSnapMode::beat
+                      ? TimelineBeatLines::times(design.snap, m_state.pixelsPerSecond(), design.timelineFPS, width())
+                      : QList<double>();
+    m_playhead->raise();
+    updatePlayhead();
     update();
+}
+
+void TimelineLanes::positionChanged()
+{
+    updatePlayhead();
+}
+
+QRectF TimelineLanes::playheadColumn() const
+{
+    return TimelinePlayhead::column(m_state.inputs().position, m_state.pixelsPerSecond(), height());
+}
+
+bool TimelineLanes::playheadTakesPointer() const
+{
+    return !m_state.inputs().tool.get || m_state.inputs().tool.get() != EditorTool::blade;
+}
+
+void TimelineLanes::updatePlayhead()
+{
+    m_playhead->setColumn(playheadColumn());
+}
+
+void TimelineLanes::setHovered(bool hovered, double y)
+{
+    const bool moved = hovered && !m_state.playheadDragging && y != m_state.playheadGripY;
+    const bool changed = hovered != m_state.playheadHovered;
+    m_state.playheadHovered = hovered;
+    if (moved)
+        m_state.playheadGripY = y;
+    showPlayheadCursor();
+    if (changed || moved)
+        updatePlayhead();
+}
+
+// An open hand over the playhead, closed while dragging it; elsewhere the shape it had before.
+void TimelineLanes::showPlayheadCursor()
+{
+    if (m_state.playheadHovered || m_state.playheadDragging) {
+        if (!m_cursorSet) {
+            m_cursorBefore = cursor();
+            m_cursorSet = true;
+        }
+        editorCursor(this, m_state.playheadDragging ? EditorToolCursor::closedHand : EditorToolCursor::openHand);
+    } else if (m_cursorSet) {
+        setCursor(m_cursorBefore);
+        m_cursorSet = false;
+    }
+}
+
+void TimelineLanes::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (event->button() != Qt::LeftButton || m_gesture != Gesture::none) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (playheadTakesPointer() && playheadColumn().contains(at)) {
+        m_gesture = Gesture::playhead;
+        m_state.playheadDragging = true;
+        m_state.playheadGripY = at.y();
+        showPlayheadCursor();
+        updatePlayhead();
+    } else if (at.y() < rulerHeight) {
+        m_gesture = Gesture::ruler;
+    } else {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_state.scrubPlayhead(at.x(), false);
+}
+
+void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    switch (m_gesture) {
+    case Gesture::none:
+        setHovered(playheadTakesPointer() && playheadColumn().contains(at), at.y());
+        QWidget::mouseMoveEvent(event);
+        return;
+    case Gesture::playhead:
+        m_state.playheadGripY = at.y();
+        updatePlayhead();
+        break;
+    case Gesture::ruler: break;
+    }
+    m_state.scrubPlayhead(at.x(), false);
+}
+
+void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_gesture == Gesture::none) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPointF at = event->position();
+    const Gesture ended = m_gesture;
+    m_gesture = Gesture::none;
+    if (ended == Gesture::playhead) {
+        m_state.playheadDragging = false;
+        updatePlayhead();
+    }
+    m_state.scrubPlayhead(at.x(), true);
+    if (ended == Gesture::playhead)
+        setHovered(playheadTakesPointer() && playheadColumn().contains(at), at.y());
+}
+
+void TimelineLanes::leaveEvent(QEvent* event)
+{
+    if (m_gesture == Gesture::none)
+        setHovered(false, m_state.playheadGripY);
+    QWidget::leaveEvent(event);
 }
 
 void TimelineLanes::paintEvent(QPaintEvent* event)
 {
+    const QRect exposed = event->rect();
     const VideoTimelineViewLayout& layout = m_state.layout();
     const AppStyle::Colors& colors = AppStyle::colors();
     QPainter painter(this);
-    painter.fillRect(event->rect(), colors.separator);
-    painter.fillRect(QRectF(0, 0, width(), VideoTimelineViewLayout::rulerHeight), colors.window);
+    // The separator colour is translucent: it goes over an opaque ground.
+    painter.fillRect(exposed, colors.window);
+    painter.fillRect(exposed, colors.separator);
+    painter.fillRect(QRectF(0, 0, width(), rulerHeight), colors.controlBackground);
     for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows)
         painter.fillRect(QRectF(0, row.y, width(), row.height), colors.alternateBackground);
     for (const QList<VideoTimelineTrack>* tracks : {&layout.videoTracks, &layout.audioTracks})
         for (const VideoTimelineTrack& track : *tracks)
             painter.fillRect(QRectF(0, layout.mediaY(track.id), width(), layout.mediaHeight(track.id)),
                              colors.controlBackground);
+    paintBeatLines(painter, exposed);
+    paintRuler(painter, exposed);
+}
+
+void TimelineLanes::paintRuler(QPainter& painter, const QRect& exposed) const
+{
+    if (exposed.top() >= rulerHeight)
+        return;
+    const double pps = m_state.pixelsPerSecond();
+    const double h = rulerHeight;
+    QColor major = AppStyle::colors().secondaryText;
+    QColor minor = major;
+    major.setAlphaF(float(major.alphaF() * TimelineRuler::majorOpacity));
+    minor.setAlphaF(float(minor.alphaF() * TimelineRuler::minorOpacity));
+    painter.save();
+    painter.setFont(m_labelFont);
+    const double lineHeight = QFontMetricsF(m_labelFont).height();
+    for (const double t : TimelineRuler::majorTimes(width(), pps, exposed.left(), exposed.right() + 1)) {
+        const double x = t * pps;
+        painter.setPen(QPen(major, 1));
+        painter.drawLine(QPointF(x, h - TimelineRuler::majorTickHeight), QPointF(x, h));
+        painter.setPen(QPen(minor, 1));
+        for (const double minorX : TimelineRuler::minorPositions(x, pps))
+            painter.drawLine(QPointF(minorX, h - TimelineRuler::minorTickHeight), QPointF(minorX, h));
+        painter.setPen(AppStyle::colors().secondaryText);
+        painter.drawText(QRectF(x + TimelineRuler::labelInset, TimelineRuler::labelCentreY - lineHeight / 2,
+                                TimelineRuler::majorStep(pps) * pps, lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, TimelineRuler::label(t));
+    }
+    painter.restore();
+}
+
+void TimelineLanes::paintBeatLines(QPainter& painter, const QRect& exposed) const
+{
+    if (m_beatTimes.isEmpty())
+        return;
+    const VideoTimelineViewLayout& layout = m_state.layout();
+    QList<QRectF> lanes;
+    for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows)
+        lanes.append(QRectF(0, row.y, width(), row.height));
+    for (const VideoTimelineTrack& track : layout.mediaTracks())
+        lanes.append(QRectF(0, layout.mediaY(track.id), width(), layout.mediaHeight(track.id)));
+
+    const double pps = m_state.pixelsPerSecond();
+    const double left = exposed.left() - 1;
+    const double right = exposed.right() + 2;
+    const auto first = std::lower_bound(m_beatTimes.cbegin(), m_beatTimes.cend(), left / pps);
+    QPainterPath path;
+    for (const QRectF& lane : lanes) {
+        if (lane.bottom() < exposed.top() || lane.top() > exposed.bottom() + 1)
+            continue;
+        for (auto it = first; it != m_beatTimes.cend() && *it * pps <= right; ++it) {
+            path.moveTo(*it * pps, lane.top());
+            path.lineTo(*it * pps, lane.bottom());
+        }
+    }
+    QColor cyan = AppStyle::colors().cyan;
+    cyan.setAlphaF(float(TimelineBeatLines::opacity));
+    QPen pen(cyan, TimelineBeatLines::lineWidth, Qt::CustomDashLine, Qt::FlatCap);
+    // Dash lengths are in pen widths.
+    pen.setDashPattern({TimelineBeatLines::dashOn / TimelineBeatLines::lineWidth,
+                        TimelineBeatLines::dashOff / TimelineBeatLines::lineWidth});
+    pen.setMiterLimit(10);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, pen);
+    painter.restore();
 }

@@ -123,6 +123,7 @@ void VideoTimelineView::setPosition(double position)
 {
     m_state->setPosition(position);
     m_toolbarRow->sync();
+    m_lanes->positionChanged();
 }
 
 void VideoTimelineView::setSelectedTrackKeys(const QSet<QString>& keys)
