@@ -4,6 +4,7 @@
 
 #include "timeline/ui/TimelineLanes.h"
 #include "timeline/ui/TimelinePlayheadView.h"
+#include "timeline/ui/TimelineToolbar.h"
 
 #include "editor/VideoDesignBinding.h"
 
@@ -108,7 +109,8 @@ TEST_F(TimelineRulerPlayheadTest, RulerScrubsFrameTimesThenSnapsOnRelease)
     EXPECT_EQ(scrubs, (QList<Call>{{2.5, false}, {71.0 / 30, false}, {0, false}, {2.5, true}}));
     EXPECT_TRUE(seeks.isEmpty());
     EXPECT_TRUE(view->state().focused());
-    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == lanes(); }));
+    // The timeline takes keyboard focus on its focus badge.
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view->toolbarRow()->focusBadge(); }));
 
     scrubs.clear();
     QTest::mouseClick(lanes(), Qt::LeftButton, {}, QPoint(105, 60));
