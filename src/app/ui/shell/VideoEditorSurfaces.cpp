@@ -6,6 +6,7 @@
 #include "import/VideoEditorImport.h"
 #include "import/ui/AirDropImportGuide.h"
 #include "app/ui/QtDesktopServices.h"
+#include "viewer/ui/DestinationSheetContent.h"
 
 #include <QPointer>
 
@@ -29,6 +30,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         inputs.onExport = setup.onExport;
     VideoTimelineEditorView::Options options;
     options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
+    options.panes.destinations = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return new DestinationSheetContent(view.viewerHost(), parent);
+    };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);
     // Footage imports ask through the desktop's dialogs (not owned: they live for the process).
