@@ -19,7 +19,8 @@ QVBoxLayout* leadingStack(QWidget* host, int padding)
     auto* stack = new QVBoxLayout(host);
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(12);
-    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Top-aligned only: wrapped captions take the whole width.
+    stack->setAlignment(Qt::AlignTop);
     return stack;
 }
 
@@ -64,7 +65,7 @@ PlatformLinkPanel::PlatformLinkPanel(ViewerHost& host, QWidget* parent) : QWidge
     }
     m_use = new QPushButton(QStringLiteral("Use selected platforms"), m_variations);
     connect(m_use, &QPushButton::clicked, this, [this] { m_host.useSelectedPlatforms(); });
-    variations->addWidget(m_use);
+    variations->addWidget(m_use, 0, Qt::AlignLeft);
     stack->addWidget(m_variations);
 
     m_links = new QWidget(this);
@@ -81,7 +82,7 @@ PlatformLinkPanel::PlatformLinkPanel(ViewerHost& host, QWidget* parent) : QWidge
     links->addWidget(list);
     m_linkAll = new QPushButton(QStringLiteral("Link selected platforms"), m_links);
     connect(m_linkAll, &QPushButton::clicked, this, [this] { m_host.linkSelectedPlatforms(); });
-    links->addWidget(m_linkAll);
+    links->addWidget(m_linkAll, 0, Qt::AlignLeft);
     links->addWidget(caption(QStringLiteral("Relinking preserves existing differences. Different shapes or versions "
                                             "stay visible separately."),
                              m_links));
@@ -102,10 +103,16 @@ PlatformLinkPanel::PlatformLinkPanel(ViewerHost& host, QWidget* parent) : QWidge
             [this] { m_host.updateState([](ViewerState& state) { state.platformLinksVisible = false; }); });
     buttons->addWidget(m_done);
     stack->addLayout(buttons);
+    stack->addStretch(1);
 
     connect(&m_host, &ViewerHost::designChanged, this, &PlatformLinkPanel::refresh);
     connect(&m_host, &ViewerHost::stateChanged, this, &PlatformLinkPanel::refresh);
     refresh();
+}
+
+QSize PlatformLinkPanel::sizeHint() const
+{
+    return {width(), heightForWidth(width())};
 }
 
 bool PlatformLinkPanel::variationForm() const
@@ -142,4 +149,7 @@ void PlatformLinkPanel::refresh()
                         && !design.unlinkedDestinations.contains(destination));
         box->setVisible(true);
     }
+    // Hiding a child that was never shown leaves the cached sizes of its parents as they were.
+    for (QWidget* section : {m_linkList->parentWidget(), m_links, m_variations})
+        section->updateGeometry();
 }

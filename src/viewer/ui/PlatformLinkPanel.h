@@ -27,6 +27,9 @@ public:
     QPushButton* chooseFormatsButton() const { return m_chooseFormats; }
     QPushButton* doneButton() const { return m_done; }
 
+    // 370 wide and as tall as the wrapped texts need at that width.
+    QSize sizeHint() const override;
+
 private:
     void refresh();
 
