@@ -53,7 +53,8 @@ DestinationSheetContent::DestinationSheetContent(ViewerHost& host, QWidget* pare
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(5);
-    QLabel* title = AppStyle::styledLabel(QStringLiteral("Where is this video going?"), AppStyle::TextStyle::title2, this);
+    // Bold title-2 type: its own font, as a text style property would set the style's weight.
+    auto* title = new QLabel(QStringLiteral("Where is this video going?"), this);
     QFont bold = AppStyle::font(AppStyle::TextStyle::title2);
     bold.setBold(true);
     title->setFont(bold);
@@ -118,7 +119,7 @@ DestinationSheetContent::DestinationSheetContent(ViewerHost& host, QWidget* pare
         m_boxes.insert(destination, box);
         m_details.insert(destination, detail);
     }
-    m_count = AppStyle::styledLabel({}, AppStyle::TextStyle::callout, column);
+    m_count = new QLabel(column);
     QFont medium = AppStyle::font(AppStyle::TextStyle::callout);
     medium.setWeight(QFont::Medium);
     m_count->setFont(medium);
