@@ -87,6 +87,18 @@ public:                                                                         
 private:                                                                                                    \
     Type m_##name{__VA_ARGS__};
 
+// A field of the viewer state held by the editor: the same getter and setter, stored in the viewer state.
+#define VT_VIEWER_FIELD(Type, name, setter)                                                                 \
+public:                                                                                                     \
+    const Type& name() const { return m_viewer.name; }                                                      \
+    void setter(const Type& value)                                                                          \
+    {                                                                                                       \
+        if (m_viewer.name == value)                                                                         \
+            return;                                                                                         \
+        m_viewer.name = value;                                                                              \
+        emit stateChanged();                                                                                \
+    }
+
 // The state and behaviour of the video editor screen without widgets: the ten construction inputs,
 // the screen's state with its initial values, the design-change pipeline, the debounced preview
 // refresh and the edit history. The editor view owns one; the host owns the design binding. All
@@ -268,8 +280,8 @@ public:
 public:
     const DestinationsByGroup& previewDestinations() const { return m_viewer.previewDestinations; }
     void setPreviewDestinations(const DestinationsByGroup& destinations);
-    VT_EDITOR_FIELD(std::optional<QString>, linksGroupID, setLinksGroupID)
-    VT_EDITOR_FIELD(bool, platformLinksVisible, setPlatformLinksVisible, false)
+    VT_VIEWER_FIELD(std::optional<QString>, linksGroupID, setLinksGroupID)
+    VT_VIEWER_FIELD(bool, platformLinksVisible, setPlatformLinksVisible)
 public:
     const QSet<QString>& collapsedPanes() const { return m_viewer.collapsedPanes; }
     void setCollapsedPanes(const QSet<QString>& panes);
@@ -277,10 +289,7 @@ public:
 public:
     const std::optional<QString>& profileID() const { return m_viewer.profileID; }
     void setProfileID(const std::optional<QString>& id);
-    VT_EDITOR_FIELD(DestinationSet, variationDestinations, setVariationDestinations,
-                    DestinationSet{VideoDestination::tikTok, VideoDestination::instagramReels,
-                                   VideoDestination::youtubeShorts, VideoDestination::facebookReels,
-                                   VideoDestination::snapchat})
+    VT_VIEWER_FIELD(DestinationSet, variationDestinations, setVariationDestinations)
 
     // ---- panels and sheets ----
     VT_EDITOR_FIELD(bool, hooksVisible, setHooksVisible, false)
@@ -288,7 +297,7 @@ public:
     VT_EDITOR_FIELD(bool, captionStylesVisible, setCaptionStylesVisible, false)
     VT_EDITOR_FIELD(bool, captionStylesFromSidebar, setCaptionStylesFromSidebar, false)
     VT_EDITOR_FIELD(std::optional<QUuid>, rawControlsID, setRawControlsID)
-    VT_EDITOR_FIELD(bool, destinationsVisible, setDestinationsVisible, false)
+    VT_VIEWER_FIELD(bool, destinationsVisible, setDestinationsVisible)
 public:
     bool mixerVisible() const { return m_mixerVisible; }
     void setMixerVisible(bool visible);

@@ -1,23 +1,10 @@
 #include "editor/VideoTimelineEditorSession.h"
 
+#include "viewer/PlatformLinks.h"
 #include "viewer/PreviewDragPayload.h"
 #include "viewer/PreviewHitTesting.h"
 
 #include "base/EditorTextBuffers.h"
-
-namespace {
-
-// Position of the group among the workspace groups, or -1.
-qsizetype workspaceIndex(const VideoDesign& design, const QString& groupID)
-{
-    const QList<VideoPreviewGroup> groups = design.workspaceGroups();
-    for (qsizetype i = 0; i < groups.size(); ++i)
-        if (groups[i].id() == groupID)
-            return i;
-    return -1;
-}
-
-} // namespace
 
 // ---- preview mosaic ----
 
@@ -36,25 +23,14 @@ bool VideoTimelineEditorSession::dropPreview(const std::optional<QString>& text,
 
 bool VideoTimelineEditorSession::canMovePreview(const QString& groupID, int step) const
 {
-    const qsizetype index = workspaceIndex(design(), groupID);
-    if (index < 0)
-        return false;
-    const qsizetype neighbour = index + step;
-    return neighbour >= 0 && neighbour < design().workspaceGroups().size();
+    return PlatformLinks::canMovePreview(design(), groupID, step);
 }
 
 void VideoTimelineEditorSession::movePreviewStep(const QString& groupID, int step)
 {
-    if (!canMovePreview(groupID, step))
-        return;
-    const QList<VideoPreviewGroup> groups = design().workspaceGroups();
-    const qsizetype index = workspaceIndex(design(), groupID);
-    const VideoPreviewGroup& neighbour = groups[index + step];
-    if (neighbour.destinations.isEmpty())
-        return;
     VideoDesign next = design();
-    next.movePreview(groups[index].destinations, neighbour.destinations.first());
-    setDesign(next);
+    if (PlatformLinks::movePreviewStep(next, groupID, step))
+        setDesign(next);
 }
 
 void VideoTimelineEditorSession::beginTileFraming(const QUuid& clipID, const QString& profileID)
@@ -116,14 +92,7 @@ bool VideoTimelineEditorSession::platformVariationForm() const
 
 QList<VideoDestination> VideoTimelineEditorSession::variationChoices() const
 {
-    QList<VideoDestination> choices;
-    for (const auto& entry : EnumTable<VideoDestination>::entries) {
-        const VideoDestination destination = entry.value;
-        if (destination != VideoDestination::sharedVertical && defaultAspect(destination) == VideoAspect::portrait
-            && !design().destinations.contains(destination))
-            choices.append(destination);
-    }
-    return choices;
+    return PlatformLinks::variationChoices(design());
 }
 
 EditorBinding<bool> VideoTimelineEditorSession::variationChosen(VideoDestination destination)
@@ -145,12 +114,10 @@ void VideoTimelineEditorSession::useSelectedPlatforms()
         return;
     EditorTextBuffers::flushAll();
     VideoDesign next = design();
-    if (!next.makePlatformVariations(variationDestinations()))
+    if (!PlatformLinks::makeVariations(next, variationDestinations()))
         return;
-    next.combinedPreviewPlatforms.unite(variationDestinations());
     setDesign(next);
-    const QList<VideoOutputProfile> profiles = next.profiles();
-    setProfileID(profiles.isEmpty() ? std::nullopt : std::optional<QString>(profiles.first().id()));
+    setProfileID(PlatformLinks::firstProfileID(next));
     setSingleViewer(false);
     setPlatformLinksVisible(false);
 }
@@ -173,8 +140,7 @@ void VideoTimelineEditorSession::linkSelectedPlatforms()
 {
     EditorTextBuffers::flushAll();
     VideoDesign next = design();
-    for (const VideoDestination destination : design().destinations)
-        next.setPreviewLinked(true, destination);
+    PlatformLinks::linkAll(next);
     setDesign(next);
 }
 
@@ -184,16 +150,9 @@ EditorBinding<bool> VideoTimelineEditorSession::destinationEnabled(VideoDestinat
 {
     return {[this, destination] { return design().destinations.contains(destination); },
             [this, destination](const bool on) {
+                EditorTextBuffers::flushAll();
                 VideoDesign next = design();
-                next.setDestination(destination, on, editedProfileID());
-                if (on) {
-                    // Shown at once: the unhiding goes into the same write, so one undo takes both back.
-                    for (const VideoOutputProfile& served : next.profiles())
-                        if (served.destinations.contains(destination)) {
-                            next.hiddenPreviewProfiles.remove(served.id());
-                            break;
-                        }
-                }
+                PlatformLinks::setDestinationEnabled(next, destination, on, editedProfileID());
                 setDesign(next);
             }};
 }

@@ -80,6 +80,10 @@ void VideoTimelineEditorSession::applyViewerState(const ViewerState& state)
     setEditingFormatID(state.editingFormatID);
     setPreviewDestinations(state.previewDestinations);
     setCollapsedPanes(state.collapsedPanes);
+    setLinksGroupID(state.linksGroupID);
+    setPlatformLinksVisible(state.platformLinksVisible);
+    setDestinationsVisible(state.destinationsVisible);
+    setVariationDestinations(state.variationDestinations);
     setProfileID(state.profileID);
     if (noteShownPreviews())
         syncViewerFocus();

@@ -41,6 +41,19 @@ public:
     // The playback controller; none before the editor made one.
     virtual VideoEditorControllerInterface* controller() const { return nullptr; }
 
+    // True while exporting, while an export is queued or while an import runs.
+    virtual bool locked() const = 0;
+    // True while a drag on a preview or a mask edit is under way.
+    virtual bool previewManipulating() const { return false; }
+    // The editor's own actions for the platform controls: the preview moves of a workspace group
+    // (step -1 left, 1 right), the destination toggle, and the link panel's edits.
+    virtual bool canMovePreview(const QString& groupID, int step) const = 0;
+    virtual void movePreviewStep(const QString& groupID, int step) = 0;
+    virtual void setDestinationEnabled(VideoDestination destination, bool enabled) = 0;
+    virtual void setPlatformLinked(VideoDestination destination, bool linked) = 0;
+    virtual void useSelectedPlatforms() = 0;
+    virtual void linkSelectedPlatforms() = 0;
+
 signals:
     void designChanged();
     void stateChanged();

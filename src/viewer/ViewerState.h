@@ -18,6 +18,13 @@ struct ViewerState {
     std::optional<QString> editingFormatID; // output profile whose footage framing is open
     QMap<QString, VideoDestination> previewDestinations; // chosen platform tab by preview group id
     QSet<QString> collapsedPanes;                        // ids of single-platform panes collapsed by the user
+    std::optional<QString> linksGroupID; // preview group whose link checklist is open
+    bool platformLinksVisible = false;   // the platform link panel is shown
+    bool destinationsVisible = false;    // the destination sheet is shown
+    // Platforms chosen in the link panel for new platform versions.
+    QSet<VideoDestination> variationDestinations{VideoDestination::tikTok, VideoDestination::instagramReels,
+                                                 VideoDestination::youtubeShorts, VideoDestination::facebookReels,
+                                                 VideoDestination::snapchat};
 
     bool operator==(const ViewerState&) const = default;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "viewer/PlatformLinks.h"
+#include "viewer/ViewerFormatGroups.h"
 #include "viewer/ViewerHost.h"
+
+#include "base/EditorTextBuffers.h"
 
 #include <QList>
 
@@ -38,12 +42,66 @@ public:
     }
     void cancelScheduledRefresh() override { ++refreshCancels; }
     VideoEditorControllerInterface* controller() const override { return editorController; }
+    bool locked() const override { return isLocked; }
+    bool previewManipulating() const override { return manipulating; }
+
+    // The editor's actions, run on the model as the editor runs them.
+    bool canMovePreview(const QString& groupID, int step) const override
+    {
+        return PlatformLinks::canMovePreview(m_design, groupID, step);
+    }
+    void movePreviewStep(const QString& groupID, int step) override
+    {
+        VideoDesign next = m_design;
+        if (PlatformLinks::movePreviewStep(next, groupID, step))
+            writeDesign(next);
+    }
+    void setDestinationEnabled(VideoDestination destination, bool enabled) override
+    {
+        EditorTextBuffers::flushAll();
+        VideoDesign next = m_design;
+        const std::optional<VideoOutputProfile> edited = ViewerFormatGroups::profile(m_design, m_state);
+        PlatformLinks::setDestinationEnabled(next, destination, enabled,
+                                             edited ? std::optional<QString>(edited->id()) : std::nullopt);
+        writeDesign(next);
+    }
+    void setPlatformLinked(VideoDestination destination, bool linked) override
+    {
+        EditorTextBuffers::flushAll();
+        VideoDesign next = m_design;
+        next.setPreviewLinked(linked, destination);
+        writeDesign(next);
+    }
+    void useSelectedPlatforms() override
+    {
+        if (m_state.variationDestinations.isEmpty())
+            return;
+        EditorTextBuffers::flushAll();
+        VideoDesign next = m_design;
+        if (!PlatformLinks::makeVariations(next, m_state.variationDestinations))
+            return;
+        writeDesign(next);
+        updateState([&](ViewerState& state) {
+            state.profileID = PlatformLinks::firstProfileID(next);
+            state.singleViewer = false;
+            state.platformLinksVisible = false;
+        });
+    }
+    void linkSelectedPlatforms() override
+    {
+        EditorTextBuffers::flushAll();
+        VideoDesign next = m_design;
+        PlatformLinks::linkAll(next);
+        writeDesign(next);
+    }
 
     QList<VideoDesign> writes;
     int stateUpdates = 0;
     bool busy = false;
     int refreshCancels = 0;
     VideoEditorControllerInterface* editorController = nullptr;
+    bool isLocked = false;
+    bool manipulating = false;
 
 private:
     VideoDesign m_design;

@@ -92,6 +92,23 @@ public:
     bool motionSessionBusy() const override { return m_session.motionSessionBusy(); }
     void cancelScheduledRefresh() override { m_session.cancelScheduledRefresh(); }
     VideoEditorControllerInterface* controller() const override { return &m_session.controller(); }
+    bool locked() const override { return m_session.locked(); }
+    bool previewManipulating() const override { return m_session.previewManipulating(); }
+    bool canMovePreview(const QString& groupID, int step) const override
+    {
+        return m_session.canMovePreview(groupID, step);
+    }
+    void movePreviewStep(const QString& groupID, int step) override { m_session.movePreviewStep(groupID, step); }
+    void setDestinationEnabled(VideoDestination destination, bool enabled) override
+    {
+        m_session.destinationEnabled(destination).setValue(enabled);
+    }
+    void setPlatformLinked(VideoDestination destination, bool linked) override
+    {
+        m_session.platformLinked(destination).setValue(linked);
+    }
+    void useSelectedPlatforms() override { m_session.useSelectedPlatforms(); }
+    void linkSelectedPlatforms() override { m_session.linkSelectedPlatforms(); }
 
 private:
     VideoTimelineEditorSession& m_session;

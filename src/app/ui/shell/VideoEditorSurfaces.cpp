@@ -9,6 +9,7 @@
 #include "import/ui/ProjectMediaSheet.h"
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"
+#include "viewer/ui/DestinationSheetContent.h"
 
 #include <QPointer>
 
@@ -49,6 +50,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         return sheet;
     };
     options.panes.chooseAudio = [](VideoTimelineEditorView& editor) { editor.session().editorImport().chooseAudio(); };
+    options.panes.destinations = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return new DestinationSheetContent(view.viewerHost(), parent);
+    };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);
     // Footage imports ask through the desktop's dialogs (not owned: they live for the process).
