@@ -23,12 +23,18 @@ std::optional<TitleMotionKeyframe> TitleMotionKeyframe::sample(const std::option
             return std::nullopt;
     }
 
+    return interpolated(path, t);
+}
+
+TitleMotionKeyframe TitleMotionKeyframe::interpolated(const QList<TitleMotionKeyframe>& path, double t)
+{
+    // The first key at or after t, else the last.
     qsizetype b = path.size() - 1;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        if (path[i].fraction >= t) {
-            b = i;
-            break;
-        }
+    if (!std::isnan(t)) {
+        const auto found = std::lower_bound(path.cbegin(), path.cend(), t,
+                                            [](const TitleMotionKeyframe& key, double at) { return key.fraction < at; });
+        if (found != path.cend())
+            b = found - path.cbegin();
     }
     const qsizetype a = b > 0 ? b - 1 : 0;
     const TitleMotionKeyframe& from = path[a];

@@ -25,6 +25,8 @@ struct TitleMotionKeyframe {
     // path is absent, empty, longer than 2000 keys, holds a key out of range, or its fractions do not
     // strictly increase.
     static std::optional<TitleMotionKeyframe> sample(const std::optional<QList<TitleMotionKeyframe>>& keys, double t);
+    // The same interpolation on a non-empty path that `sample` accepts, without checking it again.
+    static TitleMotionKeyframe interpolated(const QList<TitleMotionKeyframe>& path, double t);
 
     static TitleMotionKeyframe fromJson(const JsonReader& reader);
     Json toJson() const;

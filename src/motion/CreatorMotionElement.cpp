@@ -328,6 +328,29 @@ void CreatorMotionElement::write(const QList<TitleMotionKeyframe>& path, bool en
                m_payload);
 }
 
+void CreatorMotionElement::writeStill(const CreatorMotionPose& pose, double time, VideoDestination destination,
+                                      const CreatorMotionItem& item, VideoDesign& design) const
+{
+    if (item.kind != CreatorMotionItem::Kind::video) {
+        write({pose.key(0), pose.key(1)}, true, destination, item, design);
+        return;
+    }
+    const auto clip = std::find_if(design.clips.begin(), design.clips.end(),
+                                   [&item](const VideoClip& c) { return c.id == item.id; });
+    const std::optional<VideoOutputProfile> profile = servingProfile(destination);
+    const std::optional<VideoFraming> framing = videoFrame();
+    if (clip == design.clips.end() || !profile || !framing)
+        return;
+    VideoFraming still = framing->atSourceTime(clip->sourceTime(time));
+    still.panX = pose.x;
+    still.panY = pose.y;
+    still.zoom = pose.scale;
+    still.rotation = pose.rotation;
+    still.reframeEnabled = false;
+    still.validated(false);
+    clip->frames.insert(profile->id(), still);
+}
+
 QSet<VideoDestination> CreatorMotionElement::targets(const CreatorMotionItem& item, const QString& profileID,
                                                      const VideoDesign& design) const
 {

@@ -79,6 +79,13 @@ public:
                const CreatorMotionItem& item, VideoDesign& design,
                OutsideKeys outside = OutsideKeys::dropWithEmptyPath) const;
 
+    // Makes the item stand still at the pose in the destination at the timeline time: a title or
+    // graphic gets a two-key path holding it, a clip's framing in the first output serving the
+    // destination is fixed at the pose with its keys off. Called on the element resolved for that
+    // destination; a refused framing throws its VideoEditorError and changes nothing.
+    void writeStill(const CreatorMotionPose& pose, double time, VideoDestination destination,
+                    const CreatorMotionItem& item, VideoDesign& design) const;
+
     // The destinations an edit of the item made while showing the output reaches: those its edits
     // reach, within the element's scope and title track scope, in which the item is visible.
     // Throws VideoEditorError when the output has no destination or the item is not visible in it.

@@ -237,24 +237,7 @@ VideoDesign preview(double time, const CreatorMotionPose& pose, const CreatorMot
                       const CreatorMotionPose held = carried(pose, shown.pose(fractionAt(element, time)), base);
                       if (!held.valid())
                           throw VideoEditorError(QStringLiteral("Check the movement preview values."));
-                      if (member.kind != CreatorMotionItem::Kind::video) {
-                          shown.write({held.key(0), held.key(1)}, true, destination, member, copy);
-                          return;
-                      }
-                      const auto clip = std::find_if(copy.clips.begin(), copy.clips.end(),
-                                                     [&member](const VideoClip& c) { return c.id == member.id; });
-                      const std::optional<VideoOutputProfile> profile = element.servingProfile(destination);
-                      const std::optional<VideoFraming> framing = shown.videoFrame();
-                      if (clip == copy.clips.end() || !profile || !framing)
-                          return;
-                      VideoFraming still = framing->atSourceTime(clip->sourceTime(time));
-                      still.panX = held.x;
-                      still.panY = held.y;
-                      still.zoom = held.scale;
-                      still.rotation = held.rotation;
-                      still.reframeEnabled = false;
-                      still.validated(false);
-                      clip->frames.insert(profile->id(), still);
+                      shown.writeStill(held, time, destination, member, copy);
                   });
     return copy;
 }
