@@ -484,10 +484,9 @@ QWidget* ContentPostDetail::versionBlock(ContentDestination destination, QWidget
         column->addWidget(new ContentPostMediaRow(file, title, m_setup.desktop, block));
         if (state.hasRecords())
             continue;
-        auto* options = new QToolButton(block);
-        options->setText(QStringLiteral("Media options"));
-        options->setPopupMode(QToolButton::InstantPopup);
-        options->setProperty("small", true);
+        auto* options = new QPushButton(QStringLiteral("Media options"), block);
+        options->setObjectName(QStringLiteral("mediaOptions"));
+        AppStyle::setTextStyle(options, TextStyle::caption);
         options->setEnabled(state.canDetachMedia());
         auto* menu = new QMenu(options);
         connect(menu->addAction(QStringLiteral("Detach from this post · keep file")), &QAction::triggered, this,
