@@ -436,7 +436,7 @@ void ContentPostDetail::addOfferBlock(QVBoxLayout* column, QWidget* parent)
         m_state->checkOffer(value);
         m_refresh.schedule();
     });
-    column->addWidget(checked);
+    column->addWidget(checked, 0, Qt::AlignLeft);
     column->addWidget(text(QStringLiteral("Check the live offer before posting. This confirmation expires at midnight "
                                           "in Chicago."),
                            TextStyle::caption, true, parent));
