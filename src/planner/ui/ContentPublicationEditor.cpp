@@ -63,6 +63,17 @@ ContentPublicationEditor::ContentPublicationEditor(ContentStore& store, const QU
     connect(m_save, &QPushButton::clicked, this, &ContentPublicationEditor::save);
     buttons->addWidget(m_save);
     column->addLayout(buttons);
+    fit();
+}
+
+void ContentPublicationEditor::fit()
+{
+    // A window does not follow the height its wrapped lines need at its width.
+    const int height = layout()->heightForWidth(width());
+    if (height > 0) {
+        setMinimumHeight(height);
+        resize(width(), height);
+    }
 }
 
 void ContentPublicationEditor::save()
@@ -75,6 +86,7 @@ void ContentPublicationEditor::save()
                            text.isEmpty() ? std::nullopt : std::optional<QString>(text));
     } catch (const UserFacingError& error) {
         ContentSheet::showError(m_error, error.message());
+        fit();
         return;
     }
     accept();

@@ -29,6 +29,8 @@ public:
     void save();
 
 private:
+    void fit();
+
     ContentStore& m_store;
     QUuid m_postID;
     ContentDestination m_destination;

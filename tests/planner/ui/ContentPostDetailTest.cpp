@@ -521,6 +521,7 @@ TEST_F(ContentPostDetailTest, OfferBlockOpensThePageAndConfirmsForToday)
 TEST_F(ContentPostDetailTest, AReadOnlyStoreKeepsTheOfferPageButNotTheRecords)
 {
     ContentPost promo{.campaignID = campaign.id, .title = QStringLiteral("Pass promo")};
+    promo.plannedDay = QStringLiteral("2025-03-16");
     promo.kind = ContentKind::images;
     promo.destinations = {D::tikTok};
     promo.offerDependent = true;
