@@ -354,6 +354,10 @@ TEST_F(ContentPostDetailStateTest, VersionsCopyCaptionsAndGatePostingPerPlatform
     EXPECT_FALSE(state.canDetachMedia());
     state.setPreparing(false);
     EXPECT_TRUE(state.canDetachMedia());
+    const std::unique_ptr<CreationStore> lockedLibrary = brokenLibrary(QStringLiteral("Locked"));
+    const ContentPostDetailState locked(*content, *lockedLibrary, post, clock, trash);
+    EXPECT_TRUE(locked.canRecord());
+    EXPECT_FALSE(locked.canDetachMedia());
 
     // Detaching keeps the file as saved media of the library.
     state.detachKeepingFile(clip);
