@@ -144,6 +144,19 @@ bool ContentPostDetailState::canPostTo(ContentDestination destination) const
 
 bool ContentPostDetailState::canDetachMedia() const { return canRecord() && !m_creations.readOnly(); }
 
+bool ContentPostDetailState::sharesMetaComposer() const
+{
+    return m_post.destinations.contains(ContentDestination::instagram)
+        && m_post.destinations.contains(ContentDestination::facebook);
+}
+
+std::optional<QString> ContentPostDetailState::titleAction(const ContentAttachment& file) const
+{
+    if (hasRecords() || mediaTitle(file) != QStringLiteral("Untitled media"))
+        return std::nullopt;
+    return m_post.kind == ContentKind::video ? QStringLiteral("Title this video…") : QStringLiteral("Title this image…");
+}
+
 bool ContentPostDetailState::offerCheckedToday() const { return m_post.offerCheckedDay == m_today; }
 
 bool ContentPostDetailState::canPost() const

@@ -119,6 +119,10 @@ public:
     bool canRecord() const { return !readOnly() && !busy(); }
     // A version's "Media options": both stores writable and nothing running.
     bool canDetachMedia() const;
+    // Instagram and Facebook are both chosen: they share one composer page.
+    bool sharesMetaComposer() const;
+    // "Title this video…" or "Title this image…" for an untitled file of a post without records.
+    std::optional<QString> titleAction(const ContentAttachment& file) const;
     // The post's offer was confirmed on the detail's today.
     bool offerCheckedToday() const;
 

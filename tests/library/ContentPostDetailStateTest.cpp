@@ -322,6 +322,13 @@ TEST_F(ContentPostDetailStateTest, VersionsCopyCaptionsAndGatePostingPerPlatform
     ContentPost post = saved(QStringLiteral("2025-03-20"), {D::tikTok, D::instagram}, {clip});
     ContentPostDetailState& state = open(post);
 
+    EXPECT_FALSE(state.sharesMetaComposer());
+    ContentPost meta = post;
+    meta.destinations = {D::facebook, D::youtube, D::instagram};
+    state.setPost(meta);
+    EXPECT_TRUE(state.sharesMetaComposer());
+    state.setPost(post);
+
     // An empty caption still replaces everything on the pasteboard.
     MemoryPasteboard pasteboard;
     pasteboard.addData(QStringLiteral("image/png"), "png");
@@ -411,5 +418,41 @@ TEST_F(ContentPostDetailStateTest, OfferConfirmationLastsUntilMidnightInChicago)
     reload();
     EXPECT_EQ(state.post().offerCheckedDay, std::nullopt);
 }
+
+struct TitleCase {
+    const char* name;
+    QString file;
+    QString postTitle;
+    ContentKind kind;
+    bool posted;
+    std::optional<QString> action;
+};
+
+class TitleAction : public ContentPostDetailStateTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitleAction, OnlyUntitledMediaOfAnUnpublishedPost)
+{
+    const TitleCase& c = GetParam();
+    const ContentAttachment file = media(QStringLiteral("Posts/") + c.file);
+    ContentPost post{.campaignID = campaign.id, .title = c.postTitle};
+    post.plannedDay = QStringLiteral("2025-03-20");
+    post.kind = c.kind;
+    post.destinations = {D::tikTok};
+    post.attachments = {file};
+    content->savePost(post);
+    if (c.posted)
+        content->markPosted(post.id, D::tikTok, true);
+    EXPECT_EQ(open(*content->post(post.id)).titleAction(file), c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TitleAction,
+    ::testing::Values(
+        TitleCase{"UntitledVideo", "video.mp4", "New post", ContentKind::video, false, QStringLiteral("Title this video…")},
+        TitleCase{"UntitledImage", "untitled.png", "New graphic post", ContentKind::images, false, QStringLiteral("Title this image…")},
+        TitleCase{"NamedFile", "chorus.mp4", "New post", ContentKind::video, false, std::nullopt},
+        TitleCase{"NamedPost", "video.mp4", "Chorus teaser", ContentKind::video, false, std::nullopt},
+        TitleCase{"Posted", "video.mp4", "New post", ContentKind::video, true, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -400,8 +400,7 @@ QWidget* ContentPostDetail::publishing(QWidget* parent)
     column->addWidget(text(QStringLiteral("Posted is your own record. Opening a publisher does not upload or publish "
                                           "anything."),
                            TextStyle::caption, true, section));
-    if (post.destinations.contains(ContentDestination::instagram)
-        && post.destinations.contains(ContentDestination::facebook))
+    if (m_state->sharesMetaComposer())
         column->addWidget(text(QStringLiteral("Instagram and Facebook share one Meta composer tab. Choose the intended "
                                               "accounts in Meta."),
                                TextStyle::caption, true, section));
@@ -480,8 +479,7 @@ QWidget* ContentPostDetail::versionBlock(ContentDestination destination, QWidget
     column->addLayout(row);
 
     for (const ContentAttachment& file : post.attachmentsFor(destination)) {
-        const QString title = state.mediaTitle(file);
-        column->addWidget(new ContentPostMediaRow(file, title, m_setup.desktop, block));
+        column->addWidget(new ContentPostMediaRow(file, state.mediaTitle(file), m_setup.desktop, block));
         if (state.hasRecords())
             continue;
         auto* options = new QPushButton(QStringLiteral("Media options"), block);
@@ -495,10 +493,8 @@ QWidget* ContentPostDetail::versionBlock(ContentDestination destination, QWidget
                 [this, file] { m_state->setTrashMedia(file); });
         options->setMenu(menu);
         column->addWidget(options, 0, Qt::AlignLeft);
-        if (title == QStringLiteral("Untitled media")) {
-            auto* titleButton = button(post.kind == ContentKind::video ? QStringLiteral("Title this video…")
-                                                                : QStringLiteral("Title this image…"),
-                                {}, block);
+        if (const std::optional<QString> naming = state.titleAction(file)) {
+            auto* titleButton = button(*naming, {}, block);
             titleButton->setEnabled(!state.readOnly());
             connect(titleButton, &QPushButton::clicked, this, [this] {
                 if (m_setup.onEdit)
