@@ -550,4 +550,28 @@ TEST_F(ContentPostDetailTest, AReadOnlyStoreKeepsTheOfferPageButNotTheRecords)
     saveScreen(*detail, QStringLiteral("readOnly"));
 }
 
+TEST_F(ContentPostDetailTest, TheLinkSheetShowsTheStoresRefusalsInRed)
+{
+    ContentPost idea{.campaignID = campaign.id, .title = QStringLiteral("Idea")};
+    idea.destinations = {D::youtube};
+    content->savePost(idea);
+    ContentPublicationEditor sheet(*content, idea.id, D::youtube, QString());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_FALSE(sheet.errorLabel()->isVisible());
+    QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(sheet.errorLabel()->isVisible());
+    EXPECT_EQ(sheet.errorLabel()->text(),
+              QStringLiteral("Choose a video or image format before recording a published post."));
+    EXPECT_TRUE(content->post(idea.id)->posted.isEmpty());
+    saveScreen(sheet, QStringLiteral("idea"));
+
+    breakPlanFile();
+    ContentStore unreadable(QUrl::fromLocalFile(planPath()), clock);
+    ContentPublicationEditor locked(unreadable, idea.id, D::youtube, QString());
+    EXPECT_FALSE(locked.saveButton()->isEnabled());
+    EXPECT_TRUE(locked.cancelButton()->isEnabled());
+}
+
 } // namespace
