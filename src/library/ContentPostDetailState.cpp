@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/EnumRaw.h"
 #include "base/FileTrash.h"
+#include "base/Pasteboard.h"
 #include "base/UserFacingError.h"
 
 ContentPostDetailState::ContentPostDetailState(ContentStore& store, CreationStore& creations, ContentPost post,
@@ -131,6 +132,33 @@ bool ContentPostDetailState::isMediaReady(ContentDestination destination) const
     return true;
 }
 
+QString ContentPostDetailState::postedCounter() const
+{
+    return QStringLiteral("%1 of %2 posted").arg(m_post.posted.size()).arg(m_post.destinations.size());
+}
+
+bool ContentPostDetailState::canPostTo(ContentDestination destination) const
+{
+    return !readOnly() && !busy() && isMediaReady(destination);
+}
+
+bool ContentPostDetailState::canDetachMedia() const { return canRecord() && !m_creations.readOnly(); }
+
+bool ContentPostDetailState::sharesMetaComposer() const
+{
+    return m_post.destinations.contains(ContentDestination::instagram)
+        && m_post.destinations.contains(ContentDestination::facebook);
+}
+
+std::optional<QString> ContentPostDetailState::titleAction(const ContentAttachment& file) const
+{
+    if (hasRecords() || mediaTitle(file) != QStringLiteral("Untitled media"))
+        return std::nullopt;
+    return m_post.kind == ContentKind::video ? QStringLiteral("Title this video…") : QStringLiteral("Title this image…");
+}
+
+bool ContentPostDetailState::offerCheckedToday() const { return m_post.offerCheckedDay == m_today; }
+
 bool ContentPostDetailState::canPost() const
 {
     const QList<ContentDestination> waiting = unposted();
@@ -236,6 +264,35 @@ void ContentPostDetailState::startPosting()
     m_checkedAccounts.clear();
     m_launchVisible = true;
     emit changed();
+}
+
+void ContentPostDetailState::startPosting(ContentDestination destination)
+{
+    m_launchDestinations = {destination};
+    m_checkedAccounts.clear();
+    m_launchVisible = true;
+    emit changed();
+}
+
+void ContentPostDetailState::copyCaption(ContentDestination destination, Pasteboard& pasteboard)
+{
+    pasteboard.replaceContents(QStringLiteral("text/plain"), m_post.captionFor(destination).toUtf8());
+    setFeedback(label(destination) + QStringLiteral(" caption copied."));
+}
+
+void ContentPostDetailState::setPosted(ContentDestination destination, bool posted)
+{
+    attempt([&] { m_store.markPosted(m_post.id, destination, posted); });
+}
+
+void ContentPostDetailState::detachKeepingFile(const ContentAttachment& file)
+{
+    attempt([&] { m_creations.detachSavedMedia(file, m_post.id, m_store); });
+}
+
+void ContentPostDetailState::checkOffer(bool checked)
+{
+    attempt([&] { m_store.checkOffer(m_post.id, checked); });
 }
 
 void ContentPostDetailState::moveToToday()

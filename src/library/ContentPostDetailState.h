@@ -16,6 +16,7 @@ class Clock;
 class ContentStore;
 class CreationStore;
 class FileTrash;
+class Pasteboard;
 class UuidSource;
 
 // The state and rules of one post's detail beside the agenda, without widgets. It is held by
@@ -110,10 +111,33 @@ public:
     QList<CreationProject> linkedCreations() const;
     // The heading of one media file.
     QString mediaTitle(const ContentAttachment& file) const;
+    // "<records> of <platforms> posted".
+    QString postedCounter() const;
+    // One platform's "Post…": writable, idle, and every file of the platform resolves.
+    bool canPostTo(ContentDestination destination) const;
+    // The "Posted" and offer checkboxes and the link buttons.
+    bool canRecord() const { return !readOnly() && !busy(); }
+    // A version's "Media options": both stores writable and nothing running.
+    bool canDetachMedia() const;
+    // Instagram and Facebook are both chosen: they share one composer page.
+    bool sharesMetaComposer() const;
+    // "Title this video…" or "Title this image…" for an untitled file of a post without records.
+    std::optional<QString> titleAction(const ContentAttachment& file) const;
+    // The post's offer was confirmed on the detail's today.
+    bool offerCheckedToday() const;
 
     // ---- actions ----
     // Opens the launchpad on the unposted platforms with no account confirmed.
     void startPosting();
+    // Opens the launchpad on the one platform with no account confirmed.
+    void startPosting(ContentDestination destination);
+    // Replaces the pasteboard with the platform's caption as plain text, even an empty one.
+    void copyCaption(ContentDestination destination, Pasteboard& pasteboard);
+    // Records or clears the platform's posting record, without a link.
+    void setPosted(ContentDestination destination, bool posted);
+    // Detaches the file from the post, keeping it as saved media of the library.
+    void detachKeepingFile(const ContentAttachment& file);
+    void checkOffer(bool checked);
     void moveToToday();
     void deleteDraft(bool trashUnused);
     // Detaches the file awaiting confirmation and trashes it when nothing else needs it.

@@ -42,6 +42,23 @@ QCoro::Task<> follow(std::weak_ptr<ContentPostDetailState> held, QCoro::Task<std
         complete(*state, group, request, failure);
 }
 
+// The answer of one offer request, unless another request or none is pending by now.
+void answerOffer(ContentPostDetailState& state, const QUuid& request, const QString& message)
+{
+    if (state.offerOpeningID() != request)
+        return;
+    state.setOfferOpeningID(std::nullopt);
+    state.setFeedback(message);
+}
+
+QCoro::Task<> followOffer(std::weak_ptr<ContentPostDetailState> held, QCoro::Task<std::optional<QString>> asking,
+                          QUuid request)
+{
+    const std::optional<QString> failure = co_await std::move(asking);
+    if (const std::shared_ptr<ContentPostDetailState> state = held.lock())
+        answerOffer(*state, request, failure ? couldNotOpenOffer(*failure) : offerOpened());
+}
+
 QString message(const std::exception& error)
 {
     if (const auto* facing = dynamic_cast<const UserFacingError*>(&error))
@@ -202,6 +219,24 @@ void openPublishers(const std::shared_ptr<ContentPostDetailState>& state, const 
                 target->finishOpening(destination, request, timedOutStatus());
         });
     }
+}
+
+void openOffer(const std::shared_ptr<ContentPostDetailState>& state, const QUrl& address, const Seams& seams)
+{
+    if (state->offerOpeningID())
+        return;
+    const QUuid request = QUuid::createUuid();
+    state->setOfferOpeningID(request);
+    // The timers end with the state; an answer after that finds no state.
+    ContentPostDetailState* target = state.get();
+    if (seams.desktop && secure(address)) {
+        followOffer(state, seams.desktop->openUrl(address), request);
+    } else if (seams.desktop) {
+        QTimer::singleShot(0, target, [target, request] {
+            answerOffer(*target, request, couldNotOpenOffer(insecureAddress()));
+        });
+    }
+    QTimer::singleShot(seams.timeout, target, [target, request] { answerOffer(*target, request, offerTimedOut()); });
 }
 
 } // namespace ContentPublishing

@@ -42,6 +42,19 @@ inline QString filesPrepared()
 // The refusal of an address that is not https.
 inline QString insecureAddress() { return QStringLiteral("Only secure web addresses are opened."); }
 
+inline QString offerOpened()
+{
+    return QStringLiteral("Offer page opened. Verify that enrollment is still open before checking it off.");
+}
+inline QString couldNotOpenOffer(const QString& reason)
+{
+    return QStringLiteral("Could not open the offer page: ") + reason;
+}
+inline QString offerTimedOut()
+{
+    return QStringLiteral("The browser did not confirm opening the offer page. Check its tabs before trying again.");
+}
+
 // What the run reaches outside the application.
 struct Seams {
     std::shared_ptr<DesktopServices> desktop; // opens pages and reveals files
@@ -71,5 +84,11 @@ QCoro::Task<> preparePublishing(std::shared_ptr<ContentPostDetailState> state, Q
 // once, following every request with a time-out.
 void openPublishers(const std::shared_ptr<ContentPostDetailState>& state, const QList<ContentDestination>& destinations,
                     const QList<QUrl>& preparedFiles, const Seams& seams);
+
+// ---- the offer ----
+// Asks the desktop to open the current-offer page when it is an https address and races its answer
+// against the time-out; the first to come answers in feedback, the other is ignored. Does nothing
+// while a request is pending; nothing cancels either side.
+void openOffer(const std::shared_ptr<ContentPostDetailState>& state, const QUrl& address, const Seams& seams);
 
 } // namespace ContentPublishing

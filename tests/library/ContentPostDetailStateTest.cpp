@@ -3,7 +3,9 @@
 #include "library/CreationLibraryFixture.h"
 
 #include "base/EnumRaw.h"
+#include "base/Pasteboard.h"
 #include "base/UuidSource.h"
+#include "base/UserFacingError.h"
 
 #include <QDir>
 
@@ -276,5 +278,181 @@ TEST_F(ContentPostDetailStateTest, ExportNotesReportsInFeedback)
     EXPECT_FALSE(state.exportNotes(base(), uuids));
     EXPECT_TRUE(state.feedback()->startsWith(QStringLiteral("Export could not finish: ")));
 }
+
+TEST_F(ContentPostDetailStateTest, PostingRecordsAreTheArtistsOwn)
+{
+    const ContentAttachment clip = media(QStringLiteral("Posts/clip.mov"));
+    const ContentPost post = saved(QStringLiteral("2025-03-20"), {D::tikTok, D::youtube}, {clip});
+    ContentPostDetailState& state = open(post);
+    auto reload = [&] { state.setPost(*content->post(post.id)); };
+    EXPECT_EQ(state.postedCounter(), QStringLiteral("0 of 2 posted"));
+
+    state.setPosted(D::tikTok, true);
+    reload();
+    EXPECT_EQ(state.postedCounter(), QStringLiteral("1 of 2 posted"));
+    EXPECT_EQ(state.post().posted.value(rawValue(D::tikTok)).url, std::nullopt);
+
+    // Unticking forgets the record and its link; ticking again gives a new date and no link.
+    content->markPosted(post.id, D::tikTok, true, QStringLiteral("https://www.tiktok.com/@artist/video/1"));
+    const QDateTime first = content->post(post.id)->posted.value(rawValue(D::tikTok)).date;
+    state.setPosted(D::tikTok, false);
+    reload();
+    EXPECT_FALSE(state.post().posted.contains(rawValue(D::tikTok)));
+    clock.set(clock.now().addSecs(3600));
+    state.setPosted(D::tikTok, true);
+    reload();
+    const ContentPublication again = state.post().posted.value(rawValue(D::tikTok));
+    EXPECT_GT(again.date, first);
+    EXPECT_EQ(again.url, std::nullopt);
+    EXPECT_EQ(state.feedback(), std::nullopt);
+
+    // The store's refusal goes to feedback unchanged.
+    ContentPost idea{.campaignID = campaign.id, .title = QStringLiteral("Idea")};
+    idea.destinations = {D::tikTok};
+    content->savePost(idea);
+    ContentPostDetailState& ideaState = open(*content->post(idea.id));
+    ideaState.setPosted(D::tikTok, true);
+    EXPECT_EQ(ideaState.feedback(), QStringLiteral("Choose a video or image format before recording a published post."));
+}
+
+TEST_F(ContentPostDetailStateTest, VersionsCopyCaptionsAndGatePostingPerPlatform)
+{
+    const ContentAttachment clip = media(QStringLiteral("Posts/clip.mov"));
+    const ContentAttachment gone = media(QStringLiteral("Posts/gone.mov"));
+    ContentPost post = saved(QStringLiteral("2025-03-20"), {D::tikTok, D::instagram}, {clip});
+    ContentPostDetailState& state = open(post);
+
+    EXPECT_FALSE(state.sharesMetaComposer());
+    ContentPost meta = post;
+    meta.destinations = {D::facebook, D::youtube, D::instagram};
+    state.setPost(meta);
+    EXPECT_TRUE(state.sharesMetaComposer());
+    state.setPost(post);
+
+    // An empty caption still replaces everything on the pasteboard.
+    MemoryPasteboard pasteboard;
+    pasteboard.addData(QStringLiteral("image/png"), "png");
+    state.copyCaption(D::instagram, pasteboard);
+    EXPECT_EQ(pasteboard.types(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(pasteboard.data(QStringLiteral("text/plain")), QByteArray());
+    EXPECT_EQ(state.feedback(), QStringLiteral("Instagram caption copied."));
+
+    EXPECT_TRUE(state.canPostTo(D::instagram));
+    state.startPosting(D::instagram);
+    EXPECT_EQ(state.launchDestinations(), QList<D>{D::instagram});
+    EXPECT_TRUE(state.checkedAccounts().isEmpty());
+    EXPECT_TRUE(state.launchVisible());
+
+    // Detached for one platform: only that one cannot post. A missing file stops every platform.
+    ContentPost detached = post;
+    detached.detachedMediaDestinations = QSet<QString>{rawValue(D::instagram)};
+    state.setPost(detached);
+    EXPECT_FALSE(state.canPostTo(D::instagram));
+    EXPECT_TRUE(state.canPostTo(D::tikTok));
+    ContentPost missing = post;
+    missing.attachments = {clip, gone};
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Posts/gone.mov"))));
+    state.setPost(missing);
+    EXPECT_FALSE(state.canPostTo(D::tikTok));
+    state.setPost(post);
+    state.setPreparing(true);
+    EXPECT_FALSE(state.canPostTo(D::tikTok));
+    EXPECT_FALSE(state.canRecord());
+    EXPECT_FALSE(state.canDetachMedia());
+    state.setPreparing(false);
+    EXPECT_TRUE(state.canDetachMedia());
+    const std::unique_ptr<CreationStore> lockedLibrary = brokenLibrary(QStringLiteral("Locked"));
+    const ContentPostDetailState locked(*content, *lockedLibrary, post, clock, trash);
+    EXPECT_TRUE(locked.canRecord());
+    EXPECT_FALSE(locked.canDetachMedia());
+
+    // Detaching keeps the file as saved media of the library.
+    state.detachKeepingFile(clip);
+    EXPECT_EQ(state.feedback(), std::nullopt);
+    EXPECT_TRUE(content->post(post.id)->attachments.isEmpty());
+    bool kept = false;
+    for (const CreationExport& entry : store->savedMedia(*content))
+        kept |= entry.file.name == clip.name;
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(ContentPostDetailStateTest, OfferConfirmationLastsUntilMidnightInChicago)
+{
+    const ContentAttachment clip = media(QStringLiteral("Posts/clip.mov"));
+    ContentPost promo{.campaignID = campaign.id, .title = QStringLiteral("Pass promo")};
+    promo.plannedDay = QStringLiteral("2025-03-14");
+    promo.kind = ContentKind::video;
+    promo.destinations = {D::tikTok};
+    promo.attachments = {clip};
+    promo.offerDependent = true;
+    content->savePost(promo);
+    ContentPostDetailState& state = open(*content->post(promo.id));
+    auto reload = [&] { state.setPost(*content->post(promo.id)); };
+    EXPECT_FALSE(state.offerCheckedToday());
+
+    state.checkOffer(true);
+    reload();
+    EXPECT_EQ(state.post().offerCheckedDay, QStringLiteral("2025-03-14"));
+    EXPECT_TRUE(state.offerCheckedToday());
+    EXPECT_NO_THROW(content->postingFilesByDestination(promo.id, {D::tikTok}));
+
+    // Just before and just after midnight in Chicago (UTC-5 in March 2025).
+    clock.set(QDateTime(QDate(2025, 3, 15), QTime(4, 59, 50), QTimeZone::utc()));
+    state.refreshToday();
+    EXPECT_TRUE(state.offerCheckedToday());
+    clock.set(QDateTime(QDate(2025, 3, 15), QTime(5, 0, 10), QTimeZone::utc()));
+    state.refreshToday();
+    EXPECT_FALSE(state.offerCheckedToday());
+    EXPECT_EQ(state.post().offerCheckedDay, QStringLiteral("2025-03-14"));
+    try {
+        content->postingFilesByDestination(promo.id, {D::tikTok});
+        ADD_FAILURE() << "a stale confirmation was accepted";
+    } catch (const UserFacingError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Check the current Harborlight Pass offer and confirm it is still "
+                                                  "open today before preparing this promo."));
+    }
+    state.checkOffer(true);
+    reload();
+    EXPECT_TRUE(state.offerCheckedToday());
+    state.checkOffer(false);
+    reload();
+    EXPECT_EQ(state.post().offerCheckedDay, std::nullopt);
+}
+
+struct TitleCase {
+    const char* name;
+    QString file;
+    QString postTitle;
+    ContentKind kind;
+    bool posted;
+    std::optional<QString> action;
+};
+
+class TitleAction : public ContentPostDetailStateTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitleAction, OnlyUntitledMediaOfAnUnpublishedPost)
+{
+    const TitleCase& c = GetParam();
+    const ContentAttachment file = media(QStringLiteral("Posts/") + c.file);
+    ContentPost post{.campaignID = campaign.id, .title = c.postTitle};
+    post.plannedDay = QStringLiteral("2025-03-20");
+    post.kind = c.kind;
+    post.destinations = {D::tikTok};
+    post.attachments = {file};
+    content->savePost(post);
+    if (c.posted)
+        content->markPosted(post.id, D::tikTok, true);
+    EXPECT_EQ(open(*content->post(post.id)).titleAction(file), c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TitleAction,
+    ::testing::Values(
+        TitleCase{"UntitledVideo", "video.mp4", "New post", ContentKind::video, false, QStringLiteral("Title this video…")},
+        TitleCase{"UntitledImage", "untitled.png", "New graphic post", ContentKind::images, false, QStringLiteral("Title this image…")},
+        TitleCase{"NamedFile", "chorus.mp4", "New post", ContentKind::video, false, std::nullopt},
+        TitleCase{"NamedPost", "video.mp4", "Chorus teaser", ContentKind::video, false, std::nullopt},
+        TitleCase{"Posted", "video.mp4", "New post", ContentKind::video, true, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -271,4 +271,54 @@ TEST_F(ContentPublishingTest, RefusalsOfTheHandOverLeaveThePasteboardAndPagesAlo
     EXPECT_TRUE(detail.statuses().isEmpty());
 }
 
+struct OfferCase {
+    const char* name;
+    QUrl address;
+    FakeDesktopServices::Answering answering;
+    std::optional<QString> failure; // the desktop's sentence
+    QString feedback;
+    bool asked;
+};
+
+class OfferAnswers : public ContentPublishingTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferAnswers, TheFirstAnswerWins)
+{
+    const OfferCase& c = GetParam();
+    ContentPostDetailState& detail = open({D::tikTok});
+    seams.timeout = std::chrono::milliseconds(30);
+    desktop->setAnswering(c.answering);
+    if (c.failure)
+        desktop->failOpening(c.address, *c.failure);
+    P::openOffer(state, c.address, seams);
+    ASSERT_TRUE(detail.offerOpeningID());
+    // Pending: a second request is not made.
+    P::openOffer(state, c.address, seams);
+    EXPECT_EQ(desktop->opened().size(), c.asked ? 1 : 0);
+    ASSERT_TRUE(waitUntil([&] { return !detail.offerOpeningID(); }));
+    EXPECT_EQ(detail.feedback(), c.feedback);
+
+    // Whatever comes later, the answer stands.
+    detail.setFeedback(std::nullopt);
+    desktop->answerHeld();
+    waitUntil([] { return false; }, 0.1); // past the time-out
+    EXPECT_EQ(detail.feedback(), std::nullopt);
+    EXPECT_EQ(detail.offerOpeningID(), std::nullopt);
+}
+
+const QUrl offerPage(QStringLiteral("https://vellumtide.com/pass"));
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentPublishing, OfferAnswers,
+    ::testing::Values(
+        OfferCase{"Opened", offerPage, FakeDesktopServices::Answering::now, std::nullopt, P::offerOpened(), true},
+        OfferCase{"Refused", offerPage, FakeDesktopServices::Answering::now, QStringLiteral("No browser is set up."),
+                  QStringLiteral("Could not open the offer page: No browser is set up."), true},
+        OfferCase{"Late", offerPage, FakeDesktopServices::Answering::later, std::nullopt, P::offerTimedOut(), true},
+        OfferCase{"Never", offerPage, FakeDesktopServices::Answering::never, std::nullopt, P::offerTimedOut(), true},
+        OfferCase{"NotHttps", QUrl(QStringLiteral("http://vellumtide.com/pass")), FakeDesktopServices::Answering::now,
+                  std::nullopt, QStringLiteral("Could not open the offer page: Only secure web addresses are opened."),
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

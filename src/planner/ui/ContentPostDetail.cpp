@@ -1,10 +1,13 @@
 #include "planner/ui/ContentPostDetail.h"
 
 #include "planner/ui/ContentPostLaunchpad.h"
+#include "planner/ui/ContentPostMediaRow.h"
+#include "planner/ui/ContentPublicationEditor.h"
 #include "planner/ui/PlannerLabels.h"
 #include "planner/ui/PostDeleteButton.h"
 
 #include "planner/ContentAttachment.h"
+#include "planner/ContentDates.h"
 #include "planner/ContentPostNotes.h"
 #include "planner/ContentStore.h"
 
@@ -18,15 +21,21 @@
 #include "app/ui/SymbolIcons.h"
 
 #include "base/DesktopServices.h"
+#include "base/EnumRaw.h"
 #include "base/FileDialogs.h"
+#include "base/Pasteboard.h"
 #include "base/UuidSource.h"
 
+#include "ArtistServiceBuild.h"
+
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -87,6 +96,8 @@ std::optional<QPixmap> preview(const ContentPost& post)
 
 QString ContentPostDetail::exportChooserTitle() { return ContentPostNotes::chooserTitle(); }
 
+QUrl ContentPostDetail::currentOfferURL() { return QUrl(QString::fromLatin1(ArtistServiceBuild::offer), QUrl::StrictMode); }
+
 ContentPostDetail::ContentPostDetail(std::shared_ptr<ContentPostDetailState> state, Setup setup, QWidget* parent)
     : QScrollArea(parent)
     , m_state(std::move(state))
@@ -121,6 +132,10 @@ ContentPostDetail::~ContentPostDetail()
     if (m_launchpad) {
         m_launchpad->disconnect(this);
         delete m_launchpad;
+    }
+    if (m_linkSheet) {
+        m_linkSheet->disconnect(this);
+        delete m_linkSheet;
     }
     for (QMessageBox* box : {m_deleteBox.data(), m_trashBox.data()}) {
         if (box) {
@@ -251,12 +266,8 @@ void ContentPostDetail::rebuild()
     }
 
     // The platform versions and posting records fill this card.
-    auto* platforms = new QWidget;
-    auto* platformsColumn = new QVBoxLayout(platforms);
-    platformsColumn->setContentsMargins(0, 0, 0, 0);
-    platformsColumn->addWidget(text(QStringLiteral("Platforms & captions"), TextStyle::headline, false, platforms));
-    m_platforms = platforms;
-    column->addWidget(new Card(platforms, page));
+    m_platforms = publishing(nullptr);
+    column->addWidget(new Card(m_platforms, page));
 
     auto* media = new DisclosureGroup(QStringLiteral("Media files & project actions"), page);
     media->content()->addWidget(mediaSection(media));
@@ -361,6 +372,192 @@ QWidget* ContentPostDetail::mediaSection(QWidget* parent)
     return section;
 }
 
+QWidget* ContentPostDetail::publishing(QWidget* parent)
+{
+    const ContentPost& post = m_state->post();
+    auto* section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("platformsSection"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(text(QStringLiteral("Platforms & captions"), TextStyle::headline, false, section), 1);
+    QLabel* counter = PlannerLabels::label(m_state->postedCounter(), TextStyle::caption, true, section);
+    counter->setObjectName(QStringLiteral("postedCounter"));
+    header->addWidget(counter, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    column->addWidget(text(QStringLiteral("Review each version below. Post opens a guided handoff to your platforms; "
+                                          "finish publishing there and mark each one Posted."),
+                           TextStyle::callout, true, section));
+    if (post.destinations.isEmpty())
+        column->addWidget(text(QStringLiteral("Choose destinations in Edit draft to prepare a posting run."),
+                               TextStyle::callout, true, section));
+    if (post.offerDependent)
+        addOfferBlock(column, section);
+    for (ContentDestination destination : post.destinations)
+        column->addWidget(versionBlock(destination, section));
+    column->addWidget(text(QStringLiteral("Posted is your own record. Opening a publisher does not upload or publish "
+                                          "anything."),
+                           TextStyle::caption, true, section));
+    if (m_state->sharesMetaComposer())
+        column->addWidget(text(QStringLiteral("Instagram and Facebook share one Meta composer tab. Choose the intended "
+                                              "accounts in Meta."),
+                               TextStyle::caption, true, section));
+    return section;
+}
+
+void ContentPostDetail::addOfferBlock(QVBoxLayout* column, QWidget* parent)
+{
+    const ContentPostDetailState& state = *m_state;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(PlannerLabels::symbol(QStringLiteral("exclamationmark.circle"), 14, AppStyle::colors().text, parent));
+    QLabel* heading = text(QStringLiteral("Verify the current offer"), TextStyle::callout, false, parent);
+    QFont semibold = heading->font();
+    semibold.setWeight(QFont::DemiBold);
+    heading->setFont(semibold);
+    row->addWidget(heading, 1);
+    const bool pending = state.offerOpeningID().has_value();
+    auto* open = button(pending ? QStringLiteral("Opening offer…") : QStringLiteral("Open current offer"), {}, parent);
+    open->setObjectName(QStringLiteral("openOffer"));
+    open->setEnabled(!pending);
+    connect(open, &QPushButton::clicked, this, &ContentPostDetail::openOffer);
+    row->addWidget(open);
+    column->addLayout(row);
+
+    auto* checked = new QCheckBox(QStringLiteral("I checked the offer today and it is still open"), parent);
+    checked->setObjectName(QStringLiteral("offerChecked"));
+    checked->setChecked(state.offerCheckedToday());
+    checked->setEnabled(state.canRecord());
+    // The box shows the stored state again after every change or refusal.
+    connect(checked, &QCheckBox::clicked, this, [this](bool value) {
+        m_state->checkOffer(value);
+        m_refresh.schedule();
+    });
+    column->addWidget(checked, 0, Qt::AlignLeft);
+    column->addWidget(text(QStringLiteral("Check the live offer before posting. This confirmation expires at midnight "
+                                          "in Chicago."),
+                           TextStyle::caption, true, parent));
+}
+
+QWidget* ContentPostDetail::versionBlock(ContentDestination destination, QWidget* parent)
+{
+    const ContentPostDetailState& state = *m_state;
+    const ContentPost& post = state.post();
+    const QString key = rawValue(destination);
+    auto* block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("version-") + key);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 3, 0, 3);
+    column->setSpacing(6);
+
+    auto* row = new QHBoxLayout;
+    QLabel* name = text(label(destination), TextStyle::callout, false, block);
+    QFont semibold = name->font();
+    semibold.setWeight(QFont::DemiBold);
+    name->setFont(semibold);
+    row->addWidget(name, 1);
+    auto* copy = button(QStringLiteral("Copy caption"), {}, block);
+    connect(copy, &QPushButton::clicked, this, [this, destination] {
+        if (m_setup.pasteboard)
+            m_state->copyCaption(destination, *m_setup.pasteboard);
+    });
+    auto* postButton = button(QStringLiteral("Post…"), {}, block);
+    postButton->setEnabled(state.canPostTo(destination));
+    connect(postButton, &QPushButton::clicked, this, [this, destination] { m_state->startPosting(destination); });
+    auto* posted = new QCheckBox(QStringLiteral("Posted"), block);
+    posted->setChecked(post.posted.contains(key));
+    posted->setEnabled(state.canRecord());
+    connect(posted, &QCheckBox::clicked, this, [this, destination](bool value) {
+        m_state->setPosted(destination, value);
+        m_refresh.schedule();
+    });
+    row->addWidget(copy);
+    row->addWidget(postButton);
+    row->addWidget(posted);
+    column->addLayout(row);
+
+    for (const ContentAttachment& file : post.attachmentsFor(destination)) {
+        column->addWidget(new ContentPostMediaRow(file, state.mediaTitle(file), m_setup.desktop, block));
+        if (state.hasRecords())
+            continue;
+        auto* options = new QPushButton(QStringLiteral("Media options"), block);
+        options->setObjectName(QStringLiteral("mediaOptions"));
+        AppStyle::setTextStyle(options, TextStyle::caption);
+        options->setEnabled(state.canDetachMedia());
+        auto* menu = new QMenu(options);
+        connect(menu->addAction(QStringLiteral("Detach from this post · keep file")), &QAction::triggered, this,
+                [this, file] { m_state->detachKeepingFile(file); });
+        connect(menu->addAction(QStringLiteral("Detach and move file to Trash…")), &QAction::triggered, this,
+                [this, file] { m_state->setTrashMedia(file); });
+        options->setMenu(menu);
+        column->addWidget(options, 0, Qt::AlignLeft);
+        if (const std::optional<QString> naming = state.titleAction(file)) {
+            auto* titleButton = button(*naming, {}, block);
+            titleButton->setEnabled(!state.readOnly());
+            connect(titleButton, &QPushButton::clicked, this, [this] {
+                if (m_setup.onEdit)
+                    m_setup.onEdit();
+            });
+            column->addWidget(titleButton, 0, Qt::AlignLeft);
+        }
+    }
+
+    const QString caption = post.captionFor(destination);
+    if (caption.isEmpty()) {
+        column->addWidget(text(QStringLiteral("No caption yet"), TextStyle::callout, true, block));
+    } else {
+        auto* shown = new LineLimitedLabel(caption, 4, block);
+        shown->setObjectName(QStringLiteral("caption"));
+        AppStyle::setTextStyle(shown, TextStyle::callout);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(shown);
+    }
+    if (state.statuses().contains(key))
+        column->addWidget(text(state.statuses().value(key), TextStyle::caption, true, block));
+
+    if (const auto record = post.posted.constFind(key); record != post.posted.constEnd()) {
+        column->addWidget(text(QStringLiteral("Marked posted ") + ContentDates::display(record->date),
+                               TextStyle::caption, true, block));
+        auto* details = new DisclosureGroup(QStringLiteral("Published post details"), block);
+        AppStyle::setTextStyle(details->header(), TextStyle::caption);
+        auto* inside = new QWidget(details);
+        auto* lines = new QVBoxLayout(inside);
+        lines->setContentsMargins(0, 4, 0, 0);
+        lines->setSpacing(6);
+        lines->addWidget(text(QStringLiteral("Save an optional link to open this live post later."), TextStyle::caption,
+                              true, inside));
+        if (record->url) {
+            auto* link = new LineLimitedLabel(*record->url, 2, inside);
+            link->setObjectName(QStringLiteral("publishedLink"));
+            AppStyle::setTextStyle(link, TextStyle::caption);
+            link->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            lines->addWidget(link);
+        }
+        auto* edit = button(record->url ? QStringLiteral("Edit published link…") : QStringLiteral("Add published link…"),
+                            {}, inside);
+        edit->setEnabled(state.canRecord());
+        connect(edit, &QPushButton::clicked, this, [this, destination] { m_state->setLinkDestination(destination); });
+        lines->addWidget(edit, 0, Qt::AlignLeft);
+        details->content()->addWidget(inside);
+        details->setExpanded(m_detailsExpanded.contains(key));
+        connect(details->header(), &QToolButton::toggled, this, [this, key](bool expanded) {
+            if (expanded)
+                m_detailsExpanded.insert(key);
+            else
+                m_detailsExpanded.remove(key);
+        });
+        column->addWidget(details);
+    }
+    return block;
+}
+
+void ContentPostDetail::openOffer()
+{
+    ContentPublishing::openOffer(m_state, m_setup.offerAddress.value_or(currentOfferURL()), publishingSeams());
+}
+
 void ContentPostDetail::reveal(const QList<QUrl>& files)
 {
     if (files.isEmpty() || !m_setup.desktop)
@@ -419,6 +616,20 @@ void ContentPostDetail::presentConfirmations()
             if (m_launchpad == sheet)
                 m_launchpad = nullptr;
             sheet->deleteLater();
+        });
+        sheet->open();
+    }
+    if (state->linkDestination() && !m_linkSheet) {
+        const ContentDestination destination = *state->linkDestination();
+        const ContentPost& post = state->post();
+        auto* sheet = new ContentPublicationEditor(state->store(), post.id, destination,
+                                                   post.posted.value(rawValue(destination)).url.value_or(QString()), this);
+        m_linkSheet = sheet;
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (m_linkSheet == sheet)
+                m_linkSheet = nullptr;
+            sheet->deleteLater();
+            m_state->setLinkDestination(std::nullopt);
         });
         sheet->open();
     }

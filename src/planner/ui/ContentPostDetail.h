@@ -2,6 +2,7 @@
 
 #include "planner/ui/CoalescedRefresh.h"
 #include "planner/ui/ContentPostLaunchpad.h"
+#include "planner/ui/ContentPublicationEditor.h"
 
 #include "library/ContentPostDetailState.h"
 #include "library/ContentPublishing.h"
@@ -20,6 +21,7 @@ class FileDialogs;
 class Pasteboard;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class QToolButton;
 class UuidSource;
 
@@ -40,9 +42,12 @@ public:
         std::shared_ptr<Pasteboard> pasteboard{}; // takes the caption of a posting run
         QString downloads{};                      // where posting packages go; the user's Downloads when empty
         std::chrono::milliseconds openTimeout = ContentPublishing::openTimeout;
+        std::optional<QUrl> offerAddress{}; // the configured current-offer page when absent
     };
 
     static QString exportChooserTitle();
+    // The service's current-offer page as configured for the build.
+    static QUrl currentOfferURL();
 
     ContentPostDetail(std::shared_ptr<ContentPostDetailState> state, Setup setup, QWidget* parent = nullptr);
     ~ContentPostDetail() override;
@@ -58,6 +63,10 @@ public:
     // The publishing run for the platforms; it goes on on the shared state when the detail goes.
     void preparePublishing(const QList<ContentDestination>& destinations);
     void openPublishers(const QList<ContentDestination>& destinations, const QList<QUrl>& preparedFiles);
+    // Asks the desktop to open the current-offer page; the answer or the time-out goes to feedback.
+    void openOffer();
+    // The link sheet while it is shown.
+    ContentPublicationEditor* publicationEditor() const { return m_linkSheet; }
 
     // The open confirmation, while shown.
     QMessageBox* deleteConfirmation() const { return m_deleteBox; }
@@ -77,6 +86,9 @@ private:
     void rebuild();
     void presentConfirmations();
     QWidget* mediaSection(QWidget* parent);
+    QWidget* publishing(QWidget* parent);
+    void addOfferBlock(QVBoxLayout* column, QWidget* parent);
+    QWidget* versionBlock(ContentDestination destination, QWidget* parent);
     QWidget* banner(const QString& symbol, const QString& text, QPushButton* action, QWidget* parent);
     void reveal(const QList<QUrl>& files);
     ContentPublishing::Seams publishingSeams() const;
@@ -90,6 +102,8 @@ private:
     QPointer<QMessageBox> m_deleteBox;
     QPointer<QMessageBox> m_trashBox;
     QPointer<ContentPostLaunchpad> m_launchpad;
+    QPointer<ContentPublicationEditor> m_linkSheet;
+    QSet<QString> m_detailsExpanded; // the platforms whose published post details are open
     bool m_mediaExpanded = false;
     bool m_notesExpanded = false;
 };

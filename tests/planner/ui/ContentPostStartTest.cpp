@@ -250,6 +250,8 @@ TEST_F(ContentPostStartView, CreatingSavesTheDraftClosesAndStartsTheCreationLate
     click(*second, QStringLiteral("Video"));
     click(*second, QStringLiteral("Create a new video project"));
     EXPECT_EQ(content->post(titled.id)->title, QStringLiteral("Teaser"));
+    // The hand-over runs after the sheet is gone; it must end before the fixture does.
+    ASSERT_TRUE(waitUntil([&] { return started.size() == 2; }));
 }
 
 TEST_F(ContentPostStartView, ContinuingAProjectLinksThePostOnceAndOpensTheProjectLater)
@@ -286,6 +288,9 @@ TEST_F(ContentPostStartView, ContinuingAProjectLinksThePostOnceAndOpensTheProjec
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(store->project(youtube.id)->revision, revision);
     EXPECT_EQ(content->post(postID)->destinations, QList<D>{D::youtube});
+    // The hand-over runs after the sheet is gone; it must end before the fixture does.
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened.last(), youtube.id);
 }
 
 TEST_F(ContentPostStartView, ReadOnlyStoresDisableEveryChoice)
