@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -243,11 +246,43 @@ QString styleSheet(Appearance appearance)
     return sheet;
 }
 
+namespace {
+
+// Fusion outlines check boxes and radio buttons in a shade of the window colour, which all but
+// vanishes on dark cards; this draws the outline again in the secondary text colour.
+class IndicatorOutlineStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool box = element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck;
+        if (!box && element != PE_IndicatorRadioButton)
+            return;
+        QColor outline = colors().secondaryText;
+        outline.setAlpha(option->state & State_Enabled ? 170 : 80);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(outline, 1));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF frame = QRectF(option->rect).adjusted(0.5, 0.5, -1.5, -1.5);
+        if (box)
+            painter->drawRoundedRect(frame, 2, 2);
+        else
+            painter->drawEllipse(frame);
+        painter->restore();
+    }
+};
+
+} // namespace
+
 void apply(QApplication& application, Appearance appearance)
 {
     g_appearance = appearance;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new IndicatorOutlineStyle(fusion));
     QApplication::setPalette(palette(appearance));
     QFont base = QApplication::font();
     base.setPixelSize(spec(TextStyle::body).pixelSize);
