@@ -80,6 +80,7 @@ public:
     ~VideoTimelineViewState() override;
 
     const Inputs& inputs() const { return m_inputs; }
+    Pasteboard& pasteboard() const { return m_pasteboard; }
     VideoDesign design() const { return m_inputs.design.get(); }
     std::optional<VideoTimelineSelection> selection() const { return m_inputs.selection.get(); }
     QSet<VideoTimelineSelection> selectedItems() const { return m_inputs.selectedItems.get(); }
