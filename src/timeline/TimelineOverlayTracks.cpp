@@ -147,18 +147,13 @@ void TimelineOverlayTracks::deleteLane(const TitleTimelineLane& lane)
     clearSelection();
 }
 
-bool TimelineOverlayTracks::dropStyle(const TitleTimelineLane& lane, const QStringList& texts, const StyleDrop& apply)
+bool TimelineOverlayTracks::dropStyle(const TitleTimelineLane& lane, const QStringList& texts)
 {
-    if (texts.isEmpty() || !apply)
-        return false;
-    QSet<QUuid> ids;
-    for (const VideoTitle& title : lane.titles)
-        ids.insert(title.id);
-    VideoDesign design = m_state.design();
-    if (!apply(design, texts.first(), ids, m_state.inputs().activeProfileID))
-        return false;
-    m_state.writeDesign(design);
-    return true;
+    const TimelineOverlayLayout& overlay = m_state.layout().overlayLayout;
+    for (const TimelineOverlayLayout::Row& row : overlay.rows)
+        if (row.kind.kind == TimelineOverlayLayout::Kind::Case::title && overlay.titleLanes.value(row.kind.index).id == lane.id)
+            return m_state.dropCaptionStyle(row, texts);
+    return false;
 }
 
 TimelineEffectChain::VisualBinding TimelineOverlayTracks::graphicsEffects()

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QUuid>
 
-#include <functional>
 #include <optional>
 
 // The commands of the title lane and graphics row headers: selection, visibility, the title and
@@ -18,11 +17,6 @@
 // reads the project through the timeline's binding and writes whole new values back.
 class TimelineOverlayTracks {
 public:
-    // Restyles the titles with a dropped caption style payload for the output; false, and the
-    // project unchanged, when the payload is not a caption style.
-    using StyleDrop = std::function<bool(VideoDesign& design, const QString& payload, const QSet<QUuid>& titleIDs,
-                                         const std::optional<QString>& profileID)>;
-
     static inline const QString graphicsKey = QStringLiteral("graphics");
 
     explicit TimelineOverlayTracks(VideoTimelineViewState& state) : m_state(state) {}
@@ -48,8 +42,8 @@ public:
     bool canMove(const TitleTimelineLane& lane, int step) const;
     void move(const TitleTimelineLane& lane, int step);
     void deleteLane(const TitleTimelineLane& lane);
-    // Applies a dropped text through `apply`; false when nothing was dropped or it was refused.
-    bool dropStyle(const TitleTimelineLane& lane, const QStringList& texts, const StyleDrop& apply);
+    // Gives the caption style a dropped text names to every title of the lane; false when refused.
+    bool dropStyle(const TitleTimelineLane& lane, const QStringList& texts);
 
     // ---- graphics row ----
     TimelineEffectChain::VisualBinding graphicsEffects();

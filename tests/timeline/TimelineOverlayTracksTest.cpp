@@ -163,25 +163,25 @@ TEST_F(TimelineOverlayTracksTest, LaneEffectsMaterialiseTheTracksFirst)
     EXPECT_EQ(design.graphicsTrackEffects, chain);
 }
 
-TEST_F(TimelineOverlayTracksTest, DroppedStylesGoThroughTheCaptionSeam)
+TEST_F(TimelineOverlayTracksTest, DroppedStylesRestyleTheLanesTitles)
 {
     make(threeLanes());
     TimelineOverlayTracks tracks(*state);
     QSet<QUuid> styled;
-    const TimelineOverlayTracks::StyleDrop apply = [&](VideoDesign& project, const QString& payload,
-                                                       const QSet<QUuid>& ids, const std::optional<QString>&) {
-        if (payload != QStringLiteral("style:bold"))
-            return false;
+    state->captionStyleDrop.parse = [](const QString& payload) {
+        return payload == QStringLiteral("style:highlight") ? std::optional(CaptionStyle::highlight) : std::nullopt;
+    };
+    state->captionStyleDrop.apply = [&](VideoDesign& project, CaptionStyle style, const QSet<QUuid>& ids,
+                                        const std::optional<QString>&) {
         styled = ids;
-        project.titles.first().text = QStringLiteral("styled");
-        return true;
+        project.titles.first().captionStyle = style;
     };
     writes = 0;
-    EXPECT_FALSE(tracks.dropStyle(lane(QStringLiteral("B")), {QStringLiteral("hello")}, apply));
-    EXPECT_FALSE(tracks.dropStyle(lane(QStringLiteral("B")), {}, apply));
-    EXPECT_FALSE(tracks.dropStyle(lane(QStringLiteral("B")), {QStringLiteral("style:bold")}, {}));
+    EXPECT_FALSE(tracks.dropStyle(lane(QStringLiteral("B")), {QStringLiteral("hello")}));
+    EXPECT_FALSE(tracks.dropStyle(lane(QStringLiteral("B")), {}));
+    EXPECT_FALSE(tracks.dropStyle(TitleTimelineLane{QStringLiteral("gone"), {}, {}}, {QStringLiteral("style:highlight")}));
     EXPECT_EQ(writes, 0);
-    EXPECT_TRUE(tracks.dropStyle(lane(QStringLiteral("B")), {QStringLiteral("style:bold")}, apply));
+    EXPECT_TRUE(tracks.dropStyle(lane(QStringLiteral("B")), {QStringLiteral("style:highlight")}));
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(styled, QSet<QUuid>{uid(11)});
 }

@@ -17,21 +17,15 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace TimelineCaptionStyleSeams {
+namespace TimelineCaptionTrackStyleMenu {
 
-TrackStyleMenu& trackStyleMenu()
+Factory& factory()
 {
-    static TrackStyleMenu menu;
+    static Factory menu;
     return menu;
 }
 
-TimelineOverlayTracks::StyleDrop& styleDrop()
-{
-    static TimelineOverlayTracks::StyleDrop drop;
-    return drop;
-}
-
-} // namespace TimelineCaptionStyleSeams
+} // namespace TimelineCaptionTrackStyleMenu
 
 namespace {
 
@@ -115,7 +109,7 @@ TimelineTitleTrackHeader::TimelineTitleTrackHeader(TimelineOverlayTracks& tracks
     row->addWidget(m_select, 1);
     m_eye = new TimelineOverlayVisibility(tracks, m_lane.id, this);
     row->addWidget(m_eye);
-    if (const auto& styleMenu = TimelineCaptionStyleSeams::trackStyleMenu())
+    if (const auto& styleMenu = TimelineCaptionTrackStyleMenu::factory())
         if (QWidget* menu = styleMenu(tracks.state(), m_lane))
             row->addWidget(menu);
     m_menu = makeMenuButton({}, this);
@@ -190,7 +184,7 @@ void TimelineTitleTrackHeader::dragEnterEvent(QDragEnterEvent* event)
 
 void TimelineTitleTrackHeader::dropEvent(QDropEvent* event)
 {
-    if (m_tracks.dropStyle(m_lane, {event->mimeData()->text()}, TimelineCaptionStyleSeams::styleDrop()))
+    if (m_tracks.dropStyle(m_lane, {event->mimeData()->text()}))
         event->acceptProposedAction();
     else
         event->ignore();

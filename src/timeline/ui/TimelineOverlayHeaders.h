@@ -14,13 +14,11 @@ class QMenu;
 class TimelineTrackGrip;
 class TimelineVisualSlots;
 
-// Where the captions reach the title headers: the compact track style menu of a lane and the
-// caption style dropped on a header. Both are empty until the captions supply them.
-namespace TimelineCaptionStyleSeams {
-using TrackStyleMenu = std::function<QWidget*(VideoTimelineViewState& state, const TitleTimelineLane& lane)>;
-TrackStyleMenu& trackStyleMenu();
-TimelineOverlayTracks::StyleDrop& styleDrop();
-} // namespace TimelineCaptionStyleSeams
+// Where the captions give a title header its compact track style menu; empty until they do.
+namespace TimelineCaptionTrackStyleMenu {
+using Factory = std::function<QWidget*(VideoTimelineViewState& state, const TitleTimelineLane& lane)>;
+Factory& factory();
+} // namespace TimelineCaptionTrackStyleMenu
 
 // The eye button of an overlay row.
 class TimelineOverlayVisibility final : public QToolButton {
