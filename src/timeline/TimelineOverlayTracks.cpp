@@ -150,9 +150,11 @@ void TimelineOverlayTracks::deleteLane(const TitleTimelineLane& lane)
 bool TimelineOverlayTracks::dropStyle(const TitleTimelineLane& lane, const QStringList& texts)
 {
     const TimelineOverlayLayout& overlay = m_state.layout().overlayLayout;
-    for (const TimelineOverlayLayout::Row& row : overlay.rows)
-        if (row.kind.kind == TimelineOverlayLayout::Kind::Case::title && overlay.titleLanes.value(row.kind.index).id == lane.id)
+    for (const TimelineOverlayLayout::Row& row : overlay.rows) {
+        const bool title = row.kind.kind == TimelineOverlayLayout::Kind::Case::title;
+        if (title && overlay.titleLanes.value(row.kind.index).id == lane.id)
             return m_state.dropCaptionStyle(row, texts);
+    }
     return false;
 }
 
