@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -47,13 +48,12 @@ TimelineEffectSlot::TimelineEffectSlot(const QString& name, bool enabled, bool r
     row->setContentsMargins(6, 0, 6, 0);
     row->setSpacing(3);
 
-    m_nameButton = new QToolButton(this);
-    m_nameButton->setText(name);
+    m_nameButton = new QPushButton(name, this);
+    m_nameButton->setFlat(true);
     m_nameButton->setAccessibleName(name);
-    m_nameButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_nameButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_nameButton->setMinimumHeight(slotHeight);
-    m_nameButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; "
+    m_nameButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
                                                "text-align: left; padding: 0; }")
                                     .arg(foreground.name(QColor::HexArgb)));
     creatorHelp(m_nameButton, tr("Edit %1 in the inspector").arg(name));
@@ -71,7 +71,7 @@ TimelineEffectSlot::TimelineEffectSlot(const QString& name, bool enabled, bool r
     pair->addWidget(m_remove);
     row->addLayout(pair);
 
-    connect(m_nameButton, &QToolButton::clicked, this, [open = actions.open] { if (open) open(); });
+    connect(m_nameButton, &QPushButton::clicked, this, [open = actions.open] { if (open) open(); });
     connect(m_power, &QToolButton::clicked, this, [toggle = actions.toggle] { if (toggle) toggle(); });
     connect(m_remove, &QToolButton::clicked, this, [remove = actions.remove] { if (remove) remove(); });
     setHovering(false);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPushButton;
 class QToolButton;
 
 // One effect of a track's strip: its name opens the track's effects in the inspector; the power and
@@ -24,7 +25,7 @@ public:
     bool hovering() const { return m_hovering; }
     // Drawn in the accent colour: the effect and its chain are both on.
     bool active() const { return m_enabled && m_rackEnabled; }
-    QToolButton* nameButton() const { return m_nameButton; }
+    QPushButton* nameButton() const { return m_nameButton; }
     QToolButton* powerButton() const { return m_power; }
     QToolButton* removeButton() const { return m_remove; }
 
@@ -44,7 +45,7 @@ private:
     bool m_enabled;
     bool m_rackEnabled;
     bool m_hovering = false;
-    QToolButton* m_nameButton = nullptr;
+    QPushButton* m_nameButton = nullptr;
     QToolButton* m_power = nullptr;
     QToolButton* m_remove = nullptr;
 };

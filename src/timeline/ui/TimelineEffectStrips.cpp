@@ -7,6 +7,7 @@
 #include "app/ui/SymbolIcons.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
