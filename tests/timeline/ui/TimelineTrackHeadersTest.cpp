@@ -283,6 +283,21 @@ TEST_F(TimelineTrackHeadersTest, TitleMenuRunsEveryEntry)
     EXPECT_FALSE(lane("B"));
 }
 
+TEST_F(TimelineTrackHeadersTest, TrackStyleMenuComesFromTheCaptions)
+{
+    QStringList menus;
+    TimelineCaptionTrackStyleMenu::factory() = [&](VideoTimelineViewState&, const TitleTimelineLane& lane) {
+        menus.append(lane.id);
+        auto* menu = new QToolButton;
+        menu->setObjectName(QStringLiteral("trackStyleMenu"));
+        return menu;
+    };
+    open();
+    TimelineCaptionTrackStyleMenu::factory() = nullptr;
+    EXPECT_EQ(menus, (QStringList{"A", "B", "C"}));
+    EXPECT_TRUE(lane("B")->findChild<QToolButton*>(QStringLiteral("trackStyleMenu")));
+}
+
 TEST_F(TimelineTrackHeadersTest, CaptionStyleDropRestylesTheLane)
 {
     open();
@@ -489,6 +504,7 @@ TEST_F(TimelineTrackHeadersTest, GripDragsReorderCancelAndStayPut)
     TimelineTrackGrip* grip = lane("B")->grip();
     EXPECT_EQ(grip->size(), QSize(18, 24));
     EXPECT_EQ(grip->accessibleName(), QStringLiteral("Drag to reorder track"));
+    EXPECT_EQ(grip->cursor().shape(), Qt::OpenHandCursor);
 
     // Within its own place: nothing moves.
     mouse(grip, QEvent::MouseButtonPress, 0);
@@ -504,6 +520,7 @@ TEST_F(TimelineTrackHeadersTest, GripDragsReorderCancelAndStayPut)
     mouse(grip, QEvent::MouseMove, 40);
     EXPECT_EQ(view->state().trackDropID, QStringLiteral("C"));
     EXPECT_TRUE(view->state().trackDropAfter);
+    EXPECT_EQ(grip->cursor().shape(), Qt::ClosedHandCursor);
     grip->hide();
     EXPECT_FALSE(view->state().draggingTrackID);
     EXPECT_EQ(editingEnds, 2);
