@@ -3,6 +3,7 @@
 #include "timeline/TimelineToolbarState.h"
 #include "timeline/ui/EditorAttributeKeys.h"
 #include "timeline/ui/TimelineLanes.h"
+#include "timeline/ui/TimelineOverlayHeaders.h"
 #include "timeline/ui/TimelinePasteAttributesSheet.h"
 #include "timeline/ui/TimelineResizeGrip.h"
 #include "timeline/ui/TimelineToolbar.h"
@@ -74,6 +75,7 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     m_headers = new QWidget;
     m_headers->setObjectName(QStringLiteral("timelineHeaders"));
     row->addWidget(m_headers, 0, Qt::AlignTop);
+    m_overlayHeaders = new TimelineOverlayHeaders(state, m_headers);
 
     m_lanesScroll = new QScrollArea;
     m_lanesScroll->setFrameShape(QFrame::NoFrame);
@@ -165,6 +167,7 @@ void VideoTimelineView::syncHeaders()
 {
     const VideoTimelineViewLayout& layout = m_state->layout();
     TimelineTrackGrips::place(*m_state, m_headers, m_headerGrips, m_headers->width());
+    m_overlayHeaders->place(m_headers->width(), TimelineResizeGrip::stripHeight);
     QSet<QString> shown;
     for (const VideoTimelineTrack& track : layout.mediaTracks()) {
         const QString key = VideoTimelineViewLayout::trackKey(track.id);

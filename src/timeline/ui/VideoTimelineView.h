@@ -11,6 +11,7 @@ class EditorAttributeKeys;
 class QLabel;
 class QScrollArea;
 class TimelineLanes;
+class TimelineOverlayHeaders;
 class TimelineResizeGrip;
 class TimelineToolbar;
 class TimelineToolbarState;
@@ -48,6 +49,7 @@ public:
     EditorAttributeKeys* keys() const { return m_keys; }
     TimelinePasteAttributesSheet* pasteAttributesSheet() const { return m_sheet; }
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    TimelineOverlayHeaders* overlayHeaders() const { return m_overlayHeaders; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +70,7 @@ private:
     TimelineLanes* m_lanes = nullptr;
     QHash<QString, TimelineResizeGrip*> m_headerGrips;
     QHash<QString, QLabel*> m_headerNames;
+    TimelineOverlayHeaders* m_overlayHeaders = nullptr;
     EditorAttributeKeys* m_keys = nullptr;
     QPointer<TimelinePasteAttributesSheet> m_sheet;
     QPointer<QMessageBox> m_confirmation;
