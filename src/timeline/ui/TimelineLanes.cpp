@@ -226,6 +226,13 @@ void TimelineLanes::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+// Blocks forgotten while hidden come back with their thumbnails.
+void TimelineLanes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    rebuildBlocks();
+}
+
 void TimelineLanes::contextMenuEvent(QContextMenuEvent* event)
 {
     if (event->pos().y() < rulerHeight)
