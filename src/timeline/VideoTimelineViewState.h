@@ -159,6 +159,27 @@ public:
     bool dropCaptionStyle(const TimelineOverlayLayout::Row& row, const QStringList& texts);
     TimelineCaptionStyleDrop captionStyleDrop;
 
+    // ---- lanes ----
+    // A click on a block: selects the item alone, or with Shift toggles it in the selection.
+    void selectItem(const VideoTimelineSelection& item, bool extending);
+    // The playhead goes to the clicked point of a block placed at `range`.
+    void clickTime(const VideoTimelineRange& range, double x);
+    // A click on an empty lane at lanes x: deselects unless Shift is held, then seeks.
+    void backgroundClick(double x, bool shift);
+    // The marquee follows a drag on an empty lane with the Select tool; false with another tool.
+    bool moveMarquee(const QPointF& start, const QPointF& current, bool shift);
+    void endMarquee();
+    // Retimes the item with ripple and selects it.
+    void retimeItem(const VideoTimelineSelection& item, double speed);
+    // The caption toggle of an audio block: none for other items or without onAutoCaption.
+    std::function<void()> captionAction(const VideoTimelineSelection& item);
+    bool overlayHidden(const VideoTimelineSelection& item) const;
+    // The smallest height of a row that still shows all of its levels.
+    double overlayMinimumHeight(const TimelineOverlayLayout::Row& row) const;
+    QSet<VideoTimelineSelection> itemsIntersecting(const QRectF& rect) const;
+    // Timeline regions lie on the pasteboard.
+    bool canPasteRegions() const;
+
     bool gridSettingsVisible = false;
     bool trackSizeVisible = false;
     QSet<VideoTimelineSelection> marqueeBase;
