@@ -3,6 +3,7 @@
 #include "render/overlays/VideoTextRaster.h"
 #include "viewer/OverlayMotionRecorder.h"
 #include "viewer/PreviewHitTesting.h"
+#include "viewer/ui/BufferedTitleInput.h"
 #include "viewer/ui/OverlayHandles.h"
 #include "viewer/ui/PreviewGraphicItem.h"
 #include "viewer/ui/PreviewTitleItem.h"
