@@ -69,6 +69,15 @@ QMap<QString, VideoGraphicLayout> placements(const VideoDesign& design, const QS
     return design.graphics[0].resolved(design.destination(profileID)).layouts;
 }
 
+// Paints the tiles' footage as a dark fill, so the grabs show the overlay's strokes.
+void darken(QWidget& window)
+{
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(40, 44, 52));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+}
+
 QPoint at(Geometry::Point p)
 {
     return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
@@ -350,6 +359,7 @@ protected:
             frames.insert(destination, frame);
         }
         window.resize(570, 320);
+        darken(window);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         HeldRasters::settle();
@@ -435,6 +445,7 @@ TEST(PreviewOverlayFrame, AGuidedTileEditsOnTheCoveringCanvas)
     CountedRasters rasters;
     QWidget window;
     window.resize(430, 300);
+    darken(window);
     const QList<VideoOutputProfile> profiles = design.profiles();
     auto* portrait = new PreviewOverlayFrame(host, profiles[0], {135, 240}, rasters.source(), &window);
     auto* guides = new PreviewCropGuides(host, profiles[1], {240, 135}, &window);
@@ -458,7 +469,7 @@ TEST(PreviewOverlayFrame, AGuidedTileEditsOnTheCoveringCanvas)
     EXPECT_TRUE(guides->isVisible());
     ASSERT_EQ(guides->guides().size(), 2);
     EXPECT_TRUE(guides->testAttribute(Qt::WA_TransparentForMouseEvents));
-    saveScreen(*guides, QStringLiteral("preview-crop-guides"));
+    saveScreen(window, QStringLiteral("preview-crop-guides"));
 }
 
 } // namespace
