@@ -89,6 +89,8 @@ protected:
     void SetUp() override
     {
         design.titles = {title(1, 0, 2), title(2, 2, 4)};
+        // Above the graphic, measured or not.
+        design.titles[1].layouts = {{sharedKey, VideoTextLayout{0.5, 0.1, 0.8, 0}}};
         design.graphics = {graphic(3, 1, 3)};
         host = std::make_unique<FakeViewerHost>(design);
         profileID = design.profiles().first().id();
@@ -170,6 +172,7 @@ TEST_F(VideoPreviewOverlayTest, ShowsTheElementsAtThePlayheadAndKeepsTheirItems)
 
     drag(graphicCenter(id(3)), graphicCenter(id(3)) + QPoint(27, 0));
     ASSERT_EQ(host->writes.size(), 1);
+    EXPECT_NE(host->writes[0].graphics, design.graphics);
     EXPECT_EQ(overlay->graphicItem(id(3)), item);
 
     position = 3;
@@ -473,3 +476,4 @@ TEST(PreviewOverlayFrame, AGuidedTileEditsOnTheCoveringCanvas)
 }
 
 } // namespace
+
