@@ -12,6 +12,7 @@
 
 #include "support/ScreenGrab.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -157,7 +158,7 @@ protected:
     std::unique_ptr<FakeRecorder> recorder;
     QList<CreatorMotionItem> recorded;
     int selects = 0;
-    CountedRasters rasters;
+    HeldRasters rasters;
     std::unique_ptr<VideoPreviewOverlay> overlay;
 };
 
@@ -368,6 +369,17 @@ protected:
         HeldRasters::settle();
     }
 
+    // No raster work may outlive the test.
+    void TearDown() override
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            return std::all_of(frames.begin(), frames.end(), [](PreviewOverlayFrame* frame) {
+                const PreviewTitleItem* item = frame->overlay()->titleItem(id(1));
+                return item && item->raster().has_value();
+            });
+        }));
+    }
+
     PreviewTitleItem* titleIn(VideoDestination destination) const
     {
         return frames.value(destination)->overlay()->titleItem(id(1));
@@ -445,7 +457,7 @@ TEST(PreviewOverlayFrame, AGuidedTileEditsOnTheCoveringCanvas)
     shown.layouts = {{sharedKey, VideoTextLayout{0.5, 0.5, 0.4, 0}}};
     design.titles = {shown};
     FakeViewerHost host(design);
-    CountedRasters rasters;
+    HeldRasters rasters;
     QWidget window;
     window.resize(430, 300);
     darken(window);
