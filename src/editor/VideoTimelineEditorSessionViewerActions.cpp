@@ -166,7 +166,7 @@ VideoTimelineEditorSession::overlaySelection(const QString& profileID)
                 const QString edited = this->profileID().value_or(profileID);
                 return PreviewHitTesting::formatIsAffected(design(), profileID, edited) ? selection() : Selection{};
             },
-            [this](const Selection& value) { setSelection(value); }};
+            [this](const Selection& value) { setRegionSelection(value); }};
 }
 
 void VideoTimelineEditorSession::overlaySelect(const QString& profileID)

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "model/Creator3DTextConfiguration.h"
+#include "model/CreatorMotionCapture.h"
+#include "model/CreatorMotionItem.h"
+#include "model/CreatorMotionLimits.h"
+#include "model/CreatorMotionPose.h"
 #include "model/VideoDesign.h"
+#include "model/VideoTimelineSelection.h"
+#include "timeline/EditorTool.h"
 #include "viewer/FramingEditorState.h"
 #include "viewer/ViewerState.h"
 
@@ -11,6 +17,8 @@
 
 #include <functional>
 
+class CreatorMotionPreview;
+class OverlayMotionRecorder;
 class QWidget;
 class VideoEditorControllerInterface;
 
@@ -53,6 +61,41 @@ public:
     virtual void setPlatformLinked(VideoDestination destination, bool linked) = 0;
     virtual void useSelectedPlatforms() = 0;
     virtual void linkSelectedPlatforms() = 0;
+
+    // ---- preview overlays ----
+    using Selection = std::optional<VideoTimelineSelection>;
+    // The selection a preview's overlay shows, and what an overlay item calls before it selects.
+    virtual EditorBinding<Selection> overlaySelection(const QString& profileID) = 0;
+    virtual void overlaySelect(const QString& profileID) = 0;
+    // Stores the selection and brings it into the inspector.
+    virtual void setRegionSelection(const Selection& selection) = 0;
+    virtual void revealRegionInspector() {}
+    virtual void setPreviewManipulating(bool manipulating) { (void)manipulating; }
+    virtual EditorTool tool() const { return EditorTool::select; }
+    virtual bool captionWholeSequence() const { return true; }
+    // The crop guides over the guided canvas are on.
+    virtual bool platformCropGuides() const { return true; }
+
+    // ---- movement ----
+    // None while the editor records no movement.
+    virtual OverlayMotionRecorder* motionRecorder() const { return nullptr; }
+    virtual CreatorMotionCapture motionCapture() const { return CreatorMotionCapture::frames; }
+    virtual bool preparingMotion() const { return false; }
+    virtual bool pendingMotionStart() const { return false; }
+    // The project as previewed during movement work.
+    virtual std::optional<VideoDesign> motionDraft() const { return std::nullopt; }
+    // The pose edited pose by pose; none without one.
+    virtual CreatorMotionPreview* frameMotionPreview() const { return nullptr; }
+    virtual void setFramePoseChanged(bool changed) { (void)changed; }
+    virtual std::optional<CreatorMotionLimits> motionLimits() const { return std::nullopt; }
+    virtual std::optional<CreatorMotionItem> selectedMotionItem() const { return std::nullopt; }
+    virtual void updateMotionDraft() {}
+    virtual void recordMotionValue(const CreatorMotionPose& pose, const QString& profileID,
+                                   const CreatorMotionItem& item)
+    {
+        (void)pose, (void)profileID, (void)item;
+    }
+    virtual void motionTouch(bool touching) { (void)touching; }
 
 signals:
     void designChanged();

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "editor/VideoEditorControllerInterface.h"
+#include "viewer/OverlayMotionRecorder.h"
 #include "viewer/PlatformLinks.h"
+#include "viewer/PreviewHitTesting.h"
 #include "viewer/ViewerFormatGroups.h"
 #include "viewer/ViewerHost.h"
 
 #include "base/EditorTextBuffers.h"
 
 #include <QList>
+#include <QSet>
 
 // The editor screen as the viewer sees it: the project and view state in memory, every design
 // write and state update recorded.
@@ -94,6 +98,60 @@ public:
         PlatformLinks::linkAll(next);
         writeDesign(next);
     }
+
+    EditorBinding<Selection> overlaySelection(const QString& profileID) override
+    {
+        return {[this, profileID]() -> Selection {
+                    const QString edited = m_state.profileID.value_or(profileID);
+                    return PreviewHitTesting::formatIsAffected(m_design, profileID, edited) ? selection : Selection{};
+                },
+                [this](const Selection& value) { setRegionSelection(value); }};
+    }
+    void overlaySelect(const QString& profileID) override
+    {
+        ++overlaySelects;
+        if (motionRecorder() && motionRecorder()->active())
+            return;
+        timelineSelection.clear();
+        updateState([&](ViewerState& state) { state.profileID = profileID; });
+        if (editorController)
+            editorController->pause(true);
+    }
+    void setRegionSelection(const Selection& value) override
+    {
+        selection = value;
+        regionSelections.append(value);
+        emit stateChanged();
+    }
+    void revealRegionInspector() override { ++inspectorReveals; }
+    void setPreviewManipulating(bool value) override { manipulating = value; }
+    EditorTool tool() const override { return editorTool; }
+    OverlayMotionRecorder* motionRecorder() const override { return recorder; }
+    bool preparingMotion() const override { return preparing; }
+    bool pendingMotionStart() const override { return pendingStart; }
+    std::optional<VideoDesign> motionDraft() const override { return draft; }
+    void recordMotionValue(const CreatorMotionPose& pose, const QString& profileID,
+                           const CreatorMotionItem& item) override
+    {
+        recorded.append({pose, profileID, item});
+    }
+
+    Selection selection;
+    QList<Selection> regionSelections;
+    QSet<VideoTimelineSelection> timelineSelection;
+    int overlaySelects = 0;
+    int inspectorReveals = 0;
+    EditorTool editorTool = EditorTool::select;
+    OverlayMotionRecorder* recorder = nullptr;
+    bool preparing = false;
+    bool pendingStart = false;
+    std::optional<VideoDesign> draft;
+    struct Recorded {
+        CreatorMotionPose pose;
+        QString profileID;
+        CreatorMotionItem item;
+    };
+    QList<Recorded> recorded;
 
     QList<VideoDesign> writes;
     int stateUpdates = 0;

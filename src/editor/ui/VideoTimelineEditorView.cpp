@@ -9,6 +9,7 @@
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
 
+#include "model/CreatorMotionPreview.h"
 #include "viewer/ViewerHost.h"
 
 #include "app/ui/AppStyle.h"
@@ -110,9 +111,34 @@ public:
     void useSelectedPlatforms() override { m_session.useSelectedPlatforms(); }
     void linkSelectedPlatforms() override { m_session.linkSelectedPlatforms(); }
 
+    EditorBinding<Selection> overlaySelection(const QString& profileID) override
+    {
+        return m_session.overlaySelection(profileID);
+    }
+    void overlaySelect(const QString& profileID) override { m_session.overlaySelect(profileID); }
+    void setRegionSelection(const Selection& selection) override { m_session.setRegionSelection(selection); }
+    void revealRegionInspector() override { m_session.revealRegionInspector(); }
+    void setPreviewManipulating(bool manipulating) override { m_session.setPreviewManipulating(manipulating); }
+    EditorTool tool() const override { return m_session.tool(); }
+    bool captionWholeSequence() const override { return m_session.captionWholeSequence(); }
+    bool platformCropGuides() const override { return m_session.platformCropGuides(); }
+    CreatorMotionCapture motionCapture() const override { return m_session.motionCapture(); }
+    bool preparingMotion() const override { return m_session.preparingMotion(); }
+    bool pendingMotionStart() const override { return m_session.pendingMotionStart().has_value(); }
+    std::optional<VideoDesign> motionDraft() const override { return m_session.motionDraft(); }
+    CreatorMotionPreview* frameMotionPreview() const override { return m_framePreview; }
+    void setFramePoseChanged(bool changed) override { m_session.setFramePoseChanged(changed); }
+    std::optional<CreatorMotionLimits> motionLimits() const override
+    {
+        return m_session.motion().motionLimits(m_session);
+    }
+    std::optional<CreatorMotionItem> selectedMotionItem() const override { return m_session.selectedMotionItem(); }
+    void updateMotionDraft() override { m_session.motion().updateMotionDraft(m_session); }
+
 private:
     VideoTimelineEditorSession& m_session;
     bool m_busy = false;
+    CreatorMotionPreview* m_framePreview = new CreatorMotionPreview(this);
 };
 
 VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, VideoTimelineEditorSession::Inputs inputs,

@@ -179,6 +179,12 @@ TEST_F(ViewerActions, PreviewModeAndOverlayClick)
 
     session->setSelection(VideoTimelineSelection::video(uid(1)));
     EXPECT_EQ(session->overlaySelection(id).value(), session->selection());
+
+    // Writing goes through the region selection: clearing it drops a pending inspector reveal.
+    session->setPendingInspectorReveal(VideoTimelineSelection::video(uid(1)));
+    session->overlaySelection(id).setValue(std::nullopt);
+    EXPECT_FALSE(session->selection());
+    EXPECT_FALSE(session->pendingInspectorReveal());
 }
 
 TEST_F(ViewerActions, TileFramingGoesThroughTheFramingCalls)
