@@ -11,4 +11,6 @@ struct CreatorHookResult {
     VideoDesign before;
     VideoDesign after;
     QSet<VideoTimelineSelection> items;
+
+    bool operator==(const CreatorHookResult&) const = default;
 };

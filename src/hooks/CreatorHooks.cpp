@@ -52,4 +52,17 @@ QString existingMessage()
         "This project already has a hook. Edit its layers, or delete all of its layers before adding another.");
 }
 
+void registerHook(CreatorHook kind, const QSet<VideoTimelineSelection>& items, VideoDesign& design)
+{
+    CreatorHookSession record;
+    record.kind = kind;
+    for (const VideoTimelineSelection& item : items) {
+        if (item.kind == VideoTimelineSelection::Kind::video)
+            record.videoIDs.insert(item.id);
+        else if (item.kind == VideoTimelineSelection::Kind::title)
+            record.titleIDs.insert(item.id);
+    }
+    design.hookSession = record;
+}
+
 } // namespace CreatorHooks

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "hooks/CreatorHookResult.h"
+
+#include "model/CreatorHook.h"
+#include "model/VideoMediaReference.h"
 #include "model/VideoTimelineSelection.h"
+
+#include "base/UuidSource.h"
 
 #include <QSet>
 #include <QString>
+#include <QUuid>
+
+#include <optional>
 
 struct VideoDesign;
 
-// The project's generated opening scene, found by its record or by the names of its tracks.
+// The project's generated opening scene: finding it, recording it and building it.
 namespace CreatorHooks {
 
 // Tracks and title tracks whose name begins with this belong to a hook.
@@ -22,5 +31,26 @@ bool hasHook(const VideoDesign& design);
 
 // Why a second hook is not built.
 QString existingMessage();
+
+// Replaces the design's hook record with the kind and the video and title items; audio clips and
+// graphics are ignored.
+void registerHook(CreatorHook kind, const QSet<VideoTimelineSelection>& items, VideoDesign& design);
+
+// Builds a Replace Background or Freeze-frame scene from the source clip into a copy of the design:
+// a background clip, a cut-out artist clip and, unless the headline is blank, a headline title, from
+// `at` for the hook's length. A profile id of none stands for the shared edit.
+// Throws VideoEditorError with the first failed check.
+CreatorHookResult scene(CreatorHook kind, const QUuid& sourceID, double at, double duration,
+                        const VideoMediaReference& background, double backgroundDuration, const QString& headline,
+                        const std::optional<QString>& profileID, const VideoDesign& design,
+                        UuidSource& uuids = UuidSource::system());
+
+// What the artist still has to do before a hook can be previewed, or none when nothing is missing.
+std::optional<QString> requirement(CreatorHook kind, const VideoDesign& design, const std::optional<QUuid>& clipID,
+                                   double at, bool hasBackground, bool loadingLanguages, bool speechAvailable,
+                                   bool hasLanguages);
+
+// The text of a prepared hook's titles by start time, joined by single spaces; empty without one.
+QString detectedWords(const std::optional<CreatorHookResult>& result);
 
 } // namespace CreatorHooks

@@ -63,3 +63,23 @@ TEST(CreatorHooks, ExistingMessage)
     EXPECT_EQ(CreatorHooks::existingMessage(),
               "This project already has a hook. Edit its layers, or delete all of its layers before adding another.");
 }
+
+TEST(CreatorHooks, RegisterReplacesTheRecordWithVideoAndTitleItemsOnly)
+{
+    VideoDesign design;
+    design.hookSession = CreatorHookSession{CreatorHook::freeze, {uid(70)}, {uid(71)}};
+    CreatorHooks::registerHook(CreatorHook::bigWords,
+                               {VideoTimelineSelection::title(uid(2)), VideoTimelineSelection::video(uid(1)),
+                                VideoTimelineSelection::audio(uid(3)), VideoTimelineSelection::graphic(uid(4)),
+                                VideoTimelineSelection::title(uid(5))},
+                               design);
+    EXPECT_EQ(design.hookSession, (CreatorHookSession{CreatorHook::bigWords, {uid(1)}, {uid(5), uid(2)}}));
+}
+
+TEST(CreatorHooks, RecordsCompareBySetsWhateverTheInsertionOrder)
+{
+    const CreatorHookSession record{CreatorHook::freeze, {uid(1), uid(2)}, {uid(3)}};
+    EXPECT_EQ(record, (CreatorHookSession{CreatorHook::freeze, {uid(2), uid(1)}, {uid(3)}}));
+    EXPECT_NE(record, (CreatorHookSession{CreatorHook::replaceBackground, {uid(1), uid(2)}, {uid(3)}}));
+    EXPECT_NE(record, (CreatorHookSession{CreatorHook::freeze, {uid(1), uid(2)}, {uid(4)}}));
+}
