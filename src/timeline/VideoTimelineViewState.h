@@ -3,6 +3,7 @@
 #include "timeline/ClipAttribute.h"
 #include "timeline/ClipAttributeSnapshot.h"
 #include "timeline/EditorTool.h"
+#include "timeline/TimelineCaptionStyleDrop.h"
 #include "timeline/TimelineDragCoordinator.h"
 #include "timeline/VideoTimelineViewLayout.h"
 
@@ -150,6 +151,12 @@ public:
     void setFocused(bool focused);
     // Gives the timeline the keyboard focus, as every paste does.
     void takeFocus();
+
+    // ---- caption-style drop ----
+    // A text dropped on an overlay row: on a title row, the style it names goes to every title of
+    // that lane for the active profile. False, and nothing changes, when the drop is refused.
+    bool dropCaptionStyle(const TimelineOverlayLayout::Row& row, const QStringList& texts);
+    TimelineCaptionStyleDrop captionStyleDrop;
 
     bool gridSettingsVisible = false;
     bool trackSizeVisible = false;

@@ -11,7 +11,9 @@
 
 #include "app/ui/AppStyle.h"
 
+#include <QDropEvent>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -32,6 +34,7 @@ TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : Q
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
     m_labelFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_labelFont.setPixelSize(int(TimelineRuler::labelPointSize));
     m_playhead = new TimelinePlayheadView(state, this);
@@ -160,6 +163,35 @@ void TimelineLanes::leaveEvent(QEvent* event)
     if (m_gesture == Gesture::none)
         setHovered(false, m_state.playheadGripY);
     QWidget::leaveEvent(event);
+}
+
+// Plain text may be dropped on a title row; hovering shows nothing.
+void TimelineLanes::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TimelineLanes::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TimelineLanes::dropEvent(QDropEvent* event)
+{
+    const double y = event->position().y();
+    for (const TimelineOverlayLayout::Row& row : m_state.layout().overlayLayout.rows) {
+        if (y < row.y || y >= row.y + row.height)
+            continue;
+        const QString text = event->mimeData()->text();
+        if (m_state.dropCaptionStyle(row, text.isEmpty() ? QStringList() : QStringList{text}))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
+    event->ignore();
 }
 
 void TimelineLanes::paintEvent(QPaintEvent* event)
