@@ -232,7 +232,8 @@ void editTrackText(VideoDesign& design, const QSet<QUuid>& titleIDs, const std::
     const auto change = [&](VideoTitle& variant) {
         if (!variant.captionStyleBaseline)
             variant.captionStyleBaseline = VideoTitleAppearance::snapshot(variant);
-        edit(variant);
+        if (edit)
+            edit(variant);
         variant.appliedCaptionStyle = variant.captionStyle.value_or(CaptionStyle::clean);
         variant.followsProjectStyle = false;
         variant.textPreset.reset();
