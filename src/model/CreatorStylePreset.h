@@ -9,10 +9,13 @@
 #include <QUuid>
 
 class UserDefaults;
+class UuidSource;
 
 // A user's saved text style together with a look.
 struct CreatorStylePreset {
     static inline const QString savedKey = QStringLiteral("creator.savedProjectStyles");
+    // Where stored bytes that do not decode are set aside before they are written over.
+    static inline const QString unreadableKey = QStringLiteral("creator.savedProjectStyles.unreadable");
 
     QUuid id = QUuid::createUuid();
     VideoProjectStyle style;
@@ -24,6 +27,14 @@ struct CreatorStylePreset {
     // that does not decode gives an empty list.
     static QList<CreatorStylePreset> saved(const UserDefaults& defaults);
     static QList<CreatorStylePreset> saved();
+    // Stores the list as compact JSON in place of the stored one; nothing is stored when it cannot
+    // be encoded. Stored bytes that do not decode are first copied under unreadableKey.
+    static void setSaved(const QList<CreatorStylePreset>& presets, UserDefaults& defaults);
+
+    // Saves the style under its trimmed name ("My style" when that is empty) with the look, as a new
+    // preset at the end of the list; earlier presets named exactly like the trimmed name go.
+    static CreatorStylePreset save(const VideoProjectStyle& style, const VideoLookSettings& look,
+                                   UserDefaults& defaults, UuidSource& uuids);
 
     // Every key is required.
     static CreatorStylePreset fromJson(const JsonReader& reader);

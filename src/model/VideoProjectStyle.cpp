@@ -2,6 +2,32 @@
 
 #include "VideoTitle.h"
 
+QList<VideoProjectStyle> VideoProjectStyle::starters()
+{
+    const auto style = [](const char* name, const char* font, const char* color, std::optional<VideoTextGradient> gradient,
+                          std::optional<VideoTextTreatment> treatment, CaptionStyle animation) {
+        return VideoProjectStyle{QString::fromUtf8(name), QString::fromUtf8(font), QString::fromUtf8(color), gradient,
+                                 treatment, animation};
+    };
+    const auto gradient = [](const char* first, const char* second) {
+        return VideoTextGradient{QString::fromUtf8(first), QString::fromUtf8(second), 90};
+    };
+    const char* dmSans = "DMSans-9ptRegular_Regular";
+    const char* anton = "Anton-Regular";
+    return {
+        style("Clean", dmSans, "FFFFFF", {}, {}, CaptionStyle::clean),
+        style("Bold Pop", anton, "FFFFFF", {}, {}, CaptionStyle::wordPop),
+        style("Electric", anton, "FFFFFF", gradient("A855F7", "22D3EE"), {}, CaptionStyle::wordRise),
+        style("Warm Highlight", dmSans, "FFF3DC", {}, {}, CaptionStyle::highlight),
+        style("Sunset", "BebasNeue-Regular", "FFFFFF", gradient("FF5C96", "FFD36B"), {}, CaptionStyle::wordRise),
+        style("Ice", anton, "FFFFFF", gradient("70AEFF", "F2FBFF"), {}, CaptionStyle::wordPop),
+        style("Outline", anton, "FFFFFF", {}, VideoTextTreatment::outline, CaptionStyle::clean),
+        style("Neon", anton, "52F6DB", {}, VideoTextTreatment::neon, CaptionStyle::wordRise),
+        style("Offset", anton, "FFE556", {}, VideoTextTreatment::offset, CaptionStyle::wordPop),
+        style("Editorial", "Baskerville-Bold", "FFF3DC", {}, {}, CaptionStyle::clean),
+    };
+}
+
 bool VideoProjectStyle::appearanceKey(QString VideoTitle::*key)
 {
     return key == &VideoTitle::font || key == &VideoTitle::color;

@@ -6,6 +6,7 @@
 
 #include "base/StoredJson.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ struct VideoProjectStyle {
     CaptionStyle animation = CaptionStyle::wordPop;
 
     bool operator==(const VideoProjectStyle&) const = default;
+
+    // The ten built-in styles, always the same values in the same order.
+    static QList<VideoProjectStyle> starters();
 
     // Whether the title property is one a style sets: font, colour, gradient, treatment and the
     // caption animation (from `animation`).

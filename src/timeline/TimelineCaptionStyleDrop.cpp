@@ -1,13 +1,16 @@
 #include "timeline/TimelineCaptionStyleDrop.h"
 
-std::optional<CaptionStyle> TimelineCaptionStyleDrop::defaultParse(const QString&)
+#include "captions/CaptionStyles.h"
+
+std::optional<CaptionStyle> TimelineCaptionStyleDrop::defaultParse(const QString& payload)
 {
-    return std::nullopt;
+    return CaptionStyles::fromDrag(payload);
 }
 
-void TimelineCaptionStyleDrop::defaultApply(VideoDesign&, CaptionStyle, const QSet<QUuid>&,
-                                            const std::optional<QString>&)
+void TimelineCaptionStyleDrop::defaultApply(VideoDesign& design, CaptionStyle style, const QSet<QUuid>& titleIDs,
+                                            const std::optional<QString>& profileID)
 {
+    CaptionStyles::applyTitleStyle(design, style, titleIDs, profileID);
 }
 
 bool TimelineCaptionStyleDrop::drop(VideoDesign& design, const QStringList& texts, const QSet<QUuid>& titleIDs,

@@ -13,7 +13,7 @@
 
 // How a caption style dropped as text onto a title lane reaches the titles: `parse` reads a drag
 // payload into a style, `apply` gives a style to a set of titles for an output profile. The
-// defaults refuse every payload and change nothing.
+// defaults read the caption style payload and apply or take off that caption style preset.
 struct TimelineCaptionStyleDrop {
     using Parse = std::function<std::optional<CaptionStyle>(const QString& payload)>;
     using Apply = std::function<void(VideoDesign& design, CaptionStyle style, const QSet<QUuid>& titleIDs,

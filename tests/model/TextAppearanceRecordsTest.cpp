@@ -8,8 +8,11 @@
 #include "model/VideoTitleAppearance.h"
 
 #include "base/UserDefaults.h"
+#include "base/UuidSource.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -74,6 +77,8 @@ TEST(VideoTextTreatment, RawValuesMatchExactly)
     EXPECT_EQ(StoredJson::fromJson<VideoTextTreatment>(Json("Outline")), VideoTextTreatment::outline);
     EXPECT_EQ(StoredJson::fromJson<VideoTextTreatment>(Json("Offset")), VideoTextTreatment::offset);
     EXPECT_THROW(StoredJson::fromJson<VideoTextTreatment>(Json("outline")), JsonError);
+    EXPECT_EQ(fromRaw<VideoTextTreatment>(QStringLiteral("outline")), std::nullopt);
+    EXPECT_EQ(fromRaw<VideoTextTreatment>(QStringLiteral("Neon")), VideoTextTreatment::neon);
 }
 
 TEST(VideoProjectStyle, DefaultsAndStoredForm)
@@ -96,6 +101,47 @@ TEST(VideoProjectStyle, DefaultsAndStoredForm)
     EXPECT_THROW(StoredJson::decode<VideoProjectStyle>(
                      R"({"name": "A", "font": "B", "color": "FFFFFF", "animation": "Clean", "treatment": "neon"})"),
                  JsonError);
+}
+
+TEST(VideoProjectStyle, TheTenStarters)
+{
+    const struct {
+        const char* name;
+        const char* font;
+        const char* color;
+        const char* gradient; // "first second", or empty
+        const char* treatment;
+        CaptionStyle animation;
+    } table[] = {
+        {"Clean", "DMSans-9ptRegular_Regular", "FFFFFF", "", "", CaptionStyle::clean},
+        {"Bold Pop", "Anton-Regular", "FFFFFF", "", "", CaptionStyle::wordPop},
+        {"Electric", "Anton-Regular", "FFFFFF", "A855F7 22D3EE", "", CaptionStyle::wordRise},
+        {"Warm Highlight", "DMSans-9ptRegular_Regular", "FFF3DC", "", "", CaptionStyle::highlight},
+        {"Sunset", "BebasNeue-Regular", "FFFFFF", "FF5C96 FFD36B", "", CaptionStyle::wordRise},
+        {"Ice", "Anton-Regular", "FFFFFF", "70AEFF F2FBFF", "", CaptionStyle::wordPop},
+        {"Outline", "Anton-Regular", "FFFFFF", "", "Outline", CaptionStyle::clean},
+        {"Neon", "Anton-Regular", "52F6DB", "", "Neon", CaptionStyle::wordRise},
+        {"Offset", "Anton-Regular", "FFE556", "", "Offset", CaptionStyle::wordPop},
+        {"Editorial", "Baskerville-Bold", "FFF3DC", "", "", CaptionStyle::clean},
+    };
+    const QList<VideoProjectStyle> starters = VideoProjectStyle::starters();
+    ASSERT_EQ(starters.size(), 10);
+    for (qsizetype i = 0; i < starters.size(); ++i) {
+        const auto& row = table[i];
+        std::optional<VideoTextGradient> gradient;
+        if (*row.gradient) {
+            const QStringList colours = QString::fromUtf8(row.gradient).split(u' ');
+            gradient = VideoTextGradient{colours[0], colours[1], 90};
+        }
+        const VideoProjectStyle expected{QString::fromUtf8(row.name), QString::fromUtf8(row.font),
+                                         QString::fromUtf8(row.color), gradient,
+                                         fromRaw<VideoTextTreatment>(QString::fromUtf8(row.treatment)), row.animation};
+        EXPECT_EQ(starters[i], expected) << row.name;
+        // Each stored form holds exactly the keys the style has.
+        EXPECT_EQ(keysOf(StoredJson::toJson(starters[i])).size(), 4 + (*row.gradient ? 1 : 0) + (*row.treatment ? 1 : 0))
+            << row.name;
+    }
+    EXPECT_EQ(VideoProjectStyle::starters(), starters);
 }
 
 TEST(VideoTitleAppearance, SnapshotOfTheDefaultTitle)
@@ -180,10 +226,112 @@ TEST(CreatorStylePreset, StoredFormAndSavedList)
     EXPECT_EQ(CreatorStylePreset::saved(defaults), (QList<CreatorStylePreset>{preset, preset}));
 
     // One bad preset spoils the whole list.
-    Json broken = Json::array({json, json});
-    broken[1].erase("look");
-    for (const QByteArray& bad : {QByteArray("not json"), QByteArray("{}"), StoredJson::serialize(broken)}) {
+    Json noLook = Json::array({json, json});
+    noLook[1].erase("look");
+    Json noAnimation = Json::array({json, json});
+    noAnimation[0]["style"].erase("animation");
+    Json lowerTreatment = Json::array({json});
+    lowerTreatment[0]["style"]["treatment"] = "outline";
+    Json noAmount = Json::array({json});
+    noAmount[0]["look"].erase("amount");
+    for (const QByteArray& bad :
+         {QByteArray("not json"), QByteArray("{}"), StoredJson::serialize(noLook), StoredJson::serialize(noAnimation),
+          StoredJson::serialize(lowerTreatment), StoredJson::serialize(noAmount)}) {
         defaults.setValue(QStringLiteral("creator.savedProjectStyles"), bad);
         EXPECT_TRUE(CreatorStylePreset::saved(defaults).isEmpty()) << bad.toStdString();
+        EXPECT_EQ(defaults.data(QStringLiteral("creator.savedProjectStyles")), bad); // reading leaves it
     }
+}
+
+namespace {
+
+CreatorStylePreset preset(int n, const char* name)
+{
+    VideoProjectStyle style;
+    style.name = QString::fromUtf8(name);
+    return {QUuid(quint32(n), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), style, VideoLookSettings{}};
+}
+
+QStringList names(const QList<CreatorStylePreset>& presets)
+{
+    QStringList result;
+    for (const CreatorStylePreset& preset : presets)
+        result.append(preset.style.name);
+    return result;
+}
+
+} // namespace
+
+TEST(CreatorStylePreset, WritingTheListStoresCompactJsonWithUpperCaseIds)
+{
+    MemoryUserDefaults defaults;
+    const QList<CreatorStylePreset> two{preset(0xABCDEF, "Ice"), preset(2, "Neon")};
+    CreatorStylePreset::setSaved(two, defaults);
+    const QByteArray stored = defaults.data(QStringLiteral("creator.savedProjectStyles"));
+    EXPECT_FALSE(stored.contains('\n'));
+    EXPECT_FALSE(stored.contains(": "));
+    EXPECT_TRUE(stored.contains("\"id\":\"00ABCDEF-0000-0000-0000-000000000000\"")) << stored.toStdString();
+    EXPECT_EQ(CreatorStylePreset::saved(defaults), two);
+
+    // A list that cannot be encoded leaves the stored one.
+    QList<CreatorStylePreset> broken{preset(3, "Broken")};
+    broken[0].look.amount = std::numeric_limits<double>::infinity();
+    CreatorStylePreset::setSaved(broken, defaults);
+    EXPECT_EQ(CreatorStylePreset::saved(defaults), two);
+    EXPECT_FALSE(defaults.contains(CreatorStylePreset::unreadableKey));
+}
+
+TEST(CreatorStylePreset, SavingReplacesPresetsOfTheTrimmedName)
+{
+    const struct {
+        const char* name;
+        QStringList before;
+        QStringList after;
+    } table[] = {
+        {"  Ice \n", {"Ice", "Neon", "Ice"}, {"Neon", "Ice"}},
+        {"Ice", {"ice", "Ice "}, {"ice", "Ice ", "Ice"}}, // exact, case-sensitive match only
+        {"", {"My style", "Neon"}, {"My style", "Neon", "My style"}},
+        {" \t ", {"", "Neon"}, {"Neon", "My style"}},
+        {"Fresh", {}, {"Fresh"}},
+    };
+    for (const auto& row : table) {
+        MemoryUserDefaults defaults;
+        QList<CreatorStylePreset> before;
+        for (qsizetype i = 0; i < row.before.size(); ++i)
+            before.append(preset(int(i) + 100, row.before[i].toUtf8().constData()));
+        CreatorStylePreset::setSaved(before, defaults);
+
+        SequentialUuidSource uuids;
+        VideoProjectStyle style = VideoProjectStyle::starters()[5];
+        style.name = QString::fromUtf8(row.name);
+        const VideoLookSettings look{VideoLook::golden, 0.25, false};
+        const CreatorStylePreset saved = CreatorStylePreset::save(style, look, defaults, uuids);
+
+        const QList<CreatorStylePreset> after = CreatorStylePreset::saved(defaults);
+        EXPECT_EQ(names(after), row.after) << row.name;
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_EQ(after.last(), saved);
+        EXPECT_EQ(saved.id, QUuid(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1)) << row.name;
+        EXPECT_EQ(saved.look, look);
+        EXPECT_EQ(saved.style.gradient, style.gradient);
+    }
+}
+
+TEST(CreatorStylePreset, UnreadableStoredBytesAreSetAsideBeforeTheFirstWrite)
+{
+    MemoryUserDefaults defaults;
+    const QByteArray newer = R"([{"id": "6F1C2D7E-92B4-4A57-9C11-3D2E8B8F0A01", "style": {}, "look": {}}])";
+    defaults.setValue(CreatorStylePreset::unreadableKey, QByteArray("older copy"));
+    defaults.setValue(CreatorStylePreset::savedKey, newer);
+    EXPECT_TRUE(CreatorStylePreset::saved(defaults).isEmpty());
+
+    SequentialUuidSource uuids;
+    CreatorStylePreset::save(VideoProjectStyle{}, VideoLookSettings{}, defaults, uuids);
+    EXPECT_EQ(defaults.data(CreatorStylePreset::unreadableKey), newer);
+    EXPECT_EQ(names(CreatorStylePreset::saved(defaults)), QStringList{"My style"});
+
+    // Later writes go over readable data and keep the copy.
+    CreatorStylePreset::save(VideoProjectStyle{}, VideoLookSettings{}, defaults, uuids);
+    EXPECT_EQ(defaults.data(CreatorStylePreset::unreadableKey), newer);
+    EXPECT_EQ(names(CreatorStylePreset::saved(defaults)), (QStringList{"My style"}));
 }
