@@ -47,7 +47,7 @@ TEST_F(VideoTimelineLanesTest, CaptionStyleDropRestylesOnlyATitleRowsLane)
     const QList<TimelineOverlayLayout::Row> rows = view.layout().overlayLayout.rows;
     ASSERT_EQ(rows.size(), 3);
 
-    // The default seam refuses every payload.
+    // The default seam refuses a payload that is not a caption style.
     EXPECT_FALSE(view.dropCaptionStyle(rows[0], {QStringLiteral("style:Word Pop")}));
 
     std::optional<Applied> applied;
