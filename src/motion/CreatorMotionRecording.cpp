@@ -208,9 +208,9 @@ bool CreatorMotionRecording::record(double time, const CreatorMotionPose& value)
         const bool held = n >= 2 && CreatorMotionPose(m_samples[n - 1]) == value
             && CreatorMotionPose(m_samples[n - 2]) == value;
         // In touch mode a hold never reaches back across the start of the running touch.
-        const bool withinTouch =
-            m_mode != Mode::touch || (m_touchStart && fraction(*m_touchStart) <= m_samples[n - 2].fraction);
-        if (held && withinTouch)
+        const bool withinTouch = held
+            && (m_mode != Mode::touch || (m_touchStart && fraction(*m_touchStart) <= m_samples[n - 2].fraction));
+        if (withinTouch)
             m_samples.last() = sample;
         else
             m_samples.append(sample);

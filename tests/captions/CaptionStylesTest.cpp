@@ -239,9 +239,9 @@ TEST(CaptionStyles, DragPayloads)
         {"", std::nullopt},
     };
     for (const auto& row : table)
-        EXPECT_EQ(fromDrag(QString::fromUtf8(row.text)), row.style) << row.text;
+        EXPECT_EQ(CaptionStyles::fromDrag(QString::fromUtf8(row.text)), row.style) << row.text;
     for (CaptionStyle style : allCases<CaptionStyle>())
-        EXPECT_EQ(fromDrag(dragPayload(style)), style);
+        EXPECT_EQ(CaptionStyles::fromDrag(dragPayload(style)), style);
 }
 
 TEST(CaptionStyles, ProjectStylesPerDestination)

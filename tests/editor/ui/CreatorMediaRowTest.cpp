@@ -72,6 +72,7 @@ TEST_P(CreatorMediaRowTest, ShowsStorageAndTheFilesSizeOrThatItIsMissing)
     if (!missing) {
         QTest::mouseClick(row.revealButton(), Qt::LeftButton);
         EXPECT_EQ(desktop->revealed(), QList<QList<QUrl>>{{QUrl::fromLocalFile(source.path)}});
+        QTest::qWait(20); // lets the reveal's answer arrive before the fake goes
     }
     saveScreen(row);
 }
