@@ -150,6 +150,7 @@ public:
     void setFocused(bool focused);
     // Gives the timeline the keyboard focus, as every paste does.
     void takeFocus();
+    const Pasteboard& pasteboard() const { return m_pasteboard; }
 
     bool gridSettingsVisible = false;
     bool trackSizeVisible = false;
