@@ -3,6 +3,7 @@
 #include "timeline/ClipAttribute.h"
 #include "timeline/ClipAttributeSnapshot.h"
 #include "timeline/EditorTool.h"
+#include "timeline/TimelineCaptionStyleDrop.h"
 #include "timeline/TimelineDragCoordinator.h"
 #include "timeline/VideoTimelineViewLayout.h"
 
@@ -151,6 +152,33 @@ public:
     // Gives the timeline the keyboard focus, as every paste does.
     void takeFocus();
     const Pasteboard& pasteboard() const { return m_pasteboard; }
+
+    // ---- caption-style drop ----
+    // A text dropped on an overlay row: on a title row, the style it names goes to every title of
+    // that lane for the active profile. False, and nothing changes, when the drop is refused.
+    bool dropCaptionStyle(const TimelineOverlayLayout::Row& row, const QStringList& texts);
+    TimelineCaptionStyleDrop captionStyleDrop;
+
+    // ---- lanes ----
+    // A click on a block: selects the item alone, or with Shift toggles it in the selection.
+    void selectItem(const VideoTimelineSelection& item, bool extending);
+    // The playhead goes to the clicked point of a block placed at `range`.
+    void clickTime(const VideoTimelineRange& range, double x);
+    // A click on an empty lane at lanes x: deselects unless Shift is held, then seeks.
+    void backgroundClick(double x, bool shift);
+    // The marquee follows a drag on an empty lane with the Select tool; false with another tool.
+    bool moveMarquee(const QPointF& start, const QPointF& current, bool shift);
+    void endMarquee();
+    // Retimes the item with ripple and selects it.
+    void retimeItem(const VideoTimelineSelection& item, double speed);
+    // The caption toggle of an audio block: none for other items or without onAutoCaption.
+    std::function<void()> captionAction(const VideoTimelineSelection& item);
+    bool overlayHidden(const VideoTimelineSelection& item) const;
+    // The smallest height of a row that still shows all of its levels.
+    double overlayMinimumHeight(const TimelineOverlayLayout::Row& row) const;
+    QSet<VideoTimelineSelection> itemsIntersecting(const QRectF& rect) const;
+    // Timeline regions lie on the pasteboard.
+    bool canPasteRegions() const;
 
     bool gridSettingsVisible = false;
     bool trackSizeVisible = false;

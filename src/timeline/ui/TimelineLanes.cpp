@@ -1,6 +1,7 @@
 #include "timeline/ui/TimelineLanes.h"
 
 #include "timeline/TimelineBeatLines.h"
+#include "timeline/TimelineBlockPlacement.h"
 #include "timeline/TimelinePlayhead.h"
 #include "timeline/TimelineRuler.h"
 #include "timeline/VideoTimelineViewState.h"
@@ -11,8 +12,13 @@
 
 #include "app/ui/AppStyle.h"
 
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,6 +30,8 @@
 namespace {
 
 constexpr double rulerHeight = VideoTimelineViewLayout::rulerHeight;
+// A drag on an empty lane draws the marquee from this distance on.
+constexpr double marqueeDistance = 3;
 
 } // namespace
 
@@ -32,9 +40,12 @@ TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : Q
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
     m_labelFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_labelFont.setPixelSize(int(TimelineRuler::labelPointSize));
     m_playhead = new TimelinePlayheadView(state, this);
+    TimelineClipBlockAccessibleHost::install();
+    connect(&m_states, &TimelineClipBlockStates::changed, this, qOverload<>(&QWidget::update));
 }
 
 void TimelineLanes::sync()
@@ -42,13 +53,14 @@ void TimelineLanes::sync()
     const VideoTimelineViewLayout& layout = m_state.layout();
     setFixedSize(int(std::ceil(layout.lanesWidth)), int(std::ceil(layout.contentHeight)));
     TimelineTrackGrips::place(m_state, this, m_grips, width());
+    TimelineTrackGrips::placeRows(m_state, this, m_rowGrips, width());
     const VideoDesign design = m_state.design();
     m_beatTimes = design.snap.mode == TimelineSnapMode::beat
                       ? TimelineBeatLines::times(design.snap, m_state.pixelsPerSecond(), design.timelineFPS, width())
                       : QList<double>();
+    rebuildBlocks();
     m_playhead->raise();
     updatePlayhead();
-    update();
 }
 
 void TimelineLanes::positionChanged()
@@ -114,7 +126,14 @@ void TimelineLanes::mousePressEvent(QMouseEvent* event)
     } else if (at.y() < rulerHeight) {
         m_gesture = Gesture::ruler;
     } else {
-        QWidget::mousePressEvent(event);
+        const Placed* hit = blockAt(at);
+        if (hit && m_blockGesture.press(hit->block, hit->origin, at, event->modifiers())) {
+            m_gesture = Gesture::block;
+        } else {
+            m_gesture = Gesture::background;
+            m_pressAt = at;
+            m_backgroundDragged = false;
+        }
         return;
     }
     m_state.scrubPlayhead(at.x(), false);
@@ -124,9 +143,21 @@ void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
     switch (m_gesture) {
-    case Gesture::none:
-        setHovered(playheadTakesPointer() && playheadColumn().contains(at), at.y());
+    case Gesture::none: {
+        const bool overPlayhead = playheadTakesPointer() && playheadColumn().contains(at);
+        setHovered(overPlayhead, at.y());
+        const Placed* hit = overPlayhead ? nullptr : blockAt(at);
+        setHoveredBlock(hit ? std::optional(hit->block.item) : std::nullopt);
         QWidget::mouseMoveEvent(event);
+        return;
+    }
+    case Gesture::block: m_blockGesture.move(at); return;
+    case Gesture::background:
+        if (!m_backgroundDragged && QLineF(m_pressAt, at).length() < marqueeDistance)
+            return;
+        m_backgroundDragged = true;
+        if (m_state.moveMarquee(m_pressAt, at, event->modifiers().testFlag(Qt::ShiftModifier)))
+            update();
         return;
     case Gesture::playhead:
         m_state.playheadGripY = at.y();
@@ -146,6 +177,19 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
     const QPointF at = event->position();
     const Gesture ended = m_gesture;
     m_gesture = Gesture::none;
+    if (ended == Gesture::block) {
+        m_blockGesture.release(at);
+        rebuildBlocks();
+        return;
+    }
+    if (ended == Gesture::background) {
+        if (m_state.marquee())
+            m_state.endMarquee();
+        else if (!m_backgroundDragged)
+            m_state.backgroundClick(at.x(), event->modifiers().testFlag(Qt::ShiftModifier));
+        rebuildBlocks();
+        return;
+    }
     if (ended == Gesture::playhead) {
         m_state.playheadDragging = false;
         updatePlayhead();
@@ -157,9 +201,70 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
 
 void TimelineLanes::leaveEvent(QEvent* event)
 {
-    if (m_gesture == Gesture::none)
+    if (m_gesture == Gesture::none) {
         setHovered(false, m_state.playheadGripY);
+        setHoveredBlock(std::nullopt);
+    }
     QWidget::leaveEvent(event);
+}
+
+void TimelineLanes::setHoveredBlock(const std::optional<VideoTimelineSelection>& item)
+{
+    if (item == m_hovered)
+        return;
+    if (m_hovered)
+        m_states.setHovering(*m_hovered, false);
+    m_hovered = item;
+    if (m_hovered)
+        m_states.setHovering(*m_hovered, true);
+}
+
+void TimelineLanes::hideEvent(QHideEvent* event)
+{
+    m_blockGesture.cancel();
+    forgetBlocks({});
+    QWidget::hideEvent(event);
+}
+
+void TimelineLanes::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->pos().y() < rulerHeight)
+        return;
+    const Placed* hit = blockAt(event->pos());
+    QMenu* menu = hit ? blockMenu(hit->block.item) : backgroundMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// Plain text may be dropped on a title row; hovering shows nothing.
+void TimelineLanes::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TimelineLanes::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TimelineLanes::dropEvent(QDropEvent* event)
+{
+    const double y = event->position().y();
+    for (const TimelineOverlayLayout::Row& row : m_state.layout().overlayLayout.rows) {
+        if (y < row.y || y >= row.y + row.height)
+            continue;
+        const QString text = event->mimeData()->text();
+        if (m_state.dropCaptionStyle(row, text.isEmpty() ? QStringList() : QStringList{text})) {
+            event->acceptProposedAction();
+            rebuildBlocks();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    event->ignore();
 }
 
 void TimelineLanes::paintEvent(QPaintEvent* event)
@@ -178,8 +283,41 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
         for (const VideoTimelineTrack& track : *tracks)
             painter.fillRect(QRectF(0, layout.mediaY(track.id), width(), layout.mediaHeight(track.id)),
                              colors.controlBackground);
+    paintLaneTints(painter, exposed);
     paintBeatLines(painter, exposed);
     paintRuler(painter, exposed);
+    paintBlocks(painter, exposed);
+    if (const std::optional<QRectF>& marquee = m_state.marquee()) {
+        QColor fill = colors.accent;
+        fill.setAlphaF(0.12f);
+        painter.fillRect(*marquee, fill);
+        painter.setPen(QPen(colors.accent, 1));
+        painter.drawRect(*marquee);
+    }
+}
+
+// Each row and lane tinted in its colour, with a faint line along its lower edge.
+void TimelineLanes::paintLaneTints(QPainter& painter, const QRect& exposed) const
+{
+    using TimelineBlockPlacement::Tint;
+    const VideoTimelineViewLayout& layout = m_state.layout();
+    QColor line = AppStyle::colors().text;
+    line.setAlphaF(0.08f);
+    const auto tint = [&](double y, double height, Tint colour) {
+        const QRectF lane(0, y, width(), height);
+        if (!lane.intersects(exposed))
+            return;
+        QColor fill = TimelineBlockPlacement::color(colour);
+        fill.setAlphaF(0.035f);
+        painter.fillRect(lane, fill);
+        painter.fillRect(QRectF(0, lane.bottom() - 1, width(), 1), line);
+    };
+    for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows)
+        tint(row.y, row.height, row.kind == TimelineOverlayLayout::Kind::graphic(0) ? Tint::orange : Tint::pink);
+    for (const VideoTimelineTrack& track : layout.videoTracks)
+        tint(layout.mediaY(track.id), layout.mediaHeight(track.id), Tint::purple);
+    for (const VideoTimelineTrack& track : layout.audioTracks)
+        tint(layout.mediaY(track.id), layout.mediaHeight(track.id), Tint::green);
 }
 
 void TimelineLanes::paintRuler(QPainter& painter, const QRect& exposed) const

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "timeline/ui/TimelineClipBlock.h"
+#include "timeline/ui/TimelineClipBlockAccessible.h"
+#include "timeline/ui/TimelineClipBlockGesture.h"
+#include "timeline/ui/TimelineClipBlockStates.h"
+
 #include <QCursor>
 #include <QFont>
 #include <QHash>
@@ -7,15 +12,18 @@
 #include <QRectF>
 #include <QWidget>
 
+class QMenu;
 class TimelinePlayheadView;
 class TimelineResizeGrip;
 class VideoTimelineViewState;
 
 // The lanes column: one custom-painted widget holding the ruler strip, the overlay rows and the
 // media lanes, in its own coordinates ("editorTimeline": x = seconds × pixelsPerSecond), with the
-// beat grid in the lane backgrounds and the playhead view above its other children. Pressing or
-// dragging on the ruler strip or the playhead column scrubs. Each media lane carries a resize grip along its lower edge.
-class TimelineLanes final : public QWidget {
+// beat grid in the lane backgrounds, one clip block per item and the playhead view above its other
+// children. Pressing or dragging on the ruler strip or the playhead column scrubs; a press on a
+// block goes to the block; a click on an empty lane deselects and seeks, a drag there draws the
+// marquee. Each row and media lane carries a resize grip along its lower edge.
+class TimelineLanes final : public QWidget, public TimelineClipBlockElements {
     Q_OBJECT
 public:
     explicit TimelineLanes(VideoTimelineViewState& state, QWidget* parent = nullptr);
@@ -28,6 +36,25 @@ public:
     // The playhead column in lanes coordinates, and the view painting it.
     QRectF playheadColumn() const;
     TimelinePlayheadView* playhead() const { return m_playhead; }
+    TimelineResizeGrip* rowGrip(const QString& rowID) const { return m_rowGrips.value(rowID); }
+
+    // One drawn block and the lanes point of its committed start, with its stacking order.
+    struct Placed {
+        TimelineClipBlock block;
+        QPointF origin;
+        int laneOrder = 0;
+        int order = 1;
+    };
+    // Builds the blocks again from the project, the selection and the tool.
+    void rebuildBlocks();
+    // The blocks back to front.
+    const QList<Placed>& blocks() const { return m_blocks; }
+    const Placed* blockAt(const QPointF& point) const;
+    QList<Element> accessibleBlocks() const override;
+
+    // The menus, owned by the caller.
+    QMenu* backgroundMenu();
+    QMenu* blockMenu(const VideoTimelineSelection& item);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,12 +62,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class Gesture { none, ruler, playhead };
+    enum class Gesture { none, ruler, playhead, block, background };
 
     void paintRuler(QPainter& painter, const QRect& exposed) const;
     void paintBeatLines(QPainter& painter, const QRect& exposed) const;
+    void paintLaneTints(QPainter& painter, const QRect& exposed) const;
+    void paintBlocks(QPainter& painter, const QRect& exposed) const;
+    void setHoveredBlock(const std::optional<VideoTimelineSelection>& item);
+    void forgetBlocks(const QSet<VideoTimelineSelection>& keep);
     bool playheadTakesPointer() const;
     void setHovered(bool hovered, double y);
     void showPlayheadCursor();
@@ -48,6 +84,13 @@ private:
 
     VideoTimelineViewState& m_state;
     QHash<QString, TimelineResizeGrip*> m_grips;
+    QHash<QString, TimelineResizeGrip*> m_rowGrips;
+    TimelineClipBlockStates m_states;
+    TimelineClipBlockGesture m_blockGesture{m_states};
+    QList<Placed> m_blocks;
+    std::optional<VideoTimelineSelection> m_hovered;
+    QPointF m_pressAt;
+    bool m_backgroundDragged = false;
     TimelinePlayheadView* m_playhead = nullptr;
     QList<double> m_beatTimes; // drawn beat-grid times, empty unless the grid shows
     QFont m_labelFont;

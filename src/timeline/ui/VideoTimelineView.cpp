@@ -134,13 +134,14 @@ void VideoTimelineView::setSelectedTrackKeys(const QSet<QString>& keys)
 void VideoTimelineView::selectionChanged()
 {
     m_state->selectionChanged();
-    m_lanes->update();
+    m_lanes->rebuildBlocks();
     m_toolbarRow->sync();
 }
 
 void VideoTimelineView::syncToolbar()
 {
     m_toolbarRow->sync();
+    m_lanes->rebuildBlocks();
 }
 
 bool VideoTimelineView::eventFilter(QObject* watched, QEvent* event)

@@ -1,0 +1,268 @@
+#include "timeline/TimelineBlockPlacement.h"
+
+#include "timeline/TimelineTrackSizing.h"
+#include "timeline/VideoTimelineEditing.h"
+#include "timeline/VideoTimelineLookup.h"
+
+#include "model/ClipTiming.h"
+
+#include "base/EnumRaw.h"
+
+#include <algorithm>
+
+namespace TimelineBlockPlacement {
+
+namespace {
+
+constexpr double mediaInset = 5;
+constexpr double mediaShrink = 10;
+constexpr double unheldItemHeight = 28;
+
+std::optional<VideoTimelineTrack> findTrack(const QList<VideoTimelineTrack>& tracks, const QUuid& id)
+{
+    const qsizetype index = VideoTimelineLookup::indexOf(tracks, id);
+    return index < 0 ? std::nullopt : std::optional(tracks.at(index));
+}
+
+// The lane track of a clip or audio clip among the shown tracks.
+std::optional<VideoTimelineTrack> laneTrack(const VideoTimelineSelection& item, const VideoDesign& design,
+                                            const VideoTimelineViewLayout& layout)
+{
+    if (item.kind == VideoTimelineSelection::Kind::video) {
+        const qsizetype index = VideoTimelineLookup::clipIndex(design, item.id);
+        return index < 0 ? std::nullopt : findTrack(layout.videoTracks, design.clips.at(index).trackID);
+    }
+    if (item.kind == VideoTimelineSelection::Kind::audio) {
+        const qsizetype index = VideoTimelineLookup::audioIndex(design, item.id);
+        return index < 0 ? std::nullopt : findTrack(layout.audioTracks, design.audio.at(index).trackID);
+    }
+    return std::nullopt;
+}
+
+double blockWidth(const VideoTimelineSelection& item, const VideoTimelineRange& range, double pixelsPerSecond)
+{
+    return std::max(range.duration() * pixelsPerSecond, item.isOverlay() ? 1.0 : 15.0);
+}
+
+// The rectangle of an item with a known range, track or row.
+std::optional<QRectF> placed(const VideoTimelineSelection& item, const VideoTimelineRange& range,
+                             const std::optional<VideoTimelineTrack>& track, const VideoTimelineViewLayout& layout,
+                             double pixelsPerSecond)
+{
+    const double x = range.position * pixelsPerSecond;
+    const double width = blockWidth(item, range, pixelsPerSecond);
+    if (!item.isOverlay()) {
+        if (!track)
+            return std::nullopt;
+        return QRectF(x, layout.mediaY(track->id) + mediaInset, width,
+                      blockHeight(item, track, false, layout));
+    }
+    const std::optional<double> y = layout.overlayLayout.itemY(item);
+    if (!y)
+        return std::nullopt;
+    return QRectF(x, *y, width, blockHeight(item, std::nullopt, true, layout));
+}
+
+} // namespace
+
+QColor color(Tint tint)
+{
+    switch (tint) {
+    case Tint::purple: return QColor(0xAF, 0x52, 0xDE);
+    case Tint::green: return QColor(0x34, 0xC7, 0x59);
+    case Tint::teal: return QColor(0x30, 0xB0, 0xC7);
+    case Tint::pink: return QColor(0xFF, 0x2D, 0x55);
+    case Tint::orange: return QColor(0xFF, 0x95, 0x00);
+    }
+    return {};
+}
+
+std::optional<QRectF> rect(const VideoTimelineSelection& item, const VideoDesign& design,
+                           const VideoTimelineViewLayout& layout, double pixelsPerSecond)
+{
+    const std::optional<VideoTimelineRange> range = VideoTimelineEditing::range(item, design);
+    if (!range)
+        return std::nullopt;
+    return placed(item, *range, laneTrack(item, design, layout), layout, pixelsPerSecond);
+}
+
+double blockHeight(const VideoTimelineSelection& item, const std::optional<VideoTimelineTrack>& track, bool compact,
+                   const VideoTimelineViewLayout& layout)
+{
+    if (compact) {
+        const std::optional<TimelineOverlayLayout::Row> row = layout.overlayLayout.row(item);
+        return row ? row->itemHeight : unheldItemHeight;
+    }
+    if (!track)
+        return layout.baseHeight - mediaShrink;
+    return layout.mediaHeight(track->id) - mediaShrink;
+}
+
+Reach reach(const VideoTimelineSelection& item, const std::optional<VideoTimelineTrack>& track,
+            const VideoTimelineViewLayout& layout)
+{
+    Reach result;
+    const bool video = track && track->kind == VideoTrackKind::video;
+    result.group = video ? layout.videoTracks : layout.audioTracks;
+    if (track)
+        result.trackIndex = int(std::max<qsizetype>(VideoTimelineLookup::indexOf(result.group, track->id), 0));
+    for (const VideoTimelineTrack& each : result.group)
+        result.heights.append(layout.mediaHeight(each.id));
+    if (const auto bounds = layout.overlayLayout.titleDragBounds(item)) {
+        result.minY = bounds->lower;
+        result.maxY = bounds->upper;
+        return result;
+    }
+    if (!track)
+        return result;
+    const QList<double> offsets = TimelineTrackSizing::offsets(result.heights);
+    const double own = result.trackIndex < offsets.size() ? offsets.at(result.trackIndex) : 0;
+    const double last = offsets.isEmpty() ? 0 : offsets.last();
+    result.minY = -own;
+    result.maxY = std::max(last - own, 0.0);
+    return result;
+}
+
+bool frameHold(const VideoTimelineSelection& item, const VideoDesign& design)
+{
+    if (item.kind != VideoTimelineSelection::Kind::video)
+        return false;
+    const qsizetype index = VideoTimelineLookup::clipIndex(design, item.id);
+    if (index < 0)
+        return false;
+    const VideoClip& clip = design.clips.at(index);
+    return clip.freezeDuration.has_value()
+           || clip.outPoint - clip.inPoint <= 1.0 / double(design.timelineFPS) + 0.000001;
+}
+
+QString label(const QString& title, const VideoTimelineSelection& item, const VideoTimelineRange& range,
+              const VideoDesign& design)
+{
+    if (item.kind == VideoTimelineSelection::Kind::video) {
+        const qsizetype index = VideoTimelineLookup::clipIndex(design, item.id);
+        if (index >= 0 && design.clips.at(index).freezeDuration)
+            return title + QStringLiteral(" · Freeze");
+    }
+    if (range.speed != 1)
+        return title + QStringLiteral(" · ") + ClipTiming::label(range.speed);
+    return title;
+}
+
+QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
+                     const std::optional<QString>& profileID)
+{
+    QString text;
+    if (item.kind == VideoTimelineSelection::Kind::title) {
+        const QList<VideoTitle> titles = design.timelineTitles(profileID);
+        if (const qsizetype index = VideoTimelineLookup::indexOf(titles, item.id); index >= 0)
+            text = titles.at(index).text;
+    } else {
+        const QList<VideoGraphic> graphics = design.timelineGraphics(profileID);
+        if (const qsizetype index = VideoTimelineLookup::indexOf(graphics, item.id); index >= 0) {
+            const VideoGraphic& graphic = graphics.at(index);
+            if (graphic.source) {
+                text = graphic.source->name();
+            } else {
+                text = rawValue(graphic.kind);
+                if (!text.isEmpty())
+                    text[0] = text[0].toUpper();
+            }
+        }
+    }
+    const QString scope = design.overlayScopeLabel(item);
+    return scope.isEmpty() ? text : text + QStringLiteral(" · ") + scope;
+}
+
+std::optional<QUuid> selectionTrackID(const std::optional<VideoTimelineSelection>& selection,
+                                      const VideoDesign& design)
+{
+    if (!selection)
+        return std::nullopt;
+    if (selection->kind == VideoTimelineSelection::Kind::video) {
+        const qsizetype index = VideoTimelineLookup::clipIndex(design, selection->id);
+        return index < 0 ? std::nullopt : std::optional(design.clips.at(index).trackID);
+    }
+    if (selection->kind == VideoTimelineSelection::Kind::audio) {
+        const qsizetype index = VideoTimelineLookup::audioIndex(design, selection->id);
+        return index < 0 ? std::nullopt : std::optional(design.audio.at(index).trackID);
+    }
+    return std::nullopt;
+}
+
+QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& layout, double pixelsPerSecond,
+                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection)
+{
+    QList<Block> result;
+    const std::optional<QUuid> selectedTrack = selectionTrackID(selection, design);
+    const auto add = [&](Block block) {
+        const std::optional<VideoTimelineRange> range = VideoTimelineEditing::range(block.item, design);
+        if (!range)
+            return;
+        const std::optional<QRectF> area = placed(block.item, *range, block.track, layout, pixelsPerSecond);
+        if (!area)
+            return;
+        block.range = *range;
+        block.rect = *area;
+        block.order = selection == block.item ? 2 : 1;
+        block.laneOrder = block.track && selectedTrack == block.track->id ? 3 : 0;
+        result.append(std::move(block));
+    };
+
+    for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows) {
+        for (const VideoTimelineSelection& item : row.items) {
+            Block block;
+            block.item = item;
+            block.compact = true;
+            block.title = overlayLabel(item, design, profileID);
+            const bool title = item.kind == VideoTimelineSelection::Kind::title;
+            block.tint = title ? Tint::pink : Tint::orange;
+            block.symbol = title ? QStringLiteral("textformat") : QStringLiteral("square.on.circle");
+            add(std::move(block));
+        }
+    }
+    for (const VideoTimelineTrack& track : layout.videoTracks) {
+        for (const VideoClip& clip : design.clips) {
+            if (clip.trackID != track.id)
+                continue;
+            Block block;
+            block.item = VideoTimelineSelection::video(clip.id);
+            block.title = clip.source.name();
+            block.tint = Tint::purple;
+            block.symbol = clip.source.isRED() ? QStringLiteral("camera.aperture") : QStringLiteral("film");
+            block.source = clip.source;
+            block.track = track;
+            add(std::move(block));
+        }
+    }
+    for (const VideoTimelineTrack& track : layout.audioTracks) {
+        for (const VideoAudioClip& clip : design.audio) {
+            if (clip.trackID != track.id)
+                continue;
+            Block block;
+            block.item = VideoTimelineSelection::audio(clip.id);
+            block.title = clip.source.name();
+            const bool voiceover = clip.role == VideoAudioRole::voiceover;
+            block.tint = voiceover ? Tint::teal : Tint::green;
+            block.symbol = voiceover ? QStringLiteral("mic.fill") : QStringLiteral("waveform");
+            block.track = track;
+            add(std::move(block));
+        }
+    }
+    return result;
+}
+
+QSet<VideoTimelineSelection> itemsIntersecting(const QRectF& area, const VideoDesign& design,
+                                               const VideoTimelineViewLayout& layout, double pixelsPerSecond)
+{
+    QSet<VideoTimelineSelection> hit;
+    for (const VideoTimelineSelection& item : VideoTimelineViewLayout::orderedItems(design)) {
+        const std::optional<QRectF> block = rect(item, design, layout, pixelsPerSecond);
+        // Closed edges, so a marquee no wider or taller than a line still meets the blocks it crosses.
+        if (block && block->left() <= area.right() && area.left() <= block->right() && block->top() <= area.bottom()
+            && area.top() <= block->bottom())
+            hit.insert(item);
+    }
+    return hit;
+}
+
+} // namespace TimelineBlockPlacement
