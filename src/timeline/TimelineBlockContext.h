@@ -24,5 +24,5 @@ struct TimelineBlockContext {
     std::optional<VideoTimelineTrack> track;
     QList<double> heights;
     int trackIndex = 0;
-    QList<VideoTimelineTrack> tracks;
+    QList<VideoTimelineTrack> trackGroup;
 };

@@ -1,8 +1,7 @@
 #include "timeline/TimelineBlockMenu.h"
 
 #include "timeline/ClipAttributeLinks.h"
-#include "timeline/TimelineBlockHandlers.h"
-#include "timeline/TimelineClipboard.h"
+#include "timeline/TimelineBlockActions.h"
 #include "timeline/TitlePieceLinks.h"
 #include "timeline/VideoTimelineDelete.h"
 #include "timeline/VideoTimelineEditing.h"
@@ -33,10 +32,7 @@ const VideoTitle* findTitle(const VideoDesign& design, const QUuid& id)
 
 } // namespace
 
-TimelineBlockMenu::TimelineBlockMenu(VideoTimelineViewState& view, TimelineBlockHandlers& handlers)
-    : m_view(view), m_handlers(handlers)
-{
-}
+TimelineBlockMenu::TimelineBlockMenu(VideoTimelineViewState& view) : m_view(view) {}
 
 QSet<VideoTimelineSelection> TimelineBlockMenu::targets(const VideoTimelineSelection& item) const
 {
@@ -65,12 +61,11 @@ QList<TimelineMenuEntry> TimelineBlockMenu::laneEntries(const VideoTimelineSelec
 {
     QList<Entry> lanes;
     VideoTimelineViewState* view = &m_view;
-    TimelineBlockHandlers* handlers = &m_handlers;
     for (const TitleTimelineLane& lane : m_view.layout().overlayLayout.titleLanes) {
         const QString laneID = lane.id;
-        lanes.append(Entry::button(lane.label, [view, handlers, item, laneID, copy] {
+        lanes.append(Entry::button(lane.label, [view, item, laneID, copy] {
             QSet<VideoTimelineSelection> moved;
-            handlers->edit([&](VideoDesign& design) {
+            TimelineBlockActions(*view).edit([&](VideoDesign& design) {
                 moved = design.transferTitlePieces(item, laneID, copy, view->inputs().activeProfileID);
             });
             if (copy) {
@@ -78,7 +73,7 @@ QList<TimelineMenuEntry> TimelineBlockMenu::laneEntries(const VideoTimelineSelec
                 const QList<VideoTimelineSelection> ordered = VideoTimelineViewLayout::orderedItems(view->design());
                 const auto first = std::find_if(ordered.cbegin(), ordered.cend(),
                                                 [&](const VideoTimelineSelection& each) { return moved.contains(each); });
-                handlers->select(first == ordered.cend() ? std::nullopt : std::optional(*first));
+                TimelineBlockActions(*view).select(first == ordered.cend() ? std::nullopt : std::optional(*first));
             }
             view->inputs().selectedTitleTrackID.set(laneID);
         }));
@@ -86,46 +81,45 @@ QList<TimelineMenuEntry> TimelineBlockMenu::laneEntries(const VideoTimelineSelec
     return lanes;
 }
 
-QList<TimelineMenuEntry> TimelineBlockMenu::titleEntries(const TimelineBlockContext& block, const VideoDesign& design) const
+QList<TimelineMenuEntry> TimelineBlockMenu::titleEntries(const VideoTimelineSelection& item, const VideoDesign& design) const
 {
     QList<Entry> entries;
-    const VideoTimelineSelection item = block.item;
+    const bool pieceGroup = TitlePieceLinks::members(item, design).size() > 1;
     const std::optional<QString> profileID = m_view.inputs().activeProfileID;
-    TimelineBlockHandlers* handlers = &m_handlers;
     VideoTimelineViewState* view = &m_view;
     const VideoTitle* title = findTitle(design, item.id);
     if (title && title->isCaption.value_or(false)) {
         QList<Entry> styles;
         for (const auto& style : EnumTable<CaptionStyle>::entries)
-            styles.append(Entry::button(QString::fromUtf8(style.raw), [handlers, item, profileID, value = style.value] {
-                handlers->edit([&](VideoDesign& next) {
+            styles.append(Entry::button(QString::fromUtf8(style.raw), [view, item, profileID, value = style.value] {
+                TimelineBlockActions(*view).edit([&](VideoDesign& next) {
                     next.setTitle(item.id, &VideoTitle::captionStyle, std::optional(value), profileID);
                 });
             }));
         entries.append(Entry::submenu(QStringLiteral("Animation · this caption"), styles));
     }
     if (design.projectStyle(profileID))
-        entries.append(Entry::button(QStringLiteral("Follow project style"), [handlers, item, profileID] {
-            handlers->edit([&](VideoDesign& next) {
+        entries.append(Entry::button(QStringLiteral("Follow project style"), [view, item, profileID] {
+            TimelineBlockActions(*view).edit([&](VideoDesign& next) {
                 next.setTitle(item.id, &VideoTitle::followsProjectStyle, std::optional(true), profileID);
             });
         }));
-    if (block.pieceGroup) {
-        entries.append(Entry::button(QStringLiteral("Unlink title pieces"), [handlers, view, item] {
-            handlers->edit([&](VideoDesign& next) { TitlePieceLinks::unlink(item, next); });
+    if (pieceGroup) {
+        entries.append(Entry::button(QStringLiteral("Unlink title pieces"), [view, item] {
+            TimelineBlockActions(*view).edit([&](VideoDesign& next) { TitlePieceLinks::unlink(item, next); });
             view->inputs().selectedItems.set({item});
         }));
     } else {
         const QSet<VideoTimelineSelection> acting = actingSet(item);
         entries.append(Entry::button(
             QStringLiteral("Link selected title pieces"),
-            [handlers, acting] { handlers->edit([&](VideoDesign& next) { TitlePieceLinks::link(acting, next); }); },
+            [view, acting] { TimelineBlockActions(*view).edit([&](VideoDesign& next) { TitlePieceLinks::link(acting, next); }); },
             TitlePieceLinks::canLink(acting, design)));
     }
-    entries.append(Entry::submenu(block.pieceGroup ? QStringLiteral("Move linked titles to track")
+    entries.append(Entry::submenu(pieceGroup ? QStringLiteral("Move linked titles to track")
                                                    : QStringLiteral("Move title to track"),
                                   laneEntries(item, false)));
-    entries.append(Entry::submenu(block.pieceGroup ? QStringLiteral("Copy linked titles to track")
+    entries.append(Entry::submenu(pieceGroup ? QStringLiteral("Copy linked titles to track")
                                                    : QStringLiteral("Copy title to track"),
                                   laneEntries(item, true)));
     return entries;
@@ -135,43 +129,40 @@ QList<TimelineMenuEntry> TimelineBlockMenu::attributeMenu(const VideoTimelineSel
                                                           const QSet<VideoTimelineSelection>& targets) const
 {
     VideoTimelineViewState* view = &m_view;
-    TimelineBlockHandlers* handlers = &m_handlers;
     const bool linked = ClipAttributeLinks::linked(item, m_view.design());
     return {
         Entry::button(QStringLiteral("Copy Attributes"), [view, item] { view->copyAttributes(item); }),
         Entry::button(QStringLiteral("Paste Attributes… · Ctrl+Shift+V"), [view, targets] { view->showPaste(targets); },
                       m_view.copiedAttributes().has_value()),
         Entry::button(linked ? QStringLiteral("Unlink clip settings") : QStringLiteral("Link settings to clips from this source"),
-                      [handlers, item, linked] {
-                          handlers->edit([&](VideoDesign& next) { ClipAttributeLinks::setLinked(!linked, item, next); });
+                      [view, item, linked] {
+                          TimelineBlockActions(*view).edit([&](VideoDesign& next) { ClipAttributeLinks::setLinked(!linked, item, next); });
                       }),
     };
 }
 
-QList<TimelineMenuEntry> TimelineBlockMenu::entries(const TimelineBlockContext& block,
+QList<TimelineMenuEntry> TimelineBlockMenu::entries(const VideoTimelineSelection& item, const VideoTimelineRange& range,
                                                     const QList<TimelineMenuEntry>& speed) const
 {
     const VideoDesign design = m_view.design();
-    const VideoTimelineSelection item = block.item;
     const QSet<VideoTimelineSelection> targetSet = targets(item);
     const std::optional<QString> profileID = m_view.inputs().activeProfileID;
     const bool clip = !item.isOverlay();
     VideoTimelineViewState* view = &m_view;
-    TimelineBlockHandlers* handlers = &m_handlers;
     const auto& inputs = m_view.inputs();
 
     QList<Entry> entries{
-        Entry::button(QStringLiteral("Select"), [handlers, view, item] {
-            handlers->select(item);
+        Entry::button(QStringLiteral("Select"), [view, item] {
+            TimelineBlockActions(*view).select(item);
             view->takeFocus();
         }),
         Entry::button(QStringLiteral("Copy · Ctrl+C"), [view, targetSet] { view->copyRegions(targetSet); }),
         Entry::button(QStringLiteral("Paste at playhead · Ctrl+V"), [view] { view->pasteAtPlayhead(); },
-                      TimelineClipboard::read(m_view.pasteboard()).has_value()),
+                      m_view.canPasteRegions()),
         Entry::button(QStringLiteral("Duplicate · Ctrl+D"), [view, targetSet] { view->duplicateRegions(targetSet); }),
     };
     if (item.kind == Kind::title)
-        entries += titleEntries(block, design);
+        entries += titleEntries(item, design);
     entries.append(Entry::divider());
 
     if (clip && inputs.onAutoCaption)
@@ -181,8 +172,8 @@ QList<TimelineMenuEntry> TimelineBlockMenu::entries(const TimelineBlockContext& 
     if (!design.sourceCaptionIDs(item, profileID).isEmpty())
         entries.append(Entry::button(design.sourceCaptionsVisible(item, profileID) ? QStringLiteral("Hide this clip's captions")
                                                                                    : QStringLiteral("Show this clip's captions"),
-                                     [handlers, item, profileID] {
-                                         handlers->edit([&](VideoDesign& next) { next.toggleSourceCaptions(item, profileID); });
+                                     [view, item, profileID] {
+                                         TimelineBlockActions(*view).edit([&](VideoDesign& next) { next.toggleSourceCaptions(item, profileID); });
                                      }));
     if (item.kind == Kind::video && inputs.onHook) {
         QList<Entry> hooks;
@@ -197,40 +188,40 @@ QList<TimelineMenuEntry> TimelineBlockMenu::entries(const TimelineBlockContext& 
         entries += attributeMenu(item, targetSet);
     }
 
-    const double start = block.range.position;
+    const double start = range.position;
     entries.append(Entry::button(QStringLiteral("Move playhead to start"), [view, start] {
         if (view->inputs().onSeek)
             view->inputs().onSeek(start);
     }));
     entries.append(Entry::button(
         QStringLiteral("Heal cut"),
-        [view, handlers, item] {
+        [view, item] {
             if (const auto healed = VideoTimelineEditing::healed(item, view->design())) {
                 view->writeDesign(healed->first);
-                handlers->select(healed->second);
+                TimelineBlockActions(*view).select(healed->second);
             }
         },
         VideoTimelineEditing::healed(item, design).has_value()));
     entries.append(Entry::button(
         QStringLiteral("Split at playhead"),
-        [view, handlers, item] {
+        [view, item] {
             std::optional<VideoTimelineSelection> piece;
-            handlers->edit([&](VideoDesign& next) { piece = VideoTimelineEditing::split(item, view->inputs().position, next); });
+            TimelineBlockActions(*view).edit([&](VideoDesign& next) { piece = VideoTimelineEditing::split(item, view->inputs().position, next); });
             if (piece)
-                handlers->select(piece);
+                TimelineBlockActions(*view).select(piece);
         },
         canSplitAt(item, inputs.position, design)));
     if (VideoTimelineEditing::companion(item, design)) {
         const bool linked = VideoTimelineEditing::isLinked(item, design);
         entries.append(Entry::button(linked ? QStringLiteral("Unlink audio and video") : QStringLiteral("Relink audio and video"),
-                                     [handlers, item, linked] { handlers->setAVLinked(item, !linked); }));
+                                     [view, item, linked] { TimelineBlockActions(*view).setAVLinked(item, !linked); }));
     }
     entries.append(Entry::divider());
 
-    Entry remove = Entry::button(QStringLiteral("Delete from timeline"), [view, handlers, acting = actingSet(item), profileID] {
-        handlers->edit([&](VideoDesign& next) { VideoTimelineEditing::deleteSelection(acting, profileID, next); });
+    Entry remove = Entry::button(QStringLiteral("Delete from timeline"), [view, acting = actingSet(item), profileID] {
+        TimelineBlockActions(*view).edit([&](VideoDesign& next) { VideoTimelineEditing::deleteSelection(acting, profileID, next); });
         view->inputs().selectedItems.set({});
-        handlers->select(std::nullopt);
+        TimelineBlockActions(*view).select(std::nullopt);
     });
     remove.destructive = true;
     entries.append(remove);

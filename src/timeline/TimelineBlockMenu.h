@@ -1,7 +1,7 @@
 #pragma once
 
-#include "timeline/TimelineBlockContext.h"
 #include "timeline/TimelineMenuEntry.h"
+#include "timeline/VideoTimelineRange.h"
 
 #include "model/VideoTimelineSelection.h"
 
@@ -9,17 +9,18 @@
 #include <QSet>
 
 struct VideoDesign;
-class TimelineBlockHandlers;
 class VideoTimelineViewState;
 
 // The context menu of a clip block, read from the project and the panel at the moment it opens.
-// Actions write through the block's handlers and the panel's commands.
+// Actions write through the block's actions and the panel's commands.
 class TimelineBlockMenu {
 public:
-    TimelineBlockMenu(VideoTimelineViewState& view, TimelineBlockHandlers& handlers);
+    explicit TimelineBlockMenu(VideoTimelineViewState& view);
 
-    // Top to bottom; `speed` is the speed submenu's content, shown for clips and audio clips.
-    QList<TimelineMenuEntry> entries(const TimelineBlockContext& block, const QList<TimelineMenuEntry>& speed) const;
+    // Top to bottom, for the item drawn at `range`; `speed` is the speed submenu's content, shown
+    // for clips and audio clips.
+    QList<TimelineMenuEntry> entries(const VideoTimelineSelection& item, const VideoTimelineRange& range,
+                                     const QList<TimelineMenuEntry>& speed) const;
     // "Copy Attributes", "Paste Attributes…" onto the targets, and the clip-settings link.
     QList<TimelineMenuEntry> attributeMenu(const VideoTimelineSelection& item,
                                            const QSet<VideoTimelineSelection>& targets) const;
@@ -32,9 +33,8 @@ public:
     static bool canSplitAt(const VideoTimelineSelection& item, double position, const VideoDesign& design);
 
 private:
-    QList<TimelineMenuEntry> titleEntries(const TimelineBlockContext& block, const VideoDesign& design) const;
+    QList<TimelineMenuEntry> titleEntries(const VideoTimelineSelection& item, const VideoDesign& design) const;
     QList<TimelineMenuEntry> laneEntries(const VideoTimelineSelection& item, bool copy) const;
 
     VideoTimelineViewState& m_view;
-    TimelineBlockHandlers& m_handlers;
 };

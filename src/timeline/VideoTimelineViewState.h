@@ -151,7 +151,6 @@ public:
     void setFocused(bool focused);
     // Gives the timeline the keyboard focus, as every paste does.
     void takeFocus();
-    const Pasteboard& pasteboard() const { return m_pasteboard; }
 
     // ---- caption-style drop ----
     // A text dropped on an overlay row: on a title row, the style it names goes to every title of
@@ -185,6 +184,10 @@ public:
     QSet<VideoTimelineSelection> marqueeBase;
     bool groupMoving = false;
     bool duplicatingDrag = false;
+    // The block whose drag reported that editing began; none between drags.
+    std::optional<VideoTimelineSelection> editingDrag;
+    // Alt is held on the pointer event being handled.
+    bool optionHeld = false;
     std::optional<QString> draggingTrackID;
     double draggingTrackY = 0;
     std::optional<QString> trackDropID;

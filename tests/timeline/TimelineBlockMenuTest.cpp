@@ -1,7 +1,6 @@
 #include "TimelineTestProject.h"
-#include "TimelineViewFixture.h"
+#include "TimelineViewHarness.h"
 
-#include "timeline/TimelineBlockHandlers.h"
 #include "timeline/TimelineBlockMenu.h"
 #include "timeline/TimelineClipboard.h"
 #include "timeline/TitlePieceLinks.h"
@@ -72,23 +71,20 @@ const Entry& find(const QList<Entry>& entries, const QString& label)
     return *it;
 }
 
-class TimelineBlockMenuTest : public TimelineViewFixture {
+class TimelineBlockMenuTest : public TimelineViewHarness {
 protected:
+    TimelineBlockMenuTest() { autoCaption = hookAction = true; }
+
     TimelineBlockMenu& begin(VideoDesign initial = project(), double position = 0)
     {
         make(std::move(initial), position);
-        handlers = std::make_unique<TimelineBlockHandlers>(*state);
-        menu = std::make_unique<TimelineBlockMenu>(*state, *handlers);
+        menu = std::make_unique<TimelineBlockMenu>(*state);
         return *menu;
     }
 
     QList<Entry> entriesOf(const Selection& item) const
     {
-        TimelineBlockContext block;
-        block.item = item;
-        block.range = *VideoTimelineEditing::range(item, design);
-        block.pieceGroup = TitlePieceLinks::members(item, design).size() > 1;
-        return menu->entries(block, {Entry::button(QStringLiteral("50%"), [] {})});
+        return menu->entries(item, *VideoTimelineEditing::range(item, design), {Entry::button(QStringLiteral("50%"), [] {})});
     }
 
     void choose(const Selection& item, const QString& label, const QString& inner = {})
@@ -98,7 +94,6 @@ protected:
         (inner.isEmpty() ? entry : find(entry.entries, inner)).action();
     }
 
-    std::unique_ptr<TimelineBlockHandlers> handlers;
     std::unique_ptr<TimelineBlockMenu> menu;
 };
 
@@ -119,7 +114,7 @@ class TimelineBlockMenuContentTest : public TimelineBlockMenuTest, public ::test
 
 TEST_P(TimelineBlockMenuContentTest, EntriesFollowTheItem)
 {
-    withCallbacks = GetParam().callbacks;
+    autoCaption = hookAction = GetParam().callbacks;
     begin();
     EXPECT_EQ(labels(entriesOf(GetParam().item)), GetParam().labels);
 }
@@ -286,7 +281,7 @@ TEST_F(TimelineBlockMenuTest, EntriesWriteTheProjectAndTheSelection)
     choose(c1, "Hooks", "Freeze-frame Hook");
     choose(c1, "Auto-caption this clip…");
     EXPECT_EQ(hooks, (QList<std::pair<CreatorHook, Selection>>{{CreatorHook::freeze, c1}}));
-    EXPECT_EQ(captioned, QList<Selection>{c1});
+    EXPECT_EQ(autoCaptioned, QList<Selection>{c1});
 
     items = {c1, c2};
     choose(c2, "Select");

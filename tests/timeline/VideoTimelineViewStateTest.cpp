@@ -1,5 +1,4 @@
 #include "TimelineTestProject.h"
-#include "TimelineViewFixture.h"
 
 #include "timeline/TimelineClipboard.h"
 #include "timeline/TimelineViewSettings.h"
@@ -141,8 +140,37 @@ TEST(VideoTimelineViewLayoutTest, EffectiveSelectionBringsLinkedPieces)
 
 // ---- the state and its commands ----
 
-class VideoTimelineViewStateTest : public TimelineViewFixture {
+class VideoTimelineViewStateTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        UserDefaults::setStandard(defaults);
+        UserDefaultsNotifier::shared().announce({});
+    }
+    void TearDown() override
+    {
+        state.reset();
+        UserDefaults::setStandard(nullptr);
+        UserDefaultsNotifier::shared().announce({});
+    }
+
+    VideoTimelineViewState& make(VideoDesign initial, double position = 0)
+    {
+        design = std::move(initial);
+        VideoTimelineViewState::Inputs inputs;
+        inputs.tool = {[] { return EditorTool::select; }, [](const EditorTool&) {}};
+        inputs.design = {[this] { return design; }, [this](const VideoDesign& value) {
+                             design = value;
+                             ++writes;
+                         }};
+        inputs.selection = {[this] { return selection; }, [this](const auto& value) { selection = value; }};
+        inputs.selectedTitleTrackID = {[this] { return titleTrack; }, [this](const auto& value) { titleTrack = value; }};
+        inputs.selectedItems = {[this] { return items; }, [this](const auto& value) { items = value; }};
+        inputs.position = position;
+        state = std::make_unique<VideoTimelineViewState>(std::move(inputs), pasteboard);
+        return *state;
+    }
+
     QList<double> clipStarts(int from) const
     {
         QList<double> starts;
@@ -150,6 +178,15 @@ protected:
             starts.append(design.clips.at(index).position);
         return starts;
     }
+
+    std::shared_ptr<MemoryUserDefaults> defaults = std::make_shared<MemoryUserDefaults>();
+    MemoryPasteboard pasteboard;
+    VideoDesign design;
+    std::optional<Selection> selection;
+    std::optional<QString> titleTrack;
+    QSet<Selection> items;
+    int writes = 0;
+    std::unique_ptr<VideoTimelineViewState> state;
 };
 
 TEST_F(VideoTimelineViewStateTest, DuplicatePlacesTheCopiesAfterTheLatestEndAndSelectsThem)

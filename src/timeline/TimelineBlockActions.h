@@ -18,14 +18,15 @@ class VideoTimelineViewState;
 // What a clip block's gestures do: live moves, trims and stretches shown through the panel's drag
 // coordinator, their commits, blade cuts, link toggles and hook drops. Every edit is made by the
 // timeline engine on a copy of the project and written back whole through the panel's binding; the
-// selection and the editing brackets go through the panel's bindings and callbacks. Main thread only.
-class TimelineBlockHandlers {
+// selection and the editing brackets go through the panel's bindings and callbacks. It keeps nothing
+// itself: what a drag must remember lives in the panel state. Main thread only.
+class TimelineBlockActions {
 public:
-    explicit TimelineBlockHandlers(VideoTimelineViewState& view);
+    explicit TimelineBlockActions(VideoTimelineViewState& view) : m_view(view) {}
 
-    // A drag changed. Only the first call of a drag starts it; `option` (Alt held) is read only
-    // then and makes a move a copy. A move of a block in a group of several moves the group.
-    void onBegin(const TimelineBlockContext& block, bool move, bool option);
+    // A drag changed. Only the first call of a drag starts it, reading Alt (the panel's optionHeld)
+    // then: a move started with it copies. A move of a block in a group of several moves the group.
+    void onBegin(const TimelineBlockContext& block, bool move);
     // Shows every dragged item shifted by the offset (seconds); vertical in points.
     void onPreviewMove(const TimelineBlockContext& block, double offset, double vertical);
     // Shows the edge trimmed by the offset, or with the Speed tool the item stretched by it.
@@ -57,9 +58,4 @@ private:
     void moveIntoTitleLane(const QList<VideoTimelineSelection>& titles, const QString& laneID, bool relink);
 
     VideoTimelineViewState& m_view;
-    // The item whose drag told the editor that editing began; none while no drag is under way.
-    std::optional<VideoTimelineSelection> m_editing;
-    // What a group drag snaps to, taken when it starts.
-    QList<double> m_groupTargets;
-    double m_groupTolerance = 0;
 };

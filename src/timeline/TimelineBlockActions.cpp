@@ -1,4 +1,4 @@
-#include "timeline/TimelineBlockHandlers.h"
+#include "timeline/TimelineBlockActions.h"
 
 #include "timeline/TimelineClipboard.h"
 #include "timeline/TimelineTrackSizing.h"
@@ -36,43 +36,41 @@ QList<VideoTimelineSelection> inOrder(const QSet<VideoTimelineSelection>& items,
 
 } // namespace
 
-TimelineBlockHandlers::TimelineBlockHandlers(VideoTimelineViewState& view) : m_view(view) {}
-
-void TimelineBlockHandlers::edit(const std::function<void(VideoDesign&)>& change)
+void TimelineBlockActions::edit(const std::function<void(VideoDesign&)>& change)
 {
     VideoDesign next = m_view.design();
     change(next);
     m_view.writeDesign(next);
 }
 
-void TimelineBlockHandlers::select(const std::optional<VideoTimelineSelection>& item)
+void TimelineBlockActions::select(const std::optional<VideoTimelineSelection>& item)
 {
     m_view.inputs().selection.set(item);
     m_view.selectionChanged();
 }
 
-void TimelineBlockHandlers::beginEditing(const VideoTimelineSelection& item)
+void TimelineBlockActions::beginEditing(const VideoTimelineSelection& item)
 {
     // A drag taken over by another block is still one editing span.
-    const bool already = m_editing.has_value();
-    m_editing = item;
+    const bool already = m_view.editingDrag.has_value();
+    m_view.editingDrag = item;
     if (!already)
         m_view.inputs().onEditingChanged(true);
 }
 
-void TimelineBlockHandlers::endEditing()
+void TimelineBlockActions::endEditing()
 {
-    if (!m_editing)
+    if (!m_view.editingDrag)
         return;
-    m_editing.reset();
+    m_view.editingDrag.reset();
     m_view.inputs().onEditingChanged(false);
 }
 
-void TimelineBlockHandlers::onBegin(const TimelineBlockContext& block, bool move, bool option)
+void TimelineBlockActions::onBegin(const TimelineBlockContext& block, bool move)
 {
     TimelineDragCoordinator& preview = m_view.dragPreview();
     if (!preview.owner())
-        m_view.duplicatingDrag = move && option;
+        m_view.duplicatingDrag = move && m_view.optionHeld;
 
     if (move && block.dragGroup.size() > 1) {
         if (preview.owner() == block.item)
@@ -84,8 +82,6 @@ void TimelineBlockHandlers::onBegin(const TimelineBlockContext& block, bool move
                 ranges.insert(member, *range);
         if (!preview.beginGroup(block.item, ranges, m_view.duplicatingDrag))
             return;
-        m_groupTargets = m_view.snapTargets(block.item);
-        m_groupTolerance = m_view.snapTolerance();
         m_view.groupMoving = true;
         beginEditing(block.item);
         m_view.inputs().selectedItems.set(block.dragGroup);
@@ -110,12 +106,12 @@ void TimelineBlockHandlers::onBegin(const TimelineBlockContext& block, bool move
         m_view.takeFocus();
 }
 
-void TimelineBlockHandlers::onPreviewMove(const TimelineBlockContext& block, double offset, double vertical)
+void TimelineBlockActions::onPreviewMove(const TimelineBlockContext& block, double offset, double vertical)
 {
     if (m_view.groupMoving) {
         const VideoTimelineRange& range = block.range;
-        offset = VideoTimelineEditing::snappedPosition(range.position + offset, range.duration(), m_groupTargets,
-                                                       m_groupTolerance)
+        offset = VideoTimelineEditing::snappedPosition(range.position + offset, range.duration(),
+                                                       m_view.snapTargets(block.item), m_view.snapTolerance())
                  - range.position;
         if (!allTitles(block.dragGroup))
             vertical = 0;
@@ -123,7 +119,7 @@ void TimelineBlockHandlers::onPreviewMove(const TimelineBlockContext& block, dou
     m_view.dragPreview().move(offset, vertical);
 }
 
-void TimelineBlockHandlers::onPreviewTrim(const TimelineBlockContext& block, VideoTimelineTrimEdge edge, double offset)
+void TimelineBlockActions::onPreviewTrim(const TimelineBlockContext& block, VideoTimelineTrimEdge edge, double offset)
 {
     TimelineDragCoordinator& preview = m_view.dragPreview();
     if (m_view.inputs().tool.get() != EditorTool::speed) {
@@ -134,20 +130,20 @@ void TimelineBlockHandlers::onPreviewTrim(const TimelineBlockContext& block, Vid
     preview.stretch(offset, unlimited, 1.0 / std::max(m_view.design().timelineFPS, 1));
 }
 
-void TimelineBlockHandlers::onFinish(const TimelineBlockContext& block)
+void TimelineBlockActions::onFinish(const TimelineBlockContext& block)
 {
     TimelineDragCoordinator& preview = m_view.dragPreview();
     if (preview.owner() == block.item)
         preview.clear();
     // A drag whose item vanished lost its preview with the item; it still ends here.
-    else if (preview.owner() || m_editing != block.item)
+    else if (preview.owner() || m_view.editingDrag != block.item)
         return;
     m_view.groupMoving = false;
     m_view.duplicatingDrag = false;
     endEditing();
 }
 
-void TimelineBlockHandlers::moveIntoTitleLane(const QList<VideoTimelineSelection>& titles, const QString& laneID,
+void TimelineBlockActions::moveIntoTitleLane(const QList<VideoTimelineSelection>& titles, const QString& laneID,
                                               bool relink)
 {
     const std::optional<QString> profileID = m_view.inputs().activeProfileID;
@@ -159,7 +155,7 @@ void TimelineBlockHandlers::moveIntoTitleLane(const QList<VideoTimelineSelection
         });
 }
 
-void TimelineBlockHandlers::onMove(const TimelineBlockContext& block, double position, double vertical)
+void TimelineBlockActions::onMove(const TimelineBlockContext& block, double position, double vertical)
 {
     const VideoTimelineRange& range = block.range;
     const double snapped = VideoTimelineEditing::snappedPosition(position, range.duration(),
@@ -199,8 +195,8 @@ void TimelineBlockHandlers::onMove(const TimelineBlockContext& block, double pos
     if (!block.item.isOverlay() && block.track) {
         trackID = block.track->id;
         const int target = TimelineTrackSizing::targetIndex(block.heights, block.trackIndex, vertical);
-        if (target >= 0 && target < block.tracks.size() && target < block.heights.size())
-            trackID = block.tracks.at(target).id;
+        if (target >= 0 && target < block.trackGroup.size() && target < block.heights.size())
+            trackID = block.trackGroup.at(target).id;
     }
     edit([&](VideoDesign& design) { VideoTimelineEditing::move(block.item, snapped, trackID, design); });
     if (lane) {
@@ -209,7 +205,7 @@ void TimelineBlockHandlers::onMove(const TimelineBlockContext& block, double pos
     }
 }
 
-void TimelineBlockHandlers::onTrim(const TimelineBlockContext& block, VideoTimelineTrimEdge edge, double delta)
+void TimelineBlockActions::onTrim(const TimelineBlockContext& block, VideoTimelineTrimEdge edge, double delta)
 {
     const VideoTimelineRange& range = block.range;
     if (m_view.inputs().tool.get() == EditorTool::speed) {
@@ -224,7 +220,7 @@ void TimelineBlockHandlers::onTrim(const TimelineBlockContext& block, VideoTimel
     edit([&](VideoDesign& design) { VideoTimelineEditing::trim(block.item, edge, snapped - edgeTime, design); });
 }
 
-void TimelineBlockHandlers::onBlade(const TimelineBlockContext& block, double x)
+void TimelineBlockActions::onBlade(const TimelineBlockContext& block, double x)
 {
     const VideoDesign current = m_view.design();
     const double time = current.snap.quantized(block.range.position + x / m_view.pixelsPerSecond(), current.timelineFPS);
@@ -238,7 +234,7 @@ void TimelineBlockHandlers::onBlade(const TimelineBlockContext& block, double x)
     m_view.takeFocus();
 }
 
-void TimelineBlockHandlers::onToggleLink(const TimelineBlockContext& block)
+void TimelineBlockActions::onToggleLink(const TimelineBlockContext& block)
 {
     if (block.pieceGroup) {
         edit([&](VideoDesign& design) { TitlePieceLinks::unlink(block.item, design); });
@@ -248,12 +244,12 @@ void TimelineBlockHandlers::onToggleLink(const TimelineBlockContext& block)
     setAVLinked(block.item, !VideoTimelineEditing::isLinked(block.item, m_view.design()));
 }
 
-void TimelineBlockHandlers::setAVLinked(const VideoTimelineSelection& item, bool linked)
+void TimelineBlockActions::setAVLinked(const VideoTimelineSelection& item, bool linked)
 {
     edit([&](VideoDesign& design) { VideoTimelineEditing::setLinked(linked, item, design); });
 }
 
-bool TimelineBlockHandlers::dropText(const VideoTimelineSelection& item, const QList<QString>& texts)
+bool TimelineBlockActions::dropText(const VideoTimelineSelection& item, const QList<QString>& texts)
 {
     const auto& onHook = m_view.inputs().onHook;
     if (item.kind != Kind::video || texts.isEmpty() || !onHook)

@@ -1,7 +1,7 @@
 #include "TimelineTestProject.h"
-#include "TimelineViewFixture.h"
+#include "TimelineViewHarness.h"
 
-#include "timeline/TimelineBlockHandlers.h"
+#include "timeline/TimelineBlockActions.h"
 #include "timeline/TitlePieceLinks.h"
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/VideoTimelineViewLayout.h"
@@ -40,13 +40,13 @@ VideoDesign project()
     return design;
 }
 
-class TimelineBlockHandlersTest : public TimelineViewFixture {
+class TimelineBlockActionsTest : public TimelineViewHarness {
 protected:
-    TimelineBlockHandlers& begin(VideoDesign initial, double position = 0)
+    TimelineBlockActions& begin(VideoDesign initial, double position = 0)
     {
         make(std::move(initial), position);
-        handlers = std::make_unique<TimelineBlockHandlers>(*state);
-        return *handlers;
+        actions = std::make_unique<TimelineBlockActions>(*state);
+        return *actions;
     }
 
     // The values the block builder gives the item's block.
@@ -65,11 +65,11 @@ protected:
                                                   [&](const VideoClip& each) { return each.id == item.id; });
             block.frameHold = clip.freezeDuration || clip.outPoint - clip.inPoint <= 1.0 / design.timelineFPS + 1e-6;
             const VideoTimelineViewLayout& layout = state->layout();
-            block.tracks = layout.videoTracks;
-            for (qsizetype index = 0; index < block.tracks.size(); ++index) {
-                block.heights.append(layout.mediaHeight(block.tracks.at(index).id));
-                if (block.tracks.at(index).id == clip.trackID) {
-                    block.track = block.tracks.at(index);
+            block.trackGroup = layout.videoTracks;
+            for (qsizetype index = 0; index < block.trackGroup.size(); ++index) {
+                block.heights.append(layout.mediaHeight(block.trackGroup.at(index).id));
+                if (block.trackGroup.at(index).id == clip.trackID) {
+                    block.track = block.trackGroup.at(index);
                     block.trackIndex = int(index);
                 }
             }
@@ -89,14 +89,24 @@ protected:
     void drag(const Selection& item, double offset, double vertical = 0, bool option = false)
     {
         const TimelineBlockContext block = blockOf(item);
-        handlers->onBegin(block, true, option);
-        handlers->onPreviewMove(block, offset, vertical);
-        handlers->onBegin(block, true, false);
-        handlers->onMove(block, std::max(block.range.position + offset, 0.0), vertical);
-        handlers->onFinish(block);
+        state->optionHeld = option;
+        actions->onBegin(block, true);
+        state->optionHeld = false;
+        actions->onPreviewMove(block, offset, vertical);
+        actions->onBegin(block, true);
+        actions->onMove(block, std::max(block.range.position + offset, 0.0), vertical);
+        actions->onFinish(block);
     }
 
-    std::unique_ptr<TimelineBlockHandlers> handlers;
+    // A drag change whose pointer event carries Alt.
+    void beginWithAlt(const TimelineBlockContext& block, bool move)
+    {
+        state->optionHeld = true;
+        actions->onBegin(block, move);
+        state->optionHeld = false;
+    }
+
+    std::unique_ptr<TimelineBlockActions> actions;
 };
 
 const Selection c1 = Selection::video(uid(1));
@@ -111,15 +121,15 @@ const Selection g7 = Selection::graphic(uid(7));
 
 // ---- moves ----
 
-TEST_F(TimelineBlockHandlersTest, DraggingOneOfASelectedGroupMovesAllByOneSnappedOffset)
+TEST_F(TimelineBlockActionsTest, DraggingOneOfASelectedGroupMovesAllByOneSnappedOffset)
 {
-    TimelineBlockHandlers& drag = begin(project());
+    TimelineBlockActions& drag = begin(project());
     items = {c1, c2, c3};
     selection = c2;
     const TimelineBlockContext block = blockOf(c1);
 
-    drag.onBegin(block, true, false);
-    drag.onBegin(block, true, false);
+    drag.onBegin(block, true);
+    drag.onBegin(block, true);
     EXPECT_TRUE(state->groupMoving);
     EXPECT_EQ(selection, c1);
     EXPECT_EQ(items, (QSet<Selection>{c1, c2, c3}));
@@ -138,10 +148,10 @@ TEST_F(TimelineBlockHandlersTest, DraggingOneOfASelectedGroupMovesAllByOneSnappe
         EXPECT_EQ(clip.trackID, VideoTimelineTrack::primaryVideoID);
     EXPECT_FALSE(state->groupMoving);
     EXPECT_FALSE(shown(c1));
-    EXPECT_EQ(editingCalls, (QList<bool>{true, false}));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
-TEST_F(TimelineBlockHandlersTest, AnUnselectedClipMovesAloneAndBecomesTheOnlySelection)
+TEST_F(TimelineBlockActionsTest, AnUnselectedClipMovesAloneAndBecomesTheOnlySelection)
 {
     begin(project());
     items = {c2, c3};
@@ -156,7 +166,7 @@ TEST_F(TimelineBlockHandlersTest, AnUnselectedClipMovesAloneAndBecomesTheOnlySel
     EXPECT_FALSE(state->groupMoving);
 }
 
-TEST_F(TimelineBlockHandlersTest, AGroupHoldingAClipKeepsItsTitlesInTheirLanes)
+TEST_F(TimelineBlockActionsTest, AGroupHoldingAClipKeepsItsTitlesInTheirLanes)
 {
     begin(project());
     items = {c1, t6};
@@ -167,7 +177,7 @@ TEST_F(TimelineBlockHandlersTest, AGroupHoldingAClipKeepsItsTitlesInTheirLanes)
     EXPECT_EQ(design.titles.at(2).titleTrackID, QStringLiteral("B"));
 }
 
-TEST_F(TimelineBlockHandlersTest, LinkedTitlePiecesMoveToAnotherLaneAndStayLinked)
+TEST_F(TimelineBlockActionsTest, LinkedTitlePiecesMoveToAnotherLaneAndStayLinked)
 {
     begin(project());
     const double toLaneB = state->layout().overlayLayout.rows.at(1).y - state->layout().overlayLayout.rows.at(0).y;
@@ -184,7 +194,7 @@ TEST_F(TimelineBlockHandlersTest, LinkedTitlePiecesMoveToAnotherLaneAndStayLinke
     EXPECT_EQ(titleTrack, QStringLiteral("B"));
 }
 
-TEST_F(TimelineBlockHandlersTest, ASingleTitleMovesToTheLaneUnderIt)
+TEST_F(TimelineBlockActionsTest, ASingleTitleMovesToTheLaneUnderIt)
 {
     begin(project());
     const double toLaneA = state->layout().overlayLayout.rows.at(0).y - state->layout().overlayLayout.rows.at(1).y;
@@ -195,15 +205,15 @@ TEST_F(TimelineBlockHandlersTest, ASingleTitleMovesToTheLaneUnderIt)
 
 // ---- copies ----
 
-TEST_F(TimelineBlockHandlersTest, OptionAtTheStartCopiesAndSelectsTheCopies)
+TEST_F(TimelineBlockActionsTest, OptionAtTheStartCopiesAndSelectsTheCopies)
 {
     begin(project());
     const TimelineBlockContext block = blockOf(c1);
-    handlers->onBegin(block, true, true);
-    handlers->onPreviewMove(block, 30, 0);
+    beginWithAlt(block, true);
+    actions->onPreviewMove(block, 30, 0);
     EXPECT_TRUE(state->dragPreview().signal(c1)->presentation()->copying);
-    handlers->onMove(block, 30, 0);
-    handlers->onFinish(block);
+    actions->onMove(block, 30, 0);
+    actions->onFinish(block);
 
     ASSERT_EQ(design.clips.size(), 4);
     EXPECT_EQ(start(c1), 0) << "the original stays";
@@ -214,28 +224,28 @@ TEST_F(TimelineBlockHandlersTest, OptionAtTheStartCopiesAndSelectsTheCopies)
     EXPECT_FALSE(state->duplicatingDrag);
 }
 
-TEST_F(TimelineBlockHandlersTest, OptionPressedAfterTheStartDoesNotCopy)
+TEST_F(TimelineBlockActionsTest, OptionPressedAfterTheStartDoesNotCopy)
 {
     begin(project());
     const TimelineBlockContext block = blockOf(c1);
-    handlers->onBegin(block, true, false);
-    handlers->onBegin(block, true, true);
-    handlers->onMove(block, 30, 0);
-    handlers->onFinish(block);
+    actions->onBegin(block, true);
+    beginWithAlt(block, true);
+    actions->onMove(block, 30, 0);
+    actions->onFinish(block);
     EXPECT_EQ(design.clips.size(), 3);
     EXPECT_EQ(start(c1), 30);
 }
 
-TEST_F(TimelineBlockHandlersTest, TrimsAndStretchesNeverCopy)
+TEST_F(TimelineBlockActionsTest, TrimsAndStretchesNeverCopy)
 {
     begin(project());
     const TimelineBlockContext block = blockOf(c1);
-    handlers->onBegin(block, false, true);
+    beginWithAlt(block, false);
     EXPECT_FALSE(state->duplicatingDrag);
     EXPECT_FALSE(state->dragPreview().copying());
 }
 
-TEST_F(TimelineBlockHandlersTest, ACopyThatWouldStartBeforeZeroStartsAtZero)
+TEST_F(TimelineBlockActionsTest, ACopyThatWouldStartBeforeZeroStartsAtZero)
 {
     begin(project());
     items = {c2, c3};
@@ -247,7 +257,7 @@ TEST_F(TimelineBlockHandlersTest, ACopyThatWouldStartBeforeZeroStartsAtZero)
     EXPECT_EQ(items.size(), 2);
 }
 
-TEST_F(TimelineBlockHandlersTest, CopiedLinkedTitlesLandOnTheLaneLinkedAnew)
+TEST_F(TimelineBlockActionsTest, CopiedLinkedTitlesLandOnTheLaneLinkedAnew)
 {
     begin(project());
     const double toLaneB = state->layout().overlayLayout.rows.at(1).y - state->layout().overlayLayout.rows.at(0).y;
@@ -271,7 +281,7 @@ struct LaneCase {
     int lane; // index among the video lanes, top first
 };
 
-class TimelineLaneChangeTest : public TimelineBlockHandlersTest, public ::testing::WithParamInterface<LaneCase> {};
+class TimelineLaneChangeTest : public TimelineBlockActionsTest, public ::testing::WithParamInterface<LaneCase> {};
 
 TEST_P(TimelineLaneChangeTest, AClipMovesToTheLaneHoldingItsCentre)
 {
@@ -303,7 +313,7 @@ struct StretchCase {
     double duration; // of the preview and of the committed item
 };
 
-class TimelineStretchTest : public TimelineBlockHandlersTest, public ::testing::WithParamInterface<StretchCase> {};
+class TimelineStretchTest : public TimelineBlockActionsTest, public ::testing::WithParamInterface<StretchCase> {};
 
 TEST_P(TimelineStretchTest, TheSpeedToolStretchesWithinItsLimits)
 {
@@ -315,11 +325,11 @@ TEST_P(TimelineStretchTest, TheSpeedToolStretchesWithinItsLimits)
     for (const Edge edge : {Edge::start, Edge::end}) {
         const VideoDesign before = design;
         const TimelineBlockContext block = blockOf(c.item);
-        handlers->onBegin(block, false, false);
-        handlers->onPreviewTrim(block, edge, c.delta);
+        actions->onBegin(block, false);
+        actions->onPreviewTrim(block, edge, c.delta);
         EXPECT_NEAR(shown(c.item)->duration(), c.duration, 1e-9);
-        handlers->onTrim(block, edge, c.delta);
-        handlers->onFinish(block);
+        actions->onTrim(block, edge, c.delta);
+        actions->onFinish(block);
         EXPECT_NEAR(length(c.item), c.duration, 1e-9) << (edge == Edge::start ? "start" : "end");
         design = before;
         state->designChanged();
@@ -336,28 +346,28 @@ INSTANTIATE_TEST_SUITE_P(
                       StretchCase{"NeverShorterThanAFrame", t6, -10, 1.0 / 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TimelineBlockHandlersTest, ATrimCommitSnapsTheMovedEdge)
+TEST_F(TimelineBlockActionsTest, ATrimCommitSnapsTheMovedEdge)
 {
     VideoDesign initial = project();
     initial.clips[1] = clip(2, 10, 6, 10);
     begin(initial);
-    handlers->onTrim(blockOf(c1), Edge::end, 5.9);
+    actions->onTrim(blockOf(c1), Edge::end, 5.9);
     EXPECT_EQ(length(c1), 10) << "the end snaps onto clip 2's start";
     begin(initial);
-    handlers->onTrim(blockOf(c2), Edge::start, -5.9);
+    actions->onTrim(blockOf(c2), Edge::start, -5.9);
     EXPECT_EQ(start(c2), 4) << "the start snaps onto clip 1's end";
     EXPECT_EQ(design.clips.at(1).inPoint, 0);
 }
 
 // ---- blade ----
 
-TEST_F(TimelineBlockHandlersTest, ABladeCutLandsOnTheBeatAndSelectsTheRightPiece)
+TEST_F(TimelineBlockActionsTest, ABladeCutLandsOnTheBeatAndSelectsTheRightPiece)
 {
     VideoDesign initial = project();
     initial.snap.mode = TimelineSnapMode::beat; // 120 bpm: a line every 0.5 s
     begin(initial);
     selection = c2;
-    handlers->onBlade(blockOf(c1), 1.3 * state->pixelsPerSecond());
+    actions->onBlade(blockOf(c1), 1.3 * state->pixelsPerSecond());
     ASSERT_EQ(design.clips.size(), 4);
     EXPECT_EQ(length(c1), 1.5);
     ASSERT_TRUE(selection);
@@ -367,11 +377,11 @@ TEST_F(TimelineBlockHandlersTest, ABladeCutLandsOnTheBeatAndSelectsTheRightPiece
     EXPECT_TRUE(state->focused());
 }
 
-TEST_F(TimelineBlockHandlersTest, ARefusedCutChangesNeitherSelectionNorPlayhead)
+TEST_F(TimelineBlockActionsTest, ARefusedCutChangesNeitherSelectionNorPlayhead)
 {
     begin(project());
     selection = c2;
-    handlers->onBlade(blockOf(c1), 0.2);
+    actions->onBlade(blockOf(c1), 0.2);
     EXPECT_EQ(design.clips.size(), 3);
     EXPECT_EQ(selection, c2);
     EXPECT_TRUE(seeks.isEmpty());
@@ -379,75 +389,75 @@ TEST_F(TimelineBlockHandlersTest, ARefusedCutChangesNeitherSelectionNorPlayhead)
 
 // ---- editing brackets ----
 
-TEST_F(TimelineBlockHandlersTest, AFinishFromAnotherItemChangesNothing)
+TEST_F(TimelineBlockActionsTest, AFinishFromAnotherItemChangesNothing)
 {
     begin(project());
     const TimelineBlockContext block = blockOf(c1);
-    handlers->onBegin(block, true, false);
-    handlers->onFinish(blockOf(c2));
+    actions->onBegin(block, true);
+    actions->onFinish(blockOf(c2));
     EXPECT_EQ(state->dragPreview().owner(), c1);
-    EXPECT_EQ(editingCalls, QList<bool>{true});
-    handlers->onFinish(block);
-    handlers->onFinish(block);
-    EXPECT_EQ(editingCalls, (QList<bool>{true, false}));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 0));
+    actions->onFinish(block);
+    actions->onFinish(block);
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
-TEST_F(TimelineBlockHandlersTest, ACancelledDragLeavesTheProjectAndEndsOnce)
+TEST_F(TimelineBlockActionsTest, ACancelledDragLeavesTheProjectAndEndsOnce)
 {
     begin(project());
     const VideoDesign before = design;
     const TimelineBlockContext block = blockOf(c1);
-    handlers->onBegin(block, true, true);
-    handlers->onPreviewMove(block, 3, 0);
-    handlers->onFinish(block);
-    handlers->onFinish(block);
+    beginWithAlt(block, true);
+    actions->onPreviewMove(block, 3, 0);
+    actions->onFinish(block);
+    actions->onFinish(block);
     EXPECT_EQ(design, before);
     EXPECT_EQ(writes, 0);
     EXPECT_FALSE(shown(c1));
     EXPECT_FALSE(state->duplicatingDrag);
-    EXPECT_EQ(editingCalls, (QList<bool>{true, false}));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
-TEST_F(TimelineBlockHandlersTest, ADragWhoseItemVanishesStillEndsOnce)
+TEST_F(TimelineBlockActionsTest, ADragWhoseItemVanishesStillEndsOnce)
 {
     begin(project());
     const TimelineBlockContext block = blockOf(c1);
-    handlers->onBegin(block, true, false);
+    actions->onBegin(block, true);
     design.clips.removeFirst();
     state->designChanged();
-    handlers->onFinish(block);
-    handlers->onFinish(block);
-    EXPECT_EQ(editingCalls, (QList<bool>{true, false}));
+    actions->onFinish(block);
+    actions->onFinish(block);
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
-TEST_F(TimelineBlockHandlersTest, ADragTakenOverByAnotherBlockIsOneEditingSpan)
+TEST_F(TimelineBlockActionsTest, ADragTakenOverByAnotherBlockIsOneEditingSpan)
 {
     begin(project());
-    handlers->onBegin(blockOf(c1), true, true);
-    handlers->onBegin(blockOf(c2), true, false);
+    beginWithAlt(blockOf(c1), true);
+    actions->onBegin(blockOf(c2), true);
     EXPECT_TRUE(state->duplicatingDrag) << "fixed when the first drag started";
-    handlers->onFinish(blockOf(c1));
-    handlers->onFinish(blockOf(c2));
-    EXPECT_EQ(editingCalls, (QList<bool>{true, false}));
+    actions->onFinish(blockOf(c1));
+    actions->onFinish(blockOf(c2));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
 // ---- links and drops ----
 
-TEST_F(TimelineBlockHandlersTest, TheLinkToggleUnlinksPiecesElseTheClipsSound)
+TEST_F(TimelineBlockActionsTest, TheLinkToggleUnlinksPiecesElseTheClipsSound)
 {
     VideoDesign initial = project();
     initial.audio = {sound(9, 0, 0, 4)};
     pair(initial.clips[0], initial.audio[0]);
     begin(initial);
     items = {t4, t6};
-    handlers->onToggleLink(blockOf(t4));
+    actions->onToggleLink(blockOf(t4));
     EXPECT_FALSE(design.titles.at(0).pieceLinkID);
     EXPECT_FALSE(design.titles.at(1).pieceLinkID);
     EXPECT_EQ(items, QSet<Selection>{t4});
 
-    handlers->onToggleLink(blockOf(c1));
+    actions->onToggleLink(blockOf(c1));
     EXPECT_FALSE(VideoTimelineEditing::isLinked(c1, design));
-    handlers->onToggleLink(blockOf(c1));
+    actions->onToggleLink(blockOf(c1));
     EXPECT_TRUE(VideoTimelineEditing::isLinked(c1, design));
 }
 
@@ -459,16 +469,16 @@ struct DropCase {
     bool taken;
 };
 
-class TimelineHookDropTest : public TimelineBlockHandlersTest, public ::testing::WithParamInterface<DropCase> {};
+class TimelineHookDropTest : public TimelineBlockActionsTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(TimelineHookDropTest, OnlyAHookOnAVideoClipIsTaken)
 {
     const DropCase& c = GetParam();
-    withCallbacks = c.withHook;
+    hookAction = c.withHook;
     VideoDesign initial = project();
     initial.audio = {sound(9, 0, 0, 4)};
     begin(initial);
-    EXPECT_EQ(handlers->dropText(c.item, c.texts), c.taken);
+    EXPECT_EQ(actions->dropText(c.item, c.texts), c.taken);
     if (c.taken)
         EXPECT_EQ(hooks, (QList<std::pair<CreatorHook, Selection>>{{CreatorHook::bigWords, c.item}}));
     else
