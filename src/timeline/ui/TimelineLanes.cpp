@@ -168,7 +168,7 @@ void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
             return;
         m_backgroundDragged = true;
         if (m_state.moveMarquee(m_pressAt, at, event->modifiers().testFlag(Qt::ShiftModifier)))
-            update();
+            rebuildBlocks();
         return;
     case Gesture::playhead:
         m_state.playheadGripY = at.y();
