@@ -281,14 +281,19 @@ void TimelineLanes::dragMoveEvent(QDragMoveEvent* event)
 
 void TimelineLanes::dropEvent(QDropEvent* event)
 {
-    // A drop on a block belongs to the block: only a hook card on a video clip is taken.
-    if (const Placed* hit = blockAt(event->position())) {
+    // A drop on a block goes to the block first: only a hook card on a video clip is taken there;
+    // over a title the row's rule follows. Any other drop is refused.
+    const Placed* hit = blockAt(event->position());
+    if (hit) {
         const QString text = event->mimeData()->text();
-        if (TimelineBlockActions(m_state).dropText(hit->block.item, text.isEmpty() ? QStringList() : QStringList{text}))
+        if (TimelineBlockActions(m_state).dropText(hit->block.item, text.isEmpty() ? QStringList() : QStringList{text})) {
             event->acceptProposedAction();
-        else
+            return;
+        }
+        if (!hit->block.item.isOverlay()) {
             event->ignore();
-        return;
+            return;
+        }
     }
     const double y = event->position().y();
     for (const TimelineOverlayLayout::Row& row : m_state.layout().overlayLayout.rows) {

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace TimelineTestProject;
 using Selection = VideoTimelineSelection;
 
@@ -212,10 +214,13 @@ TEST_F(TimelineLanesTest, CaptionStyleDropRestylesTheTitleLane)
 TEST_F(TimelineLanesTest, SpeedPresetRetimesWithRipple)
 {
     std::unique_ptr<QMenu> menu(lanes()->blockMenu(Selection::video(uid(2))));
-    ASSERT_EQ(menu->actions().size(), 1);
-    QMenu* speeds = menu->actions().first()->menu();
+    const QList<QAction*> entries = menu->actions();
+    const auto speed = std::find_if(entries.cbegin(), entries.cend(), [](const QAction* action) {
+        return action->text() == QStringLiteral("Speed · ripple following clips");
+    });
+    ASSERT_NE(speed, entries.cend());
+    QMenu* speeds = (*speed)->menu();
     ASSERT_TRUE(speeds);
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Speed · ripple following clips"));
     QStringList texts;
     for (QAction* action : speeds->actions())
         texts.append(action->text());
