@@ -19,13 +19,6 @@ namespace {
 const QUuid secondVideo = uid(50);
 const QUuid thirdVideo = uid(51);
 
-VideoTitle onLane(VideoTitle title, const QString& lane, std::optional<QUuid> pieces = std::nullopt)
-{
-    title.titleTrackID = lane;
-    title.pieceLinkID = pieces;
-    return title;
-}
-
 // Clips 1 [0, 4], 2 [10, 14] and 3 [20, 24] on the primary track; titles 4 and 5 linked as pieces
 // on lane A, title 6 on lane B; graphic 7.
 VideoDesign project()

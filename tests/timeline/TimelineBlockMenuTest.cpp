@@ -25,13 +25,6 @@ const Selection t5 = Selection::title(uid(5));
 const Selection t6 = Selection::title(uid(6));
 const Selection g7 = Selection::graphic(uid(7));
 
-VideoTitle onLane(VideoTitle title, const QString& lane, std::optional<QUuid> pieces = std::nullopt)
-{
-    title.titleTrackID = lane;
-    title.pieceLinkID = pieces;
-    return title;
-}
-
 // Clip 1 [0, 4] with its sound 9 [1, 4], unlinked; clip 2 [10, 14]; caption titles 4 and 5 linked as
 // pieces on lane A and made from clip 1; title 6 on lane B; graphic 7.
 VideoDesign project()

@@ -1,14 +1,9 @@
-#include "timeline/ui/VideoTimelineView.h"
+#include "TimelineViewWindow.h"
 
 #include "../TimelineTestProject.h"
 
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/ui/TimelineLanes.h"
-
-#include "editor/VideoDesignBinding.h"
-
-#include "base/UserDefaults.h"
-#include "base/UserDefaultsNotifier.h"
 
 #include "support/EventLoopWait.h"
 #include "support/ScreenGrab.h"
@@ -34,13 +29,6 @@ const Selection c2 = Selection::video(uid(2));
 const Selection c3 = Selection::video(uid(3));
 const Selection t6 = Selection::title(uid(6));
 
-VideoTitle onLane(VideoTitle title, const QString& lane)
-{
-    title.titleTrackID = lane;
-    title.text = QStringLiteral("Opening line");
-    return title;
-}
-
 // Clips 1 [0, 4], 2 [5, 9] and 3 [10, 13] on the primary video track, an upper video track, and a
 // title on the first of two title lanes.
 VideoDesign project()
@@ -51,39 +39,18 @@ VideoDesign project()
     design.titleTracks = {VideoTitleTrack(std::nullopt, QStringLiteral("A"), QStringLiteral("Titles")),
                           VideoTitleTrack(std::nullopt, QStringLiteral("B"), QStringLiteral("Lower thirds"))};
     design.titles = {onLane(title(6, 1, 4), "A")};
+    design.titles[0].text = QStringLiteral("Opening line");
     return design;
 }
 
-class VideoTimelineBlockDragTest : public ::testing::Test {
+class VideoTimelineBlockDragTest : public TimelineViewWindow {
 protected:
     void SetUp() override
     {
-        UserDefaults::setStandard(defaults);
-        UserDefaultsNotifier::shared().announce({});
-        VideoTimelineView::Inputs inputs;
-        inputs.tool = {[this] { return tool; }, [this](const EditorTool& value) { tool = value; }};
-        inputs.design = &design;
-        inputs.selection = {[this] { return selection; }, [this](const auto& value) { selection = value; }};
-        inputs.selectedTitleTrackID = {[this] { return titleTrack; }, [this](const auto& value) { titleTrack = value; }};
-        inputs.selectedItems = {[this] { return items; }, [this](const auto& value) { items = value; }};
-        inputs.position = 20;
-        inputs.onSeek = [this](double time) { seeks.append(time); };
-        inputs.onEditingChanged = [this](bool editing) { editing ? ++starts : ++ends; };
-        inputs.onHook = [this](CreatorHook hook, const Selection& item) { hooks.append({hook, item}); };
-        view = std::make_unique<VideoTimelineView>(std::move(inputs), pasteboard);
-        view->resize(1000, 560);
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        TimelineViewWindow::SetUp();
+        hookAction = true;
+        open(project(), {1000, 560}, 20);
     }
-    void TearDown() override
-    {
-        view.reset();
-        UserDefaults::setStandard(nullptr);
-        UserDefaultsNotifier::shared().announce({});
-    }
-
-    TimelineLanes* lanes() const { return view->lanes(); }
 
     QRectF frameOf(const Selection& item) const
     {
@@ -128,19 +95,6 @@ protected:
         const QRectF frame = frameOf(item);
         return {frame.left() + frame.width() * 0.4, frame.center().y()};
     }
-
-    std::shared_ptr<MemoryUserDefaults> defaults = std::make_shared<MemoryUserDefaults>();
-    VideoDesignBinding design{project()};
-    MemoryPasteboard pasteboard;
-    EditorTool tool = EditorTool::select;
-    std::optional<Selection> selection;
-    std::optional<QString> titleTrack;
-    QSet<Selection> items;
-    QList<double> seeks;
-    int starts = 0;
-    int ends = 0;
-    QList<std::pair<CreatorHook, Selection>> hooks;
-    std::unique_ptr<VideoTimelineView> view;
 };
 
 TEST_F(VideoTimelineBlockDragTest, DraggingOneBlockMovesItAloneAndSelectsIt)
@@ -151,7 +105,7 @@ TEST_F(VideoTimelineBlockDragTest, DraggingOneBlockMovesItAloneAndSelectsIt)
     EXPECT_EQ(start(c1), 0);
     EXPECT_EQ(items, QSet<Selection>{c3});
     EXPECT_EQ(selection, c3);
-    EXPECT_EQ(std::pair(starts, ends), std::pair(1, 1));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
 TEST_F(VideoTimelineBlockDragTest, DraggingOneOfASelectedGroupMovesTheGroup)
@@ -164,7 +118,7 @@ TEST_F(VideoTimelineBlockDragTest, DraggingOneOfASelectedGroupMovesTheGroup)
     for (const VideoClip& clip : design.value().clips)
         EXPECT_EQ(clip.trackID, VideoTimelineTrack::primaryVideoID);
     EXPECT_EQ(selection, c2);
-    EXPECT_EQ(std::pair(starts, ends), std::pair(1, 1));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
 TEST_F(VideoTimelineBlockDragTest, AClipGoesToTheNextLaneAndATitleToAnotherTitleLane)
@@ -223,7 +177,7 @@ TEST_P(VideoTimelineTrimTest, EitherEdgeTrims)
     drag(handle, {GetParam().by, 0});
     EXPECT_EQ(start(c2), GetParam().start);
     EXPECT_EQ(length(c2), GetParam().length);
-    EXPECT_EQ(std::pair(starts, ends), std::pair(1, 1));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoTimelineTrimTest,
@@ -284,14 +238,15 @@ TEST_P(VideoTimelineCancelTest, ACancelledDragChangesNothingAndEndsOnce)
     const QPointF from = bodyOf(c3);
     press(from);
     moveTo(from + QPointF(40, 0));
-    ASSERT_EQ(starts, 1);
+    ASSERT_EQ(editingStarts, 1);
     GetParam().cancel(*this);
     release(from + QPointF(80, 0));
     EXPECT_EQ(design.value().clips.size(), GetParam().clipsAfter);
-    if (GetParam().clipsAfter == 3)
+    if (GetParam().clipsAfter == 3) {
         EXPECT_EQ(start(c3), 10);
+    }
     EXPECT_FALSE(view->state().dragPreview().owner());
-    EXPECT_EQ(std::pair(starts, ends), std::pair(1, 1));
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
