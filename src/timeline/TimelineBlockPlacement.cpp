@@ -149,24 +149,19 @@ QString label(const QString& title, const VideoTimelineSelection& item, const Vi
 }
 
 QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
-                     const std::optional<QString>& profileID)
+                     const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics)
 {
     QString text;
     if (item.kind == VideoTimelineSelection::Kind::title) {
-        const QList<VideoTitle> titles = design.timelineTitles(profileID);
-        if (const qsizetype index = VideoTimelineLookup::indexOf(titles, item.id); index >= 0)
-            text = titles.at(index).text;
-    } else {
-        const QList<VideoGraphic> graphics = design.timelineGraphics(profileID);
-        if (const qsizetype index = VideoTimelineLookup::indexOf(graphics, item.id); index >= 0) {
-            const VideoGraphic& graphic = graphics.at(index);
-            if (graphic.source) {
-                text = graphic.source->name();
-            } else {
-                text = rawValue(graphic.kind);
-                if (!text.isEmpty())
-                    text[0] = text[0].toUpper();
-            }
+        if (const auto title = titles.constFind(item.id); title != titles.cend())
+            text = title->text;
+    } else if (const auto graphic = graphics.constFind(item.id); graphic != graphics.cend()) {
+        if (graphic->source) {
+            text = graphic->source->name();
+        } else {
+            text = rawValue(graphic->kind);
+            if (!text.isEmpty())
+                text[0] = text[0].toUpper();
         }
     }
     const QString scope = design.overlayScopeLabel(item);
@@ -208,12 +203,18 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
         result.append(std::move(block));
     };
 
+    QHash<QUuid, VideoTitle> titles;
+    for (const VideoTitle& title : design.timelineTitles(profileID))
+        titles.insert(title.id, title);
+    QHash<QUuid, VideoGraphic> graphics;
+    for (const VideoGraphic& graphic : design.timelineGraphics(profileID))
+        graphics.insert(graphic.id, graphic);
     for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows) {
         for (const VideoTimelineSelection& item : row.items) {
             Block block;
             block.item = item;
             block.compact = true;
-            block.title = overlayLabel(item, design, profileID);
+            block.title = overlayLabel(item, design, titles, graphics);
             const bool title = item.kind == VideoTimelineSelection::Kind::title;
             block.tint = title ? Tint::pink : Tint::orange;
             block.symbol = title ? QStringLiteral("textformat") : QStringLiteral("square.on.circle");

@@ -9,6 +9,7 @@
 #include "model/VideoTimelineTrack.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QSet>
@@ -81,8 +82,9 @@ bool frameHold(const VideoTimelineSelection& item, const VideoDesign& design);
 QString label(const QString& title, const VideoTimelineSelection& item, const VideoTimelineRange& range,
               const VideoDesign& design);
 
-// The label of an overlay item: its text, its source's name or its kind, and its scope.
+// The label of an overlay item: its text, its source's name or its kind, and its scope; the
+// titles and graphics are those the profile shows.
 QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
-                     const std::optional<QString>& profileID);
+                     const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics);
 
 } // namespace TimelineBlockPlacement

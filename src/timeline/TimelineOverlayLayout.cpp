@@ -86,6 +86,29 @@ TimelineOverlayLayout::TimelineOverlayLayout(const VideoDesign& design, const st
         y += height + TimelineTrackSizing::separator;
     }
     mediaY = y;
+
+    // Each item in the first row holding it, at its level there (level 0 when no level holds it).
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const Row& row = rows[index];
+        QList<QList<QUuid>> rowLevels;
+        if (row.kind.kind == Kind::Case::title) {
+            rowLevels = levels(timedTitles(titleLanes[row.kind.index]));
+        } else {
+            for (const QList<VideoGraphic>& lane : graphicLanes) {
+                QList<QUuid> ids;
+                for (const VideoGraphic& graphic : lane)
+                    ids.append(graphic.id);
+                rowLevels.append(ids);
+            }
+        }
+        QHash<QUuid, qsizetype> levelOf;
+        for (qsizetype level = 0; level < rowLevels.size(); ++level)
+            for (const QUuid& id : rowLevels[level])
+                levelOf.insert(id, level);
+        for (const VideoTimelineSelection& item : row.items)
+            if (!m_places.contains(item))
+                m_places.insert(item, {index, levelOf.value(item.id, 0)});
+    }
 }
 
 QList<QList<QUuid>> TimelineOverlayLayout::levels(const QList<TimedItem>& items)
@@ -124,11 +147,8 @@ QList<QList<QUuid>> TimelineOverlayLayout::levels(const QList<TimedItem>& items)
 
 const TimelineOverlayLayout::Row* TimelineOverlayLayout::findRow(const VideoTimelineSelection& item) const
 {
-    for (const Row& row : rows) {
-        if (row.items.contains(item))
-            return &row;
-    }
-    return nullptr;
+    const auto place = m_places.constFind(item);
+    return place == m_places.cend() ? nullptr : &rows[place->row];
 }
 
 std::optional<TimelineOverlayLayout::Row> TimelineOverlayLayout::row(const VideoTimelineSelection& item) const
@@ -140,32 +160,11 @@ std::optional<TimelineOverlayLayout::Row> TimelineOverlayLayout::row(const Video
 
 std::optional<double> TimelineOverlayLayout::itemY(const VideoTimelineSelection& item) const
 {
-    const Row* row = findRow(item);
-    if (!row)
+    const auto place = m_places.constFind(item);
+    if (place == m_places.cend())
         return std::nullopt;
-    QList<QList<QUuid>> rowLevels;
-    switch (row->kind.kind) {
-    case Kind::Case::title:
-        if (row->kind.index < 0 || row->kind.index >= titleLanes.size())
-            return std::nullopt;
-        rowLevels = levels(timedTitles(titleLanes[row->kind.index]));
-        break;
-    case Kind::Case::graphic:
-        for (const QList<VideoGraphic>& lane : graphicLanes) {
-            QList<QUuid> ids;
-            for (const VideoGraphic& graphic : lane)
-                ids.append(graphic.id);
-            rowLevels.append(ids);
-        }
-        break;
-    case Kind::Case::titles:
-    case Kind::Case::graphics:
-        return std::nullopt;
-    }
-    const auto level = std::find_if(rowLevels.cbegin(), rowLevels.cend(),
-                                    [&](const QList<QUuid>& ids) { return ids.contains(item.id); });
-    const double k = level == rowLevels.cend() ? 0 : double(level - rowLevels.cbegin());
-    return row->y + itemInset + (row->itemHeight + itemInset) * k;
+    const Row& row = rows[place->row];
+    return row.y + itemInset + (row.itemHeight + itemInset) * double(place->level);
 }
 
 std::optional<TimelineOverlayLayout::DragBounds>

@@ -89,5 +89,11 @@ struct TimelineOverlayLayout {
     std::optional<QString> titleDropTarget(const VideoTimelineSelection& item, double delta) const;
 
 private:
+    struct Place {
+        qsizetype row = 0; // index into rows
+        qsizetype level = 0;
+    };
     const Row* findRow(const VideoTimelineSelection& item) const;
+    // Where each item sits, built with the rows.
+    QHash<VideoTimelineSelection, Place> m_places;
 };

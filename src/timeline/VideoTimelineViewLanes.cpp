@@ -136,9 +136,10 @@ bool VideoTimelineViewState::overlayHidden(const VideoTimelineSelection& item) c
     if (item.kind == VideoTimelineSelection::Kind::graphic)
         return current.hiddenOverlayTracks.contains(QStringLiteral("graphics"));
     for (const TitleTimelineLane& lane : layout().overlayLayout.titleLanes)
-        for (const VideoTitle& title : lane.titles)
-            if (title.id == item.id && current.hiddenOverlayTracks.contains(lane.id))
-                return true;
+        if (current.hiddenOverlayTracks.contains(lane.id)
+            && std::any_of(lane.titles.cbegin(), lane.titles.cend(),
+                           [&](const VideoTitle& title) { return title.id == item.id; }))
+            return true;
     return false;
 }
 

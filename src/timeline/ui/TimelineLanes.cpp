@@ -256,6 +256,13 @@ void TimelineLanes::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+// Blocks forgotten while hidden come back with their thumbnails.
+void TimelineLanes::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    rebuildBlocks();
+}
+
 void TimelineLanes::contextMenuEvent(QContextMenuEvent* event)
 {
     if (event->pos().y() < rulerHeight)
