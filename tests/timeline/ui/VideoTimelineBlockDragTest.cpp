@@ -257,6 +257,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](auto& test) { static_cast<VideoTimelineCancelTest&>(test).removeTheItem(); }, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The host may be half gone while its panel is destroyed, so nothing is reported then.
+TEST_F(VideoTimelineBlockDragTest, DestroyingThePanelMidDragWritesNothing)
+{
+    const QPointF from = bodyOf(c3);
+    press(from);
+    moveTo(from + QPointF(40, 0));
+    view.reset();
+    EXPECT_EQ(std::pair(editingStarts, editingEnds), std::pair(1, 0));
+    EXPECT_EQ(start(c3), 10);
+}
+
 TEST_F(VideoTimelineBlockDragTest, TheContextMenuActsOnTheBlockUnderThePointer)
 {
     select({c2, c3}, c2);
