@@ -4,6 +4,7 @@
 // fill of the same area; prints each in milliseconds, as a ratio and against 60 fps.
 #include "timeline/ui/VideoTimelineView.h"
 
+#include "timeline/TimelineBlockActions.h"
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/ui/TimelineLanes.h"
 
@@ -130,11 +131,17 @@ void BM_DragStep(benchmark::State& state)
     panel.items = {item};
     panel.view->selectionChanged();
     VideoTimelineViewState& timeline = panel.view->state();
-    const auto range = VideoTimelineEditing::range(item, panel.design.value());
-    timeline.dragPreview().begin(item, *range, std::nullopt, std::nullopt, {}, 0);
+    // The drag goes through the block's own handlers, as a pointer drag does.
+    TimelineBlockContext block;
+    block.item = item;
+    block.range = *VideoTimelineEditing::range(item, panel.design.value());
+    block.dragGroup = {item};
+    TimelineBlockActions actions(timeline);
+    actions.onBegin(block, true);
     int step = 0;
     for (auto _ : state) {
-        timeline.dragPreview().move(0.05 * (step++ % 200), 0);
+        actions.onBegin(block, true);
+        actions.onPreviewMove(block, 0.05 * (step++ % 200), 0);
         panel.view->lanesScroll()->viewport()->repaint();
     }
 }

@@ -1,5 +1,6 @@
 #include "timeline/TimelineToolbarState.h"
 
+#include "timeline/TimelineBlockActions.h"
 #include "timeline/TimelineTimecode.h"
 #include "timeline/VideoTimelineDelete.h"
 #include "timeline/VideoTimelineEditing.h"
@@ -180,11 +181,11 @@ void TimelineToolbarState::heal()
 void TimelineToolbarState::toggleLink()
 {
     const std::optional<VideoTimelineSelection> selection = m_view.selection();
-    if (!selection)
+    const std::optional<LinkButton> button = linkButton();
+    if (!selection || !button)
         return;
-    VideoDesign next = m_view.design();
-    VideoTimelineEditing::setLinked(!VideoTimelineEditing::isLinked(*selection, next), *selection, next);
-    m_view.writeDesign(next);
+    // The opposite of what the button shows.
+    TimelineBlockActions(m_view).setAVLinked(*selection, !button->linked);
     emit changed();
 }
 

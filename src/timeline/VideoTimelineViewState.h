@@ -185,6 +185,10 @@ public:
     QSet<VideoTimelineSelection> marqueeBase;
     bool groupMoving = false;
     bool duplicatingDrag = false;
+    // The block whose drag reported that editing began; none between drags.
+    std::optional<VideoTimelineSelection> editingDrag;
+    // Alt is held on the pointer event being handled.
+    bool optionHeld = false;
     std::optional<QString> draggingTrackID;
     double draggingTrackY = 0;
     std::optional<QString> trackDropID;

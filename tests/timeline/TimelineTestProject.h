@@ -4,6 +4,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 // Small projects for timeline engine tests: ids are QUuid(n, 0, ...) so tests can name elements by number.
 namespace TimelineTestProject {
 
@@ -59,6 +61,14 @@ inline VideoGraphic graphic(int n, double start, double end)
     graphic.start = start;
     graphic.end = end;
     return graphic;
+}
+
+// The title on the lane, linked as a piece of the group when one is given.
+inline VideoTitle onLane(VideoTitle title, const QString& lane, std::optional<QUuid> pieces = std::nullopt)
+{
+    title.titleTrackID = lane;
+    title.pieceLinkID = pieces;
+    return title;
 }
 
 // Points the clip and the audio clip at each other and sets both link flags.

@@ -43,6 +43,8 @@ protected:
         inputs.onEditingChanged = [this](bool editing) { editing ? ++editingStarts : ++editingEnds; };
         if (autoCaption)
             inputs.onAutoCaption = [this](const VideoTimelineSelection& item) { autoCaptioned.append(item); };
+        if (hookAction)
+            inputs.onHook = [this](CreatorHook hook, const VideoTimelineSelection& item) { hooks.append({hook, item}); };
         state = std::make_unique<VideoTimelineViewState>(std::move(inputs), pasteboard);
         return *state;
     }
@@ -57,6 +59,8 @@ protected:
     QSet<VideoTimelineSelection> items;
     bool autoCaption = false;
     QList<VideoTimelineSelection> autoCaptioned;
+    bool hookAction = false;
+    QList<std::pair<CreatorHook, VideoTimelineSelection>> hooks;
     QList<double> seeks;
     int editingStarts = 0;
     int editingEnds = 0;

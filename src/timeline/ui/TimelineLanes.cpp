@@ -1,6 +1,7 @@
 #include "timeline/ui/TimelineLanes.h"
 
 #include "timeline/TimelineBeatLines.h"
+#include "timeline/TimelineBlockActions.h"
 #include "timeline/TimelineBlockPlacement.h"
 #include "timeline/TimelinePlayhead.h"
 #include "timeline/TimelineRuler.h"
@@ -151,7 +152,17 @@ void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
         QWidget::mouseMoveEvent(event);
         return;
     }
-    case Gesture::block: m_blockGesture.move(at); return;
+    case Gesture::block:
+        // A move without the button means the release went elsewhere: the grab was lost.
+        if (!event->buttons().testFlag(Qt::LeftButton)) {
+            cancelBlockGesture();
+            return;
+        }
+        // Alt is read from the event that moves the block, so a drag started with it copies.
+        m_state.optionHeld = event->modifiers().testFlag(Qt::AltModifier);
+        m_blockGesture.move(at);
+        m_state.optionHeld = false;
+        return;
     case Gesture::background:
         if (!m_backgroundDragged && QLineF(m_pressAt, at).length() < marqueeDistance)
             return;
@@ -178,7 +189,9 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
     const Gesture ended = m_gesture;
     m_gesture = Gesture::none;
     if (ended == Gesture::block) {
+        m_state.optionHeld = event->modifiers().testFlag(Qt::AltModifier);
         m_blockGesture.release(at);
+        m_state.optionHeld = false;
         rebuildBlocks();
         return;
     }
@@ -226,6 +239,23 @@ void TimelineLanes::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void TimelineLanes::cancelBlockGesture()
+{
+    if (m_gesture != Gesture::block)
+        return;
+    m_gesture = Gesture::none;
+    m_blockGesture.cancel();
+    rebuildBlocks();
+}
+
+void TimelineLanes::changeEvent(QEvent* event)
+{
+    // The window losing activation takes the pointer grab with it.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        cancelBlockGesture();
+    QWidget::changeEvent(event);
+}
+
 // Blocks forgotten while hidden come back with their thumbnails.
 void TimelineLanes::showEvent(QShowEvent* event)
 {
@@ -258,6 +288,20 @@ void TimelineLanes::dragMoveEvent(QDragMoveEvent* event)
 
 void TimelineLanes::dropEvent(QDropEvent* event)
 {
+    // A drop on a block goes to the block first: only a hook card on a video clip is taken there;
+    // over a title the row's rule follows. Any other drop is refused.
+    const Placed* hit = blockAt(event->position());
+    if (hit) {
+        const QString text = event->mimeData()->text();
+        if (TimelineBlockActions(m_state).dropText(hit->block.item, text.isEmpty() ? QStringList() : QStringList{text})) {
+            event->acceptProposedAction();
+            return;
+        }
+        if (!hit->block.item.isOverlay()) {
+            event->ignore();
+            return;
+        }
+    }
     const double y = event->position().y();
     for (const TimelineOverlayLayout::Row& row : m_state.layout().overlayLayout.rows) {
         if (y < row.y || y >= row.y + row.height)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/TimelineMenuEntry.h"
 #include "timeline/ui/TimelineClipBlock.h"
 #include "timeline/ui/TimelineClipBlockAccessible.h"
 #include "timeline/ui/TimelineClipBlockGesture.h"
@@ -67,6 +68,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -78,6 +80,9 @@ private:
     void paintBlocks(QPainter& painter, const QRect& exposed) const;
     void setHoveredBlock(const std::optional<VideoTimelineSelection>& item);
     void forgetBlocks(const QSet<VideoTimelineSelection>& keep);
+    // A block drag that lost the pointer ends without its commit.
+    void cancelBlockGesture();
+    void fillMenu(QMenu* menu, const QList<TimelineMenuEntry>& entries);
     bool playheadTakesPointer() const;
     void setHovered(bool hovered, double y);
     void showPlayheadCursor();

@@ -1,5 +1,6 @@
 #include "timeline/ui/TimelineLanes.h"
 
+#include "timeline/TimelineBlockMenu.h"
 #include "timeline/TimelineBlockPlacement.h"
 #include "timeline/TimelineClipboard.h"
 #include "timeline/TitlePieceLinks.h"
@@ -11,6 +12,7 @@
 #include "model/ClipTiming.h"
 
 #include "app/ui/AppStyle.h"
+#include "app/ui/SymbolIcons.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -173,16 +175,42 @@ QMenu* TimelineLanes::backgroundMenu()
     return menu;
 }
 
+// Adds the entries to the menu; every action ends with the blocks built again.
+void TimelineLanes::fillMenu(QMenu* menu, const QList<TimelineMenuEntry>& entries)
+{
+    for (const TimelineMenuEntry& entry : entries) {
+        switch (entry.role) {
+        case TimelineMenuEntry::Role::divider: menu->addSeparator(); break;
+        case TimelineMenuEntry::Role::submenu: fillMenu(menu->addMenu(entry.label), entry.entries); break;
+        case TimelineMenuEntry::Role::action: {
+            QAction* action = menu->addAction(entry.label);
+            action->setEnabled(entry.enabled);
+            if (entry.destructive)
+                action->setIcon(SymbolIcons::icon(QStringLiteral("trash"), 14, AppStyle::colors().destructive));
+            connect(action, &QAction::triggered, this, [this, run = entry.action] {
+                run();
+                rebuildBlocks();
+            });
+            break;
+        }
+        }
+    }
+}
+
 QMenu* TimelineLanes::blockMenu(const VideoTimelineSelection& item)
 {
-    auto* menu = new QMenu(this);
-    QMenu* speed = menu->addMenu(tr("Speed · ripple following clips"));
+    QList<TimelineMenuEntry> speed;
     for (const double preset : ClipTiming::presets()) {
         const QString text = preset == 1 ? tr("Normal · 100%") : ClipTiming::label(preset);
-        connect(speed->addAction(text), &QAction::triggered, this, [this, item, preset] {
-            m_state.retimeItem(item, preset);
-            rebuildBlocks();
-        });
+        speed.append(TimelineMenuEntry::button(text, [this, item, preset] { m_state.retimeItem(item, preset); }));
     }
+    const auto placed = std::find_if(m_blocks.cbegin(), m_blocks.cend(),
+                                     [&](const Placed& each) { return each.block.item == item; });
+    const std::optional<VideoTimelineRange> range = placed != m_blocks.cend()
+                                                        ? std::optional(placed->block.range)
+                                                        : VideoTimelineEditing::range(item, m_state.design());
+    auto* menu = new QMenu(this);
+    if (range)
+        fillMenu(menu, TimelineBlockMenu(m_state).entries(item, *range, speed));
     return menu;
 }

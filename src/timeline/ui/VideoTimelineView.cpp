@@ -111,9 +111,11 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
 
 VideoTimelineView::~VideoTimelineView()
 {
-    // The states go before the child widgets, which report losing the focus as they go.
+    // The states go before the child widgets, which report losing the focus as they go. The lanes
+    // go first, silently: closing the window would make them end a drag through dead states.
     disconnect(qApp, nullptr, this, nullptr);
     delete m_toolbarRow;
+    delete m_scroll;
 }
 
 void VideoTimelineView::setActiveProfileID(const std::optional<QString>& profileID)

@@ -1,4 +1,4 @@
-#include "timeline/ui/VideoTimelineView.h"
+#include "TimelineViewWindow.h"
 
 #include "../TimelineTestProject.h"
 
@@ -6,11 +6,6 @@
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/ui/TimelineLanes.h"
 #include "timeline/ui/TimelineResizeGrip.h"
-
-#include "editor/VideoDesignBinding.h"
-
-#include "base/UserDefaults.h"
-#include "base/UserDefaultsNotifier.h"
 
 #include "support/ScreenGrab.h"
 
@@ -21,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace TimelineTestProject;
 using Selection = VideoTimelineSelection;
@@ -56,34 +53,13 @@ VideoDesign project()
     return design;
 }
 
-class TimelineLanesTest : public ::testing::Test {
+class TimelineLanesTest : public TimelineViewWindow {
 protected:
     void SetUp() override
     {
-        UserDefaults::setStandard(defaults);
-        UserDefaultsNotifier::shared().announce({});
-        VideoTimelineView::Inputs inputs;
-        inputs.tool = {[this] { return tool; }, [this](const EditorTool& value) { tool = value; }};
-        inputs.design = &design;
-        inputs.selection = {[this] { return selection; }, [this](const auto& value) { selection = value; }};
-        inputs.selectedTitleTrackID = {[this] { return titleTrack; }, [this](const auto& value) { titleTrack = value; }};
-        inputs.selectedItems = {[this] { return items; }, [this](const auto& value) { items = value; }};
-        inputs.onSeek = [this](double time) { seeks.append(time); };
-        inputs.onEditingChanged = [this](bool editing) { editing ? ++editingStarts : ++editingEnds; };
-        view = std::make_unique<VideoTimelineView>(std::move(inputs), pasteboard);
-        view->resize(1000, 660);
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        TimelineViewWindow::SetUp();
+        open(project(), {1000, 660});
     }
-    void TearDown() override
-    {
-        view.reset();
-        UserDefaults::setStandard(nullptr);
-        UserDefaultsNotifier::shared().announce({});
-    }
-
-    TimelineLanes* lanes() const { return view->lanes(); }
 
     QRectF rectOf(const Selection& item) const
     {
@@ -98,18 +74,6 @@ protected:
         QMouseEvent event(type, at, lanes()->mapToGlobal(at), button, buttons, modifiers);
         QApplication::sendEvent(lanes(), &event);
     }
-
-    std::shared_ptr<MemoryUserDefaults> defaults = std::make_shared<MemoryUserDefaults>();
-    VideoDesignBinding design{project()};
-    MemoryPasteboard pasteboard;
-    EditorTool tool = EditorTool::select;
-    std::optional<Selection> selection;
-    std::optional<QString> titleTrack;
-    QSet<Selection> items;
-    QList<double> seeks;
-    int editingStarts = 0;
-    int editingEnds = 0;
-    std::unique_ptr<VideoTimelineView> view;
 };
 
 TEST_F(TimelineLanesTest, EveryItemHasABlockOnItsLane)
@@ -212,10 +176,13 @@ TEST_F(TimelineLanesTest, CaptionStyleDropRestylesTheTitleLane)
 TEST_F(TimelineLanesTest, SpeedPresetRetimesWithRipple)
 {
     std::unique_ptr<QMenu> menu(lanes()->blockMenu(Selection::video(uid(2))));
-    ASSERT_EQ(menu->actions().size(), 1);
-    QMenu* speeds = menu->actions().first()->menu();
+    const QList<QAction*> entries = menu->actions();
+    const auto speed = std::find_if(entries.cbegin(), entries.cend(), [](const QAction* action) {
+        return action->text() == QStringLiteral("Speed · ripple following clips");
+    });
+    ASSERT_NE(speed, entries.cend());
+    QMenu* speeds = (*speed)->menu();
     ASSERT_TRUE(speeds);
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Speed · ripple following clips"));
     QStringList texts;
     for (QAction* action : speeds->actions())
         texts.append(action->text());
