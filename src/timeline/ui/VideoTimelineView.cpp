@@ -114,6 +114,7 @@ VideoTimelineView::~VideoTimelineView()
     // The states go before the child widgets, which report losing the focus as they go. The lanes
     // go first, silently: closing the window would make them end a drag through dead states.
     disconnect(qApp, nullptr, this, nullptr);
+    m_scroll->viewport()->removeEventFilter(this);
     delete m_toolbarRow;
     delete m_scroll;
 }
