@@ -267,7 +267,9 @@ void TimelineMediaTrackHeader::mousePressEvent(QMouseEvent* event)
 
 void TimelineMediaTrackHeader::paintEvent(QPaintEvent*)
 {
+    // On the column's own colour, so a row dragged over its neighbours hides them.
     QPainter painter(this);
+    painter.fillRect(rect(), AppStyle::colors().controlBackground);
     painter.fillRect(rect(), background());
 }
 

@@ -302,3 +302,27 @@ TEST_F(TimelineMediaTrackHeaderTest, GripDragMovesHeaderAndShowsTheDrop)
     EXPECT_EQ(header(trackB)->y(), int(view->state().layout().mediaY(trackB)));
     EXPECT_EQ(header(trackB)->graphicsEffect(), nullptr);
 }
+
+TEST_F(TimelineMediaTrackHeaderTest, HeaderGripStaysWithinTheTrackLimits)
+{
+    defaults->setValue(TimelineViewSettings::trackHeightKey, 61);
+    const QString key = VideoTimelineViewLayout::trackKey(trackA);
+    TimelineResizeGrip* grip = view->headerGrip(key);
+    ASSERT_NE(grip, nullptr);
+    const QPoint start = grip->mapToGlobal(grip->rect().center());
+    const auto send = [grip, start](QEvent::Type type, int dy) {
+        const QPointF global(start.x(), start.y() + dy);
+        QMouseEvent event(type, grip->mapFromGlobal(global), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grip, &event);
+    };
+    send(QEvent::MouseButtonPress, 0);
+    send(QEvent::MouseMove, 1000);
+    EXPECT_DOUBLE_EQ(view->state().layout().mediaHeight(trackA), 360);
+    EXPECT_EQ(header(trackA)->height(), 360 - TimelineResizeGrip::stripHeight);
+    send(QEvent::MouseMove, -1000);
+    EXPECT_DOUBLE_EQ(view->state().layout().mediaHeight(trackA), 61);
+    send(QEvent::MouseButtonRelease, -1000);
+    EXPECT_EQ(view->lanes()->grip(key)->geometry().bottom(), grip->geometry().bottom())
+        << "header and lane change the same ratio";
+}
