@@ -81,6 +81,7 @@ TimelineMediaTrackHeader::TimelineMediaTrackHeader(VideoTimelineViewState& state
     m_grip = new TimelineTrackGrip(reorder, VideoTimelineViewLayout::trackKey(m_id), false, this);
     top->addWidget(m_grip);
     auto* symbol = new QLabel(this);
+    symbol->setTextFormat(Qt::PlainText);
     symbol->setPixmap(SymbolIcons::icon(video ? QStringLiteral("film") : QStringLiteral("waveform"), 12,
                                         kindColour(m_kind))
                           .pixmap(12, 12));

@@ -79,6 +79,7 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     row->addWidget(m_headers, 0, Qt::AlignTop);
     m_overlayHeaders = new TimelineOverlayHeaders(state, m_headers);
     m_headerLabel = new QLabel(tr("TRACKS"), m_headers);
+    m_headerLabel->setTextFormat(Qt::PlainText);
     QFont labelFont = AppStyle::font(AppStyle::TextStyle::caption);
     if (labelFont.pixelSize() > 0)
         labelFont.setPixelSize(labelFont.pixelSize() - 1);
