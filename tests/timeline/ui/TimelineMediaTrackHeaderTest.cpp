@@ -137,6 +137,10 @@ TEST_F(TimelineMediaTrackHeaderTest, TopRowRenamesHidesAndSelects)
 
     QTest::mouseClick(name, Qt::LeftButton);
     EXPECT_EQ(selectedTracks, QList<QUuid>{trackA}) << "a press in the name field selects the track";
+    QTest::mouseClick(header(trackD), Qt::LeftButton, {}, QPoint(2, header(trackD)->height() - 2));
+    EXPECT_EQ(selectedTracks, (QList<QUuid>{trackA, trackD})) << "so does one on the header itself";
+    selectedTracks.clear();
+    QTest::mouseClick(name, Qt::LeftButton);
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("Wide"));
     EXPECT_EQ(track(trackA)->name, QStringLiteral("Wide"));
@@ -196,7 +200,10 @@ TEST_F(TimelineMediaTrackHeaderTest, BackgroundFollowsTheChosenKeys)
     const QColor accent = at(AppStyle::colors().accent, 0.18f);
     EXPECT_EQ(header(trackA)->background(), accent);
     EXPECT_EQ(header(trackC)->background(), purple);
-    EXPECT_NE(view->overlayHeaders()->graphicsHeader()->background(), accent);
+    EXPECT_NE(view->overlayHeaders()->graphicsHeader()->background(), accent) << "a media track is not graphics";
+    view->setSelectedTrackKeys({QStringLiteral("graphics")});
+    EXPECT_EQ(view->overlayHeaders()->graphicsHeader()->background(), accent);
+    EXPECT_EQ(header(trackA)->background(), purple);
 }
 
 TEST_F(TimelineMediaTrackHeaderTest, TrackMenuEntriesAndActions)
