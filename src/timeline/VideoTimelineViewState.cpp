@@ -41,6 +41,12 @@ void VideoTimelineViewState::setSelectedTrackKeys(const QSet<QString>& keys)
     m_inputs.selectedTrackKeys = keys;
 }
 
+TimelineTrackDragDecoration VideoTimelineViewState::trackDragDecoration(const QString& key) const
+{
+    const bool moving = draggingTrackID == key;
+    return {moving, draggingTrackY, trackDropID == key && !moving, trackDropAfter};
+}
+
 void VideoTimelineViewState::setPanelWidth(double width)
 {
     if (width == m_panelWidth)

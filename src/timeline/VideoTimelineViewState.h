@@ -66,6 +66,15 @@ struct VideoTimelineInputs {
     }
 };
 
+// How one row, header and lane alike, is drawn during a track reorder drag.
+struct TimelineTrackDragDecoration {
+    bool moving = false; // the row being dragged
+    double offset = 0;   // the drag's vertical offset
+    bool target = false; // the dragged row would be dropped here
+    bool after = false;  // below the target row, else above it
+    bool operator==(const TimelineTrackDragDecoration&) const = default;
+};
+
 // The timeline panel's behaviour without widgets: its inputs, own state and derived layout, and the
 // copy, paste, duplicate, paste-attributes, visibility, zoom, track-deletion and resize commands.
 // It keeps no copy of the project: every command reads it through the binding and writes a whole
@@ -193,6 +202,8 @@ public:
     double draggingTrackY = 0;
     std::optional<QString> trackDropID;
     bool trackDropAfter = false;
+    // The decoration of the row keyed `key` from the reorder drag above.
+    TimelineTrackDragDecoration trackDragDecoration(const QString& key) const;
     bool playheadHovered = false;
     bool playheadDragging = false;
     double playheadGripY = 24;

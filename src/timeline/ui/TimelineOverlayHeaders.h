@@ -109,6 +109,8 @@ public:
     TimelineTrackReorder& reorder() { return m_reorder; }
     TimelineTitleTrackHeader* titleHeader(const QString& laneID) const;
     TimelineGraphicsTrackHeader* graphicsHeader() const;
+    // The header of a title lane id or of the graphics key.
+    QWidget* header(const QString& key) const { return m_headers.value(key); }
 
     // Places a header on every overlay row, above the row's resize strip.
     void place(int width, int bottomInset);

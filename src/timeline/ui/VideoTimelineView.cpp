@@ -3,10 +3,12 @@
 #include "timeline/TimelineToolbarState.h"
 #include "timeline/ui/EditorAttributeKeys.h"
 #include "timeline/ui/TimelineLanes.h"
+#include "timeline/ui/TimelineMediaTrackHeader.h"
 #include "timeline/ui/TimelineOverlayHeaders.h"
 #include "timeline/ui/TimelinePasteAttributesSheet.h"
 #include "timeline/ui/TimelineResizeGrip.h"
 #include "timeline/ui/TimelineToolbar.h"
+#include "timeline/ui/TimelineTrackDragOverlay.h"
 #include "timeline/ui/TimelineTrackGrips.h"
 
 #include "editor/VideoDesignBinding.h"
@@ -76,6 +78,15 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     m_headers->setObjectName(QStringLiteral("timelineHeaders"));
     row->addWidget(m_headers, 0, Qt::AlignTop);
     m_overlayHeaders = new TimelineOverlayHeaders(state, m_headers);
+    m_headerLabel = new QLabel(tr("TRACKS"), m_headers);
+    m_headerLabel->setTextFormat(Qt::PlainText);
+    QFont labelFont = AppStyle::font(AppStyle::TextStyle::caption);
+    if (labelFont.pixelSize() > 0)
+        labelFont.setPixelSize(labelFont.pixelSize() - 1);
+    labelFont.setWeight(QFont::DemiBold);
+    m_headerLabel->setFont(labelFont);
+    AppStyle::setSecondary(m_headerLabel);
+    m_headerLabel->setAutoFillBackground(false);
 
     m_lanesScroll = new QScrollArea;
     m_lanesScroll->setFrameShape(QFrame::NoFrame);
@@ -85,6 +96,8 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     m_lanesScroll->setWidget(m_lanes);
     row->addWidget(m_lanesScroll, 1, Qt::AlignTop);
     m_scroll->setWidget(m_content);
+    m_headerDecoration = new TimelineTrackDragOverlay(state, m_headers);
+    m_laneDecoration = new TimelineTrackDragOverlay(state, m_lanes);
 
     m_keys = new EditorAttributeKeys(
         this, {[this] { m_state->copyRegions(m_state->effectiveSelection()); },
@@ -94,6 +107,7 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
                [this] { m_state->toggleSelectedTracks(); }, [this](int step) { m_state->zoom(step); }});
 
     connect(&state, &VideoTimelineViewState::layoutChanged, this, &VideoTimelineView::relayout);
+    connect(&m_overlayHeaders->reorder(), &TimelineTrackReorder::changed, this, &VideoTimelineView::syncHeaders);
     connect(&state, &VideoTimelineViewState::pasteAttributesVisibleChanged, this, &VideoTimelineView::syncPasteSheet);
     connect(&state, &VideoTimelineViewState::deletingMediaTrackChanged, this,
             &VideoTimelineView::syncDeleteConfirmation);
@@ -134,6 +148,7 @@ void VideoTimelineView::setPosition(double position)
 void VideoTimelineView::setSelectedTrackKeys(const QSet<QString>& keys)
 {
     m_state->setSelectedTrackKeys(keys);
+    syncHeaders();
 }
 
 void VideoTimelineView::selectionChanged()
@@ -166,28 +181,44 @@ void VideoTimelineView::relayout()
     syncHeaders();
 }
 
-// Until the track headers exist, each media track's header row shows its name and the resize grip.
 void VideoTimelineView::syncHeaders()
 {
     const VideoTimelineViewLayout& layout = m_state->layout();
-    TimelineTrackGrips::place(*m_state, m_headers, m_headerGrips, m_headers->width());
-    m_overlayHeaders->place(m_headers->width(), TimelineResizeGrip::stripHeight);
+    const int width = m_headers->width();
+    m_headerLabel->setGeometry(10, 0, width - 20, int(VideoTimelineViewLayout::rulerHeight));
+    TimelineTrackGrips::place(*m_state, m_headers, m_headerGrips, width);
+    m_overlayHeaders->place(width, TimelineResizeGrip::stripHeight);
     QSet<QString> shown;
     for (const VideoTimelineTrack& track : layout.mediaTracks()) {
         const QString key = VideoTimelineViewLayout::trackKey(track.id);
         shown.insert(key);
-        QLabel* name = m_headerNames.value(key);
-        if (!name) {
-            name = new QLabel(m_headers);
-            name->setTextFormat(Qt::PlainText);
-            m_headerNames.insert(key, name);
-            name->show();
+        TimelineMediaTrackHeader* header = m_mediaHeaders.value(key);
+        if (header) {
+            header->sync();
+        } else {
+            header = new TimelineMediaTrackHeader(
+                *m_state, m_overlayHeaders->reorder(),
+                [this](VideoTrackKind kind) { m_toolbarState->addTrack(kind); }, track, m_headers);
+            m_mediaHeaders.insert(key, header);
+            header->show();
         }
-        name->setText(track.name);
-        name->setGeometry(12, int(layout.mediaY(track.id)), m_headers->width() - 24,
-                          int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
+        header->setGeometry(0, int(layout.mediaY(track.id)), width,
+                            int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
     }
-    TimelineTrackGrips::prune(m_headerNames, shown);
+    for (const TimelineTrackDragOverlay::Row& row : TimelineTrackDragOverlay::rows(*m_state, width)) {
+        QWidget* header = m_mediaHeaders.value(row.key);
+        if (!header)
+            header = m_overlayHeaders->header(row.key);
+        if (!header)
+            continue;
+        const TimelineTrackDragDecoration decoration = m_state->trackDragDecoration(row.key);
+        TimelineTrackDragOverlay::decorate(header, int(row.rect.top()), decoration.moving, decoration.offset);
+    }
+    TimelineTrackGrips::prune(m_mediaHeaders, shown);
+    for (TimelineResizeGrip* grip : std::as_const(m_headerGrips))
+        grip->raise();
+    m_headerDecoration->sync();
+    m_laneDecoration->sync();
 }
 
 void VideoTimelineView::syncPasteSheet(bool visible)

@@ -11,6 +11,8 @@ class EditorAttributeKeys;
 class QLabel;
 class QScrollArea;
 class TimelineLanes;
+class TimelineMediaTrackHeader;
+class TimelineTrackDragOverlay;
 class TimelineOverlayHeaders;
 class TimelineResizeGrip;
 class TimelineToolbar;
@@ -50,6 +52,10 @@ public:
     TimelinePasteAttributesSheet* pasteAttributesSheet() const { return m_sheet; }
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
     TimelineOverlayHeaders* overlayHeaders() const { return m_overlayHeaders; }
+    TimelineMediaTrackHeader* mediaHeader(const QString& trackKey) const { return m_mediaHeaders.value(trackKey); }
+    QLabel* headerLabel() const { return m_headerLabel; }
+    TimelineTrackDragOverlay* headerDecoration() const { return m_headerDecoration; }
+    TimelineTrackDragOverlay* laneDecoration() const { return m_laneDecoration; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +75,10 @@ private:
     QScrollArea* m_lanesScroll = nullptr;
     TimelineLanes* m_lanes = nullptr;
     QHash<QString, TimelineResizeGrip*> m_headerGrips;
-    QHash<QString, QLabel*> m_headerNames;
+    QHash<QString, TimelineMediaTrackHeader*> m_mediaHeaders;
+    QLabel* m_headerLabel = nullptr;
+    TimelineTrackDragOverlay* m_headerDecoration = nullptr;
+    TimelineTrackDragOverlay* m_laneDecoration = nullptr;
     TimelineOverlayHeaders* m_overlayHeaders = nullptr;
     EditorAttributeKeys* m_keys = nullptr;
     QPointer<TimelinePasteAttributesSheet> m_sheet;

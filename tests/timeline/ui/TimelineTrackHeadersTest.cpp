@@ -87,11 +87,15 @@ QString helpOf(QWidget* widget)
     return hint ? hint->text() : widget->toolTip();
 }
 
-// A grip gesture as the window system delivers it, in global positions.
+// A grip gesture as the window system delivers it, in global positions measured from the press,
+// since the dragged row moves under the pointer.
 void mouse(QWidget* widget, QEvent::Type type, double dy)
 {
-    const QPointF local(9, 12 + dy);
-    QMouseEvent event(type, local, widget->mapToGlobal(local), Qt::LeftButton,
+    static QPointF press;
+    if (type == QEvent::MouseButtonPress)
+        press = widget->mapToGlobal(QPointF(9, 12));
+    const QPointF global = press + QPointF(0, dy);
+    QMouseEvent event(type, widget->mapFromGlobal(global), global, Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }

@@ -43,6 +43,8 @@ protected:
         inputs.selectedItems = {[this] { return items; }, [this](const auto& value) { items = value; }};
         inputs.position = position;
         inputs.onSeek = [this](double time) { seeks.append(time); };
+        inputs.onSelectTrack = [this](const QUuid& id) { selectedTracks.append(id); };
+        inputs.onOpenMixer = [this] { ++mixers; };
         inputs.onEditingChanged = [this](bool editing) { editing ? ++editingStarts : ++editingEnds; };
         if (hookAction)
             inputs.onHook = [this](CreatorHook hook, const VideoTimelineSelection& item) { hooks.append({hook, item}); };
@@ -63,6 +65,8 @@ protected:
     std::optional<QString> titleTrack;
     QSet<VideoTimelineSelection> items;
     QList<double> seeks;
+    QList<QUuid> selectedTracks;
+    int mixers = 0;
     int editingStarts = 0;
     int editingEnds = 0;
     bool hookAction = false;

@@ -1,0 +1,77 @@
+#include "timeline/ui/TimelineTrackDragOverlay.h"
+
+#include "timeline/VideoTimelineViewState.h"
+
+#include "app/ui/AppStyle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+TimelineTrackDragOverlay::TimelineTrackDragOverlay(const VideoTimelineViewState& state, QWidget* host)
+    : QWidget(host), m_state(state)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    sync();
+    show();
+}
+
+QList<TimelineTrackDragOverlay::Row> TimelineTrackDragOverlay::rows(const VideoTimelineViewState& state, double width)
+{
+    const VideoTimelineViewLayout& layout = state.layout();
+    const TimelineOverlayLayout& overlay = layout.overlayLayout;
+    QList<Row> rows;
+    for (const TimelineOverlayLayout::Row& row : overlay.rows) {
+        const bool title = row.kind.kind == TimelineOverlayLayout::Kind::Case::title;
+        const QString key = title ? overlay.titleLanes.value(row.kind.index).id : row.id;
+        rows.append({key, QRectF(0, row.y, width, row.height)});
+    }
+    for (const VideoTimelineTrack& track : layout.mediaTracks())
+        rows.append({VideoTimelineViewLayout::trackKey(track.id),
+                     QRectF(0, layout.mediaY(track.id), width, layout.mediaHeight(track.id))});
+    return rows;
+}
+
+void TimelineTrackDragOverlay::decorate(QWidget* row, int top, bool moving, double offset)
+{
+    row->move(row->x(), moving ? top + int(offset) : top);
+    if (moving) {
+        if (!row->graphicsEffect()) {
+            auto* opacity = new QGraphicsOpacityEffect(row);
+            opacity->setOpacity(0.9);
+            row->setGraphicsEffect(opacity);
+        }
+        row->raise();
+    } else if (row->graphicsEffect()) {
+        row->setGraphicsEffect(nullptr);
+    }
+}
+
+void TimelineTrackDragOverlay::sync()
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    raise();
+    update();
+}
+
+void TimelineTrackDragOverlay::paintEvent(QPaintEvent*)
+{
+    if (!m_state.draggingTrackID && !m_state.trackDropID)
+        return;
+    QPainter painter(this);
+    const QColor accent = AppStyle::colors().accent;
+    for (const Row& row : rows(m_state, width())) {
+        const TimelineTrackDragDecoration decoration = m_state.trackDragDecoration(row.key);
+        if (decoration.target) {
+            const double y = decoration.after ? row.rect.bottom() - barHeight : row.rect.top();
+            painter.fillRect(QRectF(row.rect.left(), y, row.rect.width(), barHeight), accent);
+        }
+        if (decoration.moving) {
+            const double inset = outlineWidth / 2;
+            painter.setPen(QPen(accent, outlineWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(row.rect.translated(0, decoration.offset).adjusted(inset, inset, -inset, -inset));
+        }
+    }
+}
