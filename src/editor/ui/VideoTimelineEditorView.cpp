@@ -95,6 +95,7 @@ public:
     VideoEditorControllerInterface* controller() const override { return &m_session.controller(); }
     bool locked() const override { return m_session.locked(); }
     bool previewManipulating() const override { return m_session.previewManipulating(); }
+    bool maskDrawing() const override { return m_session.maskDrawing(); }
     bool canMovePreview(const QString& groupID, int step) const override
     {
         return m_session.canMovePreview(groupID, step);
@@ -110,6 +111,11 @@ public:
     }
     void useSelectedPlatforms() override { m_session.useSelectedPlatforms(); }
     void linkSelectedPlatforms() override { m_session.linkSelectedPlatforms(); }
+    bool dropPreview(const std::optional<QString>& text, const VideoPreviewGroup& target) override
+    {
+        return m_session.dropPreview(text, target);
+    }
+    void showFraming(const VideoOutputProfile& profile) override { m_session.showFraming(profile); }
 
     EditorBinding<Selection> overlaySelection(const QString& profileID) override
     {
