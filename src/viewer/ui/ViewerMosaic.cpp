@@ -279,6 +279,13 @@ void MosaicColumn::rebuild()
         buildStrip();
     else
         buildExpanded();
+    m_content->show();
+}
+
+void MosaicColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshBar();
 }
 
 void MosaicColumn::buildStrip()
@@ -348,6 +355,8 @@ void MosaicColumn::buildExpanded()
     m_select = new QToolButton(m_bar);
     m_select->setAutoRaise(true);
     m_select->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_select->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_select->setFont(AppStyle::font(AppStyle::TextStyle::caption));
     creatorHelp(m_select, QStringLiteral("Select output for framing and text placement"));
     connect(m_select, &QToolButton::clicked, this, [this] {
         if (const std::optional<VideoOutputProfile> profile = output())
@@ -419,7 +428,9 @@ void MosaicColumn::refreshBar()
     for (const VideoDestination destination : m_group.destinations)
         names.append(displayName(destination));
     const QString label = aspect + QStringLiteral("  ") + names.join(QStringLiteral(" · "));
-    m_select->setText(m_select->fontMetrics().elidedText(label, Qt::ElideRight, std::max(m_select->width() - 18, 40)));
+    // The room left of the fixed controls, known before the bar lays out.
+    const int room = width() - 18 - 4 * 28 - 70;
+    m_select->setText(m_select->fontMetrics().elidedText(label, Qt::ElideRight, std::max(room, 30)));
     m_select->setToolTip(label);
 
     m_expand->setIcon(SymbolIcons::icon(one ? QStringLiteral("arrow.down.right.and.arrow.up.left")
