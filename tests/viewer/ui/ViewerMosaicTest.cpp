@@ -6,6 +6,9 @@
 #include "../FakeViewerHost.h"
 #include "../PreviewGroupLookup.h"
 
+#include "app/CreatorSettingsState.h"
+#include "app/ui/CreatorSafeAreaGuide.h"
+#include "base/UserDefaults.h"
 #include "support/RecordingEditorController.h"
 #include "support/ScreenGrab.h"
 
@@ -244,4 +247,29 @@ TEST(ViewerMosaic, DropsReorderColumns)
             EXPECT_EQ(after, before) << c.name;
         }
     }
+}
+
+TEST(ViewerMosaic, GuidedReferenceCanvasShowsGuides)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    CreatorSettingsState::setFlag(CreatorSettingsState::safeAreasKey, true);
+    VideoDesign design = project({D::tikTok, D::youtube});
+    design.guidedCanvas = true;
+    design.previewPresentation = CreatorPreviewPresentation::guided;
+    FakeViewerHost host(design);
+    ViewerMosaic mosaic(host);
+    mosaic.resize(900, 520);
+    mosaic.show();
+    ASSERT_EQ(mosaic.columns().size(), 1) << "the guided canvas is the one viewer";
+    const MosaicColumn* column = mosaic.columns().first();
+    const PreviewTile* tile = column->tile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NEAR(double(tile->width()) / tile->height(), 16.0 / 9.0, 0.01);
+    EXPECT_TRUE(tile->cropGuides()->isVisible());
+    EXPECT_FALSE(tile->cropGuides()->guides().isEmpty());
+    EXPECT_TRUE(tile->cropGuides()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(tile->safeArea()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(column->expandButton()->toolTip(), QStringLiteral("Return to all formats"));
+    saveScreen(mosaic);
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
 }
