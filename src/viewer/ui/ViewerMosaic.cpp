@@ -269,7 +269,11 @@ void MosaicColumn::rebuild()
 {
     m_built = true;
     m_collapsed = ViewerFormatGroups::groupCollapsed(m_host.design(), m_host.state(), m_group);
-    delete m_content;
+    // Later: a button of the old content may be what asked for this.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
     m_content = new QWidget(this);
     layout()->addWidget(m_content);
     m_tile = nullptr;
@@ -453,9 +457,15 @@ void MosaicColumn::refreshBar()
 void MosaicColumn::placeTile()
 {
     const std::optional<VideoOutputProfile> profile = output();
-    if (!m_area || !profile) {
-        delete m_tile;
+    const auto dropTile = [this] {
+        if (m_tile) {
+            m_tile->hide();
+            m_tile->deleteLater();
+        }
         m_tile = nullptr;
+    };
+    if (!m_area || !profile) {
+        dropTile();
         return;
     }
     const VideoDesign design = m_host.design();
@@ -465,7 +475,7 @@ void MosaicColumn::placeTile()
     const QSizeF size = MosaicLayout::surfaceSize(QSizeF(m_area->size()), aspect);
     const QSize pixels = size.toSize();
     if (!m_tile || m_tile->size() != pixels || !(m_tile->profile() == *profile)) {
-        delete m_tile;
+        dropTile();
         m_tile = new PreviewTile(m_host, *profile, pixels, m_area);
         m_tile->show();
     }
@@ -555,7 +565,10 @@ void ViewerMosaic::rebuild()
     }
     for (auto it = m_columns.begin(); it != m_columns.end();) {
         if (!order.contains(it.key())) {
-            delete it.value().data();
+            if (MosaicColumn* column = it.value()) {
+                column->hide();
+                column->deleteLater();
+            }
             it = m_columns.erase(it);
         } else {
             ++it;
