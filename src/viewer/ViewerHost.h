@@ -8,6 +8,7 @@
 #include "model/VideoDesign.h"
 #include "model/VideoTimelineSelection.h"
 #include "timeline/EditorTool.h"
+#include "viewer/FormatEditTool.h"
 #include "viewer/FramingEditorState.h"
 #include "viewer/ViewerState.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 
 class CreatorMotionPreview;
+class FramingSession;
 class OverlayMotionRecorder;
 class QWidget;
 class VideoEditorControllerInterface;
@@ -53,6 +55,9 @@ public:
     virtual bool locked() const = 0;
     // True while a drag on a preview or a mask edit is under way.
     virtual bool previewManipulating() const { return false; }
+    // The editor's framing gestures; none while the host keeps none.
+    virtual FramingSession* framingSession() const { return nullptr; }
+    virtual FormatEditTool formatTool() const { return FormatEditTool::transform; }
     // True while a mask shape is being drawn.
     virtual bool maskDrawing() const { return false; }
     // The editor's own actions for the platform controls: the preview moves of a workspace group

@@ -112,6 +112,7 @@ public:
         writeDesign(next);
         return result;
     }
+    FramingSession* framingSession() const override { return framing; }
     void showFraming(const VideoOutputProfile& profile) override
     {
         framingShown.append(profile.id());
@@ -173,6 +174,7 @@ public:
     QList<Recorded> recorded;
 
     QStringList framingShown;
+    FramingSession* framing = nullptr;
     QList<VideoDesign> writes;
     int stateUpdates = 0;
     bool busy = false;

@@ -8,9 +8,13 @@
 #include "editor/VideoEditorControllerInterface.h"
 #include "effects/CreatorGuidedGeometry.h"
 #include "viewer/MosaicLayout.h"
+#include "viewer/FramingSession.h"
+#include "viewer/PreviewHitTesting.h"
 #include "viewer/PreviewOverlayActions.h"
 #include "viewer/ViewerFormatGroups.h"
 #include "viewer/ViewerHost.h"
+#include "viewer/ui/FootagePanControl.h"
+#include "viewer/ui/FootagePanView.h"
 #include "viewer/ui/FormatLinkControl.h"
 #include "viewer/ui/FramingImageSurface.h"
 #include "viewer/ui/PlatformTabs.h"
@@ -137,6 +141,10 @@ PreviewTile::PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize siz
     m_tap = new TapLayer(host, id, this);
     m_tap->setGeometry(rect());
 
+    m_framingFrame = new QWidget(this);
+    m_framingFrame->setGeometry(rect());
+    m_framingFrame->hide();
+
     m_overlay = previewOverlay(host, m_profile, size, this);
 
     m_guides = new PreviewCropGuides(host, m_profile, size, this);
@@ -199,6 +207,7 @@ void PreviewTile::sync()
     // The previews draw titles and graphics themselves while playing.
     const bool native = controller && controller->playing() && controller->compositesOverlays(design);
     m_overlay->setVisible(layers && !native);
+    syncFraming(design, state, layers, isPlaying);
 
     const bool reference = ViewerFormatGroups::referenceCanvas(design, state);
     m_guides->setVisible(reference && m_host.platformCropGuides());
@@ -214,6 +223,45 @@ void PreviewTile::sync()
                            normalized->size.height);
     }
     m_safeArea->setGeometry(MosaicLayout::safeAreaRect(size(), guide).toRect());
+}
+
+PreviewTile::~PreviewTile() = default;
+
+void PreviewTile::syncFraming(const VideoDesign& design, const ViewerState& state, bool layers, bool isPlaying)
+{
+    const QString id = m_profile.id();
+    FramingSession* session = m_host.framingSession();
+    const std::optional<VideoClip> clip = session && layers && state.editingFormatID ? session->framingClip()
+                                                                                      : std::nullopt;
+    if (!clip || !PreviewHitTesting::formatIsAffected(design, id, *state.editingFormatID)) {
+        m_framing.reset();
+        m_framingFrame->hide();
+        return;
+    }
+    if (!m_framing)
+        m_framing = std::make_unique<FootagePanControl>(m_framingFrame);
+    const VideoEditorControllerInterface* controller = m_host.controller();
+    const bool interactive = !m_host.locked() && controller && controller->ready() && !isPlaying;
+    const QUuid clipID = clip->id;
+    m_framing->update(m_host.formatTool(), interactive, session->framingSourceSize(clipID, id), session->draft(), id,
+                      session->frameBinding(clipID, id), [this, session, clipID, id](bool editing) {
+                          if (!editing) {
+                              session->endFraming();
+                              return;
+                          }
+                          m_host.updateState([&](ViewerState& next) { next.profileID = id; });
+                          session->beginFraming(clipID, id);
+                      });
+    // Off the reference canvas of a guided project the handles cover the whole 16:9 canvas.
+    const QSizeF laid = design.guidedCanvas && !ViewerFormatGroups::referenceCanvas(design, state)
+                            ? MosaicLayout::coverSize(size())
+                            : QSizeF(size());
+    FootagePanView* view = m_framing->view();
+    view->setGeometry(QRectF(QPointF((width() - laid.width()) / 2, (height() - laid.height()) / 2), laid).toRect());
+    view->setEnabled(interactive);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
+    view->show();
+    m_framingFrame->show();
 }
 
 void PreviewTile::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/VideoDesign.h"
 #include "model/VideoOutputProfile.h"
+#include "viewer/ViewerState.h"
 #include "model/VideoPreviewGroup.h"
 
 #include <QHash>
@@ -8,7 +10,10 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <memory>
+
 class CreatorSafeAreaGuide;
+class FootagePanControl;
 class PlatformTabs;
 class PreviewCropGuides;
 class PreviewOverlayFrame;
@@ -23,6 +28,7 @@ class PreviewTile final : public QWidget {
     Q_OBJECT
 public:
     PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize size, QWidget* parent = nullptr);
+    ~PreviewTile() override;
 
     const VideoOutputProfile& profile() const { return m_profile; }
     TimelinePlayerSurface* surface() const { return m_surface; }
@@ -32,6 +38,8 @@ public:
     PreviewOverlayFrame* overlay() const { return m_overlay; }
     PreviewCropGuides* cropGuides() const { return m_guides; }
     QToolButton* animationButton() const { return m_animation; }
+    // The on-canvas framing control; none while framing is closed on this output.
+    FootagePanControl* framing() const { return m_framing.get(); }
     CreatorSafeAreaGuide* safeArea() const { return m_safeArea; }
 
     void sync();
@@ -40,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void syncFraming(const VideoDesign& design, const ViewerState& state, bool layers, bool isPlaying);
+
     ViewerHost& m_host;
     VideoOutputProfile m_profile;
     TimelinePlayerSurface* m_surface = nullptr;
@@ -48,6 +58,8 @@ private:
     QLabel* m_placeholderIcon = nullptr;
     QLabel* m_placeholder = nullptr;
     QWidget* m_tap = nullptr;
+    QWidget* m_framingFrame = nullptr;
+    std::unique_ptr<FootagePanControl> m_framing;
     PreviewOverlayFrame* m_overlay = nullptr;
     PreviewCropGuides* m_guides = nullptr;
     QToolButton* m_animation = nullptr;

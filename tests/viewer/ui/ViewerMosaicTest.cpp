@@ -1,6 +1,9 @@
 #include "viewer/ui/ViewerMosaic.h"
 
+#include "viewer/FramingSession.h"
 #include "viewer/ViewerFormatGroups.h"
+#include "viewer/ui/FootagePanControl.h"
+#include "viewer/ui/FootagePanView.h"
 #include "viewer/ui/PreviewOverlayFrame.h"
 
 #include "../FakeViewerHost.h"
@@ -272,4 +275,47 @@ TEST(ViewerMosaic, GuidedReferenceCanvasShowsGuides)
     EXPECT_EQ(column->expandButton()->toolTip(), QStringLiteral("Return to all formats"));
     saveScreen(mosaic);
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+}
+
+TEST(ViewerMosaic, FramingOpensOnTheAffectedOutputs)
+{
+    VideoDesign design = project({D::tikTok, D::youtube});
+    VideoClip clip;
+    clip.id = QUuid::createUuid();
+    clip.sourceDuration = clip.outPoint = 10;
+    design.clips = {clip};
+    design.setFormatLinked(false, D::youtube);
+    const QString vertical = *PlatformLinks::servingProfileID(design, D::tikTok);
+    const QString wide = *PlatformLinks::servingProfileID(design, D::youtube);
+    RecordingEditorController controller;
+    controller.m_ready = true;
+    FakeViewerHost host(design);
+    host.editorController = &controller;
+    FramingSession session(host);
+    host.framing = &session;
+    const auto outputOf = [&host](const QString& id) {
+        for (const VideoOutputProfile& profile : host.design().profiles())
+            if (profile.id() == id)
+                return profile;
+        return VideoOutputProfile();
+    };
+    PreviewTile tall(host, outputOf(vertical), {180, 320});
+    PreviewTile flat(host, outputOf(wide), {320, 180});
+    tall.show();
+    flat.show();
+    EXPECT_EQ(tall.framing(), nullptr);
+
+    host.updateState([&](ViewerState& state) { state.editingFormatID = vertical; });
+    ASSERT_NE(tall.framing(), nullptr);
+    EXPECT_EQ(flat.framing(), nullptr) << "an output with its own edits keeps them";
+    FootagePanView* view = tall.framing()->view();
+    EXPECT_EQ(view->geometry(), tall.rect());
+    EXPECT_FALSE(view->testAttribute(Qt::WA_TransparentForMouseEvents));
+    saveScreen(tall);
+
+    controller.setPlaying(true);
+    EXPECT_TRUE(tall.framing()->view()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "no framing in playback";
+    controller.setPlaying(false);
+    host.updateState([](ViewerState& state) { state.editingFormatID.reset(); });
+    EXPECT_EQ(tall.framing(), nullptr);
 }
