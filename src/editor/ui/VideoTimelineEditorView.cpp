@@ -10,6 +10,7 @@
 #include "editor/ui/EditorWindowSheets.h"
 
 #include "model/CreatorMotionPreview.h"
+#include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
 
 #include "app/ui/AppStyle.h"
@@ -96,6 +97,8 @@ public:
     bool locked() const override { return m_session.locked(); }
     bool previewManipulating() const override { return m_session.previewManipulating(); }
     bool maskDrawing() const override { return m_session.maskDrawing(); }
+    FramingSession* framingSession() const override { return m_framing.get(); }
+    FormatEditTool formatTool() const override { return m_session.formatTool(); }
     bool canMovePreview(const QString& groupID, int step) const override
     {
         return m_session.canMovePreview(groupID, step);
@@ -145,6 +148,8 @@ private:
     VideoTimelineEditorSession& m_session;
     bool m_busy = false;
     CreatorMotionPreview* m_framePreview = new CreatorMotionPreview(this);
+    // The framing gestures of the viewer's tiles.
+    std::unique_ptr<FramingSession> m_framing = std::make_unique<FramingSession>(*this);
 };
 
 VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, VideoTimelineEditorSession::Inputs inputs,
