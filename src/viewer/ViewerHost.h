@@ -8,6 +8,7 @@
 #include "model/VideoDesign.h"
 #include "model/VideoTimelineSelection.h"
 #include "timeline/EditorTool.h"
+#include "viewer/FormatEditTool.h"
 #include "viewer/FramingEditorState.h"
 #include "viewer/ViewerState.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 
 class CreatorMotionPreview;
+class FramingSession;
 class OverlayMotionRecorder;
 class QWidget;
 class VideoEditorControllerInterface;
@@ -53,6 +55,11 @@ public:
     virtual bool locked() const = 0;
     // True while a drag on a preview or a mask edit is under way.
     virtual bool previewManipulating() const { return false; }
+    // The editor's framing gestures; none while the host keeps none.
+    virtual FramingSession* framingSession() const { return nullptr; }
+    virtual FormatEditTool formatTool() const { return FormatEditTool::transform; }
+    // True while a mask shape is being drawn.
+    virtual bool maskDrawing() const { return false; }
     // The editor's own actions for the platform controls: the preview moves of a workspace group
     // (step -1 left, 1 right), the destination toggle, and the link panel's edits.
     virtual bool canMovePreview(const QString& groupID, int step) const = 0;
@@ -61,6 +68,14 @@ public:
     virtual void setPlatformLinked(VideoDestination destination, bool linked) = 0;
     virtual void useSelectedPlatforms() = 0;
     virtual void linkSelectedPlatforms() = 0;
+    // A text dropped on a preview column of the group: true when it moved a preview.
+    virtual bool dropPreview(const std::optional<QString>& text, const VideoPreviewGroup& target)
+    {
+        (void)text, (void)target;
+        return false;
+    }
+    // Opens footage framing on the output.
+    virtual void showFraming(const VideoOutputProfile& profile) { (void)profile; }
 
     // ---- preview overlays ----
     using Selection = std::optional<VideoTimelineSelection>;

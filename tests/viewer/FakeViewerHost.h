@@ -3,6 +3,7 @@
 #include "editor/VideoEditorControllerInterface.h"
 #include "viewer/OverlayMotionRecorder.h"
 #include "viewer/PlatformLinks.h"
+#include "viewer/PreviewDragPayload.h"
 #include "viewer/PreviewHitTesting.h"
 #include "viewer/ViewerFormatGroups.h"
 #include "viewer/ViewerHost.h"
@@ -99,6 +100,25 @@ public:
         writeDesign(next);
     }
 
+    bool dropPreview(const std::optional<QString>& text, const VideoPreviewGroup& target) override
+    {
+        if (isLocked || busy || !text || target.destinations.isEmpty())
+            return false;
+        const std::optional<QList<VideoDestination>> moved = PreviewDragPayload::decode(*text);
+        if (!moved)
+            return false;
+        VideoDesign next = m_design;
+        const bool result = next.movePreview(*moved, target.destinations.first());
+        writeDesign(next);
+        return result;
+    }
+    FramingSession* framingSession() const override { return framing; }
+    void showFraming(const VideoOutputProfile& profile) override
+    {
+        framingShown.append(profile.id());
+        updateState([&](ViewerState& state) { state.editingFormatID = profile.id(); });
+    }
+
     EditorBinding<Selection> overlaySelection(const QString& profileID) override
     {
         return {[this, profileID]() -> Selection {
@@ -153,6 +173,8 @@ public:
     };
     QList<Recorded> recorded;
 
+    QStringList framingShown;
+    FramingSession* framing = nullptr;
     QList<VideoDesign> writes;
     int stateUpdates = 0;
     bool busy = false;

@@ -10,6 +10,7 @@
 #include "editor/ui/EditorWindowSheets.h"
 
 #include "model/CreatorMotionPreview.h"
+#include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
 
 #include "app/ui/AppStyle.h"
@@ -95,6 +96,9 @@ public:
     VideoEditorControllerInterface* controller() const override { return &m_session.controller(); }
     bool locked() const override { return m_session.locked(); }
     bool previewManipulating() const override { return m_session.previewManipulating(); }
+    bool maskDrawing() const override { return m_session.maskDrawing(); }
+    FramingSession* framingSession() const override { return m_framing.get(); }
+    FormatEditTool formatTool() const override { return m_session.formatTool(); }
     bool canMovePreview(const QString& groupID, int step) const override
     {
         return m_session.canMovePreview(groupID, step);
@@ -110,6 +114,11 @@ public:
     }
     void useSelectedPlatforms() override { m_session.useSelectedPlatforms(); }
     void linkSelectedPlatforms() override { m_session.linkSelectedPlatforms(); }
+    bool dropPreview(const std::optional<QString>& text, const VideoPreviewGroup& target) override
+    {
+        return m_session.dropPreview(text, target);
+    }
+    void showFraming(const VideoOutputProfile& profile) override { m_session.showFraming(profile); }
 
     EditorBinding<Selection> overlaySelection(const QString& profileID) override
     {
@@ -139,6 +148,8 @@ private:
     VideoTimelineEditorSession& m_session;
     bool m_busy = false;
     CreatorMotionPreview* m_framePreview = new CreatorMotionPreview(this);
+    // The framing gestures of the viewer's tiles.
+    std::unique_ptr<FramingSession> m_framing = std::make_unique<FramingSession>(*this);
 };
 
 VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, VideoTimelineEditorSession::Inputs inputs,

@@ -10,6 +10,7 @@
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"
 #include "viewer/ui/DestinationSheetContent.h"
+#include "viewer/ui/ViewerMosaic.h"
 
 #include <QPointer>
 
@@ -52,6 +53,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     options.panes.chooseAudio = [](VideoTimelineEditorView& editor) { editor.session().editorImport().chooseAudio(); };
     options.panes.destinations = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new DestinationSheetContent(view.viewerHost(), parent);
+    };
+    options.panes.viewer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return new ViewerMosaic(view.viewerHost(), parent);
     };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);

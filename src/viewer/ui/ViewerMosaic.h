@@ -1,0 +1,140 @@
+#pragma once
+
+#include "model/VideoDesign.h"
+#include "model/VideoOutputProfile.h"
+#include "viewer/ViewerState.h"
+#include "model/VideoPreviewGroup.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <memory>
+
+class CreatorSafeAreaGuide;
+class FootagePanControl;
+class PlatformTabs;
+class PreviewCropGuides;
+class PreviewOverlayFrame;
+class QLabel;
+class QToolButton;
+class TimelinePlayerSurface;
+class ViewerHost;
+
+// The picture of one output at a fixed size, with the editing layers over it back to front. A layer
+// that may not take the pointer now is transparent for mouse events. GUI thread.
+class PreviewTile final : public QWidget {
+    Q_OBJECT
+public:
+    PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize size, QWidget* parent = nullptr);
+    ~PreviewTile() override;
+
+    const VideoOutputProfile& profile() const { return m_profile; }
+    TimelinePlayerSurface* surface() const { return m_surface; }
+    // "Viewer hidden" or "Update previews" while no player shows the output.
+    QLabel* placeholder() const { return m_placeholder; }
+    QWidget* tapLayer() const { return m_tap; }
+    PreviewOverlayFrame* overlay() const { return m_overlay; }
+    PreviewCropGuides* cropGuides() const { return m_guides; }
+    QToolButton* animationButton() const { return m_animation; }
+    // The on-canvas framing control; none while framing is closed on this output.
+    FootagePanControl* framing() const { return m_framing.get(); }
+    CreatorSafeAreaGuide* safeArea() const { return m_safeArea; }
+
+    void sync();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void syncFraming(const VideoDesign& design, const ViewerState& state, bool layers, bool isPlaying);
+
+    ViewerHost& m_host;
+    VideoOutputProfile m_profile;
+    TimelinePlayerSurface* m_surface = nullptr;
+    QWidget* m_framingSurface = nullptr;
+    QWidget* m_placeholderBox = nullptr;
+    QLabel* m_placeholderIcon = nullptr;
+    QLabel* m_placeholder = nullptr;
+    QWidget* m_tap = nullptr;
+    QWidget* m_framingFrame = nullptr;
+    std::unique_ptr<FootagePanControl> m_framing;
+    PreviewOverlayFrame* m_overlay = nullptr;
+    PreviewCropGuides* m_guides = nullptr;
+    QToolButton* m_animation = nullptr;
+    CreatorSafeAreaGuide* m_safeArea = nullptr;
+};
+
+// One preview group's column: a strip while collapsed, else tabs, the tile on a dark area and the
+// format bar. Takes dropped preview payloads.
+class MosaicColumn final : public QWidget {
+    Q_OBJECT
+public:
+    MosaicColumn(ViewerHost& host, VideoPreviewGroup group, QWidget* parent = nullptr);
+
+    const VideoPreviewGroup& group() const { return m_group; }
+    void setGroup(const VideoPreviewGroup& group);
+    bool collapsed() const { return m_collapsed; }
+    PreviewTile* tile() const { return m_tile; }
+    QToolButton* restoreButton() const { return m_restore; }
+    QToolButton* selectButton() const { return m_select; }
+    QToolButton* expandButton() const { return m_expand; }
+    QToolButton* editButton() const { return m_edit; }
+    QToolButton* collapseButton() const { return m_collapse; }
+    QWidget* previewArea() const { return m_area; }
+
+    void refresh();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void buildStrip();
+    void buildExpanded();
+    void placeTile();
+    void refreshBar();
+    std::optional<VideoOutputProfile> output() const;
+
+    ViewerHost& m_host;
+    VideoPreviewGroup m_group;
+    bool m_collapsed = false;
+    bool m_built = false;
+    QWidget* m_content = nullptr;
+    QWidget* m_area = nullptr;
+    QWidget* m_bar = nullptr;
+    PreviewTile* m_tile = nullptr;
+    QToolButton* m_restore = nullptr;
+    QToolButton* m_select = nullptr;
+    QToolButton* m_expand = nullptr;
+    QToolButton* m_edit = nullptr;
+    QToolButton* m_collapse = nullptr;
+};
+
+// The viewer's row of preview columns, one per displayed group, side by side and scrolling
+// sideways when they do not fit.
+class ViewerMosaic final : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ViewerMosaic(ViewerHost& host, QWidget* parent = nullptr);
+
+    // The columns in display order.
+    QList<MosaicColumn*> columns() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void relayout();
+
+    ViewerHost& m_host;
+    QWidget* m_row = nullptr;
+    QHash<QString, QPointer<MosaicColumn>> m_columns;
+    QStringList m_order;
+};
