@@ -120,6 +120,8 @@ TEST_F(TimelineMediaTrackHeaderTest, ColumnLinesUpWithTheLanesInOrder)
     QLabel* label = view->headerLabel();
     EXPECT_EQ(label->text(), QStringLiteral("TRACKS"));
     EXPECT_EQ(label->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(label->font().pixelSize(), AppStyle::font(AppStyle::TextStyle::caption).pixelSize() - 1);
+    EXPECT_TRUE(label->property("secondary").toBool());
     EXPECT_EQ(label->geometry(), QRect(10, 0, view->headerColumn()->width() - 20, 29));
 
     const VideoTimelineViewLayout& layout = view->state().layout();
