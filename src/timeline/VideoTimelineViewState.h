@@ -73,6 +73,13 @@ struct TimelineTrackDragDecoration {
     bool target = false; // the dragged row would be dropped here
     bool after = false;  // below the target row, else above it
     bool operator==(const TimelineTrackDragDecoration&) const = default;
+
+    static constexpr double movingOpacity = 0.9;
+    static constexpr int movingOrder = 100;
+    // How far down the row is drawn, its opacity and its stacking order above its neighbours.
+    double drawOffset() const { return moving ? offset : 0; }
+    double opacity() const { return moving ? movingOpacity : 1; }
+    int order() const { return moving ? movingOrder : 0; }
 };
 
 // The timeline panel's behaviour without widgets: its inputs, own state and derived layout, and the

@@ -153,6 +153,18 @@ TimelineAudioSlots::TimelineAudioSlots(AudioBinding effects, const QString& trac
     sync();
 }
 
+void TimelineAudioSlots::setTrackName(const QString& name)
+{
+    m_trackName = name;
+    if (QToolButton* add = addButton())
+        add->setAccessibleName(addLabel());
+}
+
+QString TimelineAudioSlots::addLabel() const
+{
+    return tr("Add effect to %1").arg(m_trackName);
+}
+
 void TimelineAudioSlots::edit(const std::function<void()>& change)
 {
     change();
@@ -176,7 +188,7 @@ void TimelineAudioSlots::sync()
                                           [this, id = plugin.id] { edit([&] { removePlugin(m_effects, id); }); }}));
         slot->fillMenu = [this, index](QMenu& menu) { fillPluginMenu(menu, index); };
     }
-    QToolButton* add = addMenu(column, tr("Add effect to %1").arg(m_trackName),
+    QToolButton* add = addMenu(column, addLabel(),
                                tr("Add an effect to this track. Effects run from top to bottom."));
     const auto preset = [this](double highPass, double lowPass) {
         edit([&] { setFilters(m_effects, highPass, lowPass); });

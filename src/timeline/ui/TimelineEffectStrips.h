@@ -65,9 +65,12 @@ public:
 
     void sync() override;
     void fillPluginMenu(QMenu& menu, int index);
+    // The track's name as the add menu shows it.
+    void setTrackName(const QString& name);
 
 private:
     void edit(const std::function<void()>& change);
+    QString addLabel() const;
 
     TimelineEffectChain::AudioBinding m_effects;
     QString m_trackName;

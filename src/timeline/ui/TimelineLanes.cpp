@@ -9,6 +9,7 @@
 #include "timeline/ui/EditorCursor.h"
 #include "timeline/ui/TimelinePlayheadView.h"
 #include "timeline/ui/TimelineResizeGrip.h"
+#include "timeline/ui/TimelineTrackDragOverlay.h"
 #include "timeline/ui/TimelineTrackGrips.h"
 
 #include "app/ui/AppStyle.h"
@@ -24,15 +25,38 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr double rulerHeight = VideoTimelineViewLayout::rulerHeight;
 // A drag on an empty lane draws the marquee from this distance on.
 constexpr double marqueeDistance = 3;
+
+// Above the grips and below the playhead: where the row being reordered is drawn. It takes no clicks.
+class MovingRowLayer final : public QWidget {
+public:
+    using Paint = std::function<void(QPainter&, const QRect&)>;
+    MovingRowLayer(Paint paint, QWidget* parent) : QWidget(parent), m_paint(std::move(paint))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        m_paint(painter, event->rect());
+    }
+
+private:
+    Paint m_paint;
+};
 
 } // namespace
 
@@ -44,6 +68,8 @@ TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : Q
     setAcceptDrops(true);
     m_labelFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_labelFont.setPixelSize(int(TimelineRuler::labelPointSize));
+    m_movingRow = new MovingRowLayer([this](QPainter& painter, const QRect& exposed) { paintMovingRow(painter, exposed); },
+                                     this);
     m_playhead = new TimelinePlayheadView(state, this);
     TimelineClipBlockAccessibleHost::install();
     connect(&m_states, &TimelineClipBlockStates::changed, this, qOverload<>(&QWidget::update));
@@ -60,6 +86,8 @@ void TimelineLanes::sync()
                       ? TimelineBeatLines::times(design.snap, m_state.pixelsPerSecond(), design.timelineFPS, width())
                       : QList<double>();
     rebuildBlocks();
+    m_movingRow->setGeometry(rect());
+    m_movingRow->raise();
     m_playhead->raise();
     updatePlayhead();
 }
@@ -321,23 +349,14 @@ void TimelineLanes::dropEvent(QDropEvent* event)
 void TimelineLanes::paintEvent(QPaintEvent* event)
 {
     const QRect exposed = event->rect();
-    const VideoTimelineViewLayout& layout = m_state.layout();
     const AppStyle::Colors& colors = AppStyle::colors();
+    const std::optional<TimelineTrackDragOverlay::Row> moving = TimelineTrackDragOverlay::movingRow(m_state, width());
     QPainter painter(this);
-    // The separator colour is translucent: it goes over an opaque ground.
-    painter.fillRect(exposed, colors.window);
-    painter.fillRect(exposed, colors.separator);
+    paintGround(painter, exposed);
     painter.fillRect(QRectF(0, 0, width(), rulerHeight), colors.controlBackground);
-    for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows)
-        painter.fillRect(QRectF(0, row.y, width(), row.height), colors.alternateBackground);
-    for (const QList<VideoTimelineTrack>* tracks : {&layout.videoTracks, &layout.audioTracks})
-        for (const VideoTimelineTrack& track : *tracks)
-            painter.fillRect(QRectF(0, layout.mediaY(track.id), width(), layout.mediaHeight(track.id)),
-                             colors.controlBackground);
-    paintLaneTints(painter, exposed);
-    paintBeatLines(painter, exposed);
+    paintLanes(painter, exposed);
     paintRuler(painter, exposed);
-    paintBlocks(painter, exposed);
+    paintBlocks(painter, exposed, moving ? moving->rect : QRectF(), false);
     if (const std::optional<QRectF>& marquee = m_state.marquee()) {
         QColor fill = colors.accent;
         fill.setAlphaF(0.12f);
@@ -345,6 +364,68 @@ void TimelineLanes::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(colors.accent, 1));
         painter.drawRect(*marquee);
     }
+}
+
+void TimelineLanes::paintGround(QPainter& painter, const QRectF& area) const
+{
+    // The separator colour is translucent: it goes over an opaque ground.
+    painter.fillRect(area, AppStyle::colors().window);
+    painter.fillRect(area, AppStyle::colors().separator);
+}
+
+// Every row's and lane's background with its tint and beat lines.
+void TimelineLanes::paintLanes(QPainter& painter, const QRect& exposed) const
+{
+    const VideoTimelineViewLayout& layout = m_state.layout();
+    const AppStyle::Colors& colors = AppStyle::colors();
+    for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows)
+        painter.fillRect(QRectF(0, row.y, width(), row.height), colors.alternateBackground);
+    for (const VideoTimelineTrack& track : layout.mediaTracks())
+        painter.fillRect(QRectF(0, layout.mediaY(track.id), width(), layout.mediaHeight(track.id)),
+                         colors.controlBackground);
+    paintLaneTints(painter, exposed);
+    paintBeatLines(painter, exposed);
+}
+
+// The dragged row leaves the ground behind and is drawn with its blocks and grip as one layer,
+// shifted with the drag, at the decoration's opacity, above its neighbours. Hit testing keeps the
+// row in place.
+void TimelineLanes::paintMovingRow(QPainter& painter, const QRect& exposed) const
+{
+    const std::optional<TimelineTrackDragOverlay::Row> row = TimelineTrackDragOverlay::movingRow(m_state, width());
+    if (!row)
+        return;
+    paintGround(painter, row->rect.intersected(exposed));
+    const TimelineTrackDragDecoration decoration = m_state.trackDragDecoration(row->key);
+    const QRectF columns(exposed.left(), 0, exposed.width(), height());
+    QRectF area = QRectF(0, row->rect.top(), width(), row->rect.height()) & columns;
+    for (const Placed& placed : m_blocks)
+        if (row->rect.contains(placed.origin))
+            area |= placed.block.paintedRect(placed.origin) & columns;
+    const QRect layerRect = area.toAlignedRect();
+    if (layerRect.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap layer(layerRect.size() * ratio);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter content(&layer);
+        content.translate(-layerRect.topLeft());
+        content.save();
+        content.setClipRect(row->rect);
+        paintLanes(content, layerRect);
+        for (const QHash<QString, TimelineResizeGrip*>* grips : {&m_grips, &m_rowGrips})
+            for (TimelineResizeGrip* grip : *grips)
+                if (grip->isVisible() && row->rect.contains(grip->geometry().center()))
+                    content.drawPixmap(grip->pos(), grip->grab());
+        content.restore();
+        paintBlocks(content, layerRect, row->rect, true);
+    }
+    painter.save();
+    painter.setOpacity(decoration.opacity());
+    painter.drawPixmap(QPointF(layerRect.left(), layerRect.top() + decoration.drawOffset()), layer);
+    painter.restore();
 }
 
 // Each row and lane tinted in its colour, with a faint line along its lower edge.

@@ -77,7 +77,11 @@ private:
     void paintRuler(QPainter& painter, const QRect& exposed) const;
     void paintBeatLines(QPainter& painter, const QRect& exposed) const;
     void paintLaneTints(QPainter& painter, const QRect& exposed) const;
-    void paintBlocks(QPainter& painter, const QRect& exposed) const;
+    void paintGround(QPainter& painter, const QRectF& area) const;
+    void paintLanes(QPainter& painter, const QRect& exposed) const;
+    // The blocks whose origin lies inside `row`, or those outside it.
+    void paintBlocks(QPainter& painter, const QRect& exposed, const QRectF& row, bool inside) const;
+    void paintMovingRow(QPainter& painter, const QRect& exposed) const;
     void setHoveredBlock(const std::optional<VideoTimelineSelection>& item);
     void forgetBlocks(const QSet<VideoTimelineSelection>& keep);
     // A block drag that lost the pointer ends without its commit.
@@ -97,6 +101,7 @@ private:
     std::optional<VideoTimelineSelection> m_hovered;
     QPointF m_pressAt;
     bool m_backgroundDragged = false;
+    QWidget* m_movingRow = nullptr; // draws the row being reordered above the grips
     TimelinePlayheadView* m_playhead = nullptr;
     QList<double> m_beatTimes; // drawn beat-grid times, empty unless the grid shows
     QFont m_labelFont;

@@ -156,10 +156,10 @@ QList<TimelineClipBlockElements::Element> TimelineLanes::accessibleBlocks() cons
     return elements;
 }
 
-void TimelineLanes::paintBlocks(QPainter& painter, const QRect& exposed) const
+void TimelineLanes::paintBlocks(QPainter& painter, const QRect& exposed, const QRectF& row, bool inside) const
 {
     for (const Placed& placed : m_blocks)
-        if (placed.block.paintedRect(placed.origin).intersects(exposed))
+        if (row.contains(placed.origin) == inside && placed.block.paintedRect(placed.origin).intersects(exposed))
             placed.block.paint(painter, placed.origin, m_states.state(placed.block.item));
 }
 

@@ -210,6 +210,8 @@ void TimelineMediaTrackHeader::sync()
         m_mute->setChecked(track && track->muted);
         m_solo->setChecked(track && track->solo);
     }
+    if (auto* audio = qobject_cast<TimelineAudioSlots*>(m_effects))
+        audio->setTrackName(name);
     m_effects->sync();
     update();
 }

@@ -32,19 +32,30 @@ QList<TimelineTrackDragOverlay::Row> TimelineTrackDragOverlay::rows(const VideoT
     return rows;
 }
 
-void TimelineTrackDragOverlay::decorate(QWidget* row, int top, bool moving, double offset)
+void TimelineTrackDragOverlay::decorate(QWidget* row, int top, const TimelineTrackDragDecoration& decoration)
 {
-    row->move(row->x(), moving ? top + int(offset) : top);
-    if (moving) {
+    row->move(row->x(), top + int(decoration.drawOffset()));
+    if (decoration.moving) {
         if (!row->graphicsEffect()) {
             auto* opacity = new QGraphicsOpacityEffect(row);
-            opacity->setOpacity(0.9);
+            opacity->setOpacity(decoration.opacity());
             row->setGraphicsEffect(opacity);
         }
         row->raise();
     } else if (row->graphicsEffect()) {
         row->setGraphicsEffect(nullptr);
     }
+}
+
+std::optional<TimelineTrackDragOverlay::Row> TimelineTrackDragOverlay::movingRow(const VideoTimelineViewState& state,
+                                                                                double width)
+{
+    if (!state.draggingTrackID)
+        return std::nullopt;
+    for (const Row& row : rows(state, width))
+        if (state.trackDragDecoration(row.key).moving)
+            return row;
+    return std::nullopt;
 }
 
 void TimelineTrackDragOverlay::sync()

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class VideoTimelineViewState;
+struct TimelineTrackDragDecoration;
 
 // Draws the reorder decoration of every row over a header column or the lanes: the accent bar on
 // the drop target and the outline of the moving row, shifted with the drag. It takes no clicks.
@@ -26,9 +29,12 @@ public:
     // by row id, media tracks by track key.
     static QList<Row> rows(const VideoTimelineViewState& state, double width);
 
+    // The row being dragged, where it lies without the drag.
+    static std::optional<Row> movingRow(const VideoTimelineViewState& state, double width);
+
     // Moves a row's own widget, placed at `top`, with the drag: shifted, at 90 % opacity and above
     // its neighbours while it is the moving row.
-    static void decorate(QWidget* row, int top, bool moving, double offset);
+    static void decorate(QWidget* row, int top, const TimelineTrackDragDecoration& decoration);
 
     // Covers the host again and redraws.
     void sync();

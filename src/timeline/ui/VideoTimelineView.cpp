@@ -205,20 +205,22 @@ void VideoTimelineView::syncHeaders()
         header->setGeometry(0, int(layout.mediaY(track.id)), width,
                             int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
     }
+    TimelineTrackGrips::prune(m_mediaHeaders, shown);
+    for (TimelineResizeGrip* grip : std::as_const(m_headerGrips))
+        grip->raise();
+    // The moving header goes above its neighbours and their grips.
     for (const TimelineTrackDragOverlay::Row& row : TimelineTrackDragOverlay::rows(*m_state, width)) {
         QWidget* header = m_mediaHeaders.value(row.key);
         if (!header)
             header = m_overlayHeaders->header(row.key);
         if (!header)
             continue;
-        const TimelineTrackDragDecoration decoration = m_state->trackDragDecoration(row.key);
-        TimelineTrackDragOverlay::decorate(header, int(row.rect.top()), decoration.moving, decoration.offset);
+        TimelineTrackDragOverlay::decorate(header, int(row.rect.top()), m_state->trackDragDecoration(row.key));
     }
-    TimelineTrackGrips::prune(m_mediaHeaders, shown);
-    for (TimelineResizeGrip* grip : std::as_const(m_headerGrips))
-        grip->raise();
     m_headerDecoration->sync();
     m_laneDecoration->sync();
+    // The dragged lane is drawn by the lanes themselves.
+    m_lanes->update();
 }
 
 void VideoTimelineView::syncPasteSheet(bool visible)

@@ -4,6 +4,7 @@
 
 #include "timeline/TimelineBlockPlacement.h"
 #include "timeline/TimelineViewSettings.h"
+#include "timeline/ui/TimelineEffectStrips.h"
 #include "timeline/ui/TimelineMediaTrackHeader.h"
 #include "timeline/ui/TimelineOverlayHeaders.h"
 #include "timeline/ui/TimelineResizeGrip.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -75,6 +77,22 @@ void choose(TimelineMediaTrackHeader& header, const QString& text)
             action->trigger();
 }
 
+// Sends a left-button event to a reorder grip, `dy` below where the press went.
+void dragGrip(TimelineTrackGrip* grip, QEvent::Type type, double dy)
+{
+    const QPointF local(9, 12 + dy);
+    QMouseEvent event(type, local, grip->mapToGlobal(QPointF(9, 12)) + QPointF(0, dy), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &event);
+}
+
+// Channels apart by at most `tolerance`.
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
 class TimelineMediaTrackHeaderTest : public TimelineViewWindow {
 protected:
     void SetUp() override
@@ -102,6 +120,8 @@ TEST_F(TimelineMediaTrackHeaderTest, ColumnLinesUpWithTheLanesInOrder)
     QLabel* label = view->headerLabel();
     EXPECT_EQ(label->text(), QStringLiteral("TRACKS"));
     EXPECT_EQ(label->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(label->font().pixelSize(), AppStyle::font(AppStyle::TextStyle::caption).pixelSize() - 1);
+    EXPECT_TRUE(label->property("secondary").toBool());
     EXPECT_EQ(label->geometry(), QRect(10, 0, view->headerColumn()->width() - 20, 29));
 
     const VideoTimelineViewLayout& layout = view->state().layout();
@@ -163,6 +183,21 @@ TEST_F(TimelineMediaTrackHeaderTest, TopRowRenamesHidesAndSelects)
     QTest::mouseClick(eye, Qt::LeftButton);
     EXPECT_FALSE(track(trackA)->hidden);
     EXPECT_FALSE(track(trackC)->hidden);
+}
+
+TEST_F(TimelineMediaTrackHeaderTest, AudioEffectsFollowTheTrackName)
+{
+    const auto addLabel = [this] { return header(trackB)->effects()->addButton()->accessibleName(); };
+    EXPECT_EQ(addLabel(), QStringLiteral("Add effect to B"));
+    QLineEdit* name = header(trackB)->nameField();
+    const VideoDesign named = design.value();
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Voice"));
+    EXPECT_EQ(addLabel(), QStringLiteral("Add effect to Voice"));
+    design.write(named); // as an undo does
+    EXPECT_EQ(name->text(), QStringLiteral("B"));
+    EXPECT_EQ(addLabel(), QStringLiteral("Add effect to B"));
 }
 
 TEST_F(TimelineMediaTrackHeaderTest, MixColumnMutesSolosAndOpensTheMixer)
@@ -274,6 +309,19 @@ TEST_F(TimelineMediaTrackHeaderTest, DecorationFollowsTheReorderDrag)
                   (TimelineTrackDragDecoration{false, 33, c.drop == QStringLiteral("B"), c.after}));
         EXPECT_EQ(state.trackDragDecoration(QStringLiteral("C")), (TimelineTrackDragDecoration{false, 33, false, c.after}));
     }
+    // Only the moving row is drawn shifted, translucent and on top.
+    struct Drawn {
+        TimelineTrackDragDecoration decoration;
+        double offset;
+        double opacity;
+        int order;
+    };
+    for (const Drawn& d : {Drawn{{true, 33, false, false}, 33, 0.9, 100}, Drawn{{true, -12, false, true}, -12, 0.9, 100},
+                           Drawn{{false, 33, true, false}, 0, 1, 0}, Drawn{{}, 0, 1, 0}}) {
+        EXPECT_DOUBLE_EQ(d.decoration.drawOffset(), d.offset);
+        EXPECT_DOUBLE_EQ(d.decoration.opacity(), d.opacity);
+        EXPECT_EQ(d.decoration.order(), d.order);
+    }
     state.draggingTrackID.reset();
     EXPECT_TRUE(state.trackDragDecoration(QStringLiteral("B")).target) << "a drop without a drag still marks";
     state.trackDropID.reset();
@@ -285,12 +333,7 @@ TEST_F(TimelineMediaTrackHeaderTest, GripDragMovesHeaderAndShowsTheDrop)
     TimelineMediaTrackHeader* moving = header(trackB);
     const int top = moving->y();
     TimelineTrackGrip* grip = moving->grip();
-    const auto send = [grip](QEvent::Type type, double dy) {
-        const QPointF local(9, 12 + dy);
-        QMouseEvent event(type, local, grip->mapToGlobal(QPointF(9, 12)) + QPointF(0, dy), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grip, &event);
-    };
+    const auto send = [grip](QEvent::Type type, double dy) { dragGrip(grip, type, dy); };
     send(QEvent::MouseButtonPress, 0);
     send(QEvent::MouseMove, 60);
     const QString key = VideoTimelineViewLayout::trackKey(trackB);
@@ -308,6 +351,75 @@ TEST_F(TimelineMediaTrackHeaderTest, GripDragMovesHeaderAndShowsTheDrop)
     EXPECT_EQ(audio, (QList<QUuid>{trackD, trackB}));
     EXPECT_EQ(header(trackB)->y(), int(view->state().layout().mediaY(trackB)));
     EXPECT_EQ(header(trackB)->graphicsEffect(), nullptr);
+}
+
+TEST_F(TimelineMediaTrackHeaderTest, GripDragMovesTheLaneWithItsBlocks)
+{
+    struct Case {
+        QString key;
+        VideoTimelineSelection block; // held by the dragged row
+        VideoTimelineSelection still; // held by another row
+        double dy;
+    };
+    const QList<Case> cases = {
+        {VideoTimelineViewLayout::trackKey(trackB), VideoTimelineSelection::audio(uid(8)),
+         VideoTimelineSelection::graphic(uid(7)), 60},
+        {QStringLiteral("L2"), VideoTimelineSelection::title(uid(6)), VideoTimelineSelection::audio(uid(8)), -50},
+    };
+    // The lanes' ground: the separator colour over the window colour.
+    QImage groundImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    groundImage.fill(AppStyle::colors().window);
+    QPainter(&groundImage).fillRect(groundImage.rect(), AppStyle::colors().separator);
+    const QRgb ground = groundImage.pixel(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const auto frameOf = [this](const VideoTimelineSelection& item) {
+            for (const TimelineLanes::Placed& placed : lanes()->blocks())
+                if (placed.block.item == item)
+                    return placed.block.frame(placed.origin).toAlignedRect();
+            return QRect();
+        };
+        const QRect block = frameOf(c.block);
+        const QRect still = frameOf(c.still);
+        ASSERT_FALSE(block.isEmpty());
+        // Below the label, clear of the block's edges.
+        const QPoint inside(block.center().x(), block.bottom() - 4);
+        const QPoint other(still.center().x(), still.bottom() - 3);
+        const QImage before = lanes()->grab().toImage();
+
+        QWidget* row = view->mediaHeader(c.key);
+        TimelineTrackGrip* grip = row ? view->mediaHeader(c.key)->grip()
+                                      : static_cast<TimelineTitleTrackHeader*>(view->overlayHeaders()->header(c.key))->grip();
+        dragGrip(grip, QEvent::MouseButtonPress, 0);
+        dragGrip(grip, QEvent::MouseMove, c.dy);
+        ASSERT_EQ(view->state().draggingTrackID, c.key);
+        const int offset = int(view->state().draggingTrackY);
+        ASSERT_NE(offset, 0);
+        const QImage during = lanes()->grab().toImage();
+        EXPECT_EQ(lanes()->blockAt(inside)->block.item, c.block) << "hit testing stays in place";
+
+        // The row's blocks go with it at 90 %, leaving the ground where they were.
+        QRect slot;
+        for (const TimelineTrackDragOverlay::Row& each : TimelineTrackDragOverlay::rows(view->state(), lanes()->width()))
+            if (each.key == c.key)
+                slot = each.rect.toAlignedRect();
+        const QPoint left(inside + QPoint(0, offset));
+        if (!slot.translated(0, offset).contains(inside)) {
+            EXPECT_EQ(during.pixel(inside), ground) << "the old place shows the ground";
+        }
+        EXPECT_NE(during.pixel(left), before.pixel(inside)) << "drawn translucent";
+        EXPECT_TRUE(near(during.pixel(left), before.pixel(inside), 30)) << "yet mostly the block";
+        EXPECT_EQ(during.pixel(other), before.pixel(other)) << "other rows stay";
+        saveScreen(*view, c.block.kind == VideoTimelineSelection::Kind::title ? QStringLiteral("timeline-title-lane-reorder")
+                                                                              : QStringLiteral("timeline-media-lane-reorder"));
+
+        // Back where it started (the grip went with its header) and dropped in place.
+        dragGrip(grip, QEvent::MouseMove, -offset);
+        EXPECT_EQ(view->state().trackDropID, c.key);
+        dragGrip(grip, QEvent::MouseButtonRelease, 0);
+        EXPECT_FALSE(view->state().draggingTrackID);
+        EXPECT_EQ(lanes()->grab().toImage(), before) << "a drop in place draws the lanes as before";
+    }
 }
 
 TEST_F(TimelineMediaTrackHeaderTest, HeaderGripStaysWithinTheTrackLimits)
