@@ -75,6 +75,8 @@ void ViewerActions::sync()
     const CreatorEditingWorkspace workspace = m_host.state().creativeWorkspace;
     m_workspace->setText(ViewerWorkspaceState::workspaceTitle(workspace));
     m_workspace->setIcon(SymbolIcons::icon(symbol(workspace), 14));
+    // Room for the menu arrow, which the style draws over the label's end.
+    m_workspace->setFixedWidth(m_workspace->sizeHint().width() + 14);
 
     const bool one = ViewerFormatGroups::oneViewer(m_host.design(), m_host.state());
     const AppStyle::Colors& colors = AppStyle::colors();

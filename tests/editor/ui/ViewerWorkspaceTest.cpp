@@ -12,6 +12,7 @@
 #include "app/ui/CreatorHelp.h"
 #include "support/ScreenGrab.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -26,13 +27,16 @@ namespace {
 
 using D = VideoDestination;
 
-// Picks the item as the keyboard does, which the user's choice is.
+// Picks the item from the open list, as the user does.
 void choose(QComboBox* box, const QString& text)
 {
     const int target = box->findText(text);
     ASSERT_GE(target, 0) << text.toStdString();
-    for (int step = 0; step < 10 && box->currentIndex() != target; ++step)
-        QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    const QRect item = list->visualRect(box->model()->index(target, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
     ASSERT_EQ(box->currentIndex(), target);
 }
 
@@ -51,6 +55,13 @@ QStringList labels(const QWidget* widget)
         if (!label->text().isEmpty())
             texts.append(label->text());
     return texts;
+}
+
+// Saves the grab once the layouts have caught up with the last change.
+void grab(QWidget& widget, const QString& name = {})
+{
+    QCoreApplication::processEvents();
+    saveScreen(widget, name);
 }
 
 QString help(QWidget* widget)
@@ -114,7 +125,7 @@ TEST_F(ViewerColumn, EmptyProjectShowsTheStartPromptAndImportsFootage)
     EXPECT_FALSE(actions->review()->isEnabled());
     // The editor's transport sits at the foot of the column.
     EXPECT_EQ(view->transportBar()->parentWidget(), workspace);
-    saveScreen(*workspace);
+    grab(*workspace);
 
     QTest::mouseClick(workspace->importFootage(), Qt::LeftButton);
     ASSERT_EQ(imports.size(), 1);
@@ -132,7 +143,7 @@ TEST_F(ViewerColumn, ClipsWithoutDestinationsAskWhereTheVideoIsGoing)
     EXPECT_EQ(workspace->body()->currentWidget(), workspace->destinationPrompt());
     EXPECT_EQ(labels(workspace->destinationPrompt()), QStringList{"Choose where this video is going"});
     EXPECT_FALSE(workspace->rebuildPreviews()->isEnabled());
-    saveScreen(*workspace);
+    grab(*workspace);
 
     QTest::mouseClick(workspace->chooseDestinations(), Qt::LeftButton);
     EXPECT_TRUE(session().destinationsVisible());
@@ -189,7 +200,7 @@ TEST_F(ViewerColumn, GuidedCanvasShowsCropGuidesAndTheTogglesWriteTheirSettings)
     EXPECT_TRUE(workspace->cropGuides()->isVisible());
     EXPECT_FALSE(workspace->originalFraming()->isVisible());
     EXPECT_TRUE(workspace->cropGuides()->isChecked());
-    saveScreen(*workspace->bar(), QStringLiteral("bar"));
+    grab(*workspace->bar(), QStringLiteral("bar"));
 
     QTest::mouseClick(workspace->cropGuides(), Qt::LeftButton);
     QTest::mouseClick(workspace->safeAreas(), Qt::LeftButton);
@@ -218,7 +229,7 @@ TEST_F(ViewerColumn, LinkPlatformsShowsThePanelUntilThePopupCloses)
     ASSERT_TRUE(workspace->linkPopup());
     EXPECT_TRUE(workspace->linkPopup()->isVisible());
     EXPECT_EQ(workspace->linkPanel()->width(), 370);
-    saveScreen(*workspace->linkPopup(), QStringLiteral("panel"));
+    grab(*workspace->linkPopup(), QStringLiteral("panel"));
 
     workspace->linkPopup()->hide();
     EXPECT_FALSE(session().platformLinksVisible());
@@ -278,7 +289,7 @@ TEST_F(ViewerColumn, FramingBarEditsTheClipUnderThePlayhead)
         choose(workspace->framingTool(), items(workspace->framingTool()).at(i));
         EXPECT_EQ(workspace->resetFraming()->text(), tools[i].first);
         EXPECT_EQ(workspace->framingHint()->text(), tools[i].second);
-        saveScreen(*workspace->framingBar(), items(workspace->framingTool()).at(i).toLower());
+        grab(*workspace->framingBar(), items(workspace->framingTool()).at(i).toLower());
     }
     EXPECT_EQ(session().formatTool(), FormatEditTool::distort);
 
@@ -334,7 +345,8 @@ TEST_F(ViewerColumn, ViewerActionsSwitchWorkspacesExpandAndOpenTheReview)
     EXPECT_EQ(entries, (QStringList{"Edit", "Animation", "Mask"}));
     EXPECT_EQ(actions->expand()->size(), QSize(34, 28));
     EXPECT_EQ(actions->review()->size(), QSize(34, 28));
-    saveScreen(*actions, QStringLiteral("edit"));
+    grab(*actions, QStringLiteral("edit"));
+    grab(*view, QStringLiteral("window"));
 
     actions->workspaceMenu()->actions().at(1)->trigger();
     EXPECT_EQ(session().creativeWorkspace(), CreatorEditingWorkspace::animation);
@@ -351,7 +363,7 @@ TEST_F(ViewerColumn, ViewerActionsSwitchWorkspacesExpandAndOpenTheReview)
     EXPECT_EQ(actions->expand()->accessibleName(), QStringLiteral("All formats"));
     EXPECT_EQ(help(actions->expand()), QStringLiteral("Return to all formats"));
     EXPECT_TRUE(actions->expand()->isChecked());
-    saveScreen(*actions, QStringLiteral("expanded"));
+    grab(*actions, QStringLiteral("expanded"));
     QTest::mouseClick(actions->expand(), Qt::LeftButton);
     EXPECT_FALSE(session().singleViewer());
 
