@@ -182,12 +182,17 @@ public:
     bool sectionHelp() const override { return m_session.sectionHelp(); }
     void setSectionHelp(bool on) override { m_session.setSectionHelp(on); }
 
-    // The viewer column places the transport bar; each review asks this for its controller.
-    QWidget* m_transport = nullptr;
-    VideoReviewWindow::ControllerFactory m_reviewControllers;
+    // The transport bar the viewer column places, and what each review asks for its controller.
+    void setTransport(QWidget* transport) { m_transport = transport; }
+    void setReviewControllers(VideoReviewWindow::ControllerFactory factory)
+    {
+        m_reviewControllers = std::move(factory);
+    }
 
 private:
     VideoTimelineEditorSession& m_session;
+    QWidget* m_transport = nullptr;
+    VideoReviewWindow::ControllerFactory m_reviewControllers;
     mutable VideoReviewWindow* m_review = nullptr;
     bool m_busy = false;
     CreatorMotionPreview* m_framePreview = new CreatorMotionPreview(this);
@@ -210,7 +215,7 @@ VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, Vid
     m_session = std::make_unique<VideoTimelineEditorSession>(design, std::move(inputs), std::move(services));
     VideoTimelineEditorSession& session = *m_session;
     m_viewerHost = new Host(session, this);
-    m_viewerHost->m_reviewControllers = std::move(options.reviewControllers);
+    m_viewerHost->setReviewControllers(std::move(options.reviewControllers));
     connect(m_controller.get(), &VideoEditorControllerInterface::busyChanged, &session,
             &VideoTimelineEditorSession::onControllerBusyChanged);
 
@@ -385,7 +390,7 @@ QWidget* VideoTimelineEditorView::buildViewerRow()
     auto* viewer = column(m_viewerPane, 0, 0);
     // A viewer pane may place the transport itself, at the foot of its column.
     m_transport = new EditorTransportBar(*m_session, m_viewerPane);
-    m_viewerHost->m_transport = m_transport;
+    m_viewerHost->setTransport(m_transport);
     viewer->addWidget(pane(m_panes.viewer, m_viewerPane), 1);
     if (m_transport->parentWidget() == m_viewerPane)
         viewer->addWidget(m_transport);

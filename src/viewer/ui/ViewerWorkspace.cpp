@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -436,6 +437,11 @@ void ViewerWorkspace::syncLinkPopup()
 
 bool ViewerWorkspace::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_popup && event->type() == QEvent::MouseButtonPress) {
+        // A press on "Link platforms" closes the popup and is not passed on to open it again.
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        m_popup->setAttribute(Qt::WA_NoMouseReplay, m_link->rect().contains(m_link->mapFromGlobal(global)));
+    }
     // Closing the popup by clicking elsewhere clears the flag.
     if (watched == m_popup && event->type() == QEvent::Hide && m_host.state().platformLinksVisible)
         m_host.updateState([](ViewerState& state) { state.platformLinksVisible = false; });

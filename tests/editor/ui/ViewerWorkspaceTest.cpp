@@ -10,9 +10,12 @@
 #include "viewer/ViewerHost.h"
 
 #include "app/ui/CreatorHelp.h"
+#include "base/EditorTextBuffers.h"
 #include "support/ScreenGrab.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -231,7 +234,14 @@ TEST_F(ViewerColumn, LinkPlatformsShowsThePanelUntilThePopupCloses)
     EXPECT_EQ(workspace->linkPanel()->width(), 370);
     grab(*workspace->linkPopup(), QStringLiteral("panel"));
 
-    workspace->linkPopup()->hide();
+    // A press on the button closes the popup, and is not replayed to open it again.
+    QFrame* popup = workspace->linkPopup();
+    const QPoint onButton = workspace->linkPlatforms()->mapToGlobal(workspace->linkPlatforms()->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, popup->mapFromGlobal(QPointF(onButton)), QPointF(onButton),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(popup, &press);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(popup->testAttribute(Qt::WA_NoMouseReplay));
     EXPECT_FALSE(session().platformLinksVisible());
 
     session().setPreviewManipulating(true);
@@ -375,7 +385,16 @@ TEST_F(ViewerColumn, ViewerActionsSwitchWorkspacesExpandAndOpenTheReview)
     controller->setBusy(false);
     ASSERT_TRUE(actions->review()->isEnabled());
     controller->clear();
+    // Pending title text is committed first.
+    const QUuid buffer = QUuid::createUuid();
+    QStringList order;
+    EditorTextBuffers::commits().insert(buffer, [&] { order.append(QStringLiteral("commit")); });
+    QObject::connect(controller, &VideoEditorControllerInterface::playingChanged, [&] { order.append("paused"); });
+    controller->setPlaying(true);
+    order.clear();
     QTest::mouseClick(actions->review(), Qt::LeftButton);
+    EditorTextBuffers::commits().remove(buffer);
+    EXPECT_EQ(order, (QStringList{"commit", "paused"}));
     EXPECT_EQ(controller->calls, QStringList{"pause"});
     EXPECT_EQ(reviews, 1);
     VideoReviewWindow* review = view->viewerHost().reviewWindow();
