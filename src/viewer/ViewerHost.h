@@ -14,7 +14,9 @@
 
 #include "base/EditorBinding.h"
 
+#include <QList>
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 
@@ -23,6 +25,7 @@ class FramingSession;
 class OverlayMotionRecorder;
 class QWidget;
 class VideoEditorControllerInterface;
+class VideoReviewWindow;
 
 // What the viewer needs of the editor screen that hosts it: the project, written whole, and the
 // viewer's view state. Used on the GUI thread.
@@ -111,6 +114,41 @@ public:
         (void)pose, (void)profileID, (void)item;
     }
     virtual void motionTouch(bool touching) { (void)touching; }
+
+    // ---- viewer column and actions ----
+    // The project has a clip, audio clip, title or graphic.
+    virtual bool hasContent() const;
+    // The creation's folder, where previews and exports are written.
+    virtual QString outputDirectory() const { return {}; }
+    // The preview sound device's id; empty for the system output.
+    virtual QString previewAudioOutputUID() const { return {}; }
+    // The full-screen review; none while the host offers none.
+    virtual VideoReviewWindow* reviewWindow() const { return nullptr; }
+    // The editor's transport bar, placed at the foot of the viewer column; none without one.
+    virtual QWidget* transportWidget() const { return nullptr; }
+    virtual bool previewRefreshNeeded() const { return false; }
+    virtual void setPreviewRefreshNeeded(bool needed) { (void)needed; }
+    virtual void setFormatTool(FormatEditTool tool) { (void)tool; }
+    // Resynchronises the previews with the viewer, and the movement pose preview.
+    virtual void syncViewerFocus() {}
+    virtual void refreshFrameMotion() {}
+    // Starts the footage import.
+    virtual void importFootage(bool fromAirDrop, bool asOverlay, const QList<QUrl>& suppliedURLs)
+    {
+        (void)fromAirDrop, (void)asOverlay, (void)suppliedURLs;
+    }
+    // Switches the editing workspace.
+    virtual void openCreativeWorkspace(CreatorEditingWorkspace workspace);
+    // Writes the preview presentation, then leaves a forced single viewer.
+    virtual void choosePreviewMode(CreatorPreviewPresentation presentation);
+    // Builds the previews again now, unless a movement take is busy.
+    virtual void rebuildPreviews();
+    // The settings of the viewer bar's toggles.
+    virtual void setPlatformCropGuides(bool on) { (void)on; }
+    virtual bool safeAreas() const { return false; }
+    virtual void setSafeAreas(bool on) { (void)on; }
+    virtual bool sectionHelp() const { return false; }
+    virtual void setSectionHelp(bool on) { (void)on; }
 
 signals:
     void designChanged();

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<EditorControllerLog> log;
     QStringList& calls = log->calls;
     QList<VideoDesign> prepared;
+    QStringList preparedDirectories;
     QList<VideoDesign> configured;
     QList<VideoDesign> changed; // designChanged
     QList<std::optional<QString>> audioOutputs; // setPreviewAudioOutput
@@ -90,6 +91,13 @@ public:
         m_busy = busy;
         emit busyChanged();
     }
+    void setReady(bool ready)
+    {
+        if (m_ready == ready)
+            return;
+        m_ready = ready;
+        emit readyChanged();
+    }
     void setPosition(double position)
     {
         m_position = position;
@@ -142,10 +150,11 @@ public:
     }
     bool guidedReferencePreview() const override { return guidedReference; }
 
-    void prepare(const VideoDesign& design, const QString&) override
+    void prepare(const VideoDesign& design, const QString& directory) override
     {
         calls.append(QStringLiteral("prepare"));
         prepared.append(design);
+        preparedDirectories.append(directory);
         if (prepareMakesBusy)
             setBusy(true);
     }

@@ -241,7 +241,10 @@ QString styleSheet(Appearance appearance)
     stroke.setAlphaF(0.13f);
     sheet += QStringLiteral("QPlainTextEdit[roundedField=\"true\"] { background-color: %1; border: 1px solid %2;"
                             " border-radius: 7px; padding: 6px; }\n"
-                            "QPushButton[segment=\"true\"]:checked { background-color: %3; }\n")
+                            "QPushButton[segment=\"true\"]:checked { background-color: %3; }\n"
+                            "QToolButton[accentWell=\"true\"] { border: none; border-radius: 5px;"
+                            " background-color: transparent; }\n"
+                            "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n")
                  .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)));
     return sheet;
 }

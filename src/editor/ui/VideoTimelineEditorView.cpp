@@ -12,6 +12,7 @@
 #include "model/CreatorMotionPreview.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
+#include "viewer/ui/VideoReviewWindow.h"
 
 #include "app/ui/AppStyle.h"
 #include "app/ui/CreatorHelp.h"
@@ -144,8 +145,55 @@ public:
     std::optional<CreatorMotionItem> selectedMotionItem() const override { return m_session.selectedMotionItem(); }
     void updateMotionDraft() override { m_session.motion().updateMotionDraft(m_session); }
 
+    bool hasContent() const override { return m_session.hasContent(); }
+    QString outputDirectory() const override { return m_session.outputDirectory(); }
+    QString previewAudioOutputUID() const override { return m_session.previewAudioOutputUID(); }
+    VideoReviewWindow* reviewWindow() const override
+    {
+        if (!m_review) {
+            m_review = new VideoReviewWindow(m_reviewControllers, const_cast<Host*>(this));
+            connect(&m_session, &VideoTimelineEditorSession::reviewWindowCloseRequested, m_review,
+                    &VideoReviewWindow::close);
+        }
+        return m_review;
+    }
+    QWidget* transportWidget() const override { return m_transport; }
+    bool previewRefreshNeeded() const override { return m_session.previewRefreshNeeded(); }
+    void setPreviewRefreshNeeded(bool needed) override { m_session.setPreviewRefreshNeeded(needed); }
+    void setFormatTool(FormatEditTool tool) override { m_session.setFormatTool(tool); }
+    void syncViewerFocus() override { m_session.syncViewerFocus(); }
+    void refreshFrameMotion() override { m_session.refreshFrameMotion(); }
+    void importFootage(bool fromAirDrop, bool asOverlay, const QList<QUrl>& suppliedURLs) override
+    {
+        m_session.importFootage(fromAirDrop, asOverlay, suppliedURLs);
+    }
+    void openCreativeWorkspace(CreatorEditingWorkspace workspace) override
+    {
+        m_session.openCreativeWorkspace(workspace);
+    }
+    void choosePreviewMode(CreatorPreviewPresentation presentation) override
+    {
+        m_session.choosePreviewMode(presentation);
+    }
+    void rebuildPreviews() override { m_session.rebuildPreviews(); }
+    void setPlatformCropGuides(bool on) override { m_session.setPlatformCropGuides(on); }
+    bool safeAreas() const override { return m_session.safeAreas(); }
+    void setSafeAreas(bool on) override { m_session.setSafeAreas(on); }
+    bool sectionHelp() const override { return m_session.sectionHelp(); }
+    void setSectionHelp(bool on) override { m_session.setSectionHelp(on); }
+
+    // The transport bar the viewer column places, and what each review asks for its controller.
+    void setTransport(QWidget* transport) { m_transport = transport; }
+    void setReviewControllers(VideoReviewWindow::ControllerFactory factory)
+    {
+        m_reviewControllers = std::move(factory);
+    }
+
 private:
     VideoTimelineEditorSession& m_session;
+    QWidget* m_transport = nullptr;
+    VideoReviewWindow::ControllerFactory m_reviewControllers;
+    mutable VideoReviewWindow* m_review = nullptr;
     bool m_busy = false;
     CreatorMotionPreview* m_framePreview = new CreatorMotionPreview(this);
     // The framing gestures of the viewer's tiles.
@@ -167,6 +215,7 @@ VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, Vid
     m_session = std::make_unique<VideoTimelineEditorSession>(design, std::move(inputs), std::move(services));
     VideoTimelineEditorSession& session = *m_session;
     m_viewerHost = new Host(session, this);
+    m_viewerHost->setReviewControllers(std::move(options.reviewControllers));
     connect(m_controller.get(), &VideoEditorControllerInterface::busyChanged, &session,
             &VideoTimelineEditorSession::onControllerBusyChanged);
 
@@ -339,9 +388,12 @@ QWidget* VideoTimelineEditorView::buildViewerRow()
     m_viewerRow = new QWidget;
     m_viewerPane = new QWidget(m_viewerRow);
     auto* viewer = column(m_viewerPane, 0, 0);
-    viewer->addWidget(pane(m_panes.viewer, m_viewerPane), 1);
+    // A viewer pane may place the transport itself, at the foot of its column.
     m_transport = new EditorTransportBar(*m_session, m_viewerPane);
-    viewer->addWidget(m_transport);
+    m_viewerHost->setTransport(m_transport);
+    viewer->addWidget(pane(m_panes.viewer, m_viewerPane), 1);
+    if (m_transport->parentWidget() == m_viewerPane)
+        viewer->addWidget(m_transport);
     editorHint(m_viewerPane, viewerHint);
 
     m_inspectorDivider = editorDivider(true, 0, m_viewerRow);

@@ -32,7 +32,7 @@ public:
     // The panes and contents other areas fill; an empty one leaves an empty area (or does nothing).
     struct Panes {
         using Factory = std::function<QWidget*(VideoTimelineEditorView& view, QWidget* parent)>;
-        Factory viewer;          // above the transport bar
+        Factory viewer;          // above the transport bar, unless it places the bar (viewerHost().transportWidget())
         Factory inspector;       // inside the inspector frame
         Factory timeline;        // the timeline view (default: the timeline panel)
         Factory mixer;           // the mixer workspace
@@ -60,6 +60,8 @@ public:
         Panes panes;
         // Default: EditorToolKeys::install.
         EditorKeyMonitorInstaller keys;
+        // The controller of each full-screen review. Default: the application's playback controller.
+        std::function<VideoEditorControllerInterface*()> reviewControllers;
     };
 
     VideoTimelineEditorView(VideoDesignBinding& design, VideoTimelineEditorSession::Inputs inputs, Options options = {},

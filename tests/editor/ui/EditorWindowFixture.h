@@ -65,6 +65,7 @@ protected:
         options.services.motion = motion;
         options.services.captionTimingWindow = captionWindow;
         options.panes = std::move(panes);
+        options.reviewControllers = reviewControllers;
         if (inputs.outputDirectory.isEmpty())
             inputs.outputDirectory = QStringLiteral("/creations/ABC");
         view = std::make_unique<VideoTimelineEditorView>(*binding, std::move(inputs), std::move(options));
@@ -88,6 +89,8 @@ protected:
     QStringList motionLog;
     std::shared_ptr<RecordingEditorMotion> motion = std::make_shared<RecordingEditorMotion>(motionLog);
     std::shared_ptr<TestCaptionWindow> captionWindow = std::make_shared<TestCaptionWindow>();
+    // Each full-screen review's controller; none: the application's.
+    std::function<VideoEditorControllerInterface*()> reviewControllers;
     std::unique_ptr<VideoDesignBinding> binding;
     std::unique_ptr<VideoTimelineEditorView> view;
 };

@@ -10,7 +10,8 @@
 #include "app/ui/QtDesktopServices.h"
 #include "app/ui/QtFileDialogs.h"
 #include "viewer/ui/DestinationSheetContent.h"
-#include "viewer/ui/ViewerMosaic.h"
+#include "viewer/ui/ViewerActions.h"
+#include "viewer/ui/ViewerWorkspace.h"
 
 #include <QPointer>
 
@@ -55,7 +56,10 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         return new DestinationSheetContent(view.viewerHost(), parent);
     };
     options.panes.viewer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
-        return new ViewerMosaic(view.viewerHost(), parent);
+        return new ViewerWorkspace(view.viewerHost(), parent);
+    };
+    options.panes.workspaceSwitch = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return new ViewerActions(view.viewerHost(), parent);
     };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);

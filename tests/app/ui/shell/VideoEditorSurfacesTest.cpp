@@ -1,11 +1,14 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
 #include "editor/ui/EditorContainers.h"
+#include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
 #include "viewer/ui/DestinationSheetContent.h"
+#include "viewer/ui/ViewerActions.h"
+#include "viewer/ui/ViewerWorkspace.h"
 #include "model/VideoClip.h"
 
 #include "base/UserDefaults.h"
@@ -38,6 +41,11 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
+    // The viewer column, with the transport at its foot, and the viewer actions in the top row.
+    auto* viewer = view->viewerPane()->findChild<ViewerWorkspace*>();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(view->transportBar()->parentWidget(), viewer);
+    EXPECT_TRUE(view->workspaceSwitch()->findChild<ViewerActions*>());
 
     session.setMediaVisible(true);
     QWidget* media = view->windowSheets().shown("media");
