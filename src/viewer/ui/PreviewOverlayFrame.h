@@ -48,12 +48,13 @@ public:
     PreviewCropGuides(ViewerHost& host, VideoOutputProfile profile, QSize tile, QWidget* parent = nullptr);
 
     const QList<PreviewHitTesting::CropGuide>& guides() const { return m_guides; }
+    // Takes the project, the view state and the guide setting anew.
+    void sync();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void sync();
 
     ViewerHost& m_host;
     VideoOutputProfile m_profile;

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,12 @@ TEST(ViewerMosaic, ColumnsStripsAndScrolling)
     ViewerFormatGroups::setGroupCollapsed(host, groupOf(host.design(), D::youtube), true);
     ASSERT_EQ(mosaic.columns().size(), 3);
     EXPECT_EQ(mosaic.columns().first(), kept) << "columns are kept by group id";
+    // The widths move to their new values over a short animation.
+    EXPECT_EQ(mosaic.widthAnimation()->state(), QAbstractAnimation::Running);
+    EXPECT_LT(widths(mosaic).first(), 467);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mosaic.widthAnimation()->state() == QAbstractAnimation::Stopped; }));
     EXPECT_EQ(widths(mosaic), (QList<int>{467, 64, 467}));
+    mosaic.setWidthAnimationDuration(0);
     EXPECT_TRUE(columnOf(mosaic, D::youtube)->collapsed());
     MosaicColumn* strip = columnOf(mosaic, D::youtube);
     ASSERT_NE(strip->restoreButton(), nullptr);
