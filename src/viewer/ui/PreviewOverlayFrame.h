@@ -28,6 +28,8 @@ public:
 private:
     void sync();
     void followController();
+    // Limits the frame's pointer area to the overlay's items.
+    void updatePointerArea();
 
     ViewerHost& m_host;
     VideoOutputProfile m_profile;

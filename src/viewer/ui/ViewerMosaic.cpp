@@ -812,7 +812,8 @@ void ViewerMosaic::stepWidths(double progress)
     for (qsizetype i = 0; i < m_animatedColumns.size(); ++i) {
         shown.append(m_animatedColumns.at(i));
         const double start = m_animatedStarts.at(i);
-        widths.append(int(std::lround(start + (m_animatedTargets.at(i) - start) * progress)));
+        // Rounded down, so the row never grows past its start and end widths on the way.
+        widths.append(int(std::floor(start + (m_animatedTargets.at(i) - start) * progress)));
     }
     placeColumns(shown, widths);
 }
