@@ -7,6 +7,7 @@
 #include "editor/ui/EditorStatusBar.h"
 #include "editor/ui/EditorTimelinePane.h"
 #include "editor/ui/EditorTransportBar.h"
+#include "editor/ui/EditorViewerLayers.h"
 #include "editor/ui/EditorWindowSheets.h"
 
 #include "model/CreatorMotionPreview.h"
@@ -201,6 +202,8 @@ public:
     void maskEditingChanged(bool editing) override { m_session.maskEditingChanged(editing); }
     bool motionPathGuides() const override { return m_session.motionPathGuides(); }
     bool safeAreas() const override { return m_session.safeAreas(); }
+    MotionPathOverlayFactory motionPathOverlayFactory() const override { return EditorViewerLayers::motionPath(); }
+    MaskOverlayFactory maskOverlayFactory() const override { return EditorViewerLayers::mask(); }
 
     ~Host() override { m_session.setFrameBindingSource({}); }
 
