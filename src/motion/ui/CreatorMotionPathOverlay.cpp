@@ -14,22 +14,24 @@ namespace {
 // handles) does not clip it, and takes no pointer.
 class PathLine : public QWidget {
 public:
-    PathLine(const CreatorMotionPathOverlayModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+    explicit PathLine(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
     }
 
+    void setPath(const QPainterPath& path)
+    {
+        m_path = path;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QList<int>& shown = m_model.indices();
-        if (shown.size() < 2)
+        if (m_path.elementCount() < 2)
             return;
-        QPainterPath path(m_model.point(shown.first()));
-        for (qsizetype i = 1; i < shown.size(); ++i)
-            path.lineTo(m_model.point(shown[i]));
         QColor colour = AppStyle::colors().cyan;
         colour.setAlphaF(0.85f);
         constexpr double width = 1.5;
@@ -40,12 +42,24 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(pen);
-        painter.drawPath(path);
+        painter.drawPath(m_path);
     }
 
 private:
-    const CreatorMotionPathOverlayModel& m_model;
+    QPainterPath m_path;
 };
+
+QPainterPath pathThroughShownKeys(const CreatorMotionPathOverlayModel& model)
+{
+    QPainterPath path;
+    const QList<int>& shown = model.indices();
+    if (shown.isEmpty())
+        return path;
+    path.moveTo(model.point(shown.first()));
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        path.lineTo(model.point(shown[i]));
+    return path;
+}
 
 } // namespace
 
@@ -101,7 +115,7 @@ void CreatorMotionPathOverlay::refresh()
         setMask(handles);
     update();
     if (m_line)
-        m_line->update();
+        static_cast<PathLine*>(m_line.data())->setPath(pathThroughShownKeys(m_model));
 }
 
 // Keeps the line layer in the overlay's parent, with its geometry and visibility, just below it.
@@ -112,9 +126,11 @@ void CreatorMotionPathOverlay::followWithLine()
         delete m_line.data();
         return;
     }
-    if (!m_line)
-        m_line = new PathLine(m_model, parent);
-    else if (m_line->parentWidget() != parent)
+    if (!m_line) {
+        auto* line = new PathLine(parent);
+        line->setPath(pathThroughShownKeys(m_model));
+        m_line = line;
+    } else if (m_line->parentWidget() != parent)
         m_line->setParent(parent);
     m_line->setGeometry(geometry());
     m_line->stackUnder(this);
@@ -128,7 +144,10 @@ bool CreatorMotionPathOverlay::event(QEvent* event)
     case QEvent::ZOrderChange:
     case QEvent::Move:
     case QEvent::Show:
+        followWithLine();
+        break;
     case QEvent::Hide:
+        m_model.cancel();
         followWithLine();
         break;
     case QEvent::Resize:
@@ -170,7 +189,13 @@ void CreatorMotionPathOverlay::paintEvent(QPaintEvent*)
 
 void CreatorMotionPathOverlay::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_model.pressed() || !m_model.press(event->position()))
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // A left press while one is held means the last release never came.
+    m_model.cancel();
+    if (!m_model.press(event->position()))
         event->ignore();
 }
 

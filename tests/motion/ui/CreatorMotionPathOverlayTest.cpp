@@ -127,6 +127,26 @@ TEST_F(CreatorMotionPathOverlayTest, PressesOffTheHandlesReachTheWidgetBelow)
     saveScreen(host, QStringLiteral("empty"));
 }
 
+TEST_F(CreatorMotionPathOverlayTest, HidingTheOverlayEndsTheDragAndTakesTheLineAway)
+{
+    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, at(1));
+    QTest::mouseMove(host.windowHandle(), at(1) + QPoint(10, 0));
+    overlay->hide();
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_TRUE(changes.last().finished);
+    EXPECT_FALSE(overlay->model().dragging());
+    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, at(1) + QPoint(10, 0));
+
+    const QImage shown = host.grab().toImage();
+    const QRgb background = shown.pixel(0, 0);
+    bool plain = true;
+    for (int y = 0; y < shown.height() && plain; ++y) {
+        for (int x = 0; x < shown.width() && plain; ++x)
+            plain = shown.pixel(x, y) == background;
+    }
+    EXPECT_TRUE(plain);
+}
+
 TEST_F(CreatorMotionPathOverlayTest, AHandleNamesItsKeyInItsHelp)
 {
     QHelpEvent help(QEvent::ToolTip, at(2), overlay->mapToGlobal(at(2)));
