@@ -2,6 +2,9 @@
 
 #include "app/ui/AppStyle.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,10 +64,118 @@ QPainterPath pathThroughShownKeys(const CreatorMotionPathOverlayModel& model)
     return path;
 }
 
+// Each shown handle is an accessible child of the overlay, named after its key.
+class OverlayAccessible final : public QAccessibleWidget {
+public:
+    explicit OverlayAccessible(CreatorMotionPathOverlay* overlay) : QAccessibleWidget(overlay, QAccessible::Canvas) {}
+    ~OverlayAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_children))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    const CreatorMotionPathOverlayModel& model() const
+    {
+        return static_cast<const CreatorMotionPathOverlay*>(widget())->model();
+    }
+
+    int childCount() const override { return int(model().indices().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<int>& shown = model().indices();
+        return index >= 0 && index < shown.size() ? handle(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return int(model().indices().indexOf(it.key()));
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const std::optional<int> index = model().handleAt(widget()->mapFromGlobal(QPoint(x, y)));
+        return index ? handle(*index) : nullptr;
+    }
+
+private:
+    QAccessibleInterface* handle(int keyIndex) const;
+
+    mutable QHash<int, QAccessible::Id> m_children;
+};
+
+class HandleAccessible final : public QAccessibleInterface {
+public:
+    HandleAccessible(CreatorMotionPathOverlay* overlay, int keyIndex) : m_overlay(overlay), m_index(keyIndex) {}
+
+    bool isValid() const override { return m_overlay && m_overlay->model().indices().contains(m_index); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_overlay ? m_overlay->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_overlay ? QAccessible::queryAccessibleInterface(m_overlay.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return CreatorMotionPathOverlay::accessibleText(m_index);
+        case QAccessible::Help: return CreatorMotionPathOverlay::helpText(m_index);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_overlay->model().handleRect(m_index).toAlignedRect();
+        return QRect(m_overlay->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid();
+        state.movable = true;
+        return state;
+    }
+
+private:
+    QPointer<CreatorMotionPathOverlay> m_overlay;
+    int m_index;
+};
+
+QAccessibleInterface* OverlayAccessible::handle(int keyIndex) const
+{
+    if (const auto found = m_children.constFind(keyIndex); found != m_children.cend())
+        return QAccessible::accessibleInterface(*found);
+    auto* made = new HandleAccessible(static_cast<CreatorMotionPathOverlay*>(widget()), keyIndex);
+    m_children.insert(keyIndex, QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+QAccessibleInterface* overlayAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* overlay = qobject_cast<CreatorMotionPathOverlay*>(object))
+        return new OverlayAccessible(overlay);
+    return nullptr;
+}
+
 } // namespace
 
 CreatorMotionPathOverlay::CreatorMotionPathOverlay(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleHandles = [] {
+        QAccessible::installFactory(overlayAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleHandles);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     connect(&m_model, &CreatorMotionPathOverlayModel::appearanceChanged, this, &CreatorMotionPathOverlay::refresh);

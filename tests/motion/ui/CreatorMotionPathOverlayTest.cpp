@@ -2,6 +2,7 @@
 
 #include "support/ScreenGrab.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -152,7 +153,19 @@ TEST_F(CreatorMotionPathOverlayTest, AHandleNamesItsKeyInItsHelp)
     QHelpEvent help(QEvent::ToolTip, at(2), overlay->mapToGlobal(at(2)));
     QApplication::sendEvent(overlay, &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Motion point 3 · click to inspect, drag to move"));
-    EXPECT_EQ(CreatorMotionPathOverlay::accessibleText(2), QStringLiteral("Motion point 3"));
+
+    // Each handle is an accessible child named after its key.
+    QAccessibleInterface* path = QAccessible::queryAccessibleInterface(overlay);
+    ASSERT_TRUE(path);
+    ASSERT_EQ(path->childCount(), 4);
+    QAccessibleInterface* third = path->child(2);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->text(QAccessible::Name), QStringLiteral("Motion point 3"));
+    EXPECT_EQ(path->indexOfChild(third), 2);
+    EXPECT_EQ(path->childAt(overlay->mapToGlobal(at(2)).x(), overlay->mapToGlobal(at(2)).y()), third);
+    overlay->setKeys({});
+    EXPECT_EQ(path->childCount(), 0);
+    EXPECT_FALSE(third->isValid());
 }
 
 } // namespace
