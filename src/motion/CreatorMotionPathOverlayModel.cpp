@@ -115,7 +115,7 @@ bool CreatorMotionPathOverlayModel::press(QPointF p)
     const std::optional<int> index = handleAt(p);
     if (!index)
         return false;
-    m_pressed = Press{*index, p, false};
+    m_pressed = Press{*index, p, false, {}};
     return true;
 }
 
@@ -126,7 +126,18 @@ void CreatorMotionPathOverlayModel::move(QPointF p)
     if (!m_pressed->dragged && QLineF(m_pressed->start, p).length() < dragMinimum)
         return;
     m_pressed->dragged = true;
-    update(m_pressed->index, p - m_pressed->start, false);
+    m_pressed->translation = p - m_pressed->start;
+    update(m_pressed->index, m_pressed->translation, false);
+}
+
+void CreatorMotionPathOverlayModel::cancel()
+{
+    if (!m_pressed)
+        return;
+    const Press press = *m_pressed;
+    m_pressed.reset();
+    if (press.dragged)
+        update(press.index, press.translation, true);
 }
 
 void CreatorMotionPathOverlayModel::release(QPointF p)

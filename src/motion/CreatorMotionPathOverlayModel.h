@@ -64,6 +64,8 @@ public:
     void move(QPointF p);
     void release(QPointF p);
     bool pressed() const { return m_pressed.has_value(); }
+    // The pointer was lost (its release never came): a drag ends where it last was.
+    void cancel();
 
     // A drag of handle i by the whole translation from its start.
     void update(int i, QPointF translation, bool finished);
@@ -89,6 +91,7 @@ private:
         int index;
         QPointF start;
         bool dragged;
+        QPointF translation;
     };
     std::optional<Press> m_pressed;
 };

@@ -253,4 +253,21 @@ TEST_F(PathOverlayPointerTest, KeysReplacedUnderADragEndItWithoutAReport)
     EXPECT_FALSE(model.draft());
 }
 
+TEST_F(PathOverlayPointerTest, ALostPointerEndsTheDragWhereItWas)
+{
+    model.setKeys({{0, 0.5, 0.5, 1, 0}});
+    ASSERT_TRUE(model.press({100, 50}));
+    model.move({120, 50});
+    model.cancel();
+    EXPECT_EQ(reports, (QList<Report>{{0, {0.6, 0.5, 1, 0}, false}, {0, {0.6, 0.5, 1, 0}, true}}));
+    EXPECT_FALSE(model.pressed());
+    EXPECT_FALSE(model.dragging());
+
+    // A press that is lost before it moves is no click.
+    ASSERT_TRUE(model.press({100, 50}));
+    model.cancel();
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_EQ(reports.size(), 2);
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "app/ui/AppStyle.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,22 +17,24 @@ namespace {
 // handles) does not clip it, and takes no pointer.
 class PathLine : public QWidget {
 public:
-    PathLine(const CreatorMotionPathOverlayModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+    explicit PathLine(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
     }
 
+    void setPath(const QPainterPath& path)
+    {
+        m_path = path;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QList<int>& shown = m_model.indices();
-        if (shown.size() < 2)
+        if (m_path.elementCount() < 2)
             return;
-        QPainterPath path(m_model.point(shown.first()));
-        for (qsizetype i = 1; i < shown.size(); ++i)
-            path.lineTo(m_model.point(shown[i]));
         QColor colour = AppStyle::colors().cyan;
         colour.setAlphaF(0.85f);
         constexpr double width = 1.5;
@@ -40,17 +45,137 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(pen);
-        painter.drawPath(path);
+        painter.drawPath(m_path);
     }
 
 private:
-    const CreatorMotionPathOverlayModel& m_model;
+    QPainterPath m_path;
 };
+
+QPainterPath pathThroughShownKeys(const CreatorMotionPathOverlayModel& model)
+{
+    QPainterPath path;
+    const QList<int>& shown = model.indices();
+    if (shown.isEmpty())
+        return path;
+    path.moveTo(model.point(shown.first()));
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        path.lineTo(model.point(shown[i]));
+    return path;
+}
+
+// Each shown handle is an accessible child of the overlay, named after its key.
+class OverlayAccessible final : public QAccessibleWidget {
+public:
+    explicit OverlayAccessible(CreatorMotionPathOverlay* overlay) : QAccessibleWidget(overlay, QAccessible::Canvas) {}
+    ~OverlayAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_children))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    const CreatorMotionPathOverlayModel& model() const
+    {
+        return static_cast<const CreatorMotionPathOverlay*>(widget())->model();
+    }
+
+    int childCount() const override { return int(model().indices().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<int>& shown = model().indices();
+        return index >= 0 && index < shown.size() ? handle(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return int(model().indices().indexOf(it.key()));
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const std::optional<int> index = model().handleAt(widget()->mapFromGlobal(QPoint(x, y)));
+        return index ? handle(*index) : nullptr;
+    }
+
+private:
+    QAccessibleInterface* handle(int keyIndex) const;
+
+    mutable QHash<int, QAccessible::Id> m_children;
+};
+
+class HandleAccessible final : public QAccessibleInterface {
+public:
+    HandleAccessible(CreatorMotionPathOverlay* overlay, int keyIndex) : m_overlay(overlay), m_index(keyIndex) {}
+
+    bool isValid() const override { return m_overlay && m_overlay->model().indices().contains(m_index); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_overlay ? m_overlay->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_overlay ? QAccessible::queryAccessibleInterface(m_overlay.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return CreatorMotionPathOverlay::accessibleText(m_index);
+        case QAccessible::Help: return CreatorMotionPathOverlay::helpText(m_index);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_overlay->model().handleRect(m_index).toAlignedRect();
+        return QRect(m_overlay->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid();
+        state.movable = true;
+        return state;
+    }
+
+private:
+    QPointer<CreatorMotionPathOverlay> m_overlay;
+    int m_index;
+};
+
+QAccessibleInterface* OverlayAccessible::handle(int keyIndex) const
+{
+    if (const auto found = m_children.constFind(keyIndex); found != m_children.cend())
+        return QAccessible::accessibleInterface(*found);
+    auto* made = new HandleAccessible(static_cast<CreatorMotionPathOverlay*>(widget()), keyIndex);
+    m_children.insert(keyIndex, QAccessible::registerAccessibleInterface(made));
+    return made;
+}
+
+QAccessibleInterface* overlayAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* overlay = qobject_cast<CreatorMotionPathOverlay*>(object))
+        return new OverlayAccessible(overlay);
+    return nullptr;
+}
 
 } // namespace
 
 CreatorMotionPathOverlay::CreatorMotionPathOverlay(QWidget* parent) : QWidget(parent)
 {
+    static const bool accessibleHandles = [] {
+        QAccessible::installFactory(overlayAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleHandles);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     connect(&m_model, &CreatorMotionPathOverlayModel::appearanceChanged, this, &CreatorMotionPathOverlay::refresh);
@@ -101,7 +226,7 @@ void CreatorMotionPathOverlay::refresh()
         setMask(handles);
     update();
     if (m_line)
-        m_line->update();
+        static_cast<PathLine*>(m_line.data())->setPath(pathThroughShownKeys(m_model));
 }
 
 // Keeps the line layer in the overlay's parent, with its geometry and visibility, just below it.
@@ -112,9 +237,11 @@ void CreatorMotionPathOverlay::followWithLine()
         delete m_line.data();
         return;
     }
-    if (!m_line)
-        m_line = new PathLine(m_model, parent);
-    else if (m_line->parentWidget() != parent)
+    if (!m_line) {
+        auto* line = new PathLine(parent);
+        line->setPath(pathThroughShownKeys(m_model));
+        m_line = line;
+    } else if (m_line->parentWidget() != parent)
         m_line->setParent(parent);
     m_line->setGeometry(geometry());
     m_line->stackUnder(this);
@@ -128,7 +255,10 @@ bool CreatorMotionPathOverlay::event(QEvent* event)
     case QEvent::ZOrderChange:
     case QEvent::Move:
     case QEvent::Show:
+        followWithLine();
+        break;
     case QEvent::Hide:
+        m_model.cancel();
         followWithLine();
         break;
     case QEvent::Resize:
@@ -170,7 +300,13 @@ void CreatorMotionPathOverlay::paintEvent(QPaintEvent*)
 
 void CreatorMotionPathOverlay::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || m_model.pressed() || !m_model.press(event->position()))
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // A left press while one is held means the last release never came.
+    m_model.cancel();
+    if (!m_model.press(event->position()))
         event->ignore();
 }
 
