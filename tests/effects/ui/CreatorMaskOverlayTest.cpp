@@ -102,11 +102,12 @@ TEST_F(CreatorMaskOverlayTest, DragsAVertexEscapeRestoresItDeleteRemovesTheSelec
     QTest::mousePress(overlay, Qt::LeftButton, {}, vertex);
     EXPECT_EQ(preview.focusWidget(), overlay);
     QTest::mouseMove(overlay, vertex + QPoint(20, 30));
-    ASSERT_FALSE(published.isEmpty());
-    EXPECT_NE(published.last(), original);
+    ASSERT_TRUE(overlay->editing().dragValue());
+    EXPECT_NE(overlay->editing().dragValue(), original);
     saveScreen(preview, "dragging");
 
     QTest::keyClick(overlay, Qt::Key_Escape);
+    ASSERT_FALSE(published.isEmpty());
     EXPECT_EQ(published.last(), original);
     EXPECT_EQ(overlay->configuration(), original);
     EXPECT_EQ(editing, (QList<bool>{true, false}));
