@@ -156,6 +156,13 @@ TEST_F(CreatorMaskOverlayTest, ClicksOffTheOutlineReachTheTileBelow)
     QTest::mouseClick(preview.windowHandle(), Qt::LeftButton, {}, at({0.5, 0.5}));
     EXPECT_EQ(tile->presses, 3);
     EXPECT_EQ(overlay->editing().draft().size(), 1);
+
+    // The host lets every click through during playback; the overlay's own changes keep that.
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setDrawing(false);
+    overlay->setConfiguration(CreatorMaskConfiguration());
+    QTest::mouseClick(preview.windowHandle(), Qt::LeftButton, {}, at({0.2, 0.85}));
+    EXPECT_EQ(tile->presses, 4);
 }
 
 TEST_F(CreatorMaskOverlayTest, SwitchedOffMaskIsDashedAndTearingDownStopsDrawing)
