@@ -133,17 +133,13 @@ void CreatorMaskOverlay::refresh()
 {
     if (m_editing->isDrawing()) {
         clearMask();
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
         setCursor(Qt::CrossCursor);
     } else {
         unsetCursor();
         const QRegion region = m_editing->catchesAny() ? reachRegion(m_editing->outline().points) : QRegion();
-        // An empty mask would mean no mask at all: then no press is the overlay's.
-        setAttribute(Qt::WA_TransparentForMouseEvents, region.isEmpty());
-        if (region.isEmpty())
-            clearMask();
-        else
-            setMask(region);
+        // An empty mask means no mask at all, so a pixel outside the bounds stands for catching nothing.
+        // The host keeps WA_TransparentForMouseEvents for itself (during playback).
+        setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
     }
     update();
 }
