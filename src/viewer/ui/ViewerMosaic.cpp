@@ -180,7 +180,8 @@ PreviewTile::PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize siz
                 [this] { syncPath(m_host.state(), playing(m_host)); });
     }
     connect(&UserDefaultsNotifier::shared(), &UserDefaultsNotifier::changed, this, [this](const QString& key) {
-        if (key.startsWith(QStringLiteral("creator.")))
+        if (key == QStringLiteral("creator.platformCropGuides") || key == QStringLiteral("creator.safeAreas")
+            || key == QStringLiteral("creator.animationPathGuides"))
             sync();
     });
     sync();
@@ -626,6 +627,15 @@ void MosaicColumn::refreshBar()
     m_collapse->setEnabled(!locked);
 }
 
+void MosaicColumn::setWidthAnimating(bool animating)
+{
+    if (animating == m_widthAnimating)
+        return;
+    m_widthAnimating = animating;
+    if (!animating)
+        placeTile();
+}
+
 void MosaicColumn::placeTile()
 {
     const std::optional<VideoOutputProfile> profile = output();
@@ -645,7 +655,10 @@ void MosaicColumn::placeTile()
                               ? canvasAspect
                               : double(profile->settings.width()) / std::max(profile->settings.height(), 1);
     const QSizeF size = MosaicLayout::surfaceSize(QSizeF(m_area->size()), aspect);
-    const QSize pixels = size.toSize();
+    QSize pixels = size.toSize();
+    // While the width animates the tile keeps its size and only stays centred.
+    if (m_tile && m_widthAnimating && m_tile->profile() == *profile)
+        pixels = m_tile->size();
     if (!m_tile || m_tile->size() != pixels || !(m_tile->profile() == *profile)) {
         dropTile();
         m_tile = new PreviewTile(m_host, *profile, pixels, m_area);
@@ -712,7 +725,12 @@ ViewerMosaic::ViewerMosaic(ViewerHost& host, QWidget* parent) : QScrollArea(pare
     m_widthAnimation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { stepWidths(value.toDouble()); });
-    connect(m_widthAnimation, &QVariantAnimation::finished, this, [this] { stepWidths(1); });
+    connect(m_widthAnimation, &QVariantAnimation::finished, this, [this] {
+        stepWidths(1);
+        for (MosaicColumn* column : std::as_const(m_animatedColumns))
+            if (column)
+                column->setWidthAnimating(false);
+    });
     connect(&host, &ViewerHost::designChanged, this, &ViewerMosaic::rebuild);
     connect(&host, &ViewerHost::stateChanged, this, &ViewerMosaic::rebuild);
     rebuild();
@@ -777,7 +795,12 @@ void ViewerMosaic::relayout(bool animated)
         starts.append(current);
         changes = changes || current != targets.at(i);
     }
-    m_widthAnimation->stop();
+    if (m_widthAnimation->state() == QAbstractAnimation::Running) {
+        m_widthAnimation->stop();
+        for (MosaicColumn* column : std::as_const(m_animatedColumns))
+            if (column)
+                column->setWidthAnimating(false);
+    }
     if (!animated || !changes || m_widthAnimation->duration() <= 0) {
         placeColumns(shown, targets);
         return;
@@ -787,6 +810,8 @@ void ViewerMosaic::relayout(bool animated)
         m_animatedColumns.append(column);
     m_animatedStarts = starts;
     m_animatedTargets = targets;
+    for (MosaicColumn* column : shown)
+        column->setWidthAnimating(true);
     m_widthAnimation->start();
 }
 

@@ -102,6 +102,8 @@ public:
     QWidget* previewArea() const { return m_area; }
 
     void refresh();
+    // While true the tile keeps its size as the column's width changes; false sizes it anew.
+    void setWidthAnimating(bool animating);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -122,6 +124,7 @@ private:
     VideoPreviewGroup m_group;
     bool m_collapsed = false;
     bool m_built = false;
+    bool m_widthAnimating = false;
     QWidget* m_content = nullptr;
     QWidget* m_area = nullptr;
     QWidget* m_bar = nullptr;

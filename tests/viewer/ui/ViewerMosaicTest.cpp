@@ -97,12 +97,16 @@ TEST(ViewerMosaic, ColumnsStripsAndScrolling)
     saveScreen(mosaic, QStringLiteral("three"));
 
     MosaicColumn* kept = mosaic.columns().first();
+    const PreviewTile* tile = kept->tile();
     ViewerFormatGroups::setGroupCollapsed(host, groupOf(host.design(), D::youtube), true);
     ASSERT_EQ(mosaic.columns().size(), 3);
     EXPECT_EQ(mosaic.columns().first(), kept) << "columns are kept by group id";
     // The widths move to their new values over a short animation.
     EXPECT_EQ(mosaic.widthAnimation()->state(), QAbstractAnimation::Running);
     EXPECT_LT(widths(mosaic).first(), 467);
+    mosaic.widthAnimation()->setCurrentTime(mosaic.widthAnimation()->duration() / 2);
+    EXPECT_GT(widths(mosaic).first(), 332);
+    EXPECT_EQ(kept->tile(), tile) << "tiles keep their size while the width moves";
     ASSERT_TRUE(QTest::qWaitFor([&] { return mosaic.widthAnimation()->state() == QAbstractAnimation::Stopped; }));
     EXPECT_EQ(widths(mosaic), (QList<int>{467, 64, 467}));
     mosaic.setWidthAnimationDuration(0);
