@@ -38,6 +38,10 @@ void PreviewOverlayFrame::updatePointerArea()
                         .boundingRect()
                         .translated(m_overlay->geometry().topLeft())
                         .adjusted(-2, -2, 2, 2);
+    // Controls the items place over the view, such as the 3D orientation control.
+    for (const QWidget* control : m_overlay->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisibleTo(m_overlay))
+            area += control->geometry().translated(m_overlay->geometry().topLeft());
     // An empty mask would mean no mask; a point outside keeps every press off the frame.
     setMask(area.isEmpty() ? QRegion(-1, -1, 1, 1) : area);
 }
