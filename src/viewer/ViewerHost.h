@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/CreatorMaskGeometry.h"
 #include "model/Creator3DTextConfiguration.h"
 #include "model/CreatorMaskConfiguration.h"
 #include "model/CreatorMotionCapture.h"
@@ -10,7 +11,6 @@
 #include "model/VideoDesign.h"
 #include "model/VideoTimelineSelection.h"
 #include "timeline/EditorTool.h"
-#include "effects/CreatorMaskGeometry.h"
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingSession.h"
 #include "viewer/FramingEditorState.h"
@@ -140,7 +140,7 @@ public:
     // The selected video clip; none when the selection is something else.
     virtual std::optional<VideoClip> selectedVideo() const;
     // A clip's framing for the movement framing control: reads show the pose being edited or
-    // recorded, writes become poses of the take or the frame pose.
+    // recorded, writes become poses of the take or the frame pose. Empty: no movement framing.
     virtual FramingBinding motionVideoBinding(const VideoClip& clip, const QString& profileID)
     {
         (void)clip, (void)profileID;

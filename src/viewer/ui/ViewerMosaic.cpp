@@ -250,7 +250,8 @@ void PreviewTile::syncMotionFraming(const ViewerState& state, bool layers, bool 
                                                   && m_host.motionRange()
                                               ? m_host.selectedVideo()
                                               : std::nullopt;
-    if (!clip) {
+    const FramingBinding binding = clip ? m_host.motionVideoBinding(*clip, id) : FramingBinding{};
+    if (!binding.get || !binding.set) {
         m_motionFraming.reset();
         m_motionFrame->hide();
         return;
@@ -258,7 +259,7 @@ void PreviewTile::syncMotionFraming(const ViewerState& state, bool layers, bool 
     if (!m_motionFraming)
         m_motionFraming = std::make_unique<FootagePanControl>(m_motionFrame);
     m_motionFraming->update(FormatEditTool::transform, true, session->framingSourceSize(clip->id, id),
-                            session->draft(), id, m_host.motionVideoBinding(*clip, id),
+                            session->draft(), id, binding,
                             [this](bool touching) { m_host.motionVideoTouch(touching); });
     // During a take the control feeds it, playing or not.
     const bool takesPointer
