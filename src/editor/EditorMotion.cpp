@@ -101,6 +101,11 @@ CreatorMotionPose EditorMotion::previewedPose(const VideoTimelineEditorSession&)
     return {};
 }
 
+void EditorMotion::recordMotionValue(VideoTimelineEditorSession&, const CreatorMotionPose&, const QString&,
+                                     const CreatorMotionItem&)
+{
+}
+
 void EditorMotion::setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose&) {}
 
 QList<TitleMotionKeyframe> EditorMotion::motionKeys(const VideoTimelineEditorSession&) const

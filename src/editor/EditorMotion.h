@@ -55,6 +55,9 @@ public:
     // Stores the previewed pose as the key at the playhead.
     virtual void saveFramePose(VideoTimelineEditorSession& session);
     virtual CreatorMotionPose previewedPose(const VideoTimelineEditorSession& session) const;
+    // Feeds the running take one pose of the element in an output.
+    virtual void recordMotionValue(VideoTimelineEditorSession& session, const CreatorMotionPose& pose,
+                                   const QString& profileID, const CreatorMotionItem& item);
     virtual void setPreviewedPose(VideoTimelineEditorSession& session, const CreatorMotionPose& pose);
     // The selected element's path keys, the timeline seconds it covers and the ranges its pose
     // may move in.

@@ -821,6 +821,17 @@ public:
     void ungroupTitlePieces();
     // A mask overlay's drawing or dragging starts (true) or ends (false).
     void maskEditingChanged(bool editing);
+    // A drag on a preview or a movement control starts (true) or ends (false).
+    void motionTouch(bool touching);
+    // A clip's framing for the viewer's movement framing control: reads carry the pose being edited,
+    // writes become the take's poses or the frame pose.
+    FramingBinding motionVideoBinding(const VideoClip& clip, const QString& profileID);
+    // A drag on the movement framing control starts (true) or ends (false).
+    void motionVideoTouch(bool touching);
+    // The placement in the output that the element's path keys are added to, in fractions of the
+    // output's width and height.
+    static Geometry::Point motionOrigin(const VideoDesign& design, const CreatorMotionItem& item,
+                                        const QString& profileID);
 
 private:
     void observeMotionTake();

@@ -163,3 +163,102 @@ void VideoTimelineEditorSession::maskEditingChanged(bool editing)
         schedulePreviewRefresh();
     }
 }
+
+void VideoTimelineEditorSession::motionTouch(bool touching)
+{
+    if (!motionRecording() && creativeWorkspace() == CreatorEditingWorkspace::animation) {
+        if (touching) {
+            controller().pause(true);
+            cancelScheduledRefresh();
+            if (selectedVideo() || controller().compositesOverlays(design()))
+                setMotionFrameCached(controller().beginFramingPreview());
+        } else {
+            if (framePoseChanged())
+                saveFramePose();
+            if (motionFrameCached()) {
+                controller().finishFramingPreview();
+                setMotionFrameCached(false);
+            }
+        }
+    }
+    setPreviewManipulating(touching);
+}
+
+FramingBinding VideoTimelineEditorSession::motionVideoBinding(const VideoClip& clip, const QString& profileID)
+{
+    const QUuid clipID = clip.id;
+    return {
+        [this, clipID, profileID] {
+            const VideoDesign current = design();
+            const auto found = std::find_if(current.clips.begin(), current.clips.end(),
+                                            [&](const VideoClip& candidate) { return candidate.id == clipID; });
+            if (found == current.clips.end())
+                return VideoFraming();
+            VideoFraming framing = frameBinding(clipID, profileID)
+                                       .get()
+                                       .atSourceTime(found->sourceTime(controller().position()));
+            const CreatorMotionPose pose = m_motion->previewedPose(*this);
+            framing.panX = pose.x;
+            framing.panY = pose.y;
+            framing.zoom = pose.scale;
+            framing.rotation = pose.rotation;
+            framing.reframeEnabled = false;
+            return framing;
+        },
+        [this, clipID, profileID](const VideoFraming& framing) {
+            CreatorMotionPose pose(framing.panX, framing.panY, framing.zoom, framing.rotation);
+            if (const std::optional<VideoMotionGesture> gesture = videoMotionGesture()) {
+                if (gesture->token != motionGestureToken() || (gesture->recording && !motionRecording()))
+                    return;
+            }
+            const std::optional<CreatorMotionLimits> limits = m_motion->motionLimits(*this);
+            if (limits)
+                pose = limits->clamped(pose);
+            if (motionRecording()) {
+                m_motion->recordMotionValue(*this, pose, profileID, CreatorMotionItem::video(clipID));
+                return;
+            }
+            publishPose(pose);
+        },
+    };
+}
+
+void VideoTimelineEditorSession::motionVideoTouch(bool touching)
+{
+    if (touching) {
+        setVideoMotionGesture(VideoMotionGesture{motionRecording(), motionGestureToken()});
+        motionTouch(true);
+        return;
+    }
+    const std::optional<VideoMotionGesture> gesture = videoMotionGesture();
+    if (gesture && gesture->token == motionGestureToken() && !(gesture->recording && !motionRecording()))
+        motionTouch(false);
+    else
+        setPreviewManipulating(false);
+    setVideoMotionGesture(std::nullopt);
+}
+
+Geometry::Point VideoTimelineEditorSession::motionOrigin(const VideoDesign& design, const CreatorMotionItem& item,
+                                                         const QString& profileID)
+{
+    const std::optional<VideoDestination> destination = design.destination(profileID);
+    switch (item.kind) {
+    case CreatorMotionItem::Kind::title:
+        for (const VideoTitle& title : design.titles)
+            if (title.id == item.id) {
+                const VideoTextLayout layout = title.resolved(destination).layout(profileID);
+                return {layout.x, layout.y};
+            }
+        return {VideoTextLayout().x, VideoTextLayout().y};
+    case CreatorMotionItem::Kind::graphic:
+        for (const VideoGraphic& graphic : design.graphics)
+            if (graphic.id == item.id) {
+                const VideoGraphicLayout layout = graphic.resolved(destination).layout(profileID);
+                return {layout.x, layout.y};
+            }
+        return {VideoGraphicLayout().x, VideoGraphicLayout().y};
+    case CreatorMotionItem::Kind::video:
+        break;
+    }
+    return {0.5, 0.5};
+}

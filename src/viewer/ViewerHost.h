@@ -1,14 +1,18 @@
 #pragma once
 
+#include "effects/CreatorMaskGeometry.h"
 #include "model/Creator3DTextConfiguration.h"
+#include "model/CreatorMaskConfiguration.h"
 #include "model/CreatorMotionCapture.h"
 #include "model/CreatorMotionItem.h"
 #include "model/CreatorMotionLimits.h"
 #include "model/CreatorMotionPose.h"
+#include "model/TitleMotionKeyframe.h"
 #include "model/VideoDesign.h"
 #include "model/VideoTimelineSelection.h"
 #include "timeline/EditorTool.h"
 #include "viewer/FormatEditTool.h"
+#include "viewer/FramingSession.h"
 #include "viewer/FramingEditorState.h"
 #include "viewer/ViewerState.h"
 
@@ -91,8 +95,8 @@ public:
     virtual void setPreviewManipulating(bool manipulating) { (void)manipulating; }
     virtual EditorTool tool() const { return EditorTool::select; }
     virtual bool captionWholeSequence() const { return true; }
-    // The crop guides over the guided canvas are on.
-    virtual bool platformCropGuides() const { return true; }
+    // The crop guides over the guided canvas are on: "creator.platformCropGuides", on by default.
+    virtual bool platformCropGuides() const;
 
     // ---- movement ----
     // None while the editor records no movement.
@@ -137,15 +141,12 @@ public:
     {
         (void)fromAirDrop, (void)asOverlay, (void)suppliedURLs;
     }
-    // Switches the editing workspace.
-    virtual void openCreativeWorkspace(CreatorEditingWorkspace workspace);
     // Writes the preview presentation, then leaves a forced single viewer.
     virtual void choosePreviewMode(CreatorPreviewPresentation presentation);
     // Builds the previews again now, unless a movement take is busy.
     virtual void rebuildPreviews();
     // The settings of the viewer bar's toggles.
     virtual void setPlatformCropGuides(bool on) { (void)on; }
-    virtual bool safeAreas() const { return false; }
     virtual void setSafeAreas(bool on) { (void)on; }
     virtual bool sectionHelp() const { return false; }
     virtual void setSectionHelp(bool on) { (void)on; }
@@ -164,4 +165,89 @@ public:
                                  std::function<void(bool)> editingChanged, QWidget* parent)>;
     // None while the host has no such control.
     virtual OrientationControlFactory orientationControlFactory() const { return {}; }
+
+    // ---- movement and mask layers over the tiles ----
+    // Opens a workspace; nothing while locked or while movement work is busy.
+    virtual void openCreativeWorkspace(CreatorEditingWorkspace workspace);
+    virtual void schedulePreviewRefresh() {}
+    // A take records now (preparing or waiting does not count).
+    virtual bool motionRecording() const { return false; }
+    // The selected video clip; none when the selection is something else.
+    virtual std::optional<VideoClip> selectedVideo() const;
+    // A clip's framing for the movement framing control: reads show the pose being edited or
+    // recorded, writes become poses of the take or the frame pose. Empty: no movement framing.
+    virtual FramingBinding motionVideoBinding(const VideoClip& clip, const QString& profileID)
+    {
+        (void)clip, (void)profileID;
+        return {};
+    }
+    // A drag on the movement framing control starts (true) or ends (false).
+    virtual void motionVideoTouch(bool touching) { (void)touching; }
+    // The selected element's path keys in the edited output and the timeline seconds it covers.
+    virtual QList<TitleMotionKeyframe> motionKeys() const { return {}; }
+    struct MotionRange {
+        double lower = 0;
+        double upper = 0;
+    };
+    virtual std::optional<MotionRange> motionRange() const { return std::nullopt; }
+    // The element's placement in the output, in fractions of its width and height: where its path
+    // keys are added.
+    virtual Geometry::Point motionOrigin(const CreatorMotionItem& item, const QString& profileID) const
+    {
+        (void)item, (void)profileID;
+        return {0.5, 0.5};
+    }
+    // Stores the pose edited pose by pose as the key at the playhead.
+    virtual void saveFramePose() {}
+    // A key of the movement path was clicked: pauses with a redraw and seeks to the key's time.
+    // Nothing for an index outside the keys or without a range.
+    virtual void selectMotionPathKey(qsizetype index);
+    // A key of the path was dragged to `pose`: seeks to the key, shows the pose as the frame pose
+    // and, when the drag finished, saves it. The preview counts as manipulated while it lasts.
+    virtual void dragMotionPathKey(qsizetype index, const CreatorMotionPose& pose, bool finished);
+    // A clip's mask in one output.
+    using MaskBinding = EditorBinding<std::optional<CreatorMaskConfiguration>>;
+    virtual MaskBinding maskBinding(const QUuid& clipID, const QString& profileID);
+    virtual void setMaskDrawing(bool drawing) { (void)drawing; }
+    // A mask edit over a preview starts (pause, no scheduled rebuild) or ends (rebuild scheduled).
+    virtual void maskEditingChanged(bool editing);
+    // The user defaults the tiles follow: "creator.animationPathGuides" (on by default) and
+    // "creator.safeAreas" (off by default).
+    virtual bool motionPathGuides() const;
+    virtual bool safeAreas() const;
+
+    // The movement path drawn over a tile: `widget` is a child of the tile sized to it by the
+    // tile; `setInputs` takes the path anew.
+    struct MotionPathInputs {
+        QList<TitleMotionKeyframe> keys;
+        Geometry::Point origin;
+        double activeFraction = 0;
+    };
+    struct MotionPathLayer {
+        QWidget* widget = nullptr;
+        std::function<void(const MotionPathInputs&)> setInputs;
+    };
+    // `select` receives a clicked key's index; `changed` a dragged key's index, its pose and
+    // whether the drag finished.
+    using MotionPathOverlayFactory = std::function<MotionPathLayer(
+        std::function<void(qsizetype)> select,
+        std::function<void(qsizetype, const CreatorMotionPose&, bool)> changed, QWidget* parent)>;
+    // None while the host draws no path.
+    virtual MotionPathOverlayFactory motionPathOverlayFactory() const { return {}; }
+
+    // The mask outline editor over a clip's picture in a tile.
+    struct MaskInputs {
+        CreatorMaskGeometry geometry;
+        MaskBinding configuration;
+        EditorBinding<bool> drawing;
+        // A drag or drawing on the outline starts (true) or ends (false).
+        std::function<void(bool)> editingChanged;
+    };
+    struct MaskLayer {
+        QWidget* widget = nullptr;
+        std::function<void(const MaskInputs&)> setInputs;
+    };
+    using MaskOverlayFactory = std::function<MaskLayer(QWidget* parent)>;
+    // None while the host edits no masks over the preview.
+    virtual MaskOverlayFactory maskOverlayFactory() const { return {}; }
 };

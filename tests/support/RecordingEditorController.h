@@ -237,10 +237,17 @@ public:
     QList<QPair<std::optional<QString>, bool>> styleFrameRequests;
     QImage styleFrame;
     std::optional<QString> styleFrameFailure;
-    std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size,
+    // The corners maskGeometry answers with, spread over the viewport; none answers nothing.
+    std::optional<Geometry::Rect> maskCorners;
+    std::optional<CreatorMaskGeometry> maskGeometry(const QUuid&, const QString&, Geometry::Size viewport,
                                                     const VideoDesign&) const override
     {
-        return std::nullopt;
+        if (!maskCorners)
+            return std::nullopt;
+        return CreatorMaskGeometry(Geometry::Rect{{maskCorners->origin.x * viewport.width,
+                                                   maskCorners->origin.y * viewport.height},
+                                                  {maskCorners->size.width * viewport.width,
+                                                   maskCorners->size.height * viewport.height}});
     }
 
     void focusPreview(const std::optional<QString>& id, const VideoDesign&, const QString& directory,

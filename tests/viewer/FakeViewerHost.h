@@ -156,6 +156,38 @@ public:
         recorded.append({pose, profileID, item});
     }
 
+    // ---- movement and mask layers ----
+    bool motionRecording() const override { return recordingTake; }
+    std::optional<CreatorMotionItem> selectedMotionItem() const override { return motionItem; }
+    QList<TitleMotionKeyframe> motionKeys() const override { return keys; }
+    std::optional<MotionRange> motionRange() const override { return range; }
+    Geometry::Point motionOrigin(const CreatorMotionItem&, const QString&) const override { return origin; }
+    FramingBinding motionVideoBinding(const VideoClip& clip, const QString& profileID) override
+    {
+        motionBindings.append(profileID);
+        return framing ? framing->frameBinding(clip.id, profileID) : FramingBinding{};
+    }
+    void motionVideoTouch(bool touching) override { motionVideoTouches.append(touching); }
+    void saveFramePose() override { ++framePoseSaves; }
+    bool maskDrawing() const override { return drawing; }
+    void setMaskDrawing(bool on) override { drawing = on; }
+    void schedulePreviewRefresh() override { ++refreshSchedules; }
+    MotionPathOverlayFactory motionPathOverlayFactory() const override { return pathFactory; }
+    MaskOverlayFactory maskOverlayFactory() const override { return maskFactory; }
+
+    bool recordingTake = false;
+    std::optional<CreatorMotionItem> motionItem;
+    QList<TitleMotionKeyframe> keys;
+    std::optional<MotionRange> range;
+    Geometry::Point origin{0.5, 0.5};
+    QStringList motionBindings;
+    QList<bool> motionVideoTouches;
+    int framePoseSaves = 0;
+    bool drawing = false;
+    int refreshSchedules = 0;
+    MotionPathOverlayFactory pathFactory;
+    MaskOverlayFactory maskFactory;
+
     Selection selection;
     QList<Selection> regionSelections;
     QSet<VideoTimelineSelection> timelineSelection;

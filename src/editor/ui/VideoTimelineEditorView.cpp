@@ -7,6 +7,7 @@
 #include "editor/ui/EditorStatusBar.h"
 #include "editor/ui/EditorTimelinePane.h"
 #include "editor/ui/EditorTransportBar.h"
+#include "editor/ui/EditorViewerLayers.h"
 #include "editor/ui/EditorWindowSheets.h"
 
 #include "model/CreatorMotionPreview.h"
@@ -73,6 +74,9 @@ public:
     Host(VideoTimelineEditorSession& session, QObject* parent) : ViewerHost(parent), m_session(session)
     {
         m_busy = session.motionSessionBusy();
+        session.setFrameBindingSource([this](const QUuid& clipID, const QString& profileID) {
+            return m_framing->frameBinding(clipID, profileID);
+        });
         connect(&session.designBinding(), &VideoDesignBinding::changed, this, &ViewerHost::designChanged);
         connect(&session, &VideoTimelineEditorSession::stateChanged, this, [this] {
             emit stateChanged();
@@ -144,6 +148,65 @@ public:
     }
     std::optional<CreatorMotionItem> selectedMotionItem() const override { return m_session.selectedMotionItem(); }
     void updateMotionDraft() override { m_session.motion().updateMotionDraft(m_session); }
+    void motionTouch(bool touching) override { m_session.motionTouch(touching); }
+
+    // The tiles' framing follows the session's selection.
+    FramingEditorState framingState() const override
+    {
+        return {m_session.selection(), m_session.inspectorPage(), m_session.selectedTrackID(),
+                m_session.previewManipulating()};
+    }
+    void updateFramingState(const std::function<void(FramingEditorState&)>& change) override
+    {
+        const FramingEditorState before = framingState();
+        FramingEditorState next = before;
+        change(next);
+        if (next.selection != before.selection)
+            m_session.setSelection(next.selection);
+        if (next.inspectorPage != before.inspectorPage)
+            m_session.setInspectorPage(next.inspectorPage);
+        if (next.selectedTrackID != before.selectedTrackID)
+            m_session.setSelectedTrackID(next.selectedTrackID);
+        if (next.previewManipulating != before.previewManipulating)
+            m_session.setPreviewManipulating(next.previewManipulating);
+    }
+
+    void openCreativeWorkspace(CreatorEditingWorkspace workspace) override
+    {
+        m_session.openCreativeWorkspace(workspace);
+    }
+    void schedulePreviewRefresh() override { m_session.schedulePreviewRefresh(); }
+    bool motionRecording() const override { return m_session.motionRecording(); }
+    std::optional<VideoClip> selectedVideo() const override { return m_session.selectedVideo(); }
+    FramingBinding motionVideoBinding(const VideoClip& clip, const QString& profileID) override
+    {
+        return m_session.motionVideoBinding(clip, profileID);
+    }
+    void motionVideoTouch(bool touching) override { m_session.motionVideoTouch(touching); }
+    QList<TitleMotionKeyframe> motionKeys() const override { return m_session.motion().motionKeys(m_session); }
+    std::optional<MotionRange> motionRange() const override
+    {
+        const std::optional<EditorMotion::Range> range = m_session.motion().motionRange(m_session);
+        return range ? std::optional<MotionRange>(MotionRange{range->lower, range->upper}) : std::nullopt;
+    }
+    Geometry::Point motionOrigin(const CreatorMotionItem& item, const QString& profileID) const override
+    {
+        return VideoTimelineEditorSession::motionOrigin(m_session.design(), item, profileID);
+    }
+    void saveFramePose() override { m_session.saveFramePose(); }
+    void selectMotionPathKey(qsizetype index) override { m_session.selectMotionPathKey(index); }
+    void dragMotionPathKey(qsizetype index, const CreatorMotionPose& pose, bool finished) override
+    {
+        m_session.dragMotionPathKey(index, finished, pose);
+    }
+    void setMaskDrawing(bool drawing) override { m_session.setMaskDrawing(drawing); }
+    void maskEditingChanged(bool editing) override { m_session.maskEditingChanged(editing); }
+    bool motionPathGuides() const override { return m_session.motionPathGuides(); }
+    bool safeAreas() const override { return m_session.safeAreas(); }
+    MotionPathOverlayFactory motionPathOverlayFactory() const override { return EditorViewerLayers::motionPath(); }
+    MaskOverlayFactory maskOverlayFactory() const override { return EditorViewerLayers::mask(); }
+
+    ~Host() override { m_session.setFrameBindingSource({}); }
 
     bool hasContent() const override { return m_session.hasContent(); }
     QString outputDirectory() const override { return m_session.outputDirectory(); }
@@ -167,17 +230,12 @@ public:
     {
         m_session.importFootage(fromAirDrop, asOverlay, suppliedURLs);
     }
-    void openCreativeWorkspace(CreatorEditingWorkspace workspace) override
-    {
-        m_session.openCreativeWorkspace(workspace);
-    }
     void choosePreviewMode(CreatorPreviewPresentation presentation) override
     {
         m_session.choosePreviewMode(presentation);
     }
     void rebuildPreviews() override { m_session.rebuildPreviews(); }
     void setPlatformCropGuides(bool on) override { m_session.setPlatformCropGuides(on); }
-    bool safeAreas() const override { return m_session.safeAreas(); }
     void setSafeAreas(bool on) override { m_session.setSafeAreas(on); }
     bool sectionHelp() const override { return m_session.sectionHelp(); }
     void setSectionHelp(bool on) override { m_session.setSectionHelp(on); }

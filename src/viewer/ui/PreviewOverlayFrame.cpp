@@ -7,6 +7,8 @@
 #include "viewer/ViewerHost.h"
 #include "viewer/ui/VideoPreviewOverlay.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,10 +21,29 @@ PreviewOverlayFrame::PreviewOverlayFrame(ViewerHost& host, VideoOutputProfile pr
     setFixedSize(tile);
     setAttribute(Qt::WA_TranslucentBackground);
     m_overlay = new VideoPreviewOverlay(host, {}, std::move(rasters), this);
+    connect(m_overlay->scene(), &QGraphicsScene::changed, this, &PreviewOverlayFrame::updatePointerArea);
     connect(&host, &ViewerHost::designChanged, this, &PreviewOverlayFrame::sync);
     connect(&host, &ViewerHost::stateChanged, this, &PreviewOverlayFrame::sync);
     connect(&host, &ViewerHost::motionSessionBusyChanged, this, &PreviewOverlayFrame::sync);
     sync();
+}
+
+void PreviewOverlayFrame::updatePointerArea()
+{
+    // Presses off the items reach the layers below.
+    QRegion area;
+    for (const QGraphicsItem* item : m_overlay->scene()->items())
+        if (item->isVisible())
+            area += m_overlay->mapFromScene(item->sceneBoundingRect())
+                        .boundingRect()
+                        .translated(m_overlay->geometry().topLeft())
+                        .adjusted(-2, -2, 2, 2);
+    // Controls the items place over the view, such as the 3D orientation control.
+    for (const QWidget* control : m_overlay->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisibleTo(m_overlay))
+            area += control->geometry().translated(m_overlay->geometry().topLeft());
+    // An empty mask would mean no mask; a point outside keeps every press off the frame.
+    setMask(area.isEmpty() ? QRegion(-1, -1, 1, 1) : area);
 }
 
 PreviewHitTesting::PointerState PreviewOverlayFrame::pointerState() const
@@ -100,6 +121,7 @@ void PreviewOverlayFrame::sync()
 
     setEnabled(!m_host.locked());
     setAttribute(Qt::WA_TransparentForMouseEvents, !PreviewHitTesting::takesPointer(pointerState()));
+    updatePointerArea();
 }
 
 PreviewOverlayFrame* previewOverlay(ViewerHost& host, const VideoOutputProfile& profile, QSize size, QWidget* parent)

@@ -28,6 +28,8 @@ public:
 private:
     void sync();
     void followController();
+    // Limits the frame's pointer area to the overlay's items.
+    void updatePointerArea();
 
     ViewerHost& m_host;
     VideoOutputProfile m_profile;
@@ -48,12 +50,13 @@ public:
     PreviewCropGuides(ViewerHost& host, VideoOutputProfile profile, QSize tile, QWidget* parent = nullptr);
 
     const QList<PreviewHitTesting::CropGuide>& guides() const { return m_guides; }
+    // Takes the project, the view state and the guide setting anew.
+    void sync();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void sync();
 
     ViewerHost& m_host;
     VideoOutputProfile m_profile;

@@ -5,6 +5,7 @@
 #include "app/ui/CreatorSafeAreaGuide.h"
 #include "app/ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
+#include "base/UserDefaultsNotifier.h"
 #include "editor/VideoEditorControllerInterface.h"
 #include "effects/CreatorGuidedGeometry.h"
 #include "viewer/MosaicLayout.h"
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -144,6 +146,9 @@ PreviewTile::PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize siz
     m_framingFrame = new QWidget(this);
     m_framingFrame->setGeometry(rect());
     m_framingFrame->hide();
+    m_motionFrame = new QWidget(this);
+    m_motionFrame->setGeometry(rect());
+    m_motionFrame->hide();
 
     m_overlay = previewOverlay(host, m_profile, size, this);
 
@@ -157,9 +162,8 @@ PreviewTile::PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize siz
     m_animation->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_animation->adjustSize();
     m_animation->move(width() - m_animation->width() - 6, height() - m_animation->height() - 6);
-    connect(m_animation, &QToolButton::clicked, this, [this] {
-        m_host.updateState([](ViewerState& state) { state.creativeWorkspace = CreatorEditingWorkspace::animation; });
-    });
+    connect(m_animation, &QToolButton::clicked, this,
+            [this] { m_host.openCreativeWorkspace(CreatorEditingWorkspace::animation); });
 
     const double aspect = double(m_profile.settings.width()) / std::max(m_profile.settings.height(), 1);
     m_safeArea = new CreatorSafeAreaGuide(aspect < 1, nullptr);
@@ -172,7 +176,14 @@ PreviewTile::PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize siz
     if (VideoEditorControllerInterface* controller = host.controller()) {
         connect(controller, &VideoEditorControllerInterface::playersChanged, this, &PreviewTile::sync);
         connect(controller, &VideoEditorControllerInterface::playingChanged, this, &PreviewTile::sync);
+        connect(controller, &VideoEditorControllerInterface::positionChanged, this,
+                [this] { syncPath(m_host.state(), playing(m_host)); });
     }
+    connect(&UserDefaultsNotifier::shared(), &UserDefaultsNotifier::changed, this, [this](const QString& key) {
+        if (key == QStringLiteral("creator.platformCropGuides") || key == QStringLiteral("creator.safeAreas")
+            || key == QStringLiteral("creator.animationPathGuides"))
+            sync();
+    });
     sync();
 }
 
@@ -208,9 +219,12 @@ void PreviewTile::sync()
     const bool native = controller && controller->playing() && controller->compositesOverlays(design);
     m_overlay->setVisible(layers && !native);
     syncFraming(design, state, layers, isPlaying);
+    syncMotionFraming(state, layers, isPlaying);
 
     const bool reference = ViewerFormatGroups::referenceCanvas(design, state);
-    m_guides->setVisible(reference && m_host.platformCropGuides());
+    m_guides->sync();
+    syncPath(state, isPlaying);
+    syncMask(design, state, isPlaying);
 
     m_animation->setVisible(m_host.overlaySelection(id).get().has_value() && !busy && !isPlaying
                             && state.creativeWorkspace == CreatorEditingWorkspace::edit);
@@ -223,9 +237,120 @@ void PreviewTile::sync()
                            normalized->size.height);
     }
     m_safeArea->setGeometry(MosaicLayout::safeAreaRect(size(), guide).toRect());
+    m_safeArea->setVisible(m_host.safeAreas());
 }
 
 PreviewTile::~PreviewTile() = default;
+
+void PreviewTile::syncMotionFraming(const ViewerState& state, bool layers, bool isPlaying)
+{
+    const QString id = m_profile.id();
+    FramingSession* session = m_host.framingSession();
+    const std::optional<VideoClip> clip = session && layers && state.creativeWorkspace == CreatorEditingWorkspace::animation
+                                                  && m_host.motionRange()
+                                              ? m_host.selectedVideo()
+                                              : std::nullopt;
+    const FramingBinding binding = clip ? m_host.motionVideoBinding(*clip, id) : FramingBinding{};
+    if (!binding.get || !binding.set) {
+        m_motionFraming.reset();
+        m_motionFrame->hide();
+        return;
+    }
+    if (!m_motionFraming)
+        m_motionFraming = std::make_unique<FootagePanControl>(m_motionFrame);
+    m_motionFraming->update(FormatEditTool::transform, true, session->framingSourceSize(clip->id, id),
+                            session->draft(), id, binding,
+                            [this](bool touching) { m_host.motionVideoTouch(touching); });
+    // During a take the control feeds it, playing or not.
+    const bool takesPointer
+        = (!isPlaying || m_host.motionRecording()) && !m_host.locked() && !m_host.preparingMotion();
+    FootagePanView* view = m_motionFraming->view();
+    view->setGeometry(rect());
+    view->show();
+    m_motionFrame->setAttribute(Qt::WA_TransparentForMouseEvents, !takesPointer);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, !takesPointer);
+    m_motionFrame->show();
+}
+
+void PreviewTile::syncPath(const ViewerState& state, bool isPlaying)
+{
+    const std::optional<CreatorMotionItem> item = m_host.selectedMotionItem();
+    const std::optional<ViewerHost::MotionRange> range = m_host.motionRange();
+    const bool shown = state.creativeWorkspace == CreatorEditingWorkspace::animation && m_host.motionPathGuides()
+                       && !m_host.motionRecording() && item && range;
+    if (!shown) {
+        if (m_path.widget) {
+            m_path.widget->hide();
+            m_path.widget->deleteLater();
+        }
+        m_path = {};
+        return;
+    }
+    if (!m_path.widget) {
+        const ViewerHost::MotionPathOverlayFactory factory = m_host.motionPathOverlayFactory();
+        if (!factory)
+            return;
+        ViewerHost* host = &m_host;
+        m_path = factory([host](qsizetype index) { host->selectMotionPathKey(index); },
+                         [host](qsizetype index, const CreatorMotionPose& pose, bool finished) {
+                             host->dragMotionPathKey(index, pose, finished);
+                         },
+                         this);
+        if (!m_path.widget)
+            return;
+        m_path.widget->setGeometry(rect());
+        m_path.widget->show();
+        restack();
+    }
+    const VideoEditorControllerInterface* controller = m_host.controller();
+    m_path.setInputs({m_host.motionKeys(), m_host.motionOrigin(*item, m_profile.id()),
+                      MosaicLayout::activeFraction(controller ? controller->position() : 0, range->lower,
+                                                   range->upper)});
+    m_path.widget->setAttribute(Qt::WA_TransparentForMouseEvents, isPlaying || m_host.locked());
+}
+
+void PreviewTile::syncMask(const VideoDesign& design, const ViewerState& state, bool isPlaying)
+{
+    const QString id = m_profile.id();
+    const std::optional<VideoClip> clip
+        = state.creativeWorkspace == CreatorEditingWorkspace::mask ? m_host.selectedVideo() : std::nullopt;
+    const VideoEditorControllerInterface* controller = m_host.controller();
+    const std::optional<CreatorMaskGeometry> geometry
+        = clip && controller ? controller->maskGeometry(clip->id, id, {double(width()), double(height())}, design)
+                             : std::nullopt;
+    // Another clip or output gets a layer of its own.
+    const QString key = clip ? clip->id.toString(QUuid::WithoutBraces) + id : QString();
+    if (m_mask.widget && (!geometry || key != m_maskKey)) {
+        m_mask.widget->hide();
+        m_mask.widget->deleteLater();
+        m_mask = {};
+    }
+    if (!geometry)
+        return;
+    if (!m_mask.widget) {
+        const ViewerHost::MaskOverlayFactory factory = m_host.maskOverlayFactory();
+        m_mask = factory ? factory(this) : ViewerHost::MaskLayer{};
+        if (!m_mask.widget)
+            return;
+        m_maskKey = key;
+        m_mask.widget->setGeometry(rect());
+        m_mask.widget->show();
+        restack();
+    }
+    ViewerHost* host = &m_host;
+    m_mask.setInputs({*geometry, m_host.maskBinding(clip->id, id),
+                      {[host] { return host->maskDrawing(); }, [host](const bool& on) { host->setMaskDrawing(on); }},
+                      [host](bool editing) { host->maskEditingChanged(editing); }});
+    m_mask.widget->setAttribute(Qt::WA_TransparentForMouseEvents, isPlaying || m_host.locked());
+}
+
+void PreviewTile::restack()
+{
+    for (QWidget* layer : {static_cast<QWidget*>(m_overlay), static_cast<QWidget*>(m_guides), m_path.widget,
+                           m_mask.widget, static_cast<QWidget*>(m_animation), static_cast<QWidget*>(m_safeArea)})
+        if (layer)
+            layer->raise();
+}
 
 void PreviewTile::syncFraming(const VideoDesign& design, const ViewerState& state, bool layers, bool isPlaying)
 {
@@ -261,6 +386,7 @@ void PreviewTile::syncFraming(const VideoDesign& design, const ViewerState& stat
     view->setEnabled(interactive);
     view->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
     view->show();
+    m_framingFrame->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
     m_framingFrame->show();
 }
 
@@ -502,6 +628,15 @@ void MosaicColumn::refreshBar()
     m_collapse->setEnabled(!locked);
 }
 
+void MosaicColumn::setWidthAnimating(bool animating)
+{
+    if (animating == m_widthAnimating)
+        return;
+    m_widthAnimating = animating;
+    if (!animating)
+        placeTile();
+}
+
 void MosaicColumn::placeTile()
 {
     const std::optional<VideoOutputProfile> profile = output();
@@ -521,7 +656,10 @@ void MosaicColumn::placeTile()
                               ? canvasAspect
                               : double(profile->settings.width()) / std::max(profile->settings.height(), 1);
     const QSizeF size = MosaicLayout::surfaceSize(QSizeF(m_area->size()), aspect);
-    const QSize pixels = size.toSize();
+    QSize pixels = size.toSize();
+    // While the width animates the tile keeps its size and only stays centred.
+    if (m_tile && m_widthAnimating && m_tile->profile() == *profile)
+        pixels = m_tile->size();
     if (!m_tile || m_tile->size() != pixels || !(m_tile->profile() == *profile)) {
         dropTile();
         m_tile = new PreviewTile(m_host, *profile, pixels, m_area);
@@ -581,6 +719,19 @@ ViewerMosaic::ViewerMosaic(ViewerHost& host, QWidget* parent) : QScrollArea(pare
     setWidgetResizable(false);
     m_row = new QWidget;
     setWidget(m_row);
+    m_widthAnimation = new QVariantAnimation(this);
+    m_widthAnimation->setStartValue(0.0);
+    m_widthAnimation->setEndValue(1.0);
+    m_widthAnimation->setDuration(160);
+    m_widthAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { stepWidths(value.toDouble()); });
+    connect(m_widthAnimation, &QVariantAnimation::finished, this, [this] {
+        stepWidths(1);
+        for (MosaicColumn* column : std::as_const(m_animatedColumns))
+            if (column)
+                column->setWidthAnimating(false);
+    });
     connect(&host, &ViewerHost::designChanged, this, &ViewerMosaic::rebuild);
     connect(&host, &ViewerHost::stateChanged, this, &ViewerMosaic::rebuild);
     rebuild();
@@ -623,28 +774,90 @@ void ViewerMosaic::rebuild()
         }
     }
     m_order = order;
-    relayout();
+    relayout(true);
 }
 
-void ViewerMosaic::relayout()
+void ViewerMosaic::relayout(bool animated)
 {
     const QList<MosaicColumn*> shown = columns();
     QList<bool> collapsed;
     for (const MosaicColumn* column : shown)
         collapsed.append(column->collapsed());
     const QList<double> widths = MosaicLayout::columnWidths(viewport()->width(), collapsed);
+    QList<int> targets;
+    for (const double width : widths)
+        targets.append(int(width));
+
+    QList<int> starts;
+    bool changes = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        // A column that was not laid out yet starts at its width.
+        const int current = shown.at(i)->property("laid").toBool() ? shown.at(i)->width() : targets.at(i);
+        starts.append(current);
+        changes = changes || current != targets.at(i);
+    }
+    if (m_widthAnimation->state() == QAbstractAnimation::Running) {
+        m_widthAnimation->stop();
+        for (MosaicColumn* column : std::as_const(m_animatedColumns))
+            if (column)
+                column->setWidthAnimating(false);
+    }
+    if (!animated || !changes || m_widthAnimation->duration() <= 0) {
+        placeColumns(shown, targets);
+        return;
+    }
+    m_animatedColumns.clear();
+    for (MosaicColumn* column : shown)
+        m_animatedColumns.append(column);
+    m_animatedStarts = starts;
+    m_animatedTargets = targets;
+    for (MosaicColumn* column : shown)
+        column->setWidthAnimating(true);
+    m_widthAnimation->start();
+}
+
+void ViewerMosaic::placeColumns(const QList<MosaicColumn*>& shown, const QList<int>& widths)
+{
     const int height = viewport()->height();
     int x = 0;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const int width = int(widths.at(i));
-        shown.at(i)->setGeometry(x, 0, width, height);
-        x += width + 1;
+        MosaicColumn* column = shown.at(i);
+        if (!column)
+            continue;
+        column->setGeometry(x, 0, widths.at(i), height);
+        column->setProperty("laid", true);
+        x += widths.at(i) + 1;
     }
     m_row->resize(std::max(x - 1, 0), height);
+}
+
+void ViewerMosaic::stepWidths(double progress)
+{
+    QList<MosaicColumn*> shown;
+    QList<int> widths;
+    for (qsizetype i = 0; i < m_animatedColumns.size(); ++i) {
+        shown.append(m_animatedColumns.at(i));
+        const double start = m_animatedStarts.at(i);
+        // Rounded down, so the row never grows past its start and end widths on the way.
+        widths.append(int(std::floor(start + (m_animatedTargets.at(i) - start) * progress)));
+    }
+    placeColumns(shown, widths);
+}
+
+void ViewerMosaic::setWidthAnimationDuration(int milliseconds)
+{
+    m_widthAnimation->setDuration(std::max(milliseconds, 0));
+}
+
+void ViewerMosaic::refreshGuides()
+{
+    for (MosaicColumn* column : columns())
+        if (PreviewTile* tile = column->tile())
+            tile->sync();
 }
 
 void ViewerMosaic::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    relayout();
+    relayout(false);
 }

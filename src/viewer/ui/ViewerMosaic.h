@@ -2,8 +2,9 @@
 
 #include "model/VideoDesign.h"
 #include "model/VideoOutputProfile.h"
-#include "viewer/ViewerState.h"
 #include "model/VideoPreviewGroup.h"
+#include "viewer/ViewerHost.h"
+#include "viewer/ViewerState.h"
 
 #include <QHash>
 #include <QPointer>
@@ -19,8 +20,8 @@ class PreviewCropGuides;
 class PreviewOverlayFrame;
 class QLabel;
 class QToolButton;
+class QVariantAnimation;
 class TimelinePlayerSurface;
-class ViewerHost;
 
 // The picture of one output at a fixed size, with the editing layers over it back to front. A layer
 // that may not take the pointer now is transparent for mouse events. GUI thread.
@@ -40,6 +41,11 @@ public:
     QToolButton* animationButton() const { return m_animation; }
     // The on-canvas framing control; none while framing is closed on this output.
     FootagePanControl* framing() const { return m_framing.get(); }
+    // The movement framing control; none outside movement work on a selected clip.
+    FootagePanControl* motionFraming() const { return m_motionFraming.get(); }
+    // The movement path and mask layers the host made; none while not shown.
+    QWidget* motionPath() const { return m_path.widget; }
+    QWidget* mask() const { return m_mask.widget; }
     CreatorSafeAreaGuide* safeArea() const { return m_safeArea; }
 
     void sync();
@@ -49,6 +55,11 @@ protected:
 
 private:
     void syncFraming(const VideoDesign& design, const ViewerState& state, bool layers, bool isPlaying);
+    void syncMotionFraming(const ViewerState& state, bool layers, bool isPlaying);
+    void syncPath(const ViewerState& state, bool isPlaying);
+    void syncMask(const VideoDesign& design, const ViewerState& state, bool isPlaying);
+    // Puts the layers back in their order after one was made.
+    void restack();
 
     ViewerHost& m_host;
     VideoOutputProfile m_profile;
@@ -60,7 +71,13 @@ private:
     QWidget* m_tap = nullptr;
     QWidget* m_framingFrame = nullptr;
     std::unique_ptr<FootagePanControl> m_framing;
+    QWidget* m_motionFrame = nullptr;
+    std::unique_ptr<FootagePanControl> m_motionFraming;
     PreviewOverlayFrame* m_overlay = nullptr;
+    ViewerHost::MotionPathLayer m_path;
+    ViewerHost::MaskLayer m_mask;
+    // The clip and output the mask layer was made for.
+    QString m_maskKey;
     PreviewCropGuides* m_guides = nullptr;
     QToolButton* m_animation = nullptr;
     CreatorSafeAreaGuide* m_safeArea = nullptr;
@@ -85,6 +102,8 @@ public:
     QWidget* previewArea() const { return m_area; }
 
     void refresh();
+    // While true the tile keeps its size as the column's width changes; false sizes it anew.
+    void setWidthAnimating(bool animating);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -105,6 +124,7 @@ private:
     VideoPreviewGroup m_group;
     bool m_collapsed = false;
     bool m_built = false;
+    bool m_widthAnimating = false;
     QWidget* m_content = nullptr;
     QWidget* m_area = nullptr;
     QWidget* m_bar = nullptr;
@@ -126,15 +146,32 @@ public:
     // The columns in display order.
     QList<MosaicColumn*> columns() const;
 
+    // Re-reads the guide settings ("creator.platformCropGuides", "creator.safeAreas",
+    // "creator.animationPathGuides") in every tile. Tiles also follow writes of these keys by
+    // themselves; this is for a host that changes them another way.
+    void refreshGuides();
+
+    // How long a column takes to reach its new width after a group collapses or expands; 0 lays
+    // the columns out at once.
+    void setWidthAnimationDuration(int milliseconds);
+    QVariantAnimation* widthAnimation() const { return m_widthAnimation; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
-    void relayout();
+    // Lays the columns out at their widths, moving there over the animation when `animated`.
+    void relayout(bool animated);
+    void placeColumns(const QList<MosaicColumn*>& shown, const QList<int>& widths);
+    void stepWidths(double progress);
 
     ViewerHost& m_host;
     QWidget* m_row = nullptr;
+    QVariantAnimation* m_widthAnimation = nullptr;
+    QList<QPointer<MosaicColumn>> m_animatedColumns;
+    QList<int> m_animatedStarts;
+    QList<int> m_animatedTargets;
     QHash<QString, QPointer<MosaicColumn>> m_columns;
     QStringList m_order;
 };

@@ -71,6 +71,11 @@ public:
     }
     void refreshFrameMotion(VideoTimelineEditorSession&) override { ++frameRefreshes; }
     CreatorMotionPose previewedPose(const VideoTimelineEditorSession&) const override { return pose; }
+    void recordMotionValue(VideoTimelineEditorSession&, const CreatorMotionPose& value, const QString& profileID,
+                           const CreatorMotionItem&) override
+    {
+        m_log.append(QStringLiteral("record(%1, %2)").arg(value.scale).arg(profileID));
+    }
     void setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose& value) override { pose = value; }
     QList<TitleMotionKeyframe> motionKeys(const VideoTimelineEditorSession&) const override { return keys; }
     std::optional<Range> motionRange(const VideoTimelineEditorSession&) const override { return range; }

@@ -231,3 +231,90 @@ TEST_F(EditorMotionActions, TheFramingBindingWritesThroughItsSource)
     session->frameBinding(uid(1), QStringLiteral("vertical")).set(VideoFraming());
     EXPECT_EQ(applied, QList<QString>{"vertical"});
 }
+
+TEST_F(EditorMotionActions, TheMovementFramingBindingShowsAndFeedsThePose)
+{
+    QList<VideoFraming> applied;
+    session->setFrameBindingSource([&](const QUuid&, const QString&) {
+        return FramingBinding{[] { return VideoFraming(true, 0.5, 0.5, 1, 0, 0, 0); },
+                              [&](const VideoFraming& framing) { applied.append(framing); }};
+    });
+    const VideoClip clip = binding->value().clips.first();
+    const FramingBinding framing = session->motionVideoBinding(clip, QStringLiteral("vertical"));
+
+    // Reads carry the pose being edited in place of the pan, zoom and rotation.
+    recordingMotion->pose = CreatorMotionPose(0.2, -0.1, 1.5, 30);
+    const VideoFraming shown = framing.get();
+    EXPECT_EQ(CreatorMotionPose(shown.panX, shown.panY, shown.zoom, shown.rotation), recordingMotion->pose);
+    EXPECT_EQ(shown.reframeEnabled, false);
+
+    // Writes become the frame pose, clamped to the limits, and never reach the framing itself.
+    recordingMotion->limits = CreatorMotionLimits{.scale = {1, 1}};
+    VideoFraming dragged = shown;
+    dragged.panX = 0.4;
+    dragged.zoom = 2;
+    framing.set(dragged);
+    EXPECT_EQ(recordingMotion->pose, CreatorMotionPose(0.4, -0.1, 1, 30));
+    EXPECT_TRUE(session->framePoseChanged());
+    EXPECT_EQ(log, QStringList{"draft"});
+    EXPECT_TRUE(applied.isEmpty());
+
+    // During a take they feed it; a drag begun in a take that has ended is dropped.
+    log.clear();
+    recordingMotion->take = true;
+    framing.set(dragged);
+    EXPECT_EQ(log, QStringList{"record(1, vertical)"});
+    session->motionVideoTouch(true);
+    recordingMotion->take = false;
+    log.clear();
+    framing.set(dragged);
+    EXPECT_TRUE(log.isEmpty());
+    session->motionVideoTouch(false);
+    EXPECT_TRUE(log.isEmpty()) << "the ended take's drag saves nothing";
+    EXPECT_FALSE(session->previewManipulating());
+    EXPECT_EQ(session->videoMotionGesture(), std::nullopt);
+}
+
+TEST_F(EditorMotionActions, MovementTouchesPauseAndSaveThePoseInTheAnimationWorkspace)
+{
+    session->openCreativeWorkspace(CreatorEditingWorkspace::animation);
+    controller.clear();
+    session->motionVideoTouch(true);
+    EXPECT_TRUE(session->previewManipulating());
+    EXPECT_TRUE(controller.calls.contains(QStringLiteral("pause")));
+    session->setFramePoseChanged(true);
+    log.clear();
+    session->motionVideoTouch(false);
+    EXPECT_EQ(log, QStringList{"save"});
+    EXPECT_FALSE(session->previewManipulating());
+}
+
+TEST(EditorMotionOrigin, PathKeysStartFromTheElementsPlacement)
+{
+    using namespace TimelineTestProject;
+    VideoDesign design = EditorSessionFixture::initialDesign();
+    VideoTitle placed = title(7, 0, 2);
+    VideoTextLayout layout;
+    layout.x = 0.3;
+    layout.y = 0.7;
+    placed.layouts.insert(QStringLiteral("vertical"), layout);
+    design.titles = {placed, title(8, 0, 2)};
+    VideoGraphic graphic = TimelineTestProject::graphic(9, 0, 2);
+    design.graphics = {graphic};
+    struct Case {
+        const char* name;
+        CreatorMotionItem item;
+        QString profileID;
+        Geometry::Point origin;
+    };
+    const QList<Case> cases{
+        {"the title's own layout", CreatorMotionItem::title(uid(7)), QStringLiteral("vertical"), {0.3, 0.7}},
+        {"another output: the default text layout", CreatorMotionItem::title(uid(7)), QStringLiteral("wide"), {0.5, 0.2}},
+        {"no layouts", CreatorMotionItem::title(uid(8)), QStringLiteral("vertical"), {0.5, 0.2}},
+        {"a missing title", CreatorMotionItem::title(uid(99)), QStringLiteral("vertical"), {0.5, 0.2}},
+        {"a graphic", CreatorMotionItem::graphic(uid(9)), QStringLiteral("vertical"), {0.5, 0.5}},
+        {"a clip", CreatorMotionItem::video(uid(1)), QStringLiteral("vertical"), {0.5, 0.5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VideoTimelineEditorSession::motionOrigin(design, c.item, c.profileID), c.origin) << c.name;
+}

@@ -5,6 +5,8 @@
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorWindowSheets.h"
+#include "viewer/FramingSession.h"
+#include "viewer/ViewerHost.h"
 
 #include "app/ui/AppStyle.h"
 #include "app/ui/CreatorHelp.h"
@@ -378,4 +380,32 @@ TEST_F(EditorWindowView, TheWheelBringsAToolbarWiderThanTheWindowIntoView)
     const QPoint right = inspector->mapTo(viewport, QPoint(inspector->width(), 0));
     EXPECT_LE(right.x(), viewport->width());
     saveScreen(*view);
+}
+
+TEST_F(EditorWindowView, TheViewerFramesTheSelectedClipAndSeesTheSessionsMovementState)
+{
+    VideoDesign design = session().design();
+    design.clips.append(TimelineTestProject::clip(2, 0, 4));
+    session().setDesign(design);
+    ViewerHost& host = view->viewerHost();
+    FramingSession* framing = host.framingSession();
+    ASSERT_NE(framing, nullptr);
+    EXPECT_EQ(framing->framingClip()->id, TimelineTestProject::uid(2)) << "the later clip wins without a selection";
+    session().setSelection(VideoTimelineSelection::video(TimelineTestProject::uid(1)));
+    EXPECT_EQ(framing->framingClip()->id, TimelineTestProject::uid(1));
+    EXPECT_EQ(host.selectedVideo()->id, TimelineTestProject::uid(1));
+
+    // The layers' members come from the session.
+    motion->keys = {TitleMotionKeyframe{.fraction = 0.5}};
+    motion->range = EditorMotion::Range{1, 3};
+    EXPECT_EQ(host.motionKeys(), motion->keys);
+    EXPECT_EQ(host.motionRange()->upper, 3);
+    host.openCreativeWorkspace(CreatorEditingWorkspace::mask);
+    EXPECT_EQ(session().creativeWorkspace(), CreatorEditingWorkspace::mask);
+    host.setMaskDrawing(true);
+    EXPECT_TRUE(session().maskDrawing());
+    EXPECT_TRUE(host.motionPathOverlayFactory());
+    EXPECT_TRUE(host.maskOverlayFactory());
+    session().setSafeAreas(true);
+    EXPECT_TRUE(host.safeAreas());
 }

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -96,10 +97,19 @@ TEST(ViewerMosaic, ColumnsStripsAndScrolling)
     saveScreen(mosaic, QStringLiteral("three"));
 
     MosaicColumn* kept = mosaic.columns().first();
+    const PreviewTile* tile = kept->tile();
     ViewerFormatGroups::setGroupCollapsed(host, groupOf(host.design(), D::youtube), true);
     ASSERT_EQ(mosaic.columns().size(), 3);
     EXPECT_EQ(mosaic.columns().first(), kept) << "columns are kept by group id";
+    // The widths move to their new values over a short animation.
+    EXPECT_EQ(mosaic.widthAnimation()->state(), QAbstractAnimation::Running);
+    EXPECT_LT(widths(mosaic).first(), 467);
+    mosaic.widthAnimation()->setCurrentTime(mosaic.widthAnimation()->duration() / 2);
+    EXPECT_GT(widths(mosaic).first(), 332);
+    EXPECT_EQ(kept->tile(), tile) << "tiles keep their size while the width moves";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mosaic.widthAnimation()->state() == QAbstractAnimation::Stopped; }));
     EXPECT_EQ(widths(mosaic), (QList<int>{467, 64, 467}));
+    mosaic.setWidthAnimationDuration(0);
     EXPECT_TRUE(columnOf(mosaic, D::youtube)->collapsed());
     MosaicColumn* strip = columnOf(mosaic, D::youtube);
     ASSERT_NE(strip->restoreButton(), nullptr);
@@ -318,4 +328,242 @@ TEST(ViewerMosaic, FramingOpensOnTheAffectedOutputs)
     controller.setPlaying(false);
     host.updateState([](ViewerState& state) { state.editingFormatID.reset(); });
     EXPECT_EQ(tall.framing(), nullptr);
+}
+
+namespace {
+
+// Stands in for the host's path and mask views: keeps what the tile hands them, and the tile's
+// callbacks, which a test calls as a click or drag on the view would.
+struct LayerStandIns {
+    QPointer<QWidget> path;
+    QList<ViewerHost::MotionPathInputs> pathInputs;
+    std::function<void(qsizetype)> select;
+    std::function<void(qsizetype, const CreatorMotionPose&, bool)> changed;
+    QPointer<QWidget> mask;
+    int masksMade = 0;
+    QList<ViewerHost::MaskInputs> maskInputs;
+
+    void install(FakeViewerHost& host)
+    {
+        host.pathFactory = [this](auto onSelect, auto onChanged, QWidget* parent) {
+            select = std::move(onSelect);
+            changed = std::move(onChanged);
+            path = new QWidget(parent);
+            return ViewerHost::MotionPathLayer{
+                path, [this](const ViewerHost::MotionPathInputs& inputs) { pathInputs.append(inputs); }};
+        };
+        host.maskFactory = [this](QWidget* parent) {
+            ++masksMade;
+            mask = new QWidget(parent);
+            return ViewerHost::MaskLayer{mask,
+                                         [this](const ViewerHost::MaskInputs& inputs) { maskInputs.append(inputs); }};
+        };
+    }
+};
+
+struct LayerProject {
+    VideoDesign design;
+    VideoClip clip;
+    VideoClip other;
+    VideoOutputProfile output;
+};
+
+LayerProject layerProject()
+{
+    LayerProject made;
+    made.design = project({D::tikTok});
+    for (VideoClip* clip : {&made.clip, &made.other}) {
+        clip->id = QUuid::createUuid();
+        clip->sourceDuration = clip->outPoint = 10;
+        made.design.clips.append(*clip);
+    }
+    made.output = made.design.profiles().first();
+    return made;
+}
+
+// The layer that takes a press at the tile's centre.
+QWidget* underPointer(PreviewTile& tile)
+{
+    return tile.childAt(tile.rect().center());
+}
+
+} // namespace
+
+TEST(ViewerMosaic, MovementLayersFollowTheWorkspaceAndTakeThePointerByTheirRules)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    LayerProject made = layerProject();
+    RecordingEditorController controller;
+    controller.m_ready = true;
+    controller.m_position = 4;
+    FakeViewerHost host(made.design);
+    host.editorController = &controller;
+    FramingSession session(host);
+    host.framing = &session;
+    LayerStandIns layers;
+    layers.install(host);
+    host.selection = VideoTimelineSelection::video(made.clip.id);
+    host.updateFramingState([&](FramingEditorState& state) { state.selection = host.selection; });
+    host.motionItem = CreatorMotionItem::video(made.clip.id);
+    host.keys = {CreatorMotionPose(0, 0, 1, 0).key(0), CreatorMotionPose(0.1, 0, 1, 0).key(0.5),
+                 CreatorMotionPose(0.2, 0, 1, 0).key(1)};
+    host.range = ViewerHost::MotionRange{2, 6};
+    host.origin = {0.4, 0.3};
+
+    PreviewTile tile(host, made.output, {180, 320});
+    tile.show();
+    EXPECT_EQ(tile.motionFraming(), nullptr);
+    EXPECT_EQ(tile.motionPath(), nullptr);
+    ASSERT_TRUE(tile.animationButton()->isVisible());
+    EXPECT_EQ(underPointer(tile), tile.tapLayer()) << "presses off the overlay's items reach the tap layer";
+
+    // "Animation" opens the workspace through the host, which pauses first.
+    QTest::mouseClick(tile.animationButton(), Qt::LeftButton);
+    EXPECT_EQ(host.state().creativeWorkspace, CreatorEditingWorkspace::animation);
+    EXPECT_TRUE(controller.calls.contains(QStringLiteral("pause")));
+    EXPECT_FALSE(tile.animationButton()->isVisible());
+    ASSERT_NE(tile.motionFraming(), nullptr);
+    ASSERT_NE(tile.motionPath(), nullptr);
+    EXPECT_EQ(host.motionBindings.last(), made.output.id());
+    ASSERT_FALSE(layers.pathInputs.isEmpty());
+    EXPECT_EQ(layers.pathInputs.last().keys, host.keys);
+    EXPECT_EQ(layers.pathInputs.last().origin, (Geometry::Point{0.4, 0.3}));
+    EXPECT_DOUBLE_EQ(layers.pathInputs.last().activeFraction, 0.5);
+    EXPECT_EQ(tile.motionPath()->size(), tile.size());
+    EXPECT_EQ(underPointer(tile), tile.motionPath()) << "the path lies over the framing";
+    saveScreen(tile, QStringLiteral("movement"));
+
+    // A drag on the movement framing reports its start and end to the host.
+    tile.motionPath()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QWidget* framing = underPointer(tile);
+    ASSERT_EQ(framing, tile.motionFraming()->view());
+    const QPoint centre = framing->rect().center();
+    QTest::mousePress(framing, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(framing, centre + QPoint(12, 8));
+    QTest::mouseRelease(framing, Qt::LeftButton, {}, centre + QPoint(12, 8));
+    EXPECT_EQ(host.motionVideoTouches, (QList<bool>{true, false}));
+
+    // The playhead moves the active key; clicks and drags seek to the key's time.
+    controller.setPosition(5);
+    EXPECT_DOUBLE_EQ(layers.pathInputs.last().activeFraction, 0.75);
+    controller.calls.clear();
+    layers.select(1);
+    EXPECT_EQ(controller.calls, (QStringList{QStringLiteral("pause"), QStringLiteral("seek")}));
+    EXPECT_DOUBLE_EQ(controller.seeks.last(), 4);
+    layers.select(3);
+    EXPECT_EQ(controller.seeks.size(), 1) << "no key 3";
+    layers.changed(2, CreatorMotionPose(0.3, 0.1, 1, 0), false);
+    EXPECT_DOUBLE_EQ(controller.seeks.last(), 6);
+    EXPECT_TRUE(host.manipulating);
+    EXPECT_EQ(host.framePoseSaves, 0);
+    layers.changed(2, CreatorMotionPose(0.3, 0.1, 1, 0), true);
+    EXPECT_FALSE(host.manipulating);
+    EXPECT_EQ(host.framePoseSaves, 1);
+
+    // In playback only a take lets the movement framing take the pointer; the path never does.
+    controller.setPlaying(true);
+    EXPECT_TRUE(tile.motionPath()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(tile.motionFraming()->view()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    host.recordingTake = true;
+    tile.sync();
+    EXPECT_FALSE(tile.motionFraming()->view()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(tile.motionPath(), nullptr) << "no path while a take records";
+    host.recordingTake = false;
+    controller.setPlaying(false);
+    ASSERT_NE(tile.motionPath(), nullptr);
+
+    // The path guide setting is followed as it is written.
+    UserDefaults::standard().setValue(QStringLiteral("creator.animationPathGuides"), false);
+    EXPECT_EQ(tile.motionPath(), nullptr);
+    EXPECT_NE(tile.motionFraming(), nullptr);
+    host.range.reset();
+    tile.sync();
+    EXPECT_EQ(tile.motionFraming(), nullptr) << "movement framing needs a range";
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+}
+
+TEST(ViewerMosaic, MaskLayerEditsTheSelectedClipsMask)
+{
+    LayerProject made = layerProject();
+    RecordingEditorController controller;
+    controller.maskCorners = Geometry::Rect{{0.1, 0.2}, {0.8, 0.6}};
+    FakeViewerHost host(made.design, [] {
+        ViewerState state;
+        state.creativeWorkspace = CreatorEditingWorkspace::mask;
+        return state;
+    }());
+    host.editorController = &controller;
+    FramingSession session(host);
+    host.framing = &session;
+    LayerStandIns layers;
+    layers.install(host);
+
+    PreviewTile tile(host, made.output, {180, 320});
+    tile.show();
+    EXPECT_EQ(tile.mask(), nullptr) << "no clip selected";
+    const auto select = [&host](const QUuid& id) {
+        host.updateFramingState([&](FramingEditorState& state) { state.selection = VideoTimelineSelection::video(id); });
+        host.updateState([](ViewerState&) {});
+    };
+    select(made.clip.id);
+    ASSERT_NE(tile.mask(), nullptr);
+    EXPECT_EQ(underPointer(tile), tile.mask());
+    ViewerHost::MaskInputs inputs = layers.maskInputs.last();
+    EXPECT_EQ(inputs.geometry.corners.first(), (Geometry::Point{18, 64}));
+    EXPECT_EQ(inputs.geometry.corners.at(2), (Geometry::Point{162, 256}));
+
+    // The mask binding writes the clip's framing for this output; the drawing flag is the host's.
+    CreatorMaskConfiguration mask;
+    mask.points = {{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}};
+    inputs.configuration.set(mask);
+    EXPECT_EQ(inputs.configuration.get(), mask);
+    EXPECT_EQ(host.design().clips.first().frames.value(made.output.id()).mask, mask);
+    inputs.drawing.set(true);
+    EXPECT_TRUE(host.drawing);
+    inputs.editingChanged(true);
+    EXPECT_TRUE(host.manipulating);
+    EXPECT_EQ(host.refreshCancels, 1);
+    EXPECT_TRUE(controller.calls.contains(QStringLiteral("pause")));
+    inputs.editingChanged(false);
+    EXPECT_FALSE(host.manipulating);
+    EXPECT_EQ(host.refreshSchedules, 1);
+
+    // Playback takes the pointer away; another clip gets a layer of its own.
+    controller.setPlaying(true);
+    EXPECT_TRUE(tile.mask()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    controller.setPlaying(false);
+    EXPECT_FALSE(tile.mask()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QPointer<QWidget> first = tile.mask();
+    select(made.other.id);
+    EXPECT_EQ(layers.masksMade, 2);
+    EXPECT_NE(tile.mask(), first.data());
+    select(made.other.id);
+    EXPECT_EQ(layers.masksMade, 2) << "the same clip keeps its layer";
+
+    controller.maskCorners.reset();
+    tile.sync();
+    EXPECT_EQ(tile.mask(), nullptr) << "no layer where the clip is not shown";
+}
+
+TEST(ViewerMosaic, TilesFollowTheGuideSettings)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    VideoDesign design = project({D::tikTok, D::youtube});
+    design.guidedCanvas = true;
+    design.previewPresentation = CreatorPreviewPresentation::guided;
+    FakeViewerHost host(design);
+    ViewerMosaic mosaic(host);
+    mosaic.resize(900, 520);
+    mosaic.show();
+    const PreviewTile* tile = mosaic.columns().first()->tile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->cropGuides()->isVisible()) << "crop guides are on by default";
+    EXPECT_FALSE(tile->safeArea()->isVisible()) << "safe areas are off by default";
+    UserDefaults::standard().setValue(QStringLiteral("creator.platformCropGuides"), false);
+    UserDefaults::standard().setValue(QStringLiteral("creator.safeAreas"), true);
+    EXPECT_FALSE(tile->cropGuides()->isVisible());
+    EXPECT_TRUE(tile->safeArea()->isVisible());
+    mosaic.refreshGuides();
+    EXPECT_TRUE(tile->safeArea()->isVisible());
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
 }

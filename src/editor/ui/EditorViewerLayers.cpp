@@ -1,0 +1,65 @@
+#include "editor/ui/EditorViewerLayers.h"
+
+#include "effects/ui/CreatorMaskOverlay.h"
+#include "motion/ui/CreatorMotionPathOverlay.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace EditorViewerLayers {
+
+ViewerHost::MotionPathOverlayFactory motionPath()
+{
+    return [](std::function<void(qsizetype)> select,
+              std::function<void(qsizetype, const CreatorMotionPose&, bool)> changed, QWidget* parent) {
+        auto* overlay = new CreatorMotionPathOverlay(parent);
+        QObject::connect(overlay, &CreatorMotionPathOverlay::select, overlay,
+                         [select = std::move(select)](int index) { select(index); });
+        QObject::connect(overlay, &CreatorMotionPathOverlay::changed, overlay,
+                         [changed = std::move(changed)](int index, const CreatorMotionPose& pose, bool finished) {
+                             changed(index, pose, finished);
+                         });
+        QPointer<CreatorMotionPathOverlay> view = overlay;
+        return ViewerHost::MotionPathLayer{overlay, [view](const ViewerHost::MotionPathInputs& inputs) {
+                                               if (!view)
+                                                   return;
+                                               view->setKeys(inputs.keys);
+                                               view->setOrigin({inputs.origin.x, inputs.origin.y});
+                                               view->setActiveFraction(inputs.activeFraction);
+                                           }};
+    };
+}
+
+ViewerHost::MaskOverlayFactory mask()
+{
+    return [](QWidget* parent) {
+        auto* overlay = new CreatorMaskOverlay(parent);
+        // The latest inputs: the overlay's reports go to the bindings the tile handed last.
+        auto current = std::make_shared<ViewerHost::MaskInputs>();
+        QObject::connect(overlay, &CreatorMaskOverlay::changed, overlay,
+                         [current](const std::optional<CreatorMaskConfiguration>& configuration) {
+                             if (current->configuration)
+                                 current->configuration.set(configuration);
+                         });
+        QObject::connect(overlay, &CreatorMaskOverlay::drawingChanged, overlay, [current](bool drawing) {
+            if (current->drawing)
+                current->drawing.set(drawing);
+        });
+        QObject::connect(overlay, &CreatorMaskOverlay::editingChanged, overlay, [current](bool editing) {
+            if (current->editingChanged)
+                current->editingChanged(editing);
+        });
+        QPointer<CreatorMaskOverlay> view = overlay;
+        return ViewerHost::MaskLayer{overlay, [view, current](const ViewerHost::MaskInputs& inputs) {
+                                         if (!view)
+                                             return;
+                                         *current = inputs;
+                                         view->setGeometry(inputs.geometry);
+                                         view->setConfiguration(inputs.configuration.get());
+                                         view->setDrawing(inputs.drawing.get());
+                                     }};
+    };
+}
+
+} // namespace EditorViewerLayers
