@@ -50,9 +50,43 @@ bool EditorMotion::resumePendingMotionRecording(VideoTimelineEditorSession&)
 
 void EditorMotion::finishMotionRecording(VideoTimelineEditorSession&) {}
 
-void EditorMotion::alignWorkspacePlayhead(VideoTimelineEditorSession&) {}
+void EditorMotion::alignWorkspacePlayhead(VideoTimelineEditorSession& session)
+{
+    const CreatorEditingWorkspace workspace = session.creativeWorkspace();
+    if (workspace == CreatorEditingWorkspace::edit || motionSessionBusy(session))
+        return;
+    std::optional<Range> span;
+    const std::optional<VideoClip> clip =
+        workspace == CreatorEditingWorkspace::mask ? session.selectedVideo() : std::nullopt;
+    if (clip)
+        span = Range{clip->position, clip->position + clip->duration()};
+    else
+        span = motionRange(session);
+    if (!span)
+        return;
+    VideoEditorControllerInterface& controller = session.controller();
+    const double position = controller.position();
+    if (position < span->lower || position >= span->upper) {
+        controller.pause(true);
+        controller.seek(span->lower);
+    }
+}
 
-void EditorMotion::refreshFrameMotion(VideoTimelineEditorSession&) {}
+void EditorMotion::refreshFrameMotion(VideoTimelineEditorSession& session)
+{
+    if (recording(session) || session.previewManipulating())
+        return;
+    if (session.motionDraft()) {
+        session.controller().updateVisuals(session.design());
+        session.setMotionDraft(std::nullopt);
+    }
+    const std::optional<CreatorMotionItem> item = session.selectedMotionItem();
+    const std::optional<QString> profileID = session.editedProfileID();
+    if (item && profileID)
+        setPreviewedPose(session, CreatorMotionKeyEditing::pose(session.controller().position(), *item, *profileID,
+                                                                session.design()));
+    session.setFramePoseChanged(false);
+}
 
 void EditorMotion::commitMotionEdit(VideoTimelineEditorSession& session, const VideoDesign& design)
 {
@@ -92,13 +126,55 @@ bool EditorMotion::advance(VideoTimelineEditorSession&, double)
     return false;
 }
 
-void EditorMotion::updateMotionDraft(VideoTimelineEditorSession&) {}
+void EditorMotion::updateMotionDraft(VideoTimelineEditorSession& session)
+{
+    const std::optional<CreatorMotionItem> item = session.selectedMotionItem();
+    const std::optional<QString> profileID = session.editedProfileID();
+    if (!item || !profileID)
+        return;
+    VideoEditorControllerInterface& controller = session.controller();
+    std::optional<VideoDesign> draft;
+    try {
+        draft = CreatorMotionKeyEditing::preview(controller.position(), previewedPose(session), *item, *profileID,
+                                                 session.design());
+    } catch (const UserFacingError&) {
+        return; // the previous preview stays
+    }
+    session.setMotionDraft(draft);
+    if (item->kind != CreatorMotionItem::Kind::video && !controller.compositesOverlays(session.design()))
+        return;
+    if (session.motionFrameCached())
+        controller.updateFramingPreview(*draft);
+    else
+        controller.updateVisuals(*draft);
+}
 
-void EditorMotion::saveFramePose(VideoTimelineEditorSession&) {}
+void EditorMotion::saveFramePose(VideoTimelineEditorSession& session)
+{
+    const std::optional<CreatorMotionItem> item = session.selectedMotionItem();
+    const std::optional<QString> profileID = session.editedProfileID();
+    if (motionSessionBusy(session) || !item || !profileID)
+        return;
+    VideoEditorControllerInterface& controller = session.controller();
+    VideoDesign next = session.design();
+    double time = 0;
+    try {
+        time = CreatorMotionKeyEditing::updateKey(controller.position(), previewedPose(session), *item, *profileID,
+                                                  next);
+    } catch (const UserFacingError& error) {
+        session.setMessage(error.message());
+        return;
+    }
+    session.setMotionDraft(std::nullopt);
+    commitMotionEdit(session, next);
+    controller.updateVisuals(next);
+    controller.seek(time);
+    session.setFramePoseChanged(false);
+}
 
 CreatorMotionPose EditorMotion::previewedPose(const VideoTimelineEditorSession&) const
 {
-    return {};
+    return m_previewedPose;
 }
 
 void EditorMotion::recordMotionValue(VideoTimelineEditorSession&, const CreatorMotionPose&, const QString&,
@@ -106,19 +182,36 @@ void EditorMotion::recordMotionValue(VideoTimelineEditorSession&, const CreatorM
 {
 }
 
-void EditorMotion::setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose&) {}
-
-QList<TitleMotionKeyframe> EditorMotion::motionKeys(const VideoTimelineEditorSession&) const
+void EditorMotion::setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose& pose)
 {
-    return {};
+    m_previewedPose = pose;
 }
 
-std::optional<EditorMotion::Range> EditorMotion::motionRange(const VideoTimelineEditorSession&) const
+QList<TitleMotionKeyframe> EditorMotion::motionKeys(const VideoTimelineEditorSession& session) const
 {
-    return std::nullopt;
+    const std::optional<CreatorMotionItem> item = session.selectedMotionItem();
+    const std::optional<QString> profileID = session.editedProfileID();
+    if (!item || !profileID)
+        return {};
+    return CreatorMotionKeyEditing::keys(*item, *profileID, session.design());
 }
 
-std::optional<CreatorMotionLimits> EditorMotion::motionLimits(const VideoTimelineEditorSession&) const
+std::optional<EditorMotion::Range> EditorMotion::motionRange(const VideoTimelineEditorSession& session) const
 {
-    return std::nullopt;
+    const std::optional<CreatorMotionItem> item = session.selectedMotionItem();
+    if (!item)
+        return std::nullopt;
+    const std::optional<CreatorMotionLimits::Range> range = CreatorMotionKeyEditing::range(*item, session.design());
+    if (!range)
+        return std::nullopt;
+    return Range{range->lowerBound, range->upperBound};
+}
+
+std::optional<CreatorMotionLimits> EditorMotion::motionLimits(const VideoTimelineEditorSession& session) const
+{
+    const std::optional<CreatorMotionItem> item = session.selectedMotionItem();
+    const std::optional<QString> profileID = session.editedProfileID();
+    if (!item || !profileID)
+        return std::nullopt;
+    return CreatorMotionKeyEditing::limits(session.controller().position(), *item, *profileID, session.design());
 }

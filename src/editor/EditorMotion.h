@@ -15,9 +15,10 @@
 
 class VideoTimelineEditorSession;
 
-// The editor's movement recording: takes, their preparation and the animation and mask
-// workspaces. This default records nothing: no take ever runs, an abort only drops a preparation
-// or a waiting start, and a workspace opens without being prepared.
+// The editor's movement recording: takes, their preparation, the animation and mask workspaces and
+// frame-by-frame posing. This default records nothing: no take ever runs, an abort only drops a
+// preparation or a waiting start, and a workspace opens without being prepared. It holds the pose
+// edited frame by frame and reads keys, span and limits from the selected element's stored path.
 class EditorMotion {
 public:
     virtual ~EditorMotion() = default;
@@ -37,7 +38,10 @@ public:
     // Starts a take that waited for the editor; true when one started.
     virtual bool resumePendingMotionRecording(VideoTimelineEditorSession& session);
     virtual void finishMotionRecording(VideoTimelineEditorSession& session);
+    // Outside the edit workspace, moves a playhead outside the element's span to its start.
     virtual void alignWorkspacePlayhead(VideoTimelineEditorSession& session);
+    // Outside a take and a held element: leaves the draft and reads the pose at the playhead from
+    // the stored path.
     virtual void refreshFrameMotion(VideoTimelineEditorSession& session);
     // Writes an edited movement project as one undo step.
     virtual void commitMotionEdit(VideoTimelineEditorSession& session, const VideoDesign& design);
@@ -69,4 +73,7 @@ public:
     };
     virtual std::optional<Range> motionRange(const VideoTimelineEditorSession& session) const;
     virtual std::optional<CreatorMotionLimits> motionLimits(const VideoTimelineEditorSession& session) const;
+
+private:
+    CreatorMotionPose m_previewedPose;
 };

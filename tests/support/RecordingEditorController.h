@@ -220,7 +220,7 @@ public:
     void shuttle(int) override { calls.append(QStringLiteral("shuttle")); }
 
     bool beginFramingPreview() override { return false; }
-    void updateFramingPreview(const VideoDesign&) override {}
+    void updateFramingPreview(const VideoDesign&) override { calls.append(QStringLiteral("updateFramingPreview")); }
     void finishFramingPreview() override {}
     const FramingImages& framingImages() const override { return m_framingImages; }
     void setFramingListener(const QUuid& id, FramingListener listener) override { listeners.insert(id, listener); }

@@ -416,3 +416,45 @@ TEST_F(ViewerColumn, ReviewWithoutAnOutputOnlyPauses)
 }
 
 } // namespace
+
+TEST_F(ViewerColumn, TheAnimationWorkspaceShowsAndSavesTheSelectedTitlesPath)
+{
+    motion.reset(); // the editor's own movement state
+    VideoDesign design = contentDesign();
+    VideoTitle title = TimelineTestProject::title(7, 1, 3);
+    title.text = QStringLiteral("Moving title");
+    title.motionPath = QList<TitleMotionKeyframe>{CreatorMotionPose(-0.2, -0.1, 1, 0).key(0),
+                                                  CreatorMotionPose(0, 0.05, 1, 0).key(0.5),
+                                                  CreatorMotionPose(0.2, 0.1, 1, 0).key(1)};
+    design.titles.append(title);
+    openViewer(design);
+    controller->setReady(true);
+    session().setSelection(VideoTimelineSelection::title(title.id));
+    session().openCreativeWorkspace(CreatorEditingWorkspace::animation);
+    QCoreApplication::processEvents();
+
+    PreviewTile* tile = nullptr;
+    for (PreviewTile* each : workspace->findChildren<PreviewTile*>())
+        if (each->isVisible())
+            tile = each;
+    ASSERT_TRUE(tile);
+    QWidget* path = tile->motionPath();
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->isVisible());
+    grab(*workspace, QStringLiteral("animation-path"));
+
+    // The middle key stands at the title's placement (0.5, 0.2) plus its offset; dragging it to the
+    // right saves it at its time as one undo step.
+    const QPoint key = QPointF(tile->width() * 0.5, tile->height() * 0.25).toPoint();
+    ASSERT_EQ(tile->childAt(key), path);
+    const QPoint from = path->mapFrom(tile, key);
+    QTest::mousePress(path, Qt::LeftButton, {}, from);
+    QTest::mouseMove(path, from + QPoint(20, 0));
+    QTest::mouseRelease(path, Qt::LeftButton, {}, from + QPoint(20, 0));
+    EXPECT_EQ(controller->seeks.last(), 2);
+    const QList<TitleMotionKeyframe> keys = session().motion().motionKeys(session());
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys[1].fraction, 0.5);
+    EXPECT_NEAR(keys[1].x, 20.0 / tile->width(), 0.01);
+    EXPECT_EQ(session().history().undoSnapshots().size(), 1);
+}
