@@ -2,6 +2,8 @@
 
 #include "motion/MotionDesigns.h"
 
+#include <vector>
+
 using namespace motiontest;
 using S = VideoTimelineSelection;
 
@@ -170,7 +172,10 @@ TEST_F(EditorFramePose, OpeningAWorkspaceBringsThePlayheadIntoTheElement)
         controller.setPosition(c.playhead);
         controller.clear();
         session->alignWorkspacePlayhead();
-        EXPECT_EQ(controller.seeks, c.seeks) << c.name;
+        // As vectors: comparing two empty lists reads through a null pointer in Qt.
+        EXPECT_EQ(std::vector<double>(controller.seeks.begin(), controller.seeks.end()),
+                  std::vector<double>(c.seeks.begin(), c.seeks.end()))
+            << c.name;
         EXPECT_EQ(controller.count("pause"), c.seeks.size()) << c.name;
     }
 }
