@@ -189,7 +189,7 @@ FramingBinding VideoTimelineEditorSession::motionVideoBinding(const VideoClip& c
     const QUuid clipID = clip.id;
     return {
         [this, clipID, profileID] {
-            const VideoDesign current = design();
+            const VideoDesign& current = design();
             const auto found = std::find_if(current.clips.begin(), current.clips.end(),
                                             [&](const VideoClip& candidate) { return candidate.id == clipID; });
             if (found == current.clips.end())

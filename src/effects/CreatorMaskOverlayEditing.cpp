@@ -29,12 +29,17 @@ CreatorMaskOverlayEditing::CreatorMaskOverlayEditing(QObject* parent) : QObject(
 
 void CreatorMaskOverlayEditing::setConfiguration(const std::optional<CreatorMaskConfiguration>& configuration)
 {
+    // The host pushes its values on every sync: only a change redraws.
+    if (configuration == m_configuration)
+        return;
     m_configuration = configuration;
     emit redrawRequested();
 }
 
 void CreatorMaskOverlayEditing::setGeometry(const CreatorMaskGeometry& geometry)
 {
+    if (geometry == m_geometry)
+        return;
     m_geometry = geometry;
     emit redrawRequested();
 }
@@ -237,14 +242,7 @@ void CreatorMaskOverlayEditing::publish(const std::optional<CreatorMaskConfigura
 
 void CreatorMaskOverlayEditing::cancel()
 {
-    if (isDragging()) {
-        const std::optional<CreatorMaskConfiguration> original = m_dragOriginal;
-        m_dragOriginal.reset();
-        m_dragValue.reset();
-        publish(original);
-        emit editingChanged(false);
-        emit redrawRequested();
-    }
+    finishDrag(true);
     cancelDrawing();
 }
 

@@ -36,8 +36,21 @@ void CreatorMotionPathOverlayModel::setActiveFraction(double fraction)
 {
     if (fraction == m_activeFraction)
         return;
+    // Moves with the playhead: redraw only when the shown or the active handles change.
+    const auto activeHandles = [this] {
+        QList<int> active;
+        for (const int i : std::as_const(m_indices))
+            if (isActive(i))
+                active.append(i);
+        return active;
+    };
+    const QList<int> shownBefore = m_indices;
+    const QList<int> activeBefore = activeHandles();
     m_activeFraction = fraction;
     refreshIndices();
+    // Compared element by element: Qt's list comparison reads through a null pointer on empty lists.
+    if (std::ranges::equal(m_indices, shownBefore) && std::ranges::equal(activeHandles(), activeBefore))
+        return;
     emit appearanceChanged();
 }
 

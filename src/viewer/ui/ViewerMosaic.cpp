@@ -23,6 +23,7 @@
 #include "viewer/ui/PreviewOverlayFrame.h"
 #include "viewer/ui/TimelinePlayerSurface.h"
 
+#include <algorithm>
 #include <QBoxLayout>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -274,10 +275,12 @@ void PreviewTile::syncMotionFraming(const ViewerState& state, bool layers, bool 
 
 void PreviewTile::syncPath(const ViewerState& state, bool isPlaying)
 {
-    const std::optional<CreatorMotionItem> item = m_host.selectedMotionItem();
-    const std::optional<ViewerHost::MotionRange> range = m_host.motionRange();
-    const bool shown = state.creativeWorkspace == CreatorEditingWorkspace::animation && m_host.motionPathGuides()
-                       && !m_host.motionRecording() && item && range;
+    // Runs on every playhead move: the cheap conditions first.
+    const bool candidate = state.creativeWorkspace == CreatorEditingWorkspace::animation
+                           && !m_host.motionRecording() && m_host.motionPathGuides();
+    const std::optional<CreatorMotionItem> item = candidate ? m_host.selectedMotionItem() : std::nullopt;
+    const std::optional<ViewerHost::MotionRange> range = item ? m_host.motionRange() : std::nullopt;
+    const bool shown = item && range;
     if (!shown) {
         if (m_path.widget) {
             m_path.widget->hide();
@@ -797,6 +800,12 @@ void ViewerMosaic::relayout(bool animated)
         changes = changes || current != targets.at(i);
     }
     if (m_widthAnimation->state() == QAbstractAnimation::Running) {
+        // A rebuild while the same change animates leaves it running.
+        const bool sameChange = std::ranges::equal(targets, m_animatedTargets)
+                                && std::equal(shown.begin(), shown.end(), m_animatedColumns.begin(),
+                                              m_animatedColumns.end());
+        if (animated && sameChange)
+            return;
         m_widthAnimation->stop();
         for (MosaicColumn* column : std::as_const(m_animatedColumns))
             if (column)
