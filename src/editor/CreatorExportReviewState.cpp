@@ -151,10 +151,7 @@ QList<CreatorExportReviewState::Row> CreatorExportReviewState::rows() const
     for (const VideoOutputProfile& profile : m_draft.profiles()) {
         Row row;
         row.id = profile.id();
-        QStringList names;
-        for (const VideoDestination destination : profile.destinations)
-            names.append(displayName(destination));
-        row.destinations = names.join(QStringLiteral(", "));
+        row.destinations = profile.destinationNames();
         const auto decision = m_decisions.constFind(row.id);
         const bool decided = decision != m_decisions.cend();
         if (m_checking)

@@ -8,10 +8,15 @@ QString VideoOutputProfile::id() const
     return variant ? key + QLatin1Char('-') + *variant : key;
 }
 
-QString VideoOutputProfile::label() const
+QString VideoOutputProfile::destinationNames() const
 {
     QStringList names;
     for (VideoDestination destination : destinations)
         names.append(displayName(destination));
-    return rawValue(settings.aspect) + QStringLiteral(" · ") + names.join(QStringLiteral(", "));
+    return names.join(QStringLiteral(", "));
+}
+
+QString VideoOutputProfile::label() const
+{
+    return rawValue(settings.aspect) + QStringLiteral(" · ") + destinationNames();
 }

@@ -27,6 +27,8 @@ struct VideoOutputProfile {
 
     // The settings key, then "-" and the variant when one is set.
     QString id() const;
+    // "TikTok, Instagram Reels"
+    QString destinationNames() const;
     // "9:16 · TikTok, Instagram Reels"
     QString label() const;
 };

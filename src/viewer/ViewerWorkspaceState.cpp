@@ -65,14 +65,6 @@ QString countsText(const VideoDesign& design, const ViewerState& state)
         .arg(design.profiles().size());
 }
 
-QString profileTitle(const VideoOutputProfile& profile)
-{
-    QStringList names;
-    for (const VideoDestination destination : profile.destinations)
-        names.append(displayName(destination));
-    return names.join(QStringLiteral(", "));
-}
-
 bool previewModeEnabled(const ViewerHost& host)
 {
     return !blocked(host) && inEdit(host);

@@ -27,8 +27,6 @@ FormatNote formatNote(const VideoDesign& design, const ViewerState& state);
 
 // "3 previews · 4 exports": the displayed groups and every output profile.
 QString countsText(const VideoDesign& design, const ViewerState& state);
-// An output as the "Visible format" picker names it: its destinations' names joined by ", ".
-QString profileTitle(const VideoOutputProfile& profile);
 
 bool previewModeEnabled(const ViewerHost& host);
 bool visibleFormatEnabled(const ViewerHost& host);

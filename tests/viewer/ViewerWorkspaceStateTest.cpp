@@ -35,7 +35,7 @@ TEST(ViewerWorkspaceState, CountsReadShownPreviewsAndEveryExport)
     EXPECT_EQ(State::countsText(design, state), QStringLiteral("3 previews · 4 exports"));
 
     const VideoDesign shared = project({D::tikTok, D::instagramReels});
-    EXPECT_EQ(State::profileTitle(shared.profiles().first()), QStringLiteral("TikTok, Instagram Reels"));
+    EXPECT_EQ(shared.profiles().first().destinationNames(), QStringLiteral("TikTok, Instagram Reels"));
 }
 
 TEST(ViewerWorkspaceState, FormatNoteFollowsTheCanvasAndThePresentation)

@@ -342,7 +342,7 @@ void ViewerWorkspace::syncBar()
     if (one) {
         QList<std::pair<QString, QString>> items;
         for (const VideoOutputProfile& profile : design.profiles())
-            items.append({ViewerWorkspaceState::profileTitle(profile), profile.id()});
+            items.append({profile.destinationNames(), profile.id()});
         setItems(m_format, items);
         const std::optional<VideoOutputProfile> profile = ViewerFormatGroups::profile(design, state);
         showData(m_format, profile ? profile->id() : QString());

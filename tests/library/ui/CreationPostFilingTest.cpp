@@ -70,14 +70,6 @@ public:
     QPointer<FakePostEditor> editor;
 };
 
-QPushButton* buttonNamed(const QWidget& within, const QString& text)
-{
-    for (QPushButton* button : within.findChildren<QPushButton*>())
-        if (button->text() == text && button->isVisible())
-            return button;
-    return nullptr;
-}
-
 QStringList labelTexts(const QWidget& within)
 {
     QStringList texts;
