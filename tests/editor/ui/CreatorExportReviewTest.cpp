@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +67,14 @@ protected:
         still.fill(QColor(40, 120, 200));
         still.save(picture);
         project.clips.append(clipOf(picture, 30));
+    }
+
+    // A superseded check can still run on the pool and reads `check`: let every one end first.
+    ~CreatorExportReviewTest() override
+    {
+        check.holding = false;
+        check.gate.release(64);
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     static VideoClip clipOf(const QString& path, double seconds)
