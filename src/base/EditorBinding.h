@@ -21,3 +21,10 @@ struct EditorBinding {
         return {[&value] { return value; }, [&value](const T& next) { value = next; }};
     }
 };
+
+// A binding onto a value held by the caller, its type deduced; the value must outlive the binding.
+template <typename T>
+EditorBinding<T> bindTo(T& value)
+{
+    return EditorBinding<T>::to(value);
+}

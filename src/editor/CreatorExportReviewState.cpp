@@ -1,6 +1,6 @@
 #include "editor/CreatorExportReviewState.h"
 
-#include "app/CreatorOutputChoice.h"
+#include "settings/CreatorOutputChoice.h"
 #include "base/UserFacingError.h"
 
 #include <QPointer>
@@ -43,7 +43,7 @@ QCoro::Task<void> awaitCheck(QPointer<CreatorExportReviewState> state, quint64 g
 } // namespace
 
 CreatorExportReviewState::CreatorExportReviewState(VideoDesign project, QString directory,
-                                                   ValueBinding<bool> saveNewVersion, DecisionCheck check,
+                                                   EditorBinding<bool> saveNewVersion, DecisionCheck check,
                                                    QObject* parent)
     : QObject(parent), m_draft(std::move(project)), m_directory(std::move(directory)),
       m_saveNewVersion(std::move(saveNewVersion)), m_check(std::move(check))
@@ -98,7 +98,7 @@ void CreatorExportReviewState::setSaveNewVersion(bool value)
     emit changed();
 }
 
-ValueBinding<VideoDesign> CreatorExportReviewState::draftBinding()
+EditorBinding<VideoDesign> CreatorExportReviewState::draftBinding()
 {
     QPointer<CreatorExportReviewState> self(this);
     return {[self] { return self ? self->m_draft : VideoDesign(); },

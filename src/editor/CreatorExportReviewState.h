@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ValueBinding.h"
+#include "base/EditorBinding.h"
 #include "editor/VideoExportVersions.h"
 #include "model/VideoDesign.h"
 
@@ -30,7 +30,7 @@ public:
         QString thumbnailCaption; // "Last export" or "Source"
     };
 
-    CreatorExportReviewState(VideoDesign project, QString directory, ValueBinding<bool> saveNewVersion,
+    CreatorExportReviewState(VideoDesign project, QString directory, EditorBinding<bool> saveNewVersion,
                              DecisionCheck check = VideoExportVersions::decisions, QObject* parent = nullptr);
     ~CreatorExportReviewState() override;
 
@@ -48,7 +48,7 @@ public:
     QString summary() const;
     QString explanation() const;
     // A binding to the draft for the output settings blocks; writing a different design re-checks.
-    ValueBinding<VideoDesign> draftBinding();
+    EditorBinding<VideoDesign> draftBinding();
 
     void setDraft(const VideoDesign& draft);
     void setSaveNewVersion(bool value);
@@ -67,7 +67,7 @@ private:
 
     VideoDesign m_draft;
     QString m_directory;
-    ValueBinding<bool> m_saveNewVersion;
+    EditorBinding<bool> m_saveNewVersion;
     DecisionCheck m_check;
     QMap<QString, VideoExportDecision> m_decisions;
     bool m_checking = true;

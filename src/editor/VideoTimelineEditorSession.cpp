@@ -2,7 +2,7 @@
 
 #include "viewer/ViewerFormatGroups.h"
 
-#include "app/CreatorTimelineSettingsContext.h"
+#include "settings/CreatorTimelineSettingsContext.h"
 
 #include "assets/GraphicFonts.h"
 

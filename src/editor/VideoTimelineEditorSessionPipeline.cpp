@@ -1,6 +1,6 @@
 #include "editor/VideoTimelineEditorSession.h"
 
-#include "app/CreatorTimelineSettingsContext.h"
+#include "settings/CreatorTimelineSettingsContext.h"
 
 #include "timeline/ClipAttributeLinks.h"
 #include "timeline/VideoTimelineAppend.h"
@@ -209,7 +209,7 @@ void VideoTimelineEditorSession::onSplit()
 void VideoTimelineEditorSession::appear()
 {
     setEditorActive(true);
-    m_settingsContext->attach(settingsOwner(), ValueBinding<VideoDesign>{
+    m_settingsContext->attach(settingsOwner(), EditorBinding<VideoDesign>{
                                                    [this] { return design(); },
                                                    [this](const VideoDesign& next) {
                                                        if (!locked())

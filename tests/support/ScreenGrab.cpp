@@ -1,6 +1,6 @@
 #include "ScreenGrab.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>

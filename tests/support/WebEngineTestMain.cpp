@@ -1,4 +1,4 @@
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "base/UserDefaults.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "editor/ui/CreatorExportReview.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorOutputSettings.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "settings/ui/CreatorOutputSettings.h"
+#include "ui/SymbolIcons.h"
 #include "editor/ui/VideoExportReviewThumbnail.h"
 
 #include <QButtonGroup>
@@ -41,7 +41,7 @@ void neverDefault(QPushButton* button)
 
 } // namespace
 
-CreatorExportReview::CreatorExportReview(VideoDesign project, QString directory, ValueBinding<bool> saveNewVersion,
+CreatorExportReview::CreatorExportReview(VideoDesign project, QString directory, EditorBinding<bool> saveNewVersion,
                                          std::function<void()> onCancel, DesignAction onExportAndPost,
                                          DesignAction onExportLinked, DesignAction onExportPlanned,
                                          std::optional<QString> linkedPostTitle, DesignAction onExport,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ValueBinding.h"
+#include "base/EditorBinding.h"
 #include "editor/CreatorExportReviewState.h"
 
 #include <QDialog>
@@ -23,7 +23,7 @@ class CreatorExportReview : public QDialog {
 public:
     using DesignAction = std::function<void(const VideoDesign&)>;
 
-    CreatorExportReview(VideoDesign project, QString directory, ValueBinding<bool> saveNewVersion,
+    CreatorExportReview(VideoDesign project, QString directory, EditorBinding<bool> saveNewVersion,
                         std::function<void()> onCancel, DesignAction onExportAndPost, DesignAction onExportLinked,
                         DesignAction onExportPlanned, std::optional<QString> linkedPostTitle, DesignAction onExport,
                         QWidget* parent = nullptr,

@@ -1,6 +1,6 @@
 #include "editor/ui/CreatorMediaRow.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "base/DesktopServices.h"
 

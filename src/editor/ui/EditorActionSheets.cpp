@@ -1,6 +1,6 @@
 #include "editor/ui/EditorActionSheets.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QApplication>
 #include <QDialog>

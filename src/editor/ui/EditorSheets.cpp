@@ -1,7 +1,7 @@
 #include "editor/ui/EditorSheets.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorSettingsView.h"
+#include "ui/AppStyle.h"
+#include "settings/ui/CreatorSettingsView.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "editor/VideoTimelineEditorSession.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 
 #include <QMenu>
 #include <QMouseEvent>

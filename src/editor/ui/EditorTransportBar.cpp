@@ -2,8 +2,8 @@
 
 #include "editor/VideoTimelineEditorSession.h"
 
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -40,7 +40,7 @@ EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWid
             };
             auto* review = new CreatorExportReview(
                 s->design(), s->outputDirectory(),
-                ValueBinding<bool>{[s] { return s->saveNewExportVersion(); },
+                EditorBinding<bool>{[s] { return s->saveNewExportVersion(); },
                                    [s](const bool& on) { s->setSaveNewExportVersion(on); }},
                 [s] { s->cancelExportReview(); },
                 inputs.onCreatePost ? outcome(&VideoTimelineEditorSession::exportAndCreatePost) : nullptr,

@@ -1,7 +1,7 @@
 #include "editor/ui/VideoExportReviewThumbnail.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 #include "planner/ui/ContentPostThumbnailCache.h"
 
 #include <QPainter>

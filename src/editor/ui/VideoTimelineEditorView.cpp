@@ -15,9 +15,9 @@
 #include "viewer/ViewerHost.h"
 #include "viewer/ui/VideoReviewWindow.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "CreatorMaskOverlay.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QApplication>
 #include <QKeyEvent>

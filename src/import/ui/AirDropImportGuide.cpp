@@ -3,8 +3,8 @@
 #include "import/AirDropImportGuideState.h"
 #include "import/ui/MediaImportViewParts.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

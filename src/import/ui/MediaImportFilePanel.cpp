@@ -2,7 +2,7 @@
 
 #include "import/MediaImportStorageChoice.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QFileInfo>
 #include <QFileSystemModel>

@@ -3,8 +3,8 @@
 #include "import/MediaImportSettingsState.h"
 #include "import/ui/MediaImportViewParts.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/QtFileDialogs.h"
+#include "ui/AppStyle.h"
+#include "ui/QtFileDialogs.h"
 
 #include <QButtonGroup>
 #include <QDialog>

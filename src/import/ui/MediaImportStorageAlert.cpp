@@ -2,7 +2,7 @@
 
 #include "MediaImportFilePanel.h"
 
-#include "app/ui/QtFileDialogs.h"
+#include "ui/QtFileDialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "editor/ui/CreatorMediaRow.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

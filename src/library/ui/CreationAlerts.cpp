@@ -1,6 +1,6 @@
 #include "library/ui/CreationAlerts.h"
 
-#include "app/ui/AppAlerts.h"
+#include "ui/AppAlerts.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 
 #include "library/CreationAttachState.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "library/ui/CreationViews.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QEvent>
 #include <QPainter>

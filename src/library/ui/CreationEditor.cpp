@@ -14,8 +14,8 @@
 
 #include "planner/ContentStore.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/Clock.h"
 

@@ -2,7 +2,7 @@
 
 #include "planner/ui/ContentPostEditor.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QLabel>
 

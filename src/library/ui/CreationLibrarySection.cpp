@@ -6,7 +6,7 @@
 
 #include "library/CreationWorkspaceState.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "library/CreationEditorHost.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

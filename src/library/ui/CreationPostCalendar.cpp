@@ -4,8 +4,8 @@
 
 #include "library/CreationPostCalendarState.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include "planner/ContentPost.h"
 

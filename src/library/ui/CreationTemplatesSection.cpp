@@ -13,7 +13,7 @@
 
 #include "platform/text/FontRegistry.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QLabel>
 #include <QPainter>

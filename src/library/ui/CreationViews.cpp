@@ -1,6 +1,6 @@
 #include "library/ui/CreationViews.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -14,8 +14,8 @@
 
 #include "assets/GraphicFonts.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -9,8 +9,8 @@
 
 #include "planner/ui/ContentPostMediaRow.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "motion/ui/CreatorMotionPathOverlay.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

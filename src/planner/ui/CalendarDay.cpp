@@ -6,8 +6,8 @@
 
 #include "planner/ContentDates.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

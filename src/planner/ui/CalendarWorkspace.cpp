@@ -12,7 +12,7 @@
 #include "planner/ContentDates.h"
 #include "planner/ContentStore.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

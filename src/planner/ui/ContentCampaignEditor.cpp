@@ -2,7 +2,7 @@
 
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "planner/ContentCampaignEditorState.h"
 #include "planner/ContentStore.h"

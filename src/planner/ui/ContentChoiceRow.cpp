@@ -1,8 +1,8 @@
 #include "planner/ui/ContentChoiceRow.h"
 
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,8 +8,8 @@
 
 #include "library/CreationStore.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/EnumRaw.h"
 #include "base/FileTrash.h"

@@ -14,11 +14,11 @@
 #include "library/CreationKind.h"
 #include "library/CreationStore.h"
 
-#include "app/ui/AppAlerts.h"
-#include "app/ui/AppStyle.h"
-#include "app/ui/Card.h"
-#include "app/ui/DisclosureGroup.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppAlerts.h"
+#include "ui/AppStyle.h"
+#include "ui/Card.h"
+#include "ui/DisclosureGroup.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/DesktopServices.h"
 #include "base/EnumRaw.h"

@@ -4,11 +4,11 @@
 #include "planner/ui/ContentPostStart.h"
 #include "planner/ui/ContentSheet.h"
 #include "planner/ui/ContentTextEditor.h"
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "planner/ContentStore.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

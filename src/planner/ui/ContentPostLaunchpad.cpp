@@ -6,9 +6,9 @@
 #include "library/ContentPostDetailState.h"
 #include "library/ContentPublishing.h"
 
-#include "app/ui/AppAlerts.h"
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppAlerts.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/DesktopServices.h"
 #include "base/EnumRaw.h"

@@ -3,9 +3,9 @@
 #include "planner/ui/ContentPostThumbnailCache.h"
 #include "planner/ui/PlannerLabels.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/DisclosureGroup.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/DisclosureGroup.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/DesktopServices.h"
 

@@ -1,8 +1,8 @@
 #include "planner/ui/ContentSheet.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QCloseEvent>
 #include <QLabel>

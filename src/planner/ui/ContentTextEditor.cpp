@@ -1,6 +1,6 @@
 #include "planner/ui/ContentTextEditor.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QSignalBlocker>
 

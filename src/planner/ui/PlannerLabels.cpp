@@ -1,6 +1,6 @@
 #include "planner/ui/PlannerLabels.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QLabel>
 #include <QResizeEvent>

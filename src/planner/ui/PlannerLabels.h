@@ -3,7 +3,7 @@
 #include "planner/ContentKind.h"
 #include "planner/ContentPost.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QColor>
 #include <QFont>

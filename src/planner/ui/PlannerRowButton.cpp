@@ -1,6 +1,6 @@
 #include "planner/ui/PlannerRowButton.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

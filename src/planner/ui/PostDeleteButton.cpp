@@ -4,8 +4,8 @@
 
 #include "library/CreationStore.h"
 
-#include "app/ui/AppAlerts.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppAlerts.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/FileTrash.h"
 #include "base/UserFacingError.h"

@@ -5,7 +5,7 @@
 
 #include "planner/ContentDates.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "session/ui/ArtistMusicPicker.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "session/ArtistMusicPickerState.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "session/ui/ArtistSongPlanPicker.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 #include "base/FileDialogs.h"
 #include "session/ArtistSongPlanState.h"
 #include "session/ui/ArtistMusicPicker.h"

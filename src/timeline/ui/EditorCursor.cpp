@@ -1,6 +1,6 @@
 #include "EditorCursor.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "timeline/TimelineToolbarState.h"
 #include "timeline/TimelineViewSettings.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "TimelineBladeGuideView.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "timeline/TimelineBladeGuideLayout.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "timeline/ui/TimelineClipBlock.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 #include "timeline/TimelineThumbnail.h"
 #include "timeline/TimelineTimecode.h"
 

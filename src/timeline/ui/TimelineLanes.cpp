@@ -12,7 +12,7 @@
 #include "timeline/ui/TimelineTrackDragOverlay.h"
 #include "timeline/ui/TimelineTrackGrips.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>

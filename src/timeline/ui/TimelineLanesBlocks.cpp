@@ -11,8 +11,8 @@
 
 #include "model/ClipTiming.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QMenu>
 #include <QPainter>

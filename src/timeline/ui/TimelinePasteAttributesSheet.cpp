@@ -2,7 +2,7 @@
 
 #include "timeline/VideoTimelineViewState.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "timeline/TimelinePlayhead.h"
 #include "timeline/VideoTimelineViewState.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "timeline/ui/EditorCursor.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "timeline/TimelineSnapEditing.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "base/EnumRaw.h"
 

@@ -6,9 +6,9 @@
 #include "timeline/ui/TimelinePopover.h"
 #include "timeline/ui/TimelineSnapEditor.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/EnumRaw.h"
 

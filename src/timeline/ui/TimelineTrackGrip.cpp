@@ -3,9 +3,9 @@
 #include "timeline/TimelineTrackReorder.h"
 #include "timeline/ui/EditorCursor.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

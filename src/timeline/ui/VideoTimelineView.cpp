@@ -13,8 +13,8 @@
 
 #include "editor/VideoDesignBinding.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "viewer/CreatorPreviewChoiceState.h"
 #include "viewer/ui/CreatorPreviewChoiceRow.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

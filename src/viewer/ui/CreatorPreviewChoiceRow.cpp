@@ -1,7 +1,7 @@
 #include "CreatorPreviewChoiceRow.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "viewer/ViewerHost.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "base/EnumRaw.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/FootagePanView.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,9 +3,9 @@
 #include "viewer/PlatformLinks.h"
 #include "viewer/ViewerHost.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/EnumRaw.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/FramingZoomSlider.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

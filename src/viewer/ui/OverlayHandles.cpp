@@ -1,8 +1,8 @@
 #include "OverlayHandles.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 #include "timeline/ui/EditorCursor.h"
 #include "viewer/OverlayHandleGeometry.h"
 

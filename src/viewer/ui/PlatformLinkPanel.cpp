@@ -3,7 +3,7 @@
 #include "viewer/PlatformLinks.h"
 #include "viewer/ViewerHost.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -5,8 +5,8 @@
 #include "viewer/ViewerHost.h"
 #include "viewer/ui/PreviewDragHandle.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
 
 #include "base/EnumRaw.h"
 

@@ -2,8 +2,8 @@
 
 #include "viewer/PreviewDragPayload.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/EnumRaw.h"
 

@@ -1,7 +1,7 @@
 #include "viewer/ui/PreviewGraphicItem.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 #include "model/CreatorMotionGestureCompletion.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "viewer/ui/PreviewOverlayItem.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "render/overlays/OverlayRaster.h"
 #include "viewer/OverlayHandleGeometry.h"
 #include "viewer/ui/OverlayHandles.h"

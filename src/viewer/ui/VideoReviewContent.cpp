@@ -4,7 +4,7 @@
 
 #include "editor/VideoEditorControllerInterface.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include "base/EnumRaw.h"
 

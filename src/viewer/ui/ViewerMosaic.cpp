@@ -1,9 +1,9 @@
 #include "viewer/ui/ViewerMosaic.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/CreatorSafeAreaGuide.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "settings/ui/CreatorSafeAreaGuide.h"
+#include "ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
 #include "base/UserDefaultsNotifier.h"
 #include "editor/VideoEditorControllerInterface.h"

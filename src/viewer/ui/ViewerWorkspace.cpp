@@ -1,8 +1,8 @@
 #include "viewer/ui/ViewerWorkspace.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
 #include "editor/VideoEditorControllerInterface.h"
 #include "viewer/FramingSession.h"

@@ -2,7 +2,7 @@
 
 #include "editor/VideoTimelineEditorSession.h"
 
-#include "app/CreatorTimelineSettingsContext.h"
+#include "settings/CreatorTimelineSettingsContext.h"
 
 #include "support/FakeEditorScheduler.h"
 #include "support/RecordingEditorController.h"

@@ -1,6 +1,6 @@
 #include "editor/ui/CreatorExportReview.h"
 
-#include "app/ui/CreatorOutputSettings.h"
+#include "settings/ui/CreatorOutputSettings.h"
 #include "editor/ui/VideoExportReviewThumbnail.h"
 #include "support/ScreenGrab.h"
 

@@ -3,7 +3,7 @@
 
 #include "../session/RecordingSessionFixture.h"
 
-#include "app/ui/CreatorHelp.h"
+#include "ui/CreatorHelp.h"
 #include "support/ScreenGrab.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "../session/EditorSessionFixture.h"
 
-#include "app/ui/CreatorSettingsView.h"
+#include "settings/ui/CreatorSettingsView.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>

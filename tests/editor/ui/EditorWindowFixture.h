@@ -4,7 +4,7 @@
 
 #include "../session/RecordingEditorMotion.h"
 
-#include "app/CreatorTimelineSettingsContext.h"
+#include "settings/CreatorTimelineSettingsContext.h"
 
 #include "support/FakeEditorScheduler.h"
 #include "support/RecordingEditorController.h"

@@ -4,7 +4,7 @@
 #include "editor/ui/EditorWindowSheets.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 
-#include "app/CreatorTimelineSettingsContext.h"
+#include "settings/CreatorTimelineSettingsContext.h"
 
 #include "support/EventLoopWait.h"
 #include "support/FakeEditorScheduler.h"

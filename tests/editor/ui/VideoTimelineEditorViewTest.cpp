@@ -8,8 +8,8 @@
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
 #include "support/EventLoopWait.h"
 #include "support/ScreenGrab.h"
 

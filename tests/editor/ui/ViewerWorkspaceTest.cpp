@@ -9,7 +9,7 @@
 #include "viewer/ui/ViewerWorkspace.h"
 #include "viewer/ViewerHost.h"
 
-#include "app/ui/CreatorHelp.h"
+#include "ui/CreatorHelp.h"
 #include "base/EditorTextBuffers.h"
 #include "support/ScreenGrab.h"
 

@@ -4,7 +4,7 @@
 #include "import/MediaImportStorageChoice.h"
 #include "import/ui/AirDropImportGuide.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "base/DesktopServices.h"
 #include "editor/ui/EditorSheets.h"
 

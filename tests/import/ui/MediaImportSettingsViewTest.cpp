@@ -4,9 +4,9 @@
 #include "import/MediaImportSettingsState.h"
 #include "import/ui/MediaImportSettingsView.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorSettingsSheets.h"
-#include "app/ui/CreatorSettingsView.h"
+#include "ui/AppStyle.h"
+#include "settings/ui/CreatorSettingsSheets.h"
+#include "settings/ui/CreatorSettingsView.h"
 #include "base/FileDialogs.h"
 #include "base/StoredJson.h"
 #include "base/UserDefaults.h"

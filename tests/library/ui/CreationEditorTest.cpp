@@ -12,7 +12,7 @@
 #include "base/EditorTextBuffers.h"
 #include "base/StoredJson.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "support/ScreenGrab.h"
 

@@ -19,7 +19,7 @@
 
 #include "base/DesktopServices.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "support/ScreenGrab.h"
 

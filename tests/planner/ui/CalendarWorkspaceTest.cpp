@@ -7,7 +7,7 @@
 
 #include "PlannerWorkspaceFixture.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "support/ScreenGrab.h"
 #include "support/WidgetLookup.h"

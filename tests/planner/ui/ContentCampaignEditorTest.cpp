@@ -6,7 +6,7 @@
 
 #include "support/ScreenGrab.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 
 #include "planner/ui/PlannerLabels.h"
 
-#include "app/ui/DisclosureGroup.h"
+#include "ui/DisclosureGroup.h"
 
 #include "base/DesktopServices.h"
 

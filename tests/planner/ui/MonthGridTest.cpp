@@ -4,7 +4,7 @@
 
 #include "planner/ContentDates.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "support/ScreenGrab.h"
 

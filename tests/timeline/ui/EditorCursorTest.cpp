@@ -1,6 +1,6 @@
 #include "timeline/ui/EditorCursor.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 #include "support/ScreenGrab.h"
 
 #include <QHBoxLayout>

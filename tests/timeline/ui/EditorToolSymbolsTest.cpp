@@ -1,6 +1,6 @@
 #include "timeline/EditorTool.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "timeline/TimelineThumbnail.h"
 #include "timeline/ui/EditorCursor.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"

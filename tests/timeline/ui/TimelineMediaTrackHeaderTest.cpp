@@ -11,8 +11,8 @@
 #include "timeline/ui/TimelineTrackDragOverlay.h"
 #include "timeline/ui/TimelineTrackGrip.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
 
 #include "support/ScreenGrab.h"
 

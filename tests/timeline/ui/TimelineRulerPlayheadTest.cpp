@@ -8,7 +8,7 @@
 
 #include "editor/VideoDesignBinding.h"
 
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 
 #include "base/UserDefaults.h"
 #include "base/UserDefaultsNotifier.h"

@@ -14,8 +14,8 @@
 
 #include "editor/VideoDesignBinding.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorHelp.h"
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
 
 #include "base/UserDefaults.h"
 #include "base/UserDefaultsNotifier.h"

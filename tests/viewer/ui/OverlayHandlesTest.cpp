@@ -1,6 +1,6 @@
 #include "viewer/ui/OverlayHandles.h"
 
-#include "app/ui/CreatorHelp.h"
+#include "ui/CreatorHelp.h"
 #include "timeline/ui/EditorCursor.h"
 #include "viewer/OverlayHandleGeometry.h"
 

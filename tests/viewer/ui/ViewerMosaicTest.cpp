@@ -9,8 +9,8 @@
 #include "../FakeViewerHost.h"
 #include "../PreviewGroupLookup.h"
 
-#include "app/CreatorSettingsState.h"
-#include "app/ui/CreatorSafeAreaGuide.h"
+#include "settings/CreatorSettingsState.h"
+#include "settings/ui/CreatorSafeAreaGuide.h"
 #include "base/UserDefaults.h"
 #include "support/RecordingEditorController.h"
 #include "support/ScreenGrab.h"

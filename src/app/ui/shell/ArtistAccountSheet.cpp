@@ -1,7 +1,7 @@
 #include "ArtistAccountSheet.h"
 
 #include "app/ui/shell/ArtistShellViews.h"
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "session/ArtistSession.h"
 
 #include <QHBoxLayout>

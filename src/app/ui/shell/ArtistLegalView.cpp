@@ -1,8 +1,8 @@
 #include "ArtistLegalView.h"
 
 #include "app/ArtistLegal.h"
-#include "app/ui/AppStyle.h"
-#include "app/ui/Card.h"
+#include "ui/AppStyle.h"
+#include "ui/Card.h"
 
 #include <QCheckBox>
 #include <QDialog>

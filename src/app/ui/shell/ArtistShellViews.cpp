@@ -1,8 +1,8 @@
 #include "ArtistShellViews.h"
 
-#include "app/ui/AppStyle.h"
-#include "app/ui/Card.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/Card.h"
+#include "ui/SymbolIcons.h"
 #include "session/ArtistSessionBrowser.h"
 #include "session/ui/ArtistWebView.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/ArtistRootState.h"
 #include "app/ui/shell/ArtistShellViews.h"
-#include "app/ui/AppStyle.h"
-#include "app/ui/SymbolIcons.h"
+#include "ui/AppStyle.h"
+#include "ui/SymbolIcons.h"
 #include "session/ArtistSession.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "app/ui/shell/ArtistLegalView.h"
 #include "app/ui/shell/ArtistShellViews.h"
 #include "app/ui/shell/VideoEditorSurfaces.h"
-#include "app/ui/AppStyle.h"
+#include "ui/AppStyle.h"
 #include "library/CreationEditorHost.h"
 #include "library/CreationStore.h"
 #include "library/ui/CreationEditor.h"
@@ -18,7 +18,7 @@
 #include "session/ui/ArtistMusicPicker.h"
 #include "session/ui/ArtistSongPlanPicker.h"
 #include "import/ui/MediaImportSettingsView.h"
-#include "app/ui/QtFileDialogs.h"
+#include "ui/QtFileDialogs.h"
 
 #include "base/AppPaths.h"
 

@@ -3,19 +3,19 @@
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/QtCreatorQuitAlert.h"
-#include "app/ui/AppStyle.h"
-#include "app/ui/CreatorSettingsLink.h"
-#include "app/ui/CreatorSettingsSheets.h"
-#include "app/ui/CreatorSettingsView.h"
-#include "app/ui/CreatorUserGuideLink.h"
-#include "app/ui/QtDesktopServices.h"
-#include "app/ui/QtFileDialogs.h"
+#include "ui/AppStyle.h"
+#include "settings/ui/CreatorSettingsLink.h"
+#include "settings/ui/CreatorSettingsSheets.h"
+#include "settings/ui/CreatorSettingsView.h"
+#include "settings/ui/CreatorUserGuideLink.h"
+#include "ui/QtDesktopServices.h"
+#include "ui/QtFileDialogs.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "assets/GraphicFonts.h"
 #include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
 
-#include "app/ui/SymbolIcons.h"
+#include "ui/SymbolIcons.h"
 
 #include <QAction>
 #include <QApplication>

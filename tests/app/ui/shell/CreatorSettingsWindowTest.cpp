@@ -1,8 +1,8 @@
 #include "app/ArtistSessionFixture.h"
 
-#include "app/ui/CreatorSettingsLink.h"
-#include "app/ui/CreatorSettingsView.h"
-#include "app/ui/CreatorUserGuideLink.h"
+#include "settings/ui/CreatorSettingsLink.h"
+#include "settings/ui/CreatorSettingsView.h"
+#include "settings/ui/CreatorUserGuideLink.h"
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
 #include "import/ui/MediaImportSettingsView.h"

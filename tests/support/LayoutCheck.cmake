@@ -1,0 +1,21 @@
+# Include rules between floors, run by CTest: cmake -DSRC=<src> -P LayoutCheck.cmake
+# - the application (src/app) sits on top: nothing else under src/ includes one of its headers;
+# - the shared view kit (src/ui) sits above base only.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp ${SRC}/*.inc ${SRC}/*.in)
+set(faults "")
+foreach(file IN LISTS files)
+  file(STRINGS ${SRC}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    if(NOT file MATCHES "^app/" AND header MATCHES "^app/")
+      string(APPEND faults "  src/${file} includes \"${header}\" of the application\n")
+    endif()
+    if(file MATCHES "^ui/" AND header MATCHES "/" AND NOT header MATCHES "^(base|ui)/")
+      string(APPEND faults "  src/${file} includes \"${header}\"; the view kit uses base only\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes against the layout:\n${faults}")
+endif()
+message(STATUS "${CMAKE_CURRENT_LIST_FILE}: the layout holds")
