@@ -2,9 +2,11 @@
 
 #include "PlannerTestSupport.h"
 
+#include "render/compositor/VideoFrameCompositor.h"
 #include "render/export/VideoEncodeJob.h"
 #include "render/planner/VideoRenderer.h"
 
+#include "platform/image/ImageConversion.h"
 #include "platform/media/MediaAssetReader.h"
 #include "platform/media/MediaAudioReader.h"
 #include "platform/media/MediaImageGenerator.h"
@@ -108,6 +110,97 @@ TEST_F(VideoEncodeJobPlannedTest, APlannedProjectExportsWhatItsPlanDraws)
         EXPECT_GT(psnr(generator.copyQImage(frame->time), frame->buffer.toQImage()), 32);
     }
     EXPECT_EQ(compared, 45);
+}
+
+// Overlays whose stored layouts put them far outside the frame (layouts are not range checked):
+// the project plans, previews and exports, and nothing of them is drawn.
+TEST_F(VideoEncodeJobPlannedTest, OverlaysFarOutsideTheFrameDrawNothing)
+{
+    const QString clip = root + "/grey.mp4";
+    MediaFixtures::VideoSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    spec.frames = 15;
+    spec.paint = [](QImage& picture, int) { picture.fill(QColor(100, 100, 100)); };
+    MediaFixtures::writeVideo(clip, spec);
+    addClip(clip, 0, 0.5, 0);
+
+    struct Far {
+        VideoGraphicKind kind;
+        VideoGraphicLayout layout;
+    };
+    const QList<Far> far{
+        {VideoGraphicKind::rectangle, {-1e9, 1e7, 4, 4, 0}},
+        {VideoGraphicKind::ellipse, {0.5, 1e7, 4, 0.5, 45}},
+        {VideoGraphicKind::rectangle, {1e15, -1e15, 0.1, 4, -90}},
+    };
+    for (const Far& f : far) {
+        VideoGraphic graphic;
+        graphic.id = QUuid::createUuid();
+        graphic.kind = f.kind;
+        graphic.color = QStringLiteral("FFFFFF");
+        graphic.start = 0;
+        graphic.end = 0.5;
+        graphic.layouts.insert(QStringLiteral("shared"), f.layout);
+        design.graphics.append(graphic);
+    }
+    design.titles[0].text = QStringLiteral("FAR AWAY");
+    design.titles[0].font = QStringLiteral("DejaVu Sans");
+    design.titles[0].color = QStringLiteral("FFFFFF");
+    design.titles[0].backdrop = true;
+    design.titles[0].start = 0;
+    design.titles[0].end = 0.5;
+    design.titles[0].layouts.insert(VideoTextLayout::sharedKey, {-1e9, 1e7, 0.86, 10});
+    profile = VideoOutputProfile{{VideoAspect::landscape, 720, 30, VideoQuality::high}, {VideoDestination::youtube},
+                                 std::nullopt, false};
+
+    // Only the grey clip: no channel near the white of the overlays.
+    const auto nothingDrawn = [](const QImage& picture) { return MediaFixtures::brightestChannel(picture) < 160; };
+    // Every frame a reader of the plan composes, through `compositor` when given.
+    const auto composed = [&](const VideoRenderPlan& plan, std::shared_ptr<VideoFrameCompositor> compositor) {
+        MediaVideoComposition composition = *plan.videoComposition;
+        if (compositor)
+            composition.customVideoCompositor = [compositor] { return compositor; };
+        MediaAssetReader reader(*plan.composition);
+        EXPECT_TRUE(reader.addVideoCompositionOutput(composition, MediaPixelFormat::bgra));
+        EXPECT_TRUE(reader.startReading());
+        QList<QImage> frames;
+        while (const std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame())
+            frames.append(frame->buffer.toQImage());
+        EXPECT_TRUE(reader.error().isEmpty()) << reader.error().toStdString();
+        return frames;
+    };
+
+    // Previews: overlays burned in by the planner, and drawn live over the plain plan.
+    for (const bool burned : {true, false}) {
+        SCOPED_TRACE(burned ? "burned in" : "drawn live");
+        const VideoRenderPlan preview = VideoRenderer::prepare(design, profile, root, false, burned);
+        const auto compositor = std::make_shared<VideoFrameCompositor>();
+        if (!burned)
+            compositor->setPlaybackOverlays(design);
+        const QList<QImage> frames = composed(preview, compositor);
+        EXPECT_EQ(frames.size(), 15);
+        for (const QImage& frame : frames)
+            EXPECT_TRUE(nothingDrawn(frame));
+        // The frame snapshots the editor keeps draw the same.
+        const QList<VideoFrameSnapshot> snapshots = compositor->snapshots();
+        EXPECT_FALSE(snapshots.isEmpty());
+        for (const VideoFrameSnapshot& snapshot : snapshots)
+            EXPECT_TRUE(nothingDrawn(ImageConversion::toQImage(snapshot.image())));
+    }
+
+    // The export.
+    const VideoRenderPlan plan = VideoRenderer::prepare(design, profile, root, true, true);
+    const QString path = root + "/export.mp4";
+    VideoEncodeJob job;
+    job.run(plan, QUrl::fromLocalFile(path), [](double) {});
+    MediaImageGenerator generator(path);
+    for (int k = 0; k < 15; ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        const QImage frame = generator.copyQImage(MediaTime::fromSeconds((k + 0.5) / 30));
+        EXPECT_EQ(frame.size(), QSize(1280, 720));
+        EXPECT_TRUE(nothingDrawn(frame));
+    }
 }
 
 } // namespace

@@ -4,7 +4,24 @@
 
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
+
 namespace OverlayPainting {
+
+QRect coveredPixels(const QRectF& box, QSize frame, double margin)
+{
+    if (!(box.width() > 0) || !(box.height() > 0))
+        return {};
+    const double x0 = std::max(std::floor(box.left() - margin), 0.0);
+    const double y0 = std::max(std::floor(box.top() - margin), 0.0);
+    const double x1 = std::min(std::ceil(box.right() + margin), double(frame.width()));
+    const double y1 = std::min(std::ceil(box.bottom() + margin), double(frame.height()));
+    // Also false for a box that is not finite.
+    if (!(x1 > x0) || !(y1 > y0))
+        return {};
+    return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+}
 
 std::optional<OverlayRaster> paint(Geometry::Size size, QPointF centre, double rotation, const QRectF& content,
                                    const std::function<void(QPainter&)>& draw)
@@ -17,8 +34,7 @@ std::optional<OverlayRaster> paint(Geometry::Size size, QPointF centre, double r
 
     OverlayRaster raster{{}, {}, frame};
     // One pixel more on each side for the antialiased edges.
-    const QRect covered
-        = turn.mapRect(content).toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), frame));
+    const QRect covered = coveredPixels(turn.mapRect(content), frame, 1);
     if (content.isEmpty() || covered.isEmpty())
         return raster;
     raster.image = QImage(covered.size(), QImage::Format_ARGB32_Premultiplied);

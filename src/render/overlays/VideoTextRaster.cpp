@@ -50,8 +50,8 @@ OverlayPainting::Layer textLayer(const VideoTitle& title, Geometry::Size size, c
     // Glyph ink may reach a little beyond the line boxes; treatments spread further.
     const double margin = std::ceil(0.25 * text.pixelSize()) + 2
         + (title.treatment ? VideoTextTreatmentRenderer::spread(*title.treatment, k) : 0);
-    const QRect area = text.box().adjusted(-margin, -margin, margin, margin).toAlignedRect().intersected(
-        QRect(0, 0, static_cast<int>(size.width), static_cast<int>(size.height)));
+    const QRect area = OverlayPainting::coveredPixels(
+        text.box(), QSize(static_cast<int>(size.width), static_cast<int>(size.height)), margin);
     OverlayPainting::Layer result{QImage(area.size(), QImage::Format_ARGB32_Premultiplied), area.topLeft()};
     if (area.isEmpty() || result.image.isNull())
         return {};
