@@ -203,4 +203,57 @@ TEST_F(VideoEncodeJobPlannedTest, OverlaysFarOutsideTheFrameDrawNothing)
     }
 }
 
+// Standard-definition wide footage (pixels of 16:15) framed into a 4:3 output: its square is
+// square in the export, in preview frames and in the frame snapshots the editor keeps.
+TEST_F(VideoEncodeJobPlannedTest, NonSquarePixelsAreFramedAsTheyShow)
+{
+    const QString clip = root + "/anamorphic.mp4";
+    MediaFixtures::writeVideo(clip, MediaFixtures::anamorphicSquare(13));
+    design.titles.clear();
+    addClip(clip, 0, 0.5, 0);
+    profile = VideoOutputProfile{{VideoAspect::classic, 720, 30, VideoQuality::high}, {VideoDestination::youtube},
+                                 std::nullopt, false};
+    // The 768 × 576 picture fills the 4:3 frame; its square is half the frame's height.
+    const auto expectSquare = [](const QImage& frame) {
+        const QRect box = MediaFixtures::lightBox(frame);
+        const double side = frame.height() / 2.0;
+        EXPECT_NEAR(box.width(), side, 3 + side / 100) << frame.width() << " x " << frame.height();
+        EXPECT_NEAR(box.height(), side, 3 + side / 100);
+        EXPECT_NEAR(box.center().x(), frame.width() / 2.0, 3);
+        EXPECT_NEAR(box.center().y(), frame.height() / 2.0, 3);
+    };
+
+    const VideoRenderPlan plan = VideoRenderer::prepare(design, profile, root, true, true);
+    const QString path = root + "/export.mp4";
+    VideoEncodeJob job;
+    job.run(plan, QUrl::fromLocalFile(path), [](double) {});
+    MediaImageGenerator generator(path);
+    for (const double at : {0.1, 0.4}) {
+        SCOPED_TRACE(testing::Message() << "export at " << at);
+        const QImage frame = generator.copyQImage(MediaTime::fromSeconds(at));
+        ASSERT_EQ(frame.size(), QSize(960, 720));
+        expectSquare(frame);
+    }
+
+    const VideoRenderPlan preview = VideoRenderer::prepare(design, profile, root, false, true);
+    const auto compositor = std::make_shared<VideoFrameCompositor>();
+    MediaVideoComposition composition = *preview.videoComposition;
+    composition.customVideoCompositor = [compositor] { return compositor; };
+    MediaAssetReader reader(*preview.composition);
+    ASSERT_TRUE(reader.addVideoCompositionOutput(composition, MediaPixelFormat::bgra));
+    ASSERT_TRUE(reader.startReading());
+    int frames = 0;
+    while (const std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame()) {
+        if (frames++ % 7 != 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "preview at " << frame->time.seconds());
+        expectSquare(frame->buffer.toQImage());
+    }
+    EXPECT_EQ(frames, 15);
+    const QList<VideoFrameSnapshot> snapshots = compositor->snapshots();
+    ASSERT_FALSE(snapshots.isEmpty());
+    SCOPED_TRACE("snapshot");
+    expectSquare(ImageConversion::toQImage(snapshots.last().image()));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/media/MediaWriter.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <algorithm>
 #include <QList>
@@ -157,6 +158,7 @@ struct VideoSpec {
     int bFrames = 2;
     AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
     AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
+    AVRational sampleAspect{0, 1}; // unset: square pixels
     // Paints frame `index` as opaque BGRA (QImage::Format_ARGB32); converted to pixelFormat.
     std::function<void(QImage&, int)> paint = paintIndex;
     // When set, writes frame `index` straight into the planes of pixelFormat instead.
@@ -186,6 +188,7 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     codec->max_b_frames = spec.bFrames;
     codec->colorspace = spec.matrix;
     codec->color_range = spec.range;
+    codec->sample_aspect_ratio = spec.sampleAspect;
     if (context->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (std::string(spec.encoder) == "libx264") {
@@ -196,6 +199,7 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     check(avcodec_open2(codec, encoder, nullptr) >= 0, "encoder settings");
     check(avcodec_parameters_from_context(stream->codecpar, codec) >= 0, "parameters");
     stream->time_base = codec->time_base;
+    stream->sample_aspect_ratio = spec.sampleAspect;
     if (spec.rotation != 0 || spec.mirrored) {
         auto* matrix = reinterpret_cast<int32_t*>(
             av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
@@ -248,6 +252,38 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     avcodec_free_context(&codec);
     avio_closep(&context->pb);
     avformat_free_context(context);
+}
+
+// Standard-definition wide footage: 720 × 576 stored pixels with a sample aspect ratio of 16:15,
+// black with a white box (x 225, y 144, 270 × 288 stored) that any player shows as a square of
+// 288 × 288 in a 768 × 576 picture.
+inline VideoSpec anamorphicSquare(int frames = 25)
+{
+    VideoSpec spec;
+    spec.width = 720;
+    spec.height = 576;
+    spec.frameRate = 25;
+    spec.frames = frames;
+    spec.sampleAspect = {16, 15};
+    spec.preset = "ultrafast";
+    spec.paint = [](QImage& picture, int) {
+        picture.fill(Qt::black);
+        for (int y = 144; y < 144 + 288; ++y)
+            for (int x = 225; x < 225 + 270; ++x)
+                picture.setPixel(x, y, 0xffffffff);
+    };
+    return spec;
+}
+
+// The bounds of the picture's light pixels (green above half), empty when there are none.
+inline QRect lightBox(const QImage& picture)
+{
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGreen(picture.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 // One stream of a file as FFmpeg's libraries read it, with all its packets in file order.

@@ -244,3 +244,16 @@ TEST_F(TimelineThumbnailTest, AStopDuringTheDecodeCachesNothing)
     EXPECT_FALSE(await(maker.image(QUrl::fromLocalFile(path), 1.0, std::nullopt)).isNull());
     EXPECT_EQ(maker.decodes(), 2);
 }
+
+// Footage with pixels of 16:15 shows its square as a square, in a still of the picture's shape.
+TEST_F(TimelineThumbnailTest, NonSquarePixelsShowAsTheyPlay)
+{
+    const QString path = folder.filePath("anamorphic.mp4");
+    writeVideo(path, anamorphicSquare(13));
+    const QImage still = await(maker.image(QUrl::fromLocalFile(path), 0.2, std::nullopt));
+    ASSERT_EQ(still.size(), QSize(160, 120)); // 768 × 576
+    const QRect box = lightBox(still);
+    EXPECT_NEAR(box.width(), 60, 2);
+    EXPECT_NEAR(box.height(), 60, 2);
+    EXPECT_NEAR(box.center().x(), 80, 2);
+}

@@ -69,11 +69,12 @@ MediaTrackInfo track(const MediaInput& input, int index)
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
             break; // cover art, not a picture track
         track.kind = MediaTrackKind::video;
-        double width = parameters->width;
-        const AVRational aspect = parameters->sample_aspect_ratio;
-        if (aspect.num > 0 && aspect.den > 0)
-            width *= av_q2d(aspect);
-        track.size = {width, double(parameters->height)};
+        // The container's ratio where it gives one, else the stream's, as players take it. A ratio
+        // beyond 8:1 either way is taken for damage: square pixels.
+        const AVRational aspect = av_guess_sample_aspect_ratio(input.context(), const_cast<AVStream*>(stream), nullptr);
+        if (aspect.num > 0 && aspect.den > 0 && av_q2d(aspect) >= 0.125 && av_q2d(aspect) <= 8)
+            track.pixelAspect = av_q2d(aspect);
+        track.size = {parameters->width * track.pixelAspect, double(parameters->height)};
         if (const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
             const auto* matrix = reinterpret_cast<const int32_t*>(data);
             const double counterClockwise = av_display_rotation_get(matrix);

@@ -22,6 +22,7 @@ struct MediaTrackInfo {
     int channels = 0;        // audio: channel count (0 when the stream gives none)
     int sampleRate = 0;      // audio
     Geometry::Size size;     // video: natural size, the picture before its preferred transform (pixel aspect applied)
+    double pixelAspect = 1;  // video: width over height of a stored pixel (the sample aspect ratio), 1 for square
     double rotation = 0;     // video: degrees clockwise to turn the picture for display, in [-180, 180)
     double frameRate = 0;    // video: nominal frames per second, 0 when unknown
     // Video: the display matrix of the file, in top-left pixel coordinates (y down), mapping the

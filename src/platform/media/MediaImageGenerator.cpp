@@ -67,7 +67,7 @@ Geometry::AffineTransform MediaImageGenerator::orientation() const
 
 QSize MediaImageGenerator::outputSize(int frameWidth, int frameHeight) const
 {
-    // The natural size: the stored picture with the track's pixel aspect.
+    // The natural size: frames come in display pixels, its aspect kept for a frame of another size.
     const Geometry::Size natural = m_reader.track().size;
     double width = frameWidth, height = frameHeight;
     if (natural.width > 0 && natural.height > 0)

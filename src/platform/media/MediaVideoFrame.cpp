@@ -439,6 +439,21 @@ MediaVideoFrame resampledFrame(const MediaVideoFrame& frame, int width, int heig
 
 } // namespace
 
+MediaVideoFrame MediaVideoFrame::resized(int width, int height) const
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!m_frame || (width == this->width() && height == this->height()))
+        return *this;
+    OwnedFrame scaled = rescaled(m_frame.get(), avFormat(m_format), width, height, matrix(),
+                                 m_tags.range == MediaColorRange::full);
+    // An untagged frame keeps the matrix it owes to its stored size.
+    if (m_tags.matrix == MediaColorMatrix::unspecified && MediaColorTags{}.effectiveMatrix(width, height) != matrix())
+        scaled->colorspace = matrix() == MediaColorMatrix::bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
+    scaled->sample_aspect_ratio = AVRational{1, 1};
+    return adopt(scaled.get(), m_time);
+}
+
 FrameImage MediaVideoFrame::toFrameImage(int width, int height) const
 {
     if (!m_frame)

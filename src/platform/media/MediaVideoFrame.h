@@ -94,6 +94,9 @@ public:
     // values unchanged by a transfer curve; the QImage's top row is the picture's top.
     QImage toQImage() const;
     QImage toQImage(int width, int height) const;
+    // The same picture at width × height (whole pixels, at least 1) in its own layout, with its
+    // Y'CbCr values, range and matrix; itself at its own size.
+    MediaVideoFrame resized(int width, int height) const;
 
 private:
     std::shared_ptr<const AVFrame> m_frame;

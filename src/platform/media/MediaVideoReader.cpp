@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -127,6 +128,19 @@ struct MediaVideoReader::State {
             endPts = ptsOfSeconds(info.end()) + originPts;
     }
 
+    // The frame in display pixels: stretched across by the track's pixel aspect.
+    MediaVideoFrame displayPixels(MediaVideoFrame frame) const
+    {
+        if (info.pixelAspect == 1)
+            return frame;
+        const int width = int(std::lround(frame.width() * info.pixelAspect));
+        try {
+            return frame.resized(width, frame.height());
+        } catch (const MediaError&) {
+            fail();
+        }
+    }
+
     // The next frame out of the decoder; false at the end of the track.
     bool receive(Held& out)
     {
@@ -142,7 +156,7 @@ struct MediaVideoReader::State {
                 lastPts = pts;
                 ++decodedCount;
                 const MediaTime time = MediaTime::fromSeconds(input.streamSeconds(stream, pts));
-                out = {MediaVideoFrame::adopt(decoded, time), pts};
+                out = {displayPixels(MediaVideoFrame::adopt(decoded, time)), pts};
                 return true;
             }
             if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && inputEnded)) {

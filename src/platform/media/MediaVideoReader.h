@@ -36,6 +36,10 @@ struct MediaVideoThreading {
 // seeks to the key frame at or before t, empties the decoder and decodes forward. Asking for the
 // same frame again decodes nothing. Frames are shared handles of the decoder's output and stay
 // valid after the reader is gone; a reader may be used by one thread at a time.
+//
+// Frames come in display pixels: a track whose pixels are not square (MediaTrackInfo::pixelAspect)
+// is stretched across once here, so its frames have the width of the track's natural size and
+// every consumer sees the picture as a player shows it.
 class MediaVideoReader {
 public:
     // Opens the video track at `videoTrack` among the file's picture tracks (cover art excluded).

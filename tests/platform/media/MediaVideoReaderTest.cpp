@@ -228,3 +228,52 @@ TEST(MediaVideoReader, RefusesAFileWithoutVideo)
         EXPECT_EQ(error.message(), QStringLiteral("The file \u201ctone.wav\u201d has no readable video."));
     }
 }
+
+// Pixels that are not square are stretched across once by the reader, so the frames and the
+// probe agree on the picture a player shows; square pixels come as stored.
+TEST(MediaVideoReader, FramesComeInDisplayPixels)
+{
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        AVRational aspect;
+        AVPixelFormat format;
+        int storedBoxWidth; // a box that shows as 288 × 288
+        QSize frame;
+    };
+    const Case cases[] = {
+        {"16:15 wide footage", {16, 15}, AV_PIX_FMT_YUV420P, 270, {768, 576}},
+        {"square pixels", {1, 1}, AV_PIX_FMT_YUV420P, 288, {720, 576}},
+        {"no ratio stored", {0, 1}, AV_PIX_FMT_YUV420P, 288, {720, 576}},
+        {"3:4 narrow pixels, 10-bit 4:2:2", {3, 4}, AV_PIX_FMT_YUV422P10LE, 384, {540, 576}},
+        {"a damaged 100:1 counts as square", {100, 1}, AV_PIX_FMT_YUV420P, 288, {720, 576}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoSpec spec = anamorphicSquare(3);
+        spec.sampleAspect = c.aspect;
+        spec.pixelFormat = c.format;
+        spec.paint = [&](QImage& picture, int) {
+            picture.fill(Qt::black);
+            const int left = 360 - c.storedBoxWidth / 2;
+            for (int y = 144; y < 144 + 288; ++y)
+                for (int x = left; x < left + c.storedBoxWidth; ++x)
+                    picture.setPixel(x, y, 0xffffffff);
+        };
+        const QString path = folder.filePath(QStringLiteral("%1.mov").arg(c.storedBoxWidth * 1000 + c.aspect.num));
+        writeVideo(path, spec);
+
+        MediaVideoReader reader(path);
+        EXPECT_EQ(reader.track().size, (Geometry::Size{double(c.frame.width()), double(c.frame.height())}));
+        const MediaVideoFrame frame = reader.frame(MediaTime::fromSeconds(0.05));
+        EXPECT_EQ(QSize(frame.width(), frame.height()), c.frame);
+        EXPECT_EQ(frame.pixelFormat(), c.format == AV_PIX_FMT_YUV420P ? MediaPixelFormat::yuv420p
+                                                                     : MediaPixelFormat::yuv422p10);
+        const QRect box = lightBox(frame.toQImage());
+        EXPECT_NEAR(box.width(), 288, 2);
+        EXPECT_NEAR(box.height(), 288, 1);
+        EXPECT_NEAR(box.center().x(), c.frame.width() / 2, 2);
+        // The linear picture is the same picture.
+        EXPECT_EQ(frame.toFrameImage().extent(), (PixelRect{0, 0, c.frame.width(), c.frame.height()}));
+    }
+}
