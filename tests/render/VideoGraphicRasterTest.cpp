@@ -117,6 +117,33 @@ TEST(VideoGraphicRasterTest, RectanglesAndEllipsesFillTheirPlace)
     EXPECT_EQ(qAlpha(round.pixel(27, 27)), 0); // outside the inscribed ellipse
 }
 
+// The raster covers only the part inside the frame (a pixel more for the antialiased edge); a
+// graphic that misses the frame, however far, gives an empty raster of the frame's size.
+TEST(VideoGraphicRasterTest, OnlyThePartInsideTheFrameIsRasterised)
+{
+    struct Case {
+        const char* name;
+        VideoGraphicLayout layout;
+        QRect covered; // of the raster's image in the frame; empty for none
+    };
+    const QList<Case> cases{
+        {"far below and left", {-1e9, 1e7, 4, 4, 0}, {}},
+        {"far right, turned", {1e12, 0.5, 4, 0.5, 30}, {}},
+        {"beyond the limit of double precision", {0.5, 1e300, 1, 1, 0}, {}},
+        {"just beyond the left edge", {-0.26, 0.5, 0.5, 0.5, 0}, {}},
+        {"across the left edge", {0, 0.5, 0.5, 0.5, 0}, {0, 24, 26, 52}},
+        {"over the whole frame", {0.5, 0.5, 4, 4, 0}, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<OverlayRaster> raster
+            = VideoGraphicRaster::image(shape(VideoGraphicKind::rectangle), {100, 100}, c.layout);
+        ASSERT_TRUE(raster);
+        EXPECT_EQ(raster->frameSize, QSize(100, 100));
+        EXPECT_EQ(raster->image.isNull() ? QRect() : QRect(raster->origin, raster->image.size()), c.covered);
+    }
+}
+
 TEST(VideoGraphicRasterTest, MovementAndRotation)
 {
     VideoGraphic graphic = shape(VideoGraphicKind::rectangle);
