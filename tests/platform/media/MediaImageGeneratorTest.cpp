@@ -102,6 +102,29 @@ TEST(MediaImageGenerator, AppliesThePreferredTransformOnlyWhenAsked)
     }
 }
 
+// Pixels of 16:15 stretched across before a quarter turn: the square stays square, upright or not.
+TEST(MediaImageGenerator, NonSquarePixelsAreStretchedBeforeTheTurn)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("turned-anamorphic.mp4");
+    VideoSpec spec = anamorphicSquare(3);
+    spec.rotation = 90;
+    writeVideo(path, spec);
+    for (const bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright" : "as stored");
+        MediaImageGeneratorOptions options;
+        options.appliesPreferredTransform = upright;
+        MediaImageGenerator generator(path, options);
+        const QImage still = generator.copyQImage(MediaTime::fromSeconds(0.05));
+        EXPECT_EQ(still.size(), upright ? QSize(576, 768) : QSize(768, 576));
+        const QRect box = lightBox(still);
+        EXPECT_NEAR(box.width(), 288, 2);
+        EXPECT_NEAR(box.height(), 288, 2);
+        const QRect linear = lightBox(ImageConversion::toQImage(generator.copyImage(MediaTime::fromSeconds(0.05))));
+        EXPECT_EQ(linear.size(), box.size());
+    }
+}
+
 TEST(MediaImageGenerator, AnswersTheExactFrameOrACheapOneInsideTheTolerance)
 {
     QTemporaryDir folder;
