@@ -82,6 +82,57 @@ void SequentialDecode(benchmark::State& state)
 }
 BENCHMARK(SequentialDecode)->Arg(1)->Arg(4)->Arg(6)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+// A 10 s 1440 × 1080 H.264 source with pixels of 4:3 (wide footage stored narrow), decoded
+// sequentially into 1920 × 1080 display pixels, against ffmpeg decoding and scaling it to the same
+// size (bicubic) with the same decoder thread count in the same run (x_ffmpeg).
+const QString& wideSourcePath()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath("wide.mp4");
+        if (!runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=1440x1080:rate=30", "-t", "10", "-vf", "setsar=4/3",
+                        "-c:v", "libx264", "-preset", "medium", "-b:v", "10M", "-pix_fmt", "yuv420p", "-threads", "6",
+                        p})) {
+            std::cerr << "ffmpeg could not make the wide source movie\n";
+            std::exit(1);
+        }
+        return p;
+    }();
+    return path;
+}
+
+void NonSquarePixelDecode(benchmark::State& state)
+{
+    const int threads = int(state.range(0));
+    const QString& source = wideSourcePath();
+    double ours = 0, peer = 0;
+    qint64 frames = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        MediaVideoReader reader(source, 0, MediaVideoThreading::sequential(threads));
+        const double end = reader.track().end();
+        const double rate = reader.track().frameRate;
+        for (qint64 k = 0; k / rate < end; ++k) {
+            const MediaVideoFrame frame = reader.frame(MediaTime::fromSeconds(k / rate));
+            if (frame.width() != 1920)
+                state.SkipWithError("the frame is not in display pixels");
+            ++frames;
+        }
+        ours += secondsSince(start);
+
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        if (!runFfmpeg({"-threads", QString::number(threads), "-i", source, "-vf", "scale=1920:1080:flags=bicubic",
+                        "-f", "null", "-"}))
+            state.SkipWithError("ffmpeg failed");
+        peer += secondsSince(start);
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["ms_per_frame"] = 1000 * ours / double(frames);
+    state.counters["x_ffmpeg"] = ours / peer;
+}
+BENCHMARK(NonSquarePixelDecode)->Arg(1)->Arg(4)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
 // Exact frames at random times: the reader with slice threads (decoding only), and the image
 // generator bounded to 1920 × 1920 (decoding and conversion to the linear image).
 void RandomExactFrames(benchmark::State& state)
