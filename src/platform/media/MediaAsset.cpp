@@ -49,7 +49,7 @@ namespace MediaAsset {
 
 MediaTrackInfo track(const MediaInput& input, int index)
 {
-    const AVStream* stream = input.context()->streams[index];
+    AVStream* stream = input.context()->streams[index];
     const AVCodecParameters* parameters = stream->codecpar;
 
     MediaTrackInfo track;
@@ -71,7 +71,7 @@ MediaTrackInfo track(const MediaInput& input, int index)
         track.kind = MediaTrackKind::video;
         // The container's ratio where it gives one, else the stream's, as players take it. A ratio
         // beyond 8:1 either way is taken for damage: square pixels.
-        const AVRational aspect = av_guess_sample_aspect_ratio(input.context(), const_cast<AVStream*>(stream), nullptr);
+        const AVRational aspect = av_guess_sample_aspect_ratio(input.context(), stream, nullptr);
         if (aspect.num > 0 && aspect.den > 0 && av_q2d(aspect) >= 0.125 && av_q2d(aspect) <= 8)
             track.pixelAspect = av_q2d(aspect);
         track.size = {parameters->width * track.pixelAspect, double(parameters->height)};
