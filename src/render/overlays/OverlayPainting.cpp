@@ -11,14 +11,13 @@ namespace OverlayPainting {
 
 QRect coveredPixels(const QRectF& box, QSize frame, double margin)
 {
-    if (!(box.width() > 0) || !(box.height() > 0))
-        return {};
-    const double x0 = std::max(std::floor(box.left() - margin), 0.0);
-    const double y0 = std::max(std::floor(box.top() - margin), 0.0);
-    const double x1 = std::min(std::ceil(box.right() + margin), double(frame.width()));
-    const double y1 = std::min(std::ceil(box.bottom() + margin), double(frame.height()));
+    const double left = box.left() - margin, top = box.top() - margin;
+    const double right = box.right() + margin, bottom = box.bottom() + margin;
+    const double x0 = std::max(std::floor(left), 0.0), y0 = std::max(std::floor(top), 0.0);
+    const double x1 = std::min(std::ceil(right), double(frame.width()));
+    const double y1 = std::min(std::ceil(bottom), double(frame.height()));
     // Also false for a box that is not finite.
-    if (!(x1 > x0) || !(y1 > y0))
+    if (!(right > left) || !(bottom > top) || !(x1 > x0) || !(y1 > y0))
         return {};
     return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
 }
