@@ -39,7 +39,7 @@ constexpr qint64 leftoverAgeSeconds = 60;
 bool isTemporaryNameOf(const QString& candidate, const QString& name)
 {
     constexpr qsizetype randomLength = 6;
-    if (candidate.size() != name.size() + 1 + randomLength || !candidate.startsWith(name)
+    if (name.isEmpty() || candidate.size() != name.size() + 1 + randomLength || !candidate.startsWith(name)
         || candidate.at(name.size()) != QLatin1Char('.'))
         return false;
     const QStringView random = QStringView(candidate).sliced(name.size() + 1);
@@ -52,6 +52,8 @@ bool isTemporaryNameOf(const QString& candidate, const QString& name)
 
 void removeLeftovers(const QString& folder, const QStringList& fileNames)
 {
+    if (folder.isEmpty())
+        return; // never the working directory
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Unsorted);

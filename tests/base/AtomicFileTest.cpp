@@ -96,6 +96,9 @@ TEST(AtomicFile, OnlyOldLeftoversOfTheNamedFilesAreRemoved)
     EXPECT_TRUE(QFileInfo::exists(target));
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("plan.json.Folder"))).isDir());
 
-    // A folder that is not there is no error.
+    // A folder that is not there is no error; an empty name or folder stands for nothing.
     AtomicFile::removeLeftovers(QDir(folder).filePath(QStringLiteral("missing")), {QStringLiteral("plan.json")});
+    const QString dotted = make(QStringLiteral(".AbCdEf"), 120);
+    AtomicFile::removeLeftovers(folder, {QString()});
+    EXPECT_TRUE(QFileInfo::exists(dotted));
 }
