@@ -60,17 +60,41 @@ void GraphicFontService::registerURL(const QUrl& url)
         return;
     const QString path = url.toLocalFile();
     const QMutexLocker locker(&m_lock);
+    forgetGoneFiles();
     const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (m_registeredPaths.contains(key))
         return;
-    m_registeredPaths.insert(key);
+    m_registeredPaths.insert(key, {});
     // Anything but a regular font file (a folder or a pipe named like one) is recorded and skipped.
     if (fontExtension(path).isEmpty() || !QFileInfo(path).isFile())
         return;
     m_registry.registerFile(path);
-    for (const QString& name : m_registry.postScriptNames(path))
+    const QStringList names = m_registry.postScriptNames(path);
+    m_registeredPaths.insert(key, names);
+    for (const QString& name : names)
         m_registeredNames.insert(name);
     m_cachedNames.reset();
+}
+
+void GraphicFontService::forgetGoneFiles()
+{
+    bool forgot = false;
+    for (auto it = m_registeredPaths.begin(); it != m_registeredPaths.end();) {
+        if (FontRegistry::isGone(it.key())) {
+            forgot = forgot || !it->isEmpty();
+            it = m_registeredPaths.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!forgot)
+        return;
+    m_registeredNames.clear();
+    for (const QStringList& names : std::as_const(m_registeredPaths))
+        for (const QString& name : names)
+            m_registeredNames.insert(name);
+    m_cachedNames.reset();
+    m_cachedImportedNames.reset();
 }
 
 void GraphicFontService::registerBundled()
@@ -96,6 +120,7 @@ void GraphicFontService::registerBundled()
 QStringList GraphicFontService::names()
 {
     const QMutexLocker locker(&m_lock);
+    forgetGoneFiles();
     if (m_cachedNames)
         return *m_cachedNames;
     QSet<QString> all = m_registeredNames;
@@ -112,6 +137,7 @@ QStringList GraphicFontService::names()
 QStringList GraphicFontService::importedNames()
 {
     const QMutexLocker locker(&m_lock);
+    forgetGoneFiles();
     if (m_cachedImportedNames)
         return *m_cachedImportedNames;
     QSet<QString> all;

@@ -2,6 +2,7 @@
 
 #include "assets/GraphicFontNotifier.h"
 
+#include <QHash>
 #include <QList>
 #include <QRecursiveMutex>
 #include <QSet>
@@ -16,7 +17,8 @@ class FontRegistry;
 
 // The state and operations behind GraphicFonts: the font files and names registered in this
 // process, the two cached name lists and the once-flag of the first registration, all under one
-// recursive lock. Every member may be called from any thread.
+// recursive lock. A registered file that is gone from its folder is forgotten, with its names, by
+// the next listing or registration. Every member may be called from any thread.
 class GraphicFontService {
 public:
     // `libraryURL` gives the imported fonts' folder, `resourceFolder` the application's own fonts.
@@ -36,6 +38,9 @@ public:
     GraphicFontNotifier& notifier() { return m_notifier; }
 
 private:
+    // Drops the records of registered paths where nothing is any more; the caller holds the lock.
+    void forgetGoneFiles();
+
     FontRegistry& m_registry;
     std::function<QUrl()> m_libraryURL;
     std::function<QString()> m_resourceFolder;
@@ -43,7 +48,7 @@ private:
 
     QRecursiveMutex m_lock;
     bool m_didRegisterLibrary = false;
-    QSet<QString> m_registeredPaths;
+    QHash<QString, QStringList> m_registeredPaths; // every path seen, with the names of its faces
     QSet<QString> m_registeredNames;
     std::optional<QStringList> m_cachedNames;
     std::optional<QStringList> m_cachedImportedNames;

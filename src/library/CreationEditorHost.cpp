@@ -47,7 +47,7 @@ CreationEditorHost::CreationEditorHost(CreationStore& store, ContentStore& conte
             persist();
     });
     QPointer<CreationEditorHost> self(this);
-    EditorTextBuffers::saves().insert(m_recoverySession, [self] {
+    EditorTextBuffers::saves().insert(m_saveHook, [self] {
         if (self && self->m_saveScheduled)
             self->persist();
     });
@@ -384,5 +384,5 @@ void CreationEditorHost::unregister()
         return;
     m_registered = false;
     m_saveTimer.stop();
-    EditorTextBuffers::saves().remove(m_recoverySession);
+    EditorTextBuffers::saves().remove(m_saveHook);
 }

@@ -63,6 +63,9 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     bool saveScheduled() const { return m_saveScheduled; }
     const QUuid& recoverySession() const { return m_recoverySession; }
+    // This host's own key in EditorTextBuffers::saves(); two hosts that resume one kept edit share
+    // its session but never their hooks.
+    const QUuid& saveHook() const { return m_saveHook; }
     const std::optional<CreationProject>& deletionTarget() const { return m_deletionTarget; }
     // A note of a deletion that kept some copied media; shown before leaving.
     const std::optional<QString>& deletionNote() const { return m_deletionNote; }
@@ -227,6 +230,7 @@ private:
     std::optional<QString> m_error;
     bool m_saveScheduled = false;
     QUuid m_recoverySession;
+    const QUuid m_saveHook = QUuid::createUuid();
     std::optional<CreationProject> m_deletionTarget;
     std::optional<QString> m_deletionNote;
     std::optional<QUrl> m_lastUnregisteredExport;

@@ -131,6 +131,7 @@ QUrl CreationStore::backupURL() const
 
 void CreationStore::load()
 {
+    AtomicFile::removeLeftovers(m_root.toLocalFile(), {indexFileName, backupFileName});
     const QString path = filePath(indexFileName);
     if (!QFileInfo::exists(path))
         return;

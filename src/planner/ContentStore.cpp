@@ -169,6 +169,8 @@ bool ContentStore::isOfferChecked(const ContentPost& post) const
 void ContentStore::load()
 {
     const QString path = m_fileURL.toLocalFile();
+    const QFileInfo file(path);
+    AtomicFile::removeLeftovers(file.absolutePath(), {file.fileName()});
     if (!QFile::exists(path))
         return;
     try {

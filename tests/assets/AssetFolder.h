@@ -18,8 +18,6 @@
 
 #include <ostream>
 
-#include <unistd.h>
-
 // A temporary folder for the overlay tests, with helpers that make real files in it.
 class AssetFolder {
 public:
@@ -83,8 +81,3 @@ inline QList<CreatorLibraryAsset> placeholderAssets(int count, const QString& fo
     }
     return assets;
 }
-
-// Root reads every file, so permission cases cannot be shown.
-#define SKIP_WHEN_ROOT()                                                                                               \
-    if (::geteuid() == 0)                                                                                              \
-    GTEST_SKIP() << "root reads every file"

@@ -1,4 +1,5 @@
 #include "AssetFolder.h"
+#include "support/WithoutRoot.h"
 
 #include "assets/CreatorAssetScanner.h"
 
@@ -226,7 +227,7 @@ TEST_F(CreatorAssetScannerTest, EntryThatMovedIsRecognisedAtItsNewPlace)
 
 TEST_F(CreatorAssetScannerTest, UnreadableFolderInsideAWalkIsCountedAndTheWalkGoesOn)
 {
-    SKIP_WHEN_ROOT();
+    RUN_WITHOUT_ROOT();
     folder.file(QStringLiteral("Outer/Locked/a.png"));
     folder.file(QStringLiteral("Outer/b.png"));
     folder.file(QStringLiteral("Outer/c.png"));

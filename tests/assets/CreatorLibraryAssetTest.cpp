@@ -1,4 +1,5 @@
 #include "AssetFolder.h"
+#include "support/WithoutRoot.h"
 
 #include "assets/CreatorAssetKind.h"
 #include "assets/CreatorAssetLibraryError.h"
@@ -89,7 +90,7 @@ TEST_F(CreatorLibraryAssetTest, UnreadableFilesAreRefused)
 
 TEST_F(CreatorLibraryAssetTest, FileWithoutReadPermissionIsNotReadable)
 {
-    SKIP_WHEN_ROOT();
+    RUN_WITHOUT_ROOT();
     const QString path = folder.file(QStringLiteral("locked.png"));
     QFile::setPermissions(path, QFileDevice::WriteOwner);
     EXPECT_FALSE(CreatorLibraryAsset::isReadableFile(QUrl::fromLocalFile(path)));

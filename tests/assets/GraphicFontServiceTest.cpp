@@ -310,6 +310,30 @@ TEST_F(GraphicFontServiceTest, RegisterBundledRegistersImportedFontsFirstAndThen
     EXPECT_EQ(registry.registered(), registered);
 }
 
+TEST_F(GraphicFontServiceTest, AnImportedFontDeletedOutsideIsForgottenWithItsNames)
+{
+    const QString imported = folder.file(QStringLiteral("Support/CreatorFonts/imported.ttf"), "names:Shared,Own");
+    folder.file(QStringLiteral("Support/CreatorFonts/kept.ttf"), "names:Kept");
+    folder.file(QStringLiteral("Resources/CreatorFonts/Bundled.ttf"), "names:Shared");
+    service.registerBundled();
+    ASSERT_TRUE(service.names().contains(QStringLiteral("Own")));
+    ASSERT_EQ(service.importedNames(), QStringList({QStringLiteral("Kept"), QStringLiteral("Own"), QStringLiteral("Shared")}));
+
+    ASSERT_TRUE(QFile::remove(imported));
+    const QStringList names = service.names();
+    EXPECT_FALSE(names.contains(QStringLiteral("Own")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Shared"))) << "the application's own file still holds it";
+    EXPECT_TRUE(names.contains(QStringLiteral("Kept")));
+    EXPECT_EQ(service.importedNames(), QStringList{QStringLiteral("Kept")});
+    EXPECT_EQ(service.importedURLs(), QList<QUrl>{url(libraryPath() + QStringLiteral("/kept.ttf"))});
+
+    // Back in the folder, the same path registers again.
+    folder.file(QStringLiteral("Support/CreatorFonts/imported.ttf"), "names:Shared,Own");
+    service.registerURL(url(imported));
+    EXPECT_EQ(registry.registered().count(QStringLiteral("imported.ttf")), 2);
+    EXPECT_TRUE(service.names().contains(QStringLiteral("Own")));
+}
+
 TEST_F(GraphicFontServiceTest, WithoutALibraryFolderTheResourcesAreStillRegistered)
 {
     folder.file(QStringLiteral("Resources/CreatorFonts/Top.ttf"), "names:Top");

@@ -1,7 +1,14 @@
+#include "assets/GraphicFontService.h"
 #include "assets/GraphicFonts.h"
 #include "platform/scene3d/FontResolver.h"
+#include "platform/text/FontRegistry.h"
 
+#include "base/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
 #include <QRawFont>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +44,37 @@ TEST(GraphicFontsDrawingTest, EveryBundledNameDrawsInItsFace)
         EXPECT_EQ(face.styleName(), QString::fromUtf8(c.style)) << c.name;
     }
     EXPECT_FALSE(FontResolver::resolve(QStringLiteral("Nobody-Knows-This")));
+}
+
+// An imported copy of an application font, registered first at the next start, answers for its
+// name and the alias of it; deleted outside the application, the application's own file draws again.
+TEST(GraphicFontsDrawingTest, ADeletedImportThatShadowedAnApplicationFontGivesItsNameBack)
+{
+    const QString resources = QDir(AppPaths::resources()).filePath(QStringLiteral("CreatorFonts"));
+    const QString bundled = QDir(resources).filePath(QStringLiteral("LiberationSans-Bold.ttf"));
+    ASSERT_TRUE(QFileInfo(bundled).isFile()) << "the build copies the application's fonts";
+    QTemporaryDir library;
+    const QString imported = library.filePath(QString(64, 'e') + QStringLiteral(".ttf"));
+    ASSERT_TRUE(QFile::copy(bundled, imported));
+
+    FontRegistry registry;
+    GraphicFontService service(registry, [&] { return QUrl::fromLocalFile(library.path()); }, [&] { return resources; });
+    service.registerBundled();
+    ASSERT_EQ(registry.file(QStringLiteral("HelveticaNeue-Bold")), imported);
+    ASSERT_EQ(service.importedNames(), QStringList{QStringLiteral("LiberationSans-Bold")});
+
+    ASSERT_TRUE(QFile::remove(imported));
+    EXPECT_EQ(registry.file(QStringLiteral("HelveticaNeue-Bold")), bundled);
+    EXPECT_EQ(registry.file(QStringLiteral("LiberationSans-Bold")), bundled);
+    const std::optional<QFont> font = registry.font(QStringLiteral("HelveticaNeue-Bold"));
+    ASSERT_TRUE(font);
+    const QRawFont face = QRawFont::fromFont(*font);
+    EXPECT_TRUE(face.isValid());
+    EXPECT_EQ(face.familyName(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(face.styleName(), QStringLiteral("Bold"));
+    EXPECT_FALSE(face.glyphIndexesForString(QStringLiteral("Title")).contains(0));
+    EXPECT_TRUE(service.importedNames().isEmpty());
+    EXPECT_TRUE(service.names().contains(QStringLiteral("HelveticaNeue-Bold")));
 }
 
 } // namespace

@@ -390,6 +390,33 @@ TEST_F(VideoExportVersionsTest, SourceFilesCountByStampIncludingRawSegmentsAndTi
     EXPECT_NE(VideoExportVersions::fingerprint(design, tikTok), withFont);
 }
 
+TEST_F(VideoExportVersionsTest, ATitleFontWhoseRegisteredFileIsGoneCountsByTheFaceDrawnInstead)
+{
+    VideoDesign design = project();
+    const VideoOutputProfile tikTok = output(design, D::tikTok);
+    VideoTitle title;
+    title.font = QStringLiteral("DejaVuSans-Bold");
+    title.start = 0;
+    title.end = 2;
+    design.titles = {title};
+    const std::optional<QString> installed = FontRegistry::shared().file(title.font);
+    if (!installed || !QFile::exists(*installed))
+        GTEST_SKIP() << "no DejaVu Sans Bold file to copy";
+    const QString withInstalled = VideoExportVersions::fingerprint(design, tikTok);
+
+    // An imported copy answers for the name until it is deleted outside the application.
+    const QString copy = root.filePath("fonts/" + QString(64, 'c') + ".ttf");
+    QDir().mkpath(root.filePath("fonts"));
+    ASSERT_TRUE(QFile::copy(*installed, copy));
+    FontRegistry::shared().registerFile(copy);
+    ASSERT_EQ(FontRegistry::shared().file(title.font), copy);
+    shiftModified(copy, 7);
+    EXPECT_NE(VideoExportVersions::fingerprint(design, tikTok), withInstalled);
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(VideoExportVersions::fingerprint(design, tikTok), withInstalled);
+    EXPECT_EQ(FontRegistry::shared().file(title.font), installed);
+}
+
 TEST_F(VideoExportVersionsTest, MissingMediaFailsTheFingerprintAndTheDecisions)
 {
     VideoDesign design = project();

@@ -97,8 +97,8 @@ TEST_F(CreationEditorHostTest, LeavingSoonAfterAnEditSavesItAndRemovesTheHook)
 {
     const CreationProject project = creation(QStringLiteral("Spring"));
     auto editor = host(project);
-    const QUuid session = editor->recoverySession();
-    ASSERT_TRUE(EditorTextBuffers::saves().contains(session));
+    const QUuid hook = editor->saveHook();
+    ASSERT_TRUE(EditorTextBuffers::saves().contains(hook));
 
     // A flush with nothing pending saves nothing.
     QSignalSpy saves(store.get(), &CreationStore::projectsChanged);
@@ -114,8 +114,34 @@ TEST_F(CreationEditorHostTest, LeavingSoonAfterAnEditSavesItAndRemovesTheHook)
     editor->leave();
     EXPECT_EQ(saves.count(), 2);
     EXPECT_EQ(store->project(project.id)->title, QStringLiteral("Spring teaser two"));
-    EXPECT_FALSE(EditorTextBuffers::saves().contains(session));
+    EXPECT_FALSE(EditorTextBuffers::saves().contains(hook));
     EXPECT_FALSE(editor->saveTimer().isActive());
+}
+
+TEST_F(CreationEditorHostTest, TwoHostsOfOneKeptEditEachRemoveOnlyTheirOwnSaveHook)
+{
+    const CreationProject project = creation(QStringLiteral("Spring"));
+    CreationProject edited = project;
+    edited.title = QStringLiteral("Spring remix");
+    store->retainPending(edited, QUuid::createUuid());
+    const qsizetype hooks = EditorTextBuffers::saves().size();
+    auto first = host(project);
+    auto second = host(project);
+    ASSERT_EQ(first->recoverySession(), second->recoverySession());
+    EXPECT_NE(first->saveHook(), second->saveHook());
+    EXPECT_EQ(EditorTextBuffers::saves().size(), hooks + 2);
+
+    first->leave();
+    first.reset();
+    EXPECT_EQ(EditorTextBuffers::saves().size(), hooks + 1);
+    ASSERT_TRUE(EditorTextBuffers::saves().contains(second->saveHook()));
+
+    // Text still being typed in the second host is saved when the application quits.
+    second->setTitle(QStringLiteral("Spring typed late"));
+    EditorTextBuffers::flushAll();
+    EXPECT_EQ(store->project(project.id)->title, QStringLiteral("Spring typed late"));
+    second->leave();
+    EXPECT_EQ(EditorTextBuffers::saves().size(), hooks);
 }
 
 TEST_F(CreationEditorHostTest, AFailedSaveIsKeptAndResumedByTheNextHost)

@@ -6,6 +6,7 @@
 #include "base/AtomicFile.h"
 
 #include "support/FailureMessage.h"
+#include "support/FileAge.h"
 
 #include <QDir>
 #include <QFile>
@@ -515,6 +516,32 @@ TEST_F(CreationStoreFiles, AProcessKilledDuringASaveLosesNoSavedCreation)
     EXPECT_EQ(failureMessage<ContentError>([&] { reloaded->save(fresh(QStringLiteral("After"))); }), noFailure);
     // The first store sees that the index changed since it wrote it.
     EXPECT_EQ(failureMessage<ContentError>([&] { store->save(first); }), changedElsewhere);
+}
+
+TEST_F(CreationStoreFiles, OpeningRemovesOnlyOldLeftoversOfItsOwnSaves)
+{
+    const auto store = openStore();
+    store->save(fresh(QStringLiteral("First")));
+    store->save(fresh(QStringLiteral("Second")));
+    const auto leftover = [&](const QString& name, qint64 age) {
+        const QString at = file(name);
+        writeBytes(at, readBytes(indexPath()));
+        setModifiedSecondsAgo(at, age);
+        return at;
+    };
+    const QStringList removed = {leftover(QStringLiteral("projects-v1.json.k3Lm9Z"), 120),
+                                 leftover(QStringLiteral("projects-previous.json.PqRsTu"), 3600)};
+    const QStringList kept = {leftover(QStringLiteral("projects-v1.json.AbCdEf"), 10),
+                              leftover(QStringLiteral("projects-previous.json.GhIjKl"), 10),
+                              leftover(QStringLiteral("projects-v1.lock.k3Lm9Z"), 120),
+                              leftover(QStringLiteral("Spring.mp4.k3Lm9Z"), 120)};
+
+    const auto reopened = openStore();
+    for (const QString& path : removed)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(reopened->projects(), store->projects());
 }
 
 // ---- changes made elsewhere ----

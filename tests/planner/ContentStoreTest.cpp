@@ -3,6 +3,7 @@
 
 #include "base/AppPaths.h"
 
+#include "../support/FileAge.h"
 #include "../support/FileSizeLimit.h"
 
 #include <QDir>
@@ -487,6 +488,27 @@ TEST_F(ContentStoreFile, AProcessKilledBeforeTheRenameLeavesThePreviousFileWhole
     EXPECT_EQ(reloaded.posts(), store->posts());
     // The bytes on disk are still the ones the store wrote, so it may go on saving.
     EXPECT_EQ(store->tryCommit(store->campaigns(), {}), std::nullopt);
+}
+
+TEST_F(ContentStoreFile, OpeningRemovesOnlyOldLeftoversOfItsOwnSaves)
+{
+    auto store = seededStore();
+    const QString folder = QFileInfo(path).absolutePath();
+    const auto leftover = [&](const QString& name, qint64 age) {
+        const QString at = QDir(folder).filePath(name);
+        writeBytes(at, readBytes(path));
+        setModifiedSecondsAgo(at, age);
+        return at;
+    };
+    const QString old = leftover(QStringLiteral("content-plan-v1.json.qWeRtY"), 120);
+    const QString fresh = leftover(QStringLiteral("content-plan-v1.json.AsDfGh"), 5);
+    const QString other = leftover(QStringLiteral("notes.json.qWeRtY"), 120);
+
+    const ContentStore reopened(url(), clock);
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(reopened.posts(), store->posts());
 }
 
 TEST_F(ContentStoreFile, AWriteThatFailsPartWayLeavesThePreviousFileAndState)

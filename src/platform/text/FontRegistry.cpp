@@ -9,6 +9,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -111,6 +115,9 @@ QStringList FontRegistry::availableNames() const
         for (const NamedFace& face : installedFaces(all))
             names.insert(face.name);
         FcPatternDestroy(all);
+        for (const QString& path : QStringList(m_files.keys()))
+            if (isGone(path))
+                forgetFile(path);
         for (auto it = m_registered.cbegin(); it != m_registered.cend(); ++it)
             names.insert(it.key());
     }
@@ -123,21 +130,54 @@ QStringList FontRegistry::availableNames() const
 void FontRegistry::registerFile(const QString& path)
 {
     const QMutexLocker locker(&m_mutex);
+    if (m_files.contains(path)) {
+        if (!isGone(path))
+            return;
+        forgetFile(path);
+    }
     const QList<NamedFace> faces = fileFaces(path);
     if (faces.isEmpty())
         return;
-    if (hasGuiApplication())
-        QFontDatabase::addApplicationFont(path);
-    for (const NamedFace& face : faces)
-        if (!m_registered.contains(face.name))
-            m_registered.insert(face.name, face.face);
+    m_files.insert(path, hasGuiApplication() ? QFontDatabase::addApplicationFont(path) : -1);
+    for (const NamedFace& face : faces) {
+        QList<Face>& candidates = m_registered[face.name];
+        // A file that holds a name twice answers with its first face.
+        if (std::none_of(candidates.cbegin(), candidates.cend(), [&](const Face& known) { return known.file == path; }))
+            candidates.append(face.face);
+    }
+}
+
+bool FontRegistry::isGone(const QString& path)
+{
+    struct stat buffer {};
+    if (::stat(QFile::encodeName(path).constData(), &buffer) == 0)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+void FontRegistry::forgetFile(const QString& path) const
+{
+    const int id = m_files.take(path);
+    if (id >= 0 && hasGuiApplication())
+        QFontDatabase::removeApplicationFont(id);
+    for (auto it = m_registered.begin(); it != m_registered.end();) {
+        it->removeIf([&](const Face& face) { return face.file == path; });
+        it = it->isEmpty() ? m_registered.erase(it) : std::next(it);
+    }
 }
 
 std::optional<FontRegistry::Face> FontRegistry::exactFace(const QString& name) const
 {
     const QMutexLocker locker(&m_mutex);
-    if (const auto registered = m_registered.constFind(name); registered != m_registered.cend())
-        return *registered;
+    while (true) {
+        const auto registered = m_registered.constFind(name);
+        if (registered == m_registered.cend())
+            break;
+        const Face first = registered->first();
+        if (!isGone(first.file))
+            return first;
+        forgetFile(first.file);
+    }
     if (const auto known = m_installed.constFind(name); known != m_installed.cend())
         return *known;
 

@@ -40,11 +40,17 @@ public:
     // is among them; unsorted, without duplicates.
     virtual QStringList availableNames() const;
 
-    // Makes the faces of a font file drawable for this process. The engine needs a QGuiApplication;
-    // without one only the names are recorded.
+    // Makes the faces of a font file drawable for this process, once per path. The engine needs a
+    // QGuiApplication; without one only the names are recorded. Where two registered files hold a
+    // name, the first one registered answers for it.
     virtual void registerFile(const QString& path);
 
-    // The face of a name (aliases followed), or none.
+    // True when nothing is at the path any more. A file that is there but cannot be read or
+    // reached for want of permission is not gone.
+    static bool isGone(const QString& path);
+
+    // The face of a name (aliases followed), or none. A registered file found gone is forgotten on
+    // the way, so the name resolves as if it had never been registered.
     std::optional<Face> face(const QString& name) const;
 
     // The exact face as a font (family and style), or none; always none without a QGuiApplication.
@@ -55,8 +61,12 @@ public:
 
 private:
     std::optional<Face> exactFace(const QString& name) const;
+    // Drops a registered file and its faces; the caller holds the lock.
+    void forgetFile(const QString& path) const;
 
     mutable QMutex m_mutex; // guards the maps and every call into fontconfig
-    QHash<QString, Face> m_registered;
+    // Lookups forget files that are gone, so the registrations change under const members too.
+    mutable QHash<QString, QList<Face>> m_registered; // by name, in registration order
+    mutable QHash<QString, int> m_files;              // registered file → application font id, or -1
     mutable QHash<QString, std::optional<Face>> m_installed; // answers of fontconfig, by name
 };

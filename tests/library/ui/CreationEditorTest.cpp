@@ -232,7 +232,8 @@ TEST_F(CreationEditorView, AResumedEditSaysSo)
     EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Spring remix"));
     EXPECT_EQ(editor->errorMessage()->text(),
               QStringLiteral("These edits were not saved. Retry saving or save a new copy."));
-    EXPECT_TRUE(EditorTextBuffers::saves().contains(session));
+    EXPECT_EQ(editor->host().recoverySession(), session);
+    EXPECT_TRUE(EditorTextBuffers::saves().contains(editor->host().saveHook()));
     grab(*editor);
     QTest::mouseClick(editor->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(editor->errorRow()->isHidden());

@@ -1,4 +1,5 @@
 #include "platform/text/FontRegistry.h"
+#include "support/WithoutRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,6 +117,84 @@ TEST(FontRegistryTest, ARegisteredFileIsDrawnListedAndNamedAsItsFile)
     // Files without a face change nothing.
     registry.registerFile(folder.filePath(QStringLiteral("Missing.ttf")));
     EXPECT_EQ(registry.file(QStringLiteral("Missing")), std::nullopt);
+}
+
+TEST(FontRegistryTest, ARegisteredFileThatIsGoneIsForgottenAndItsNamesResolveAgain)
+{
+    FontRegistry registry;
+    QTemporaryDir folder;
+    const auto copy = [&](const QString& source, const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(QFile::copy(source, path)) << name.toStdString();
+        return path;
+    };
+    const QString gelasio = bundled(QStringLiteral("Gelasio_700Bold.ttf"));
+    const QString anton = bundled(QStringLiteral("Anton_400Regular.ttf"));
+    ASSERT_TRUE(QFileInfo(gelasio).isFile() && QFileInfo(anton).isFile()) << "the build copies the application's fonts";
+
+    // Imported copies registered before the application's own file and over an installed face
+    // answer for their names and for the aliases of them.
+    const QString shadowsBundled = copy(gelasio, QStringLiteral("one.ttf"));
+    const QString shadowsInstalled = copy(liberationBold, QStringLiteral("two.ttf"));
+    const QString only = copy(anton, QStringLiteral("three.ttf"));
+    for (const QString& path : {shadowsBundled, gelasio, shadowsInstalled, only})
+        registry.registerFile(path);
+    ASSERT_EQ(registry.file(QStringLiteral("Georgia-Bold")), shadowsBundled);
+    ASSERT_EQ(registry.file(QStringLiteral("HelveticaNeue-Bold")), shadowsInstalled);
+    ASSERT_EQ(registry.file(QStringLiteral("Anton-Regular")), only);
+    ASSERT_TRUE(registry.availableNames().contains(QStringLiteral("Anton-Regular")));
+
+    for (const QString& path : {shadowsBundled, shadowsInstalled, only})
+        ASSERT_TRUE(QFile::remove(path));
+    struct Case {
+        const char* name;
+        std::optional<QString> file;
+    };
+    const Case cases[] = {
+        {"Georgia-Bold", gelasio},
+        {"Gelasio-Bold", gelasio},
+        {"HelveticaNeue-Bold", liberationBold},
+        {"LiberationSans-Bold", liberationBold},
+        {"Anton-Regular", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registry.file(QString::fromUtf8(c.name)), c.file) << c.name;
+    EXPECT_EQ(drawnFace(registry.font(QStringLiteral("Georgia-Bold"))),
+              std::make_pair(QStringLiteral("Gelasio"), QStringLiteral("Bold")));
+    EXPECT_EQ(drawnFace(registry.font(QStringLiteral("HelveticaNeue-Bold"))),
+              std::make_pair(QStringLiteral("Liberation Sans"), QStringLiteral("Bold")));
+    EXPECT_FALSE(registry.availableNames().contains(QStringLiteral("Anton-Regular")));
+
+    // Put back and registered again, a file answers again.
+    copy(anton, QStringLiteral("three.ttf"));
+    registry.registerFile(only);
+    EXPECT_EQ(registry.file(QStringLiteral("Anton-Regular")), only);
+    EXPECT_EQ(drawnFace(registry.font(QStringLiteral("Anton-Regular"))),
+              std::make_pair(QStringLiteral("Anton"), QStringLiteral("Regular")));
+}
+
+TEST(FontRegistryTest, ARegisteredFileThatIsThereButUnreadableStaysRegistered)
+{
+    RUN_WITHOUT_ROOT();
+    FontRegistry registry;
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Locked"));
+    const QString damaged = folder.filePath(QStringLiteral("damaged.ttf"));
+    const QString locked = folder.filePath(QStringLiteral("Locked/locked.ttf"));
+    ASSERT_TRUE(QFile::copy(dejaVu + QStringLiteral("/DejaVuSansMono.ttf"), damaged));
+    ASSERT_TRUE(QFile::copy(dejaVu + QStringLiteral("/DejaVuSansMono-Bold.ttf"), locked));
+    registry.registerFile(damaged);
+    registry.registerFile(locked);
+    ASSERT_EQ(registry.file(QStringLiteral("DejaVuSansMono-Bold")), locked);
+
+    // Emptied, or out of reach inside a folder that cannot be searched: still there.
+    QFile(damaged).resize(0);
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath(QStringLiteral("Locked")), QFileDevice::WriteOwner));
+    EXPECT_EQ(registry.file(QStringLiteral("DejaVuSansMono")), damaged);
+    EXPECT_EQ(registry.file(QStringLiteral("DejaVuSansMono-Bold")), locked);
+    EXPECT_TRUE(registry.availableNames().contains(QStringLiteral("DejaVuSansMono-Bold")));
+    QFile::setPermissions(folder.filePath(QStringLiteral("Locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
