@@ -14,9 +14,14 @@ std::atomic<qint64> refusedFrom{unlimited};
 
 QImage image(QSize size, QImage::Format format)
 {
-    if (size.isValid() && qint64(size.width()) * size.height() >= refusedFrom.load(std::memory_order_relaxed))
+    if (!available(size))
         return {};
     return QImage(size, format);
+}
+
+bool available(QSize size)
+{
+    return !size.isValid() || qint64(size.width()) * size.height() < refusedFrom.load(std::memory_order_relaxed);
 }
 
 Shortage::Shortage(qint64 pixels)

@@ -3,15 +3,18 @@
 #include <QImage>
 #include <QSize>
 
-// Where the 8-bit images of finished pictures get their pixels. A null image means the memory could
-// not be had; callers answer with their own sentence.
+// Where finished pictures get their pixels (8-bit images, and the media layer's pixel buffers). A null
+// image or a refused size means the memory could not be had; callers answer with their own sentence.
 namespace ImageAllocation {
 
 // A new image of `size` and `format`, its pixels not cleared; null when it cannot be allocated.
 QImage image(QSize size, QImage::Format format);
 
-// For tests: while alive, images of at least `pixels` pixels made through image() come back null,
-// as when memory runs out. One at a time.
+// Whether pixels for a picture of `size` may be asked for; false only while a Shortage lasts.
+bool available(QSize size);
+
+// For tests: while alive, pictures of at least `pixels` pixels cannot be allocated, as when memory
+// runs out. One at a time.
 class Shortage {
 public:
     explicit Shortage(qint64 pixels);
