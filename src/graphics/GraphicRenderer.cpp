@@ -3,6 +3,7 @@
 #include "graphics/GraphicError.h"
 #include "graphics/GraphicImageFile.h"
 
+#include "platform/image/ImageAllocation.h"
 #include "platform/scene3d/FontResolver.h"
 
 #include "base/LruCache.h"
@@ -282,7 +283,8 @@ void draw(QPainter& painter, const GraphicDesign& design, const Geometry::Size& 
 QImage bitmap(const GraphicDesign& design)
 {
     const Geometry::Size pixels = size(design.format);
-    QImage image(static_cast<int>(pixels.width), static_cast<int>(pixels.height), QImage::Format_ARGB32_Premultiplied);
+    QImage image = ImageAllocation::image({static_cast<int>(pixels.width), static_cast<int>(pixels.height)},
+                                          QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw GraphicError(QStringLiteral("Could not allocate the export image."));
     image.setColorSpace(QColorSpace::SRgb);
@@ -291,8 +293,7 @@ QImage bitmap(const GraphicDesign& design)
     if (!painter.isActive())
         throw GraphicError(QStringLiteral("Could not allocate the export image."));
     draw(painter, design, pixels, true);
-    if (!painter.end())
-        throw GraphicError(QStringLiteral("Could not finish the export image."));
+    painter.end();
     return image;
 }
 

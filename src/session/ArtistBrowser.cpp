@@ -91,7 +91,7 @@ ArtistBrowser::ArtistBrowser(Setup setup, const std::optional<QString>& initialP
     connect(m_dataStore.get(), &ArtistWebsiteDataStore::cookiesChanged, this, &ArtistBrowser::announce);
 
     m_loadLimit.setSingleShot(true);
-    m_loadLimit.setInterval(loadTimeLimitMs);
+    m_loadLimit.setInterval(m_setup.loadTimeLimit);
     connect(&m_loadLimit, &QTimer::timeout, this, [this] { m_page->triggerAction(QWebEnginePage::Stop); });
 
     if (initialPath)

@@ -23,11 +23,15 @@ class QWebEnginePage;
 class ArtistBrowser final : public QObject {
     Q_OBJECT
 public:
+    // The time a load started here may take before it is stopped.
+    static constexpr int loadTimeLimitMs = 60'000;
+
     struct Setup {
         std::shared_ptr<DesktopServices> desktop; // opens the addresses handed to the default browser
         std::shared_ptr<ArtistWebPrompts> prompts; // none: no files, nothing confirmed
         std::shared_ptr<ArtistWebsiteDataStore> dataStore; // none: the application's store
         ArtistServiceConfiguration service = ArtistServiceConfiguration::product();
+        int loadTimeLimit = loadTimeLimitMs; // in milliseconds
     };
 
     // Starts loading the initial path at once, when there is one.
@@ -50,9 +54,6 @@ public:
     // The product's service origin, and whether an address is one of its pages.
     static QUrl origin();
     static bool internalPage(const QUrl& url);
-
-    // The time a load started here may take before it is stopped.
-    static constexpr int loadTimeLimitMs = 60'000;
 
 private:
     class Page;

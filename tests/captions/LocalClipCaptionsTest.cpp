@@ -5,12 +5,15 @@
 #include "platform/media/MediaAudioReader.h"
 #include "platform/speech/SpeechModel.h"
 #include "platform/speech/SpeechTranscriber.h"
+#include "red/VTREDSource.h"
 
 #include "../support/AwaitedTask.h"
 #include "../support/EventLoopWait.h"
 #include "../support/FailureMessage.h"
 #include "../support/MediaFixtures.h"
+#include "support/REDTestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -250,6 +253,58 @@ TEST_F(SpokenClip, AStopWhileTheRecogniserRunsEndsWithCancellation)
     stop.request_stop();
     pass.join();
     EXPECT_EQ(failure, CancellationError().message());
+    EXPECT_EQ(liveSpeechDecoders(), 0);
+}
+
+// Clips of the stand-in RED SDK, whose camera audio is a quiet ramp.
+class REDClip : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { VTREDSource::startSDK(REDTest::standinFolder()); }
+    void SetUp() override
+    {
+        if (!LocalClipCaptions::available())
+            GTEST_SKIP() << "the English speech model is not installed (tools/deps installs it)";
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(REDClip, CaptionsTranscribeTheCameraAudioAndPassOnItsFailures)
+{
+    const struct {
+        const char* name;
+        int audioChannels;
+        std::optional<double> audioStatus;
+        QString sentence;
+        qsizetype preparedFiles;
+    } cases[] = {
+        {"camera audio that cannot be read", 2, 9, QStringLiteral("The RED audio samples could not be read."), 0},
+        {"no camera audio", 0, std::nullopt, QStringLiteral("This RED clip has no supported camera audio."), 0},
+        {"camera audio without speech", 2, std::nullopt,
+         QStringLiteral("No speech was detected. Check the language and selected source audio channels."), 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        REDTest::ClipSpec spec;
+        spec.audioChannels = each.audioChannels;
+        if (each.audioStatus)
+            spec.more.insert(QStringLiteral("audioStatus"), *each.audioStatus);
+        const QString clipFolder = folder.filePath(QString::fromLatin1(each.name));
+        ASSERT_TRUE(QDir().mkpath(clipFolder));
+        ClipCaptionSource clip;
+        clip.item = VideoTimelineSelection::video(QUuid::createUuid());
+        clip.media = VideoMediaReference(QUrl::fromLocalFile(REDTest::writeClip(clipFolder, "A001_C001_0101AB_001.R3D", spec)));
+        clip.end = 1;
+        const QString cache = clipFolder + QStringLiteral("/cache");
+        QStringList progress;
+        const auto result = TestTasks::await(LocalClipCaptions::generate(
+            clip, QStringLiteral("en_US"), cache, [&](const QString& sentence) { progress.append(sentence); }));
+        EXPECT_FALSE(result.value);
+        EXPECT_EQ(result.failure, each.sentence);
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.first(), preparing);
+        const QStringList prepared = QDir(cache + QStringLiteral("/RED-native-audio")).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(prepared.size(), each.preparedFiles) << prepared.join(", ").toStdString();
+    }
     EXPECT_EQ(liveSpeechDecoders(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "session/ArtistServiceRequests.h"
 #include "session/ArtistSong.h"
 #include "standin/ArtistSampleService.h"
+#include "standin/ParentLink.h"
 #include "support/ArtistServiceStandIn.h"
 
 #include "platform/media/MediaAsset.h"
@@ -13,6 +14,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -123,6 +130,68 @@ TEST(LocalServiceTest, MakesEachSongsAudioInItsFolder)
         EXPECT_FALSE(info.audioTracks().isEmpty()) << song.title;
         EXPECT_NEAR(info.duration, ArtistSampleService::songSeconds, 0.1) << song.title;
     }
+}
+
+// The program's tie to whoever started it (tools/run's shell, which becomes the application): when
+// that process is killed, the program is told to end as by SIGTERM, which it waits for.
+TEST(LocalServiceTest, TheProgramEndsWhenTheProcessThatStartedItIsKilled)
+{
+    // Orphans come to this process, so that the program can be waited for once its starter is gone.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t starter = fork();
+    ASSERT_GE(starter, 0);
+    if (starter == 0) {
+        const pid_t program = fork();
+        if (program < 0)
+            _exit(101);
+        if (program == 0) {
+            sigset_t ending;
+            sigemptyset(&ending);
+            sigaddset(&ending, SIGTERM);
+            sigprocmask(SIG_BLOCK, &ending, nullptr);
+            const struct {
+                pid_t program;
+                bool tied;
+            } report{getpid(), endWithParent(SIGTERM)};
+            if (write(channel[1], &report, sizeof report) != sizeof report)
+                _exit(100);
+            int received = 0;
+            sigwait(&ending, &received);
+            _exit(received);
+        }
+        for (;;)
+            pause();
+    }
+    close(channel[1]);
+    struct {
+        pid_t program;
+        bool tied;
+    } report{};
+    const bool reported = read(channel[0], &report, sizeof report) == sizeof report;
+    close(channel[0]);
+    kill(starter, SIGKILL);
+    int starterStatus = 0;
+    waitpid(starter, &starterStatus, 0);
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(report.tied);
+
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 1000 && ended == 0; ++tries) {
+        ended = waitpid(report.program, &status, WNOHANG);
+        if (ended == 0)
+            usleep(10'000);
+    }
+    if (ended == 0) {
+        kill(report.program, SIGKILL);
+        waitpid(report.program, &status, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_EQ(ended, report.program) << "the program outlived its starter";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), SIGTERM);
 }
 
 } // namespace

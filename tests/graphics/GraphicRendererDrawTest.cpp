@@ -1,6 +1,11 @@
+#include "support/FileSizeLimit.h"
+#include "support/FailureMessage.h"
+
 #include "graphics/GraphicRenderer.h"
 
 #include "graphics/GraphicError.h"
+
+#include "platform/image/ImageAllocation.h"
 
 #include "base/UuidSource.h"
 
@@ -18,6 +23,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -496,6 +502,41 @@ TEST_F(GraphicRendererDrawTest, FailedExportsLeaveNoTemporaryFile)
         EXPECT_EQ(error.message(), "Relink the missing or unreadable image: gone.jpg.");
     }
     EXPECT_TRUE(entries(clean).isEmpty());
+}
+
+TEST_F(GraphicRendererDrawTest, NoMemoryForTheImageOrNoRoomOnDiskFailsAndLeavesNothing)
+{
+    const GraphicDesign design = GraphicDesign::starter(QStringLiteral("Night drive"), QStringLiteral("coral"));
+    const QString saveSentence =
+        "“Graphic-square-00000000.png” could not be saved. Check that the disk has space and the folder can be written to.";
+    const struct {
+        const char* name;
+        bool noMemory;
+        QString sentence;
+    } cases[] = {
+        {"no memory for the image", true, "Could not allocate the export image."},
+        {"the disk fills while writing", false, saveSentence},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString directory = path(each.name);
+        SequentialUuidSource uuids;
+        QString message;
+        {
+            std::optional<ImageAllocation::Shortage> shortage;
+            std::optional<FileSizeLimit> full;
+            if (each.noMemory) {
+                shortage.emplace(1080 * 1080);
+            } else {
+                full.emplace(512);
+                ASSERT_TRUE(full->active());
+            }
+            message = failureMessage([&] { GraphicRenderer::exportImage(design, directory, false, uuids); });
+        }
+        EXPECT_EQ(message, each.sentence);
+        EXPECT_TRUE(QFileInfo(directory).isDir());
+        EXPECT_TRUE(entries(directory).isEmpty()) << entries(directory).join(", ").toStdString();
+    }
 }
 
 TEST_F(GraphicRendererDrawTest, EmptyEncoderResultIsAnError)

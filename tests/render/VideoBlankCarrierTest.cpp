@@ -1,8 +1,11 @@
+#include "support/FailureMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/MediaFixtures.h"
 
 #include "render/export/VideoBlankCarrier.h"
 
 #include "base/Cancellation.h"
+#include "platform/image/ImageAllocation.h"
 #include "platform/media/MediaAsset.h"
 #include "platform/media/MediaVideoReader.h"
 
@@ -10,11 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <stop_token>
 
 namespace {
@@ -86,4 +92,35 @@ TEST_F(VideoBlankCarrierTest, ACancelledCallLeavesNothingBehind)
     stop.request_stop();
     EXPECT_THROW(VideoBlankCarrier::source(folder(), stop.get_token()), CancellationError);
     EXPECT_TRUE(files().isEmpty()) << files().join(", ").toStdString();
+}
+
+TEST_F(VideoBlankCarrierTest, AFailedWriteShowsItsSentenceAndLeavesNothingBehind)
+{
+    const QString writeFailure = QStringLiteral("The media file “blank-*.mov” could not be written.");
+    std::optional<ImageAllocation::Shortage> shortage;
+    std::optional<FileSizeLimit> full;
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString sentence;
+    } cases[] = {
+        {"no memory for the canvas", [&] { shortage.emplace(64 * 64); }, "Could not allocate the blank video canvas."},
+        {"a full disk", [&] { full.emplace(0); }, writeFailure},
+        {"a disk that fills before the movie ends", [&] { full.emplace(2000); }, writeFailure},
+        {"a folder in the carrier's place", [&] { ASSERT_TRUE(QDir().mkpath(carrier())); },
+         "The file “blank-carrier-v1.mov” could not be removed."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        each.arrange();
+        const QString message = failureMessage([&] { VideoBlankCarrier::source(folder()); });
+        shortage.reset();
+        full.reset();
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::wildcardToRegularExpression(each.sentence)).match(message).hasMatch())
+            << message.toStdString();
+        EXPECT_TRUE(files().isEmpty()) << files().join(", ").toStdString();
+        QDir(carrier()).removeRecursively();
+    }
+    EXPECT_EQ(VideoBlankCarrier::source(folder()).toLocalFile(), carrier());
 }

@@ -14,6 +14,7 @@
 #include "model/VideoDestination.h"
 
 #include "platform/image/FramePlanes.h"
+#include "platform/image/ImageAllocation.h"
 #include "platform/media/MediaAssetReader.h"
 #include "platform/media/MediaImageGenerator.h"
 
@@ -300,6 +301,22 @@ TEST_F(VideoRenderFinishTest, TitlesAndGraphicsFollowTheOverlayChoice)
         EXPECT_TRUE(each.rendersAnimatedGraphics());
     }
     EXPECT_FALSE(frameInstruction(plan(false, false), 0).rendersAnimatedGraphics());
+}
+
+TEST_F(VideoRenderFinishTest, GraphicsTrackEffectsWithoutMemoryForTheirPictureStopThePlan)
+{
+    addGraphic(0, 2);
+    design.graphicsTrackEffects = VideoVisualEffects(true, 0.3, 1, 1, 0, 0);
+    const VideoRenderPlan plain = plan();
+    ASSERT_EQ(frameInstruction(plain, 0).graphicImages().size(), 1);
+    EXPECT_FALSE(frameInstruction(plain, 0).graphicImages()[0].image.image.isNull());
+
+    // The clock's carrier is in place from the first plan; only the effect's picture is short of memory.
+    {
+        const ImageAllocation::Shortage shortage(1);
+        EXPECT_EQ(failureMessage([&] { plan(); }), QStringLiteral("The overlay effect could not be rendered."));
+    }
+    EXPECT_EQ(QDir(root + "/Renderer-cache").entryList(QDir::Files | QDir::Hidden), QStringList{VideoBlankCarrier::fileName});
 }
 
 TEST_F(VideoRenderFinishTest, GuidedVerticalExportComposesOnTheWorkingCanvas)

@@ -1,4 +1,5 @@
 #include "support/FailureMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/MediaFixtures.h"
 
 #include "render/audio/VideoTrackAudioBus.h"
@@ -11,12 +12,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stop_token>
+#include <utility>
 
 namespace {
 
@@ -190,4 +196,45 @@ TEST_F(VideoTrackAudioBusTest, ACancelledOrFailedRenderLeavesNoFile)
     EXPECT_THROW(VideoTrackAudioBus::prepare({segment(folder.filePath("missing.wav"), 1)}, 1, folder.path()),
                  UserFacingError);
     EXPECT_TRUE(busFiles().isEmpty()) << busFiles().join(", ").toStdString();
+}
+
+TEST_F(VideoTrackAudioBusTest, AFailureHalfwayThroughTheBusLeavesNoFile)
+{
+    const QString a = writeFile("a.wav", 2 * 48000, 0.5f);
+    const auto clearObserver = qScopeGuard([] { VideoTrackAudioBus::setBlockObserver({}); });
+    std::stop_source stop;
+    std::optional<FileSizeLimit> full;
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> afterFirstBlock;
+        QString sentence;
+    } cases[] = {
+        {"a stop is requested", [&](const QString&) { stop.request_stop(); }, "The operation was cancelled."},
+        {"the temporary file is removed by another program", [](const QString& temporary) { QFile::remove(temporary); },
+         "The continuous track bus did not finish rendering."},
+        {"the disk fills", [&](const QString&) { full.emplace(64 * 1024); }, "The audio file “.bus-*.wav” could not be written."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        stop = std::stop_source();
+        bool begun = false, temporaryWasThere = false;
+        VideoTrackAudioBus::setBlockObserver([&](const QString& temporary) {
+            if (std::exchange(begun, true))
+                return;
+            temporaryWasThere = QFileInfo::exists(temporary);
+            each.afterFirstBlock(temporary);
+        });
+        const QString message =
+            failureMessage([&] { VideoTrackAudioBus::prepare({segment(a, 2)}, 2, folder.path(), stop.get_token()); });
+        full.reset();
+        EXPECT_TRUE(temporaryWasThere);
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::wildcardToRegularExpression(each.sentence)).match(message).hasMatch())
+            << message.toStdString();
+        EXPECT_TRUE(busFiles().isEmpty()) << busFiles().join(", ").toStdString();
+    }
+
+    // Without a failure the same bus renders whole.
+    VideoTrackAudioBus::setBlockObserver({});
+    const QString bus = VideoTrackAudioBus::prepare({segment(a, 2)}, 2, folder.path()).toLocalFile();
+    EXPECT_EQ(samples(bus).size(), size_t(2 * 2 * 48000));
 }

@@ -3,6 +3,7 @@
 #include "base/AppPaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -63,6 +64,31 @@ TEST_F(ArtistBrowserTest, OnlyServicePagesOtherThanLoginAndCookiesAnnounceSessio
     standIn.store->profile().cookieStore()->deleteAllCookies();
     ASSERT_TRUE(ArtistStandIn::waitUntil([&] { return signInChanges == 3; }));
     EXPECT_TRUE(standIn.store->cookies().isEmpty());
+}
+
+TEST_F(ArtistBrowserTest, APageThatDoesNotAnswerInTimeIsStopped)
+{
+    EXPECT_EQ(ArtistBrowser::Setup().loadTimeLimit, 60'000);
+    ArtistBrowser::Setup setup = standIn.setup();
+    setup.loadTimeLimit = 300;
+    int changes = 0;
+    ArtistBrowser browser(setup, std::nullopt);
+    browser.onSessionChange = [&] { ++changes; };
+    QSignalSpy loads(&browser.page(), &QWebEnginePage::loadFinished);
+    QElapsedTimer clock;
+    clock.start();
+    browser.open(QStringLiteral("/dashboard/held"));
+    ASSERT_EQ(ArtistStandIn::nextLoad(loads), false);
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_TRUE(standIn.holding());
+    EXPECT_EQ(changes, 0);
+
+    // The next page loads as usual.
+    browser.open(QStringLiteral("/dashboard"));
+    ASSERT_EQ(ArtistStandIn::nextLoad(loads), true);
+    EXPECT_EQ(browser.page().url(), standIn.url("/dashboard"));
+    EXPECT_EQ(standIn.https.requests(), QStringList{"GET /dashboard"});
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(ArtistWebsiteDataStoreTest, TheApplicationsStoreLivesInTheApplicationDataFolder)

@@ -20,6 +20,7 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -31,6 +32,9 @@ class ArtistStandIn {
     // Before the server, which reads them until it stops.
     std::mutex m_mutex;
     std::map<std::string, std::string> m_pages;
+    std::condition_variable m_release; // ends the held requests
+    bool m_released = false;
+    int m_holding = 0;
 
 public:
     static constexpr int waitMs = 20000; // a stuck page fails instead of hanging
@@ -55,6 +59,14 @@ public:
         server.Get("/dashboard/export.bin", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Disposition", "attachment; filename=\"export.bin\"");
             response.set_content(std::string(4096, 'x'), "application/octet-stream");
+        });
+        // A page that does not answer until the stand-in ends.
+        server.Get("/dashboard/held", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock lock(m_mutex);
+            ++m_holding;
+            m_release.wait(lock, [this] { return m_released; });
+            --m_holding;
+            response.set_content(page("Held", "<p>Late</p>"), "text/html");
         });
         // Pages that serve() named, else a plain page named after its path.
         server.Get(R"(/(dashboard|account|auth)(/.*)?)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -83,6 +95,11 @@ public:
 
     ~ArtistStandIn()
     {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_release.notify_all();
         api->holdStorage(false);
         https.stop();
     }
@@ -91,6 +108,13 @@ public:
     static std::string page(const std::string& title, const std::string& body)
     {
         return ArtistServiceStandIn::page(title, body);
+    }
+
+    // Whether a request for "/dashboard/held" is waiting for its answer.
+    bool holding()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_holding > 0;
     }
 
     // Serves the HTML at a path below "/dashboard", "/account" or "/auth".

@@ -1,6 +1,7 @@
 #include "standin/ArtistSampleService.h"
 #include "standin/ArtistServiceStandIn.h"
 #include "standin/HttpsStandIn.h"
+#include "standin/ParentLink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -43,9 +43,8 @@ int main(int argc, char* argv[])
     pthread_sigmask(SIG_BLOCK, &ending, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Ends with its parent, also when the parent is killed; a parent already gone ends it now.
-    const pid_t parent = getppid();
-    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+    // Ends with its parent, also when the parent is killed; a parent that ended meanwhile ends it now.
+    if (!endWithParent(SIGTERM))
         return 1;
 
     // The media layer's Qt parts expect an application object.

@@ -1,6 +1,7 @@
 #include "ImageConversion.h"
 
 #include "platform/image/ColorMath.h"
+#include "platform/image/ImageAllocation.h"
 #include "platform/image/PixelPass.h"
 #include "platform/image/SrgbTransfer.h"
 
@@ -51,7 +52,9 @@ QImage toQImage(const FrameImage& image)
     if (image.isNull())
         return {};
     const int width = image.width(), height = image.height();
-    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage result = ImageAllocation::image({width, height}, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
+        return result;
     result.setColorSpace(QColorSpace::SRgb);
     uchar* bits = result.bits();
     const qsizetype stride = result.bytesPerLine();

@@ -10,7 +10,7 @@
 namespace ImageConversion {
 
 // The frame as an sRGB QImage of its extent's size; the top row of the QImage is the frame's top.
-// Colours are clamped to 0 to 1.
+// Colours are clamped to 0 to 1. A null image when its memory cannot be allocated.
 QImage toQImage(const FrameImage& image);
 
 // The QImage as a frame with extent (0, 0, width, height). Colours are taken as sRGB (an image

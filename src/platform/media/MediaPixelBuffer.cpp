@@ -3,6 +3,8 @@
 #include "MediaError.h"
 #include "MediaFrameScaling.h"
 
+#include "platform/image/ImageAllocation.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
@@ -77,7 +79,7 @@ AVFrame* MediaPixelBuffer::allocate(QSize size, MediaPixelFormat format, const M
     frame->width = size.width();
     frame->height = size.height();
     applyTags(frame, tags);
-    if (av_frame_get_buffer(frame, 0) < 0) {
+    if (!ImageAllocation::available(size) || av_frame_get_buffer(frame, 0) < 0) {
         av_frame_free(&frame);
         throw MediaError(QStringLiteral("A video frame could not be rendered."));
     }

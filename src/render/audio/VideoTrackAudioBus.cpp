@@ -21,6 +21,12 @@ namespace VideoTrackAudioBus {
 
 namespace {
 
+std::function<void(const QString&)>& blockObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
 QString voicesField(const QList<std::pair<double, double>>& voices)
 {
     QStringList pairs;
@@ -79,6 +85,8 @@ QUrl prepare(const QList<VideoAudioRenderSegment>& segments, double duration, co
                 || count > VideoPCMBlockMixer::blockFrames)
                 throw VideoEditorError(QStringLiteral("Could not read track bus samples."));
             writer.writeInterleaved(block->samples.data(), count);
+            if (const auto& observer = blockObserver())
+                observer(temporary);
         }
         writer.close();
     }
@@ -86,6 +94,11 @@ QUrl prepare(const QList<VideoAudioRenderSegment>& segments, double duration, co
     if (!AudioCacheFile::isValid(temporary, frames))
         throw VideoEditorError(QStringLiteral("The continuous track bus did not finish rendering."));
     return QUrl::fromLocalFile(AudioCacheFile::commit(temporary, target, frames));
+}
+
+void setBlockObserver(std::function<void(const QString& temporary)> observer)
+{
+    blockObserver() = std::move(observer);
 }
 
 } // namespace VideoTrackAudioBus

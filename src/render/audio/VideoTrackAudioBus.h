@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <stop_token>
 
 // Renders a track's (or the master's) audio segments into one continuous 48 kHz stereo float WAV
@@ -21,5 +22,9 @@ inline const QString cacheFolderName = QStringLiteral("AudioBusCache");
 // stop throws CancellationError and leaves no temporary file; other failures pass on unchanged.
 QUrl prepare(const QList<VideoAudioRenderSegment>& segments, double duration, const QString& directory,
              std::stop_token stop = {});
+
+// For tests: called on the rendering thread after each block is written to the temporary file,
+// with that file's path; an empty function for none. Set only while no bus renders.
+void setBlockObserver(std::function<void(const QString& temporary)> observer);
 
 } // namespace VideoTrackAudioBus

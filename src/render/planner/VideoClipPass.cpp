@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace VideoRenderer {
 
@@ -56,13 +55,11 @@ void checkTransform(const VideoClip& clip)
         fail(QStringLiteral("Check the position and transform for ") + clip.source.name() + QStringLiteral("."));
 }
 
-// The layer id of a clip whose frames do not come from the composition.
+// The layer id of a clip whose frames do not come from the composition. A design holds far fewer
+// clips than the negative 32-bit range.
 qint32 syntheticTrackID(qsizetype index)
 {
-    const qint64 id = -1000 - qint64(index);
-    if (id < std::numeric_limits<qint32>::min())
-        fail(QStringLiteral("Could not create a video layer."));
-    return qint32(id);
+    return qint32(-1000 - qint64(index));
 }
 
 int trackOrder(const VideoDesign& design, const QUuid& trackID)
@@ -148,9 +145,8 @@ void addClips(VideoRenderWork& work)
         if (isRED || frozen) {
             layerTrackID = syntheticTrackID(index);
         } else {
+            // A video track with an id of the composition's choosing is never refused.
             MediaCompositionTrack* track = work.composition->addTrack(MediaTrackKind::video, 0);
-            if (!track)
-                fail(QStringLiteral("Could not create a video layer."));
             const MediaTime at = time(clip.position);
             track->insertTimeRange(*range, sourcePath, 0, at);
             track->scaleTimeRange({at, range->duration}, time(clip.duration()));

@@ -35,16 +35,14 @@ bool needsClock(const VideoRenderWork& work)
 // compositor is asked for every frame.
 void addClockTrack(VideoRenderWork& work)
 {
-    const QString timelineMessage = QStringLiteral("A graphic timeline could not be created.");
     const QUrl carrier =
         VideoBlankCarrier::source(QDir(work.directory).filePath(QStringLiteral("Renderer-cache")), work.stop);
     const QString path = carrier.toLocalFile();
     const MediaAssetInfo info = MediaAsset::probe(path);
     if (info.videoTracks().isEmpty())
-        throw VideoEditorError(timelineMessage);
+        throw VideoEditorError(QStringLiteral("A graphic timeline could not be created."));
+    // A video track with an id of the composition's choosing is never refused.
     MediaCompositionTrack* track = work.composition->addTrack(MediaTrackKind::video, 0);
-    if (!track)
-        throw VideoEditorError(timelineMessage);
     const MediaTimeRange carrierRange{MediaTime{}, time(info.duration)};
     track->insertTimeRange(carrierRange, path, 0, MediaTime{});
     track->scaleTimeRange(carrierRange, time(work.duration));

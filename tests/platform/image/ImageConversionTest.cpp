@@ -1,3 +1,4 @@
+#include "platform/image/ImageAllocation.h"
 #include "platform/image/ImageConversion.h"
 #include "platform/image/SrgbTransfer.h"
 
@@ -24,6 +25,22 @@ TEST(ImageConversion, ToQImageFlipsRowsEncodesSrgbAndPremultiplies)
     // 0.5 encoded × 0.5 coverage × 255 = 63.75 -> 64, alpha 128.
     EXPECT_EQ(top[1], 0x80404040u);
     EXPECT_TRUE(ImageConversion::toQImage(FrameImage()).isNull());
+}
+
+TEST(ImageConversion, APictureWithoutMemoryIsANullImage)
+{
+    const FrameImage frame = makeImage({0, 0, 4, 3}, [](int, int) { return opaque(1, 1, 1); });
+    {
+        const ImageAllocation::Shortage shortage(12);
+        EXPECT_TRUE(ImageConversion::toQImage(frame).isNull());
+    }
+    {
+        const ImageAllocation::Shortage shortage(13);
+        const QImage image = ImageConversion::toQImage(frame);
+        EXPECT_EQ(image.size(), QSize(4, 3));
+        EXPECT_EQ(image.pixel(3, 2), 0xFFFFFFFFu);
+    }
+    EXPECT_FALSE(ImageConversion::toQImage(frame).isNull());
 }
 
 TEST(ImageConversion, ClampsOutOfRangeValues)
