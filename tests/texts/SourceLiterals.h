@@ -276,15 +276,15 @@ private:
     {
         begin();
         ++i;
-        const std::size_t open = s.find('(', i);
-        if (open == std::string_view::npos) {
+        const std::size_t paren = s.find('(', i);
+        if (paren == std::string_view::npos) {
             i = s.size();
             return;
         }
-        const std::string closing = ")" + std::string(s.substr(i, open - i)) + "\"";
-        const std::size_t close = s.find(closing, open + 1);
+        const std::string closing = ")" + std::string(s.substr(i, paren - i)) + "\"";
+        const std::size_t close = s.find(closing, paren + 1);
         const std::size_t end = close == std::string_view::npos ? s.size() : close;
-        for (std::size_t k = open + 1; k < end; ++k) {
+        for (std::size_t k = paren + 1; k < end; ++k) {
             if (s[k] == '\n')
                 ++line;
             current.text += s[k];
