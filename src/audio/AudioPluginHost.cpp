@@ -44,7 +44,8 @@ std::optional<QString> executableOverride;
 QString missingWorkerMessage()
 {
     return QStringLiteral(
-        "The Audio Unit helper is missing. Rebuild or reinstall Vellumtide Manager before using plugins.");
+        "The audio plug-in worker is missing. Rebuild or reinstall Vellumtide Content Manager before using audio "
+        "plug-ins.");
 }
 
 QString upperUuid(const QUuid& id)
@@ -191,7 +192,7 @@ QByteArray runWorker(const AudioPluginWorkerRequest& request, double timeLimit, 
     process.start();
     if (!process.waitForStarted(-1))
         throw UserFacingError(
-            QStringLiteral("The Audio Unit helper could not be started (%1).").arg(process.errorString()));
+            QStringLiteral("The audio plug-in worker could not be started (%1).").arg(process.errorString()));
     const WorkerStop workerStop(process);
 
     const auto deadline = std::chrono::steady_clock::now()
@@ -274,9 +275,10 @@ QString failureMessage(const QString& name, const QString& errorText)
 {
     const QString trimmed = errorText.trimmed();
     const QString detail = trimmed.isEmpty()
-                               ? QStringLiteral("The plugin helper stopped unexpectedly. Bypass or remove this slot.")
+                               ? QStringLiteral("The audio plug-in worker stopped unexpectedly. Bypass or remove "
+                                                "this slot.")
                                : lastGraphemes(trimmed, errorTextLength);
-    return QStringLiteral("Audio Unit \u2018") + name + QStringLiteral("\u2019 failed. ") + detail;
+    return QStringLiteral("Audio plug-in \u2018") + name + QStringLiteral("\u2019 failed. ") + detail;
 }
 
 } // namespace AudioPluginHost

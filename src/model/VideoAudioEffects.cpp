@@ -38,7 +38,7 @@ void VideoAudioEffects::validated() const
         throw VideoPanError(QStringLiteral(
             "Audio filter cutoffs must be finite: high-pass 0\u201320,000 Hz and low-pass 20\u201320,000 Hz."));
     if (plugins.size() > maximumPlugins)
-        throw VideoPanError(QStringLiteral("Use at most 16 Audio Unit slots in one rack."));
+        throw VideoPanError(QStringLiteral("Use at most 16 audio plug-in slots in one rack."));
     for (const AudioPluginSlot& slot : plugins)
         slot.validated();
 }

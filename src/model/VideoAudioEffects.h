@@ -6,7 +6,7 @@
 
 #include <QList>
 
-// One audio effect stage: cut-off filters and an ordered rack of Audio Unit slots. Held by clips,
+// One audio effect stage: cut-off filters and an ordered rack of audio plug-in slots. Held by clips,
 // audio clips, tracks and the master. Any value can be held; validated() is the gate before use.
 struct VideoAudioEffects {
     static constexpr double openHighPassHz = 0;

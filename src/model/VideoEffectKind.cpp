@@ -16,7 +16,7 @@ QString title(VideoEffectKind kind)
     case VideoEffectKind::sharpen: return QStringLiteral("Sharpen");
     case VideoEffectKind::lut: return QStringLiteral("Color LUT");
     case VideoEffectKind::greenScreen: return QStringLiteral("Green / blue screen");
-    case VideoEffectKind::personCutout: return QStringLiteral("Person cutout · macOS");
+    case VideoEffectKind::personCutout: return QStringLiteral("Person cutout");
     case VideoEffectKind::filmGrain: return QStringLiteral("Film grain");
     }
     return {};

@@ -105,7 +105,7 @@ TEST(AudioPluginCatalog, NothingInstalledListsNothingAndResolvesNothing)
     const ScopedLv2Path path(folder.path());
     EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
     EXPECT_EQ(resolveFailure(slotWithCodes(QStringLiteral("Plate"), 1, 2)),
-              QStringLiteral("Audio Unit \u2018Plate\u2019 is missing on this computer. Install it, or bypass/remove its slot "
+              QStringLiteral("Audio plug-in \u2018Plate\u2019 is missing on this computer. Install it, or bypass/remove its slot "
                              "before preview or export."));
 }
 
@@ -127,7 +127,7 @@ TEST(AudioPluginCatalog, ResolvesSlotsByTheirExactCodes)
     slot.enabled = false;
     EXPECT_EQ(AudioPluginCatalog::resolve(slot).name, QStringLiteral("Reverb 2"));
 
-    const QString missing = QStringLiteral("Audio Unit \u2018Reverb (old)\u2019 is missing on this computer. Install it, or "
+    const QString missing = QStringLiteral("Audio plug-in \u2018Reverb (old)\u2019 is missing on this computer. Install it, or "
                                            "bypass/remove its slot before preview or export.");
     struct Case {
         const char* label;
@@ -153,11 +153,11 @@ TEST(AudioPluginCatalog, ResolvesSlotsByTheirExactCodes)
     invalid.componentSubType = 0;
     invalid.parameterValues.insert(QStringLiteral("x"), 1.0f);
     EXPECT_EQ(resolveFailure(invalid),
-              QStringLiteral("The saved settings for Reverb (old) are invalid. Remove or reset this Audio Unit."));
+              QStringLiteral("The saved settings for Reverb (old) are invalid. Remove or reset this audio plug-in."));
     AudioPluginSlot wrongType = slot;
     wrongType.componentType = 0x61756d75;
     EXPECT_EQ(resolveFailure(wrongType),
-              QStringLiteral("The saved settings for Reverb (old) are invalid. Remove or reset this Audio Unit."));
+              QStringLiteral("The saved settings for Reverb (old) are invalid. Remove or reset this audio plug-in."));
 }
 
 TEST(AudioPluginCatalog, ListsSwhPluginsBesideTheTestPlugins)

@@ -20,7 +20,7 @@ using namespace AudioJobs;
 namespace {
 
 const QString missingWorker =
-    QStringLiteral("The Audio Unit helper is missing. Rebuild or reinstall Vellumtide Manager before using plugins.");
+    QStringLiteral("The audio plug-in worker is missing. Rebuild or reinstall Vellumtide Content Manager before using audio plug-ins.");
 
 AudioPluginWorkerRequest inspectRequest(const AudioPluginSlot& slot)
 {
@@ -107,16 +107,16 @@ TEST(AudioPluginHostFailureText, KeepsTheLastUserPerceivedCharactersOfTheTrimmed
     for (int i = 0; i < 5000; ++i)
         text += accented;
     const QString message = AudioPluginHost::failureMessage(QStringLiteral("Echo"), text + QStringLiteral("\n\r\n  "));
-    EXPECT_EQ(message, QStringLiteral("Audio Unit \u2018Echo\u2019 failed. ") + accented.repeated(1200));
+    EXPECT_EQ(message, QStringLiteral("Audio plug-in \u2018Echo\u2019 failed. ") + accented.repeated(1200));
 
     EXPECT_EQ(AudioPluginHost::failureMessage(QStringLiteral("Echo"), QStringLiteral("  Short.\n")),
-              QStringLiteral("Audio Unit \u2018Echo\u2019 failed. Short."));
+              QStringLiteral("Audio plug-in \u2018Echo\u2019 failed. Short."));
     // Exactly 1,200 characters are kept whole.
     EXPECT_EQ(AudioPluginHost::failureMessage(QStringLiteral("Echo"), accented.repeated(1200)),
-              QStringLiteral("Audio Unit \u2018Echo\u2019 failed. ") + accented.repeated(1200));
+              QStringLiteral("Audio plug-in \u2018Echo\u2019 failed. ") + accented.repeated(1200));
     for (const QString& empty : {QString(), QStringLiteral(" \n\t\n")})
         EXPECT_EQ(AudioPluginHost::failureMessage(QStringLiteral("Echo"), empty),
-                  QStringLiteral("Audio Unit \u2018Echo\u2019 failed. The plugin helper stopped unexpectedly. Bypass or "
+                  QStringLiteral("Audio plug-in \u2018Echo\u2019 failed. The audio plug-in worker stopped unexpectedly. Bypass or "
                                  "remove this slot."));
 }
 
@@ -313,7 +313,7 @@ TEST_F(PluginJobs, AWorkerThatFailsReportsTheEndOfItsErrorText)
     const QUrl input = QUrl::fromLocalFile(writeInput(QStringLiteral("in.wav"), 4800));
     // The crash plug-in ends the real worker with a signal and nothing on standard error.
     EXPECT_EQ(failureMessage([&] { AudioPluginHost::process(input, testSlot("crash"), directory); }),
-              QStringLiteral("Audio Unit \u2018Test crash\u2019 failed. The plugin helper stopped unexpectedly. Bypass "
+              QStringLiteral("Audio plug-in \u2018Test crash\u2019 failed. The audio plug-in worker stopped unexpectedly. Bypass "
                              "or remove this slot."));
 
     QString text;
@@ -327,12 +327,12 @@ TEST_F(PluginJobs, AWorkerThatFailsReportsTheEndOfItsErrorText)
     AudioPluginHost::setWorkerExecutableOverride(
         writeWorker(QStringLiteral("fail.sh"), QStringLiteral("cat '%1' >&2\nexit 3").arg(textPath)));
     EXPECT_EQ(failureMessage([&] { AudioPluginHost::inspect(testSlot("gain")); }),
-              QStringLiteral("Audio Unit \u2018Test gain\u2019 failed. ") + QStringLiteral("e\u0301").repeated(1200));
+              QStringLiteral("Audio plug-in \u2018Test gain\u2019 failed. ") + QStringLiteral("e\u0301").repeated(1200));
 
     // The real worker's own failure sentence reaches the user whole.
     AudioPluginHost::setWorkerExecutableOverride(workerPath);
     const QString nan = failureMessage([&] { AudioPluginHost::process(input, testSlot("nan"), directory); });
-    EXPECT_TRUE(nan.startsWith(QStringLiteral("Audio Unit \u2018Test nan\u2019 failed. "))) << nan.toStdString();
+    EXPECT_TRUE(nan.startsWith(QStringLiteral("Audio plug-in \u2018Test nan\u2019 failed. "))) << nan.toStdString();
     EXPECT_FALSE(nan.contains(QStringLiteral("stopped unexpectedly")));
     EXPECT_EQ(entries(temporary), QStringList());
     EXPECT_EQ(cacheFiles(), QStringList());

@@ -208,9 +208,9 @@ TEST_F(OfflineRenderer, InstantiationRefusesSettingsThePluginCannotTake)
         {"unknown address", withValue("99", 0.0f), incompatible},
         {"address beyond 32 bits", withValue("4294967296", 0.0f), incompatible},
         {"invalid slot", notAnEffect,
-         QStringLiteral("The saved settings for Test gain are invalid. Remove or reset this Audio Unit.")},
+         QStringLiteral("The saved settings for Test gain are invalid. Remove or reset this audio plug-in.")},
         {"not installed", slotForUri(QStringLiteral("urn:vellumtide:test:absent"), QStringLiteral("Absent")),
-         QStringLiteral("The selected Audio Unit is no longer installed.")},
+         QStringLiteral("The selected audio plug-in is no longer installed.")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureMessage<AudioPluginError>([&] { Renderer::instantiate(c.slot); }), c.message) << c.label;
@@ -291,7 +291,7 @@ TEST_F(OfflineRenderer, RenderRefusesWhatItCannotProcess)
         slot.parameterValues = std::move(values);
         return slot;
     };
-    const QString unsupportedAddress = QStringLiteral("This parameter address is not supported by the offline Audio Unit host.");
+    const QString unsupportedAddress = QStringLiteral("This parameter address is not supported by the offline audio plug-in host.");
     const struct {
         const char* label;
         AudioPluginSlot slot;
@@ -300,17 +300,17 @@ TEST_F(OfflineRenderer, RenderRefusesWhatItCannotProcess)
     } cases[] = {
         {"preset -1", gain(-1, {}), good, QStringLiteral("Invalid factory preset.")},
         {"preset past the list", gain(7, {}), good,
-         QStringLiteral("Selecting plugin factory preset failed (-10851). This plugin may not support offline stereo processing.")},
+         QStringLiteral("Selecting plug-in factory preset failed (-10851). This plug-in may not support offline stereo processing.")},
         {"address beyond 32 bits", gain(std::nullopt, {{QStringLiteral("4294967296"), 0}}), good, unsupportedAddress},
         {"address that does not read", gain(std::nullopt, {{QStringLiteral("-1"), 0}}), good, unsupportedAddress},
         {"value above the range", gain(std::nullopt, {{QStringLiteral("4"), 12.5f}}), good, incompatible},
         {"not-a-number value", gain(std::nullopt, {{QStringLiteral("4"), std::nanf("")}}), good, incompatible},
         {"read-only meter", gain(std::nullopt, {{QStringLiteral("6"), 0}}), good, incompatible},
-        {"44.1 kHz input", gain(std::nullopt, {}), input(5000, 44100), QStringLiteral("Unsupported plugin audio format.")},
-        {"mono input", gain(std::nullopt, {}), input(5000, 48000, 1), QStringLiteral("Unsupported plugin audio format.")},
-        {"NaN output", testSlot("nan"), good, QStringLiteral("The Audio Unit produced invalid audio samples.")},
+        {"44.1 kHz input", gain(std::nullopt, {}), input(5000, 44100), QStringLiteral("Unsupported plug-in audio format.")},
+        {"mono input", gain(std::nullopt, {}), input(5000, 48000, 1), QStringLiteral("Unsupported plug-in audio format.")},
+        {"NaN output", testSlot("nan"), good, QStringLiteral("The audio plug-in produced invalid audio samples.")},
         {"not installed", slotForUri(QStringLiteral("urn:vellumtide:test:absent"), QStringLiteral("Absent")), good,
-         QStringLiteral("The selected Audio Unit is no longer installed.")},
+         QStringLiteral("The selected audio plug-in is no longer installed.")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(renderFailure(c.slot, c.source), c.message) << c.label;
@@ -332,9 +332,9 @@ TEST(OfflineRendererBuses, APluginWithExtraBusesIsRefusedOnBothPaths)
     MediaFixtures::writeAudioFile(source, AudioFileType::wav, 48000, 2, ramps(100));
 
     EXPECT_EQ(failureMessage([&] { Renderer::instantiate(slot); }),
-              QStringLiteral("This Audio Unit requires extra input/output buses. This editor supports stereo effects without sidechains."));
+              QStringLiteral("This audio plug-in requires extra input/output buses. This editor supports stereo effects without sidechains."));
     EXPECT_EQ(failureMessage([&] { Renderer::render(slot, source, files.filePath(QStringLiteral("out.wav"))); }),
-              QStringLiteral("This editor supports stereo Audio Units without extra buses or sidechains."));
+              QStringLiteral("This editor supports stereo LV2 plug-ins without extra buses or sidechains."));
 }
 
 TEST(OfflineRendererFeatures, APluginNeedingWhatTheHostLacksIsRefusedBeforeItLoads)
@@ -364,7 +364,7 @@ TEST(OfflineRendererFeatures, APluginNeedingWhatTheHostLacksIsRefusedBeforeItLoa
         // Offered features and optional ports pass; the empty library then fails to load.
         {"offered features",
          QStringLiteral("lv2:requiredFeature <http://lv2plug.in/ns/ext/urid#map> , <http://lv2plug.in/ns/ext/options#options> ;"),
-         stereo + optionalEvents, QStringLiteral("Audio Unit initialization failed (-10875).")},
+         stereo + optionalEvents, QStringLiteral("Audio plug-in initialization failed (-10875).")},
     };
     for (const auto& c : cases) {
         QTemporaryDir folder;

@@ -34,7 +34,7 @@ QString validationMessage(const AudioPluginSlot& slot)
     return {};
 }
 
-const QString invalidReverb = QStringLiteral("The saved settings for Plate Reverb are invalid. Remove or reset this Audio Unit.");
+const QString invalidReverb = QStringLiteral("The saved settings for Plate Reverb are invalid. Remove or reset this audio plug-in.");
 
 } // namespace
 
@@ -153,12 +153,12 @@ TEST(AudioPluginDescriptor, IdAndNewSlot)
 TEST(AudioPluginError, MessagesNameThePlugIn)
 {
     EXPECT_EQ(AudioPluginError::missing(QStringLiteral("Plate Reverb")).message(),
-              QStringLiteral("Audio Unit \u2018Plate Reverb\u2019 is missing on this computer. Install it, or bypass/remove its "
+              QStringLiteral("Audio plug-in \u2018Plate Reverb\u2019 is missing on this computer. Install it, or bypass/remove its "
                              "slot before preview or export."));
     EXPECT_EQ(AudioPluginError::invalidSettings(QStringLiteral("50% Mix")).message(),
-              QStringLiteral("The saved settings for 50% Mix are invalid. Remove or reset this Audio Unit."));
+              QStringLiteral("The saved settings for 50% Mix are invalid. Remove or reset this audio plug-in."));
     EXPECT_STREQ(AudioPluginError::missing(QStringLiteral("EQ")).what(),
-                 "Audio Unit \xE2\x80\x98" "EQ\xE2\x80\x99 is missing on this computer. Install it, or bypass/remove its slot "
+                 "Audio plug-in \xE2\x80\x98" "EQ\xE2\x80\x99 is missing on this computer. Install it, or bypass/remove its slot "
                  "before preview or export.");
 }
 

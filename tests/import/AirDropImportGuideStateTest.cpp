@@ -5,97 +5,102 @@
 
 #include "base/DesktopServices.h"
 
+#include "support/EventLoopWait.h"
+
+#include <QCoreApplication>
+
+#include <qcoro/qcorotimer.h>
+
 #include <gtest/gtest.h>
 
 using ImportTest::Folder;
 
 namespace {
 
-const QString hint = AirDropImportGuideState::airDropUnavailable;
 const QString noDownloads = QStringLiteral("Could not open Downloads. You can still choose received files below.");
 
 class AirDropImportGuideStateTest : public ::testing::Test {
 protected:
-    AirDropImportGuideStateTest()
-    {
-        ImportTest::writeFile(airDrop, "app");
-        desktop->setAnswering(FakeDesktopServices::Answering::later);
-    }
+    AirDropImportGuideStateTest() { desktop->setAnswering(FakeDesktopServices::Answering::later); }
 
-    std::unique_ptr<AirDropImportGuideState> make(const QString& application)
+    std::unique_ptr<AirDropImportGuideState> make()
     {
-        return std::make_unique<AirDropImportGuideState>(desktop, application, downloads);
+        return std::make_unique<AirDropImportGuideState>(desktop, downloads);
     }
 
     Folder folder;
-    const QString airDrop = folder.filePath(QStringLiteral("AirDrop.app"));
     const QUrl downloads = QUrl::fromLocalFile(folder.filePath(QStringLiteral("Downloads")));
     std::shared_ptr<FakeDesktopServices> desktop = std::make_shared<FakeDesktopServices>();
 };
 
-TEST_F(AirDropImportGuideStateTest, WithoutTheApplicationTheHintShowsAndNothingOpens)
-{
-    auto state = make(folder.filePath(QStringLiteral("Missing.app")));
-    EXPECT_EQ(AirDropImportGuideState::airDropApplication,
-              QStringLiteral("/System/Library/CoreServices/Finder.app/Contents/Applications/AirDrop.app"));
-    EXPECT_EQ(hint, QStringLiteral("AirDrop is not available on this computer. Receive the files in your Downloads "
-                                   "folder, then choose them here."));
-    state->openAirDrop();
-    EXPECT_EQ(state->openError(), hint);
-    EXPECT_TRUE(desktop->opened().isEmpty());
-}
+// Answers each opening with the next scripted answer (absent: opened), on a later turn.
+class ScriptedDesktop final : public DesktopServices {
+public:
+    QCoro::Task<std::optional<QString>> openUrl(QUrl location) override
+    {
+        opened.append(location);
+        const std::optional<QString> answer = answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        ++answered;
+        co_return answer;
+    }
+    QCoro::Task<> revealFiles(QList<QUrl>) override { co_return; }
 
-// Each step opens one window; the answer is given before the next step.
-TEST_F(AirDropImportGuideStateTest, OnlyASuccessfulAirDropClearsTheMessage)
+    QList<std::optional<QString>> answers;
+    QList<QUrl> opened;
+    int answered = 0;
+};
+
+// Each step asks the desktop to open Downloads; its answer arrives before the next step.
+TEST_F(AirDropImportGuideStateTest, TheMessageFollowsTheLastOpening)
 {
-    enum class Step { airDrop, airDropFails, downloads, downloadsFails };
     struct Case {
         const char* name;
-        QList<Step> steps;
+        QList<bool> opens; // whether each opening succeeds
         std::optional<QString> message;
+        int changes;
     };
     const QList<Case> cases{
-        {"downloads opened", {Step::downloads}, std::nullopt},
-        {"downloads failed", {Step::downloadsFails}, noDownloads},
-        {"failed downloads, then AirDrop", {Step::downloadsFails, Step::airDrop}, std::nullopt},
-        {"failed AirDrop, then downloads", {Step::airDropFails, Step::downloads}, hint},
-        {"failed AirDrop, then failed downloads", {Step::airDropFails, Step::downloadsFails}, noDownloads},
-        {"AirDrop opened", {Step::airDrop}, std::nullopt},
+        {"opened", {true}, std::nullopt, 0},
+        {"failed", {false}, noDownloads, 1},
+        {"failed twice", {false, false}, noDownloads, 1},
+        {"failed, then opened", {false, true}, std::nullopt, 2},
+        {"opened, then failed", {true, false}, noDownloads, 1},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        desktop = std::make_shared<FakeDesktopServices>();
-        desktop->setAnswering(FakeDesktopServices::Answering::later);
-        auto state = make(airDrop);
-        QList<QUrl> expected;
-        for (const Step step : each.steps) {
-            const bool airDropStep = step == Step::airDrop || step == Step::airDropFails;
-            const QUrl target = airDropStep ? QUrl::fromLocalFile(airDrop) : downloads;
-            if (step == Step::airDropFails || step == Step::downloadsFails)
-                desktop->failOpening(target, QStringLiteral("No application could open it."));
-            airDropStep ? state->openAirDrop() : state->openDownloads();
-            expected.append(target);
-            EXPECT_EQ(desktop->heldRequests(), 1); // the answer never comes inside the call
-            desktop->answerHeld();
+        auto scripted = std::make_shared<ScriptedDesktop>();
+        AirDropImportGuideState state(scripted, downloads);
+        int changes = 0;
+        QObject::connect(&state, &AirDropImportGuideState::changed, [&changes] { ++changes; });
+        for (const bool opens : each.opens) {
+            const std::optional<QString> before = state.openError();
+            scripted->answers.append(opens ? std::nullopt
+                                           : std::optional(QStringLiteral("No application could open it.")));
+            const int answered = scripted->answered;
+            state.openDownloads();
+            EXPECT_EQ(state.openError(), before); // the answer never comes inside the call
+            ASSERT_TRUE(waitUntil([&] { return scripted->answered > answered; }));
+            QCoreApplication::processEvents();
         }
-        EXPECT_EQ(state->openError(), each.message);
-        EXPECT_EQ(desktop->opened(), expected);
+        EXPECT_EQ(state.openError(), each.message);
+        EXPECT_EQ(changes, each.changes); // a repeated message is not announced again
+        EXPECT_EQ(scripted->opened, QList<QUrl>(each.opens.size(), downloads));
     }
 }
 
 TEST_F(AirDropImportGuideStateTest, AnswersAfterTheGuideHasGoneAreDropped)
 {
-    auto state = make(airDrop);
+    auto state = make();
     desktop->failOpening(downloads, QStringLiteral("No application could open it."));
     state->openDownloads();
-    state->openAirDrop();
     state.reset();
     desktop->answerHeld();
-    EXPECT_EQ(desktop->opened().size(), 2);
+    EXPECT_EQ(desktop->opened().size(), 1);
 
     // A request that is never answered leaves nothing behind when the desktop goes.
     desktop->setAnswering(FakeDesktopServices::Answering::never);
-    state = make(airDrop);
+    state = make();
     state->openDownloads();
     desktop->answerHeld();
     EXPECT_EQ(state->openError(), std::nullopt);

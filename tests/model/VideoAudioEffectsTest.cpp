@@ -33,7 +33,7 @@ QString validationMessage(const VideoAudioEffects& stage)
 
 const QString cutoffMessage =
     QStringLiteral("Audio filter cutoffs must be finite: high-pass 0\u201320,000 Hz and low-pass 20\u201320,000 Hz.");
-const QString countMessage = QStringLiteral("Use at most 16 Audio Unit slots in one rack.");
+const QString countMessage = QStringLiteral("Use at most 16 audio plug-in slots in one rack.");
 
 } // namespace
 
@@ -131,7 +131,7 @@ TEST(VideoAudioEffects, ValidatesCutoffsThenCountThenSlots)
         ADD_FAILURE() << "an invalid slot passed";
     } catch (const AudioPluginError& error) {
         EXPECT_EQ(error.message(),
-                  QStringLiteral("The saved settings for First bad are invalid. Remove or reset this Audio Unit."));
+                  QStringLiteral("The saved settings for First bad are invalid. Remove or reset this audio plug-in."));
     }
     try {
         VideoAudioEffects{true, true, -5, 20000, {}}.validated();

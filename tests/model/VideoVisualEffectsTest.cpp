@@ -64,7 +64,7 @@ TEST(VideoEffectKind, ControlTableDefaultsRangesAndMessages)
         {K::lut, "lut", "Color LUT", 1, 0, 0, {{P::amount, 0, 1}}},
         {K::greenScreen, "greenScreen", "Green / blue screen", 0.35, 0.12, 0.5,
          {{P::amount, 0, 1}, {P::secondary, 0.01, 0.5}, {P::tertiary, 0, 1}}},
-        {K::personCutout, "personCutout", "Person cutout · macOS", 0, 0, 0, {}},
+        {K::personCutout, "personCutout", "Person cutout", 0, 0, 0, {}},
         {K::filmGrain, "filmGrain", "Film grain", 0.15, 1.5, 0, {{P::amount, 0, 1}, {P::secondary, 1, 6}}},
     };
     ASSERT_EQ(allCases<K>().size(), qsizetype(rows.size()));

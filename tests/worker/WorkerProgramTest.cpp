@@ -242,7 +242,7 @@ TEST_F(WorkerJob, RenderFailuresReachStandardErrorWithStatusOne)
     expectFailure(run(), QStringLiteral("Invalid factory preset."));
 
     writeRequest(renderRequest("nan"));
-    expectFailure(run(), QStringLiteral("The Audio Unit produced invalid audio samples."));
+    expectFailure(run(), QStringLiteral("The audio plug-in produced invalid audio samples."));
 
     AudioPluginWorkerRequest inspect{AudioPluginWorkerRequest::inspectOperation, testSlot("gain"), std::nullopt, std::nullopt};
     inspect.slot.factoryPreset = -1;

@@ -27,7 +27,7 @@ constexpr int invalidPropertyValueStatus = -10851;
 void require(int status, const QString& step)
 {
     if (status != 0)
-        fail(QStringLiteral("%1 failed (%2). This plugin may not support offline stereo processing.").arg(step).arg(status));
+        fail(QStringLiteral("%1 failed (%2). This plug-in may not support offline stereo processing.").arg(step).arg(status));
 }
 
 [[noreturn]] void failIncompatible(const AudioPluginSlot& slot)
@@ -51,7 +51,7 @@ std::unique_ptr<Lv2Instance> load(const std::shared_ptr<const Lv2World>& world, 
 {
     auto unit = Lv2Instance::create(world, plugin, sampleRate, blockFrames);
     if (!unit)
-        fail(QStringLiteral("Audio Unit initialization failed (%1).").arg(failedInitializationStatus));
+        fail(QStringLiteral("Audio plug-in initialization failed (%1).").arg(failedInitializationStatus));
     return unit;
 }
 
@@ -95,9 +95,9 @@ std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot)
     const auto world = defaultWorld();
     const std::optional<Lv2Plugin> plugin = installedPlugin(*world, slot);
     if (!plugin)
-        fail(QStringLiteral("The selected Audio Unit is no longer installed."));
+        fail(QStringLiteral("The selected audio plug-in is no longer installed."));
     if (!plugin->isEffect())
-        fail(QStringLiteral("This Audio Unit requires extra input/output buses. This editor supports stereo effects without sidechains."));
+        fail(QStringLiteral("This audio plug-in requires extra input/output buses. This editor supports stereo effects without sidechains."));
     auto unit = load(world, *plugin);
     if (slot.factoryPreset && !unit->applyPreset(*slot.factoryPreset))
         fail(QStringLiteral("The saved factory preset is not available in this version of %1.").arg(slot.name));
@@ -142,10 +142,10 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
     const auto world = defaultWorld();
     const std::optional<Lv2Plugin> plugin = installedPlugin(*world, slot);
     if (!plugin)
-        fail(QStringLiteral("The selected Audio Unit is no longer installed."));
+        fail(QStringLiteral("The selected audio plug-in is no longer installed."));
     // The bus layout is known from the description, so a plug-in with extra buses is never loaded.
     if (!plugin->isEffect())
-        fail(QStringLiteral("This editor supports stereo Audio Units without extra buses or sidechains."));
+        fail(QStringLiteral("This editor supports stereo LV2 plug-ins without extra buses or sidechains."));
     // Deactivated and freed on every way out.
     const std::unique_ptr<Lv2Instance> unit = load(world, *plugin);
 
@@ -153,17 +153,17 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
         if (*slot.factoryPreset < 0)
             fail(QStringLiteral("Invalid factory preset."));
         require(unit->applyPreset(*slot.factoryPreset) ? 0 : invalidPropertyValueStatus,
-                QStringLiteral("Selecting plugin factory preset"));
+                QStringLiteral("Selecting plug-in factory preset"));
     }
     for (auto it = slot.parameterValues.cbegin(); it != slot.parameterValues.cend(); ++it) {
         if (!parameterAddress(it.key(), std::numeric_limits<quint32>::max()))
-            fail(QStringLiteral("This parameter address is not supported by the offline Audio Unit host."));
+            fail(QStringLiteral("This parameter address is not supported by the offline audio plug-in host."));
     }
     applyParameterValues(*unit, slot);
 
     AudioFileReader input(inputPath);
     if (input.sampleRate() != sampleRate || input.channels() != channels)
-        fail(QStringLiteral("Unsupported plugin audio format."));
+        fail(QStringLiteral("Unsupported plug-in audio format."));
     const qint64 inputFrames = input.frameCount();
 
     std::array<std::vector<float>, channels> staging;
@@ -182,7 +182,7 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
         unit->activate();
     }
     if (!latency)
-        fail(QStringLiteral("The Audio Unit reports unsupported processing latency."));
+        fail(QStringLiteral("The audio plug-in reports unsupported processing latency."));
     const qint64 totalFrames = inputFrames + *latency;
 
     AudioFileWriter writer(outputPath, fileType(outputPath), sampleRate, channels);
@@ -200,7 +200,7 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
             float* const targets[channels] = {staging[0].data() + got, staging[1].data() + got};
             const qint64 read = input.readPlanar(targets, wanted - got);
             if (read <= 0)
-                fail(QStringLiteral("Plugin input audio ended before its declared frame count."));
+                fail(QStringLiteral("Plug-in input audio ended before its declared frame count."));
             got += read;
         }
 
@@ -213,7 +213,7 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
             for (qint64 i = 0; i < kept; ++i) {
                 const float sample = channel[size_t(dropped + i)];
                 if (!std::isfinite(sample))
-                    fail(QStringLiteral("The Audio Unit produced invalid audio samples."));
+                    fail(QStringLiteral("The audio plug-in produced invalid audio samples."));
                 channel[size_t(i)] = sample;
             }
         }
@@ -225,7 +225,7 @@ void render(const AudioPluginSlot& slot, const QString& inputPath, const QString
         rendered += frames;
     }
     if (written != inputFrames)
-        fail(QStringLiteral("The Audio Unit render ended early."));
+        fail(QStringLiteral("The audio plug-in render ended early."));
     writer.close();
 }
 

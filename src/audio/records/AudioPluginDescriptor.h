@@ -6,7 +6,7 @@
 
 #include <QString>
 
-// One installed Audio Unit effect as the catalogue lists it. Not stored.
+// One installed audio plug-in effect as the catalogue lists it. Not stored.
 struct AudioPluginDescriptor {
     QString name;
     QString manufacturer;

@@ -7,8 +7,8 @@ class AudioPluginError : public UserFacingError {
 public:
     using UserFacingError::UserFacingError;
 
-    // "The saved settings for <name> are invalid. Remove or reset this Audio Unit."
+    // "The saved settings for <name> are invalid. Remove or reset this audio plug-in."
     static AudioPluginError invalidSettings(const QString& name);
-    // "Audio Unit ‘<name>’ is missing on this computer. Install it, or bypass/remove its slot before preview or export."
+    // "Audio plug-in ‘<name>’ is missing on this computer. Install it, or bypass/remove its slot before preview or export."
     static AudioPluginError missing(const QString& name);
 };

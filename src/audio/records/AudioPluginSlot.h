@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// One configured Audio Unit effect of an effect stage. Stored in projects and in worker requests.
+// One configured audio plug-in effect of an effect stage. Stored in projects and in worker requests.
 struct AudioPluginSlot {
     // The component type of every effect slot: "aufx".
     static constexpr quint32 effectComponentType = 0x61756678;

@@ -225,7 +225,7 @@ QMenu* EditorShortcutControls::makeMenu(EditorShortcut shortcut, QWidget* parent
     case EditorShortcut::media:
         add(QStringLiteral("Import video or RED RAW…"), [&session] { session.importFootage(false, false, {}); });
         add(QStringLiteral("Import music or audio…"), chooseAudio);
-        add(QStringLiteral("From iPhone / AirDrop…"), [&session] { session.setAirDropVisible(true); });
+        add(QStringLiteral("From phone…"), [&session] { session.setAirDropVisible(true); });
         menu->addSeparator();
         add(QStringLiteral("Imported media & relink…"), [&session] { session.setMediaVisible(true); });
         add(QStringLiteral("Import settings…"), [&session] { session.setImportSettingsVisible(true); });

@@ -93,7 +93,7 @@ QString CreatorMaskOverlay::accessibleNameText()
 
 QString CreatorMaskOverlay::helpText()
 {
-    return QStringLiteral("Drag a vertex. Option-click an edge to add a vertex. Delete removes the selected vertex. "
+    return QStringLiteral("Drag a vertex. Alt-click an edge to add a vertex. Delete removes the selected vertex. "
                           "Escape cancels drawing or restores a drag.");
 }
 

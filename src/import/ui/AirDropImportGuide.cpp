@@ -36,12 +36,11 @@ QHBoxLayout* stepRow(const QString& number, const QString& text, QWidget* parent
 using namespace MediaImportViewParts;
 
 AirDropImportGuide::AirDropImportGuide(std::function<void()> onChoose, std::function<void()> onClose,
-                                       std::shared_ptr<DesktopServices> desktop, const QString& airDrop,
-                                       QWidget* parent)
+                                       std::shared_ptr<DesktopServices> desktop, QWidget* parent)
     : QWidget(parent)
     , m_onChoose(onChoose ? std::move(onChoose) : [] {})
     , m_onClose(onClose ? std::move(onClose) : [] {})
-    , m_state(std::make_unique<AirDropImportGuideState>(std::move(desktop), airDrop))
+    , m_state(std::make_unique<AirDropImportGuideState>(std::move(desktop)))
 {
     setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(this);
@@ -56,25 +55,26 @@ AirDropImportGuide::AirDropImportGuide(std::function<void()> onChoose, std::func
     symbol->setPixmap(SymbolIcons::icon(QStringLiteral("iphone.and.arrow.forward"), 22)
                           .pixmap(QSize(22, 22), devicePixelRatioF()));
     header->addWidget(symbol);
-    header->addWidget(title(QStringLiteral("Import from iPhone"), this));
+    header->addWidget(title(QStringLiteral("Import from phone"), this));
     header->addStretch();
     m_close = new QToolButton(this);
     m_close->setIcon(SymbolIcons::icon(QStringLiteral("xmark"), 14));
     m_close->setAutoRaise(true);
-    m_close->setAccessibleName(QStringLiteral("Close iPhone import"));
-    m_close->setToolTip(QStringLiteral("Close iPhone import"));
+    m_close->setAccessibleName(QStringLiteral("Close phone import"));
+    m_close->setToolTip(QStringLiteral("Close phone import"));
     connect(m_close, &QToolButton::clicked, this, [this] { m_onClose(); });
     header->addWidget(m_close);
     column->addLayout(header);
 
-    column->addWidget(note(QStringLiteral("Send your footage to this computer with AirDrop, then choose it here."),
+    column->addWidget(note(QStringLiteral("Send your footage from your phone to this computer, then choose it here."),
                                 AppStyle::TextStyle::body, this));
 
     auto* steps = new QVBoxLayout;
     steps->setSpacing(stepSpacing);
     steps->addLayout(stepRow(QStringLiteral("1"),
-                             QStringLiteral("On your iPhone, select your videos in Photos or Files."), this));
-    steps->addLayout(stepRow(QStringLiteral("2"), QStringLiteral("Tap Share \u2192 AirDrop, then choose this computer."),
+                             QStringLiteral("On your phone, select your videos in its gallery or files app."), this));
+    steps->addLayout(stepRow(QStringLiteral("2"),
+                             QStringLiteral("Send them to this computer over a USB cable or with a phone-link app."),
                              this));
     steps->addLayout(stepRow(QStringLiteral("3"),
                              QStringLiteral("Accept the transfer if asked. Save the files to Downloads, then choose "
@@ -84,10 +84,6 @@ AirDropImportGuide::AirDropImportGuide(std::function<void()> onChoose, std::func
 
     auto* opens = new QHBoxLayout;
     opens->setSpacing(stepSpacing);
-    m_openAirDrop = new QPushButton(QStringLiteral("Open AirDrop"), this);
-    m_openAirDrop->setAutoDefault(false);
-    connect(m_openAirDrop, &QPushButton::clicked, this, &AirDropImportGuide::openAirDrop);
-    opens->addWidget(m_openAirDrop);
     m_openDownloads = new QPushButton(QStringLiteral("Open Downloads"), this);
     m_openDownloads->setAutoDefault(false);
     connect(m_openDownloads, &QPushButton::clicked, m_state.get(), &AirDropImportGuideState::openDownloads);
@@ -95,8 +91,9 @@ AirDropImportGuide::AirDropImportGuide(std::function<void()> onChoose, std::func
     opens->addStretch();
     column->addLayout(opens);
 
-    column->addWidget(note(QStringLiteral("Keep Wi-Fi and Bluetooth on. If you saved the transfer elsewhere, "
-                                               "browse to that folder in the file chooser."),
+    column->addWidget(note(QStringLiteral("Over a cable, unlock the phone and allow file transfer when it asks. If "
+                                               "you saved the files elsewhere, browse to that folder in the file "
+                                               "chooser."),
                                 AppStyle::TextStyle::caption, this));
 
     m_error = warning(AppStyle::TextStyle::caption, this);
@@ -134,27 +131,17 @@ QSize AirDropImportGuide::sizeHint() const
     return MediaImportViewParts::fixedWidthHint(*this, sheetWidth);
 }
 
-QString AirDropImportGuide::defaultAirDrop()
-{
-    return AirDropImportGuideState::airDropApplication;
-}
-
 std::function<QWidget*(std::function<void()>, std::function<void()>, QWidget*)>
 AirDropImportGuide::maker(std::shared_ptr<DesktopServices> desktop)
 {
     return [desktop](std::function<void()> onChoose, std::function<void()> onClose, QWidget* parent) -> QWidget* {
-        return new AirDropImportGuide(std::move(onChoose), std::move(onClose), desktop, defaultAirDrop(), parent);
+        return new AirDropImportGuide(std::move(onChoose), std::move(onClose), desktop, parent);
     };
 }
 
 const std::optional<QString>& AirDropImportGuide::openError() const
 {
     return m_state->openError();
-}
-
-void AirDropImportGuide::openAirDrop()
-{
-    m_state->openAirDrop();
 }
 
 void AirDropImportGuide::refresh()

@@ -13,8 +13,8 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-// The "Import from iPhone" sheet: the three steps of a phone transfer, buttons that open the
-// AirDrop application and the Downloads folder, and the way on to choosing the received files.
+// The "Import from phone" sheet: the three steps of a phone transfer, a button that opens the
+// Downloads folder in the file manager, and the way on to choosing the received files.
 // It imports nothing itself: `onChoose` runs from "Choose received footage…" and Return, `onClose`
 // from the close symbol, "Cancel" and Escape.
 class AirDropImportGuide final : public QWidget {
@@ -26,28 +26,22 @@ public:
     static constexpr int stepSpacing = 12;
     static constexpr int numberWidth = 20;
 
-    // `airDrop` is where the AirDrop application is looked for.
     AirDropImportGuide(std::function<void()> onChoose, std::function<void()> onClose,
-                       std::shared_ptr<DesktopServices> desktop, const QString& airDrop = defaultAirDrop(),
-                       QWidget* parent = nullptr);
+                       std::shared_ptr<DesktopServices> desktop, QWidget* parent = nullptr);
     ~AirDropImportGuide() override;
 
     // The fixed width and the height its content takes at that width.
     QSize sizeHint() const override;
 
-    static QString defaultAirDrop();
     // Makes guides on the desktop for a host that supplies the two actions and the parent.
     static std::function<QWidget*(std::function<void()>, std::function<void()>, QWidget*)>
     maker(std::shared_ptr<DesktopServices> desktop);
 
     AirDropImportGuideState& state() const { return *m_state; }
-    // The last message about a window that could not be opened.
+    // The message about the last opening that failed.
     const std::optional<QString>& openError() const;
-    // Opens the AirDrop application, or says how to receive files without it.
-    void openAirDrop();
 
     QToolButton* closeButton() const { return m_close; }
-    QPushButton* openAirDropButton() const { return m_openAirDrop; }
     QPushButton* openDownloadsButton() const { return m_openDownloads; }
     QLabel* errorLabel() const { return m_error; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -60,7 +54,6 @@ private:
     std::function<void()> m_onClose;
     std::unique_ptr<AirDropImportGuideState> m_state;
     QToolButton* m_close = nullptr;
-    QPushButton* m_openAirDrop = nullptr;
     QPushButton* m_openDownloads = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -69,7 +69,7 @@ MediaImportFilePanel::MediaImportFilePanel(const MediaImportPanelRequest& reques
     if (request.fromAirDrop) {
         setDirectoryUrl(MediaImportPanel::downloadsDirectory());
         m_message = wrappingLabel(
-            QStringLiteral("Choose the files you received from your iPhone. Wait until the AirDrop transfer finishes."),
+            QStringLiteral("Choose the files you received from your phone. Wait until the transfer finishes."),
             this);
         if (grid)
             grid->addWidget(m_message, grid->rowCount(), 0, 1, grid->columnCount());

@@ -197,7 +197,7 @@ void TimelineAudioSlots::sync()
     };
     add->menu()->addAction(tr("Voice cleanup"), this, [preset] { preset(80, 16000); });
     add->menu()->addAction(tr("Telephone"), this, [preset] { preset(300, 3400); });
-    add->menu()->addAction(tr("Audio Unit plugin…"), this, [this] {
+    add->menu()->addAction(tr("Audio plug-in…"), this, [this] {
         if (m_open)
             m_open();
     });

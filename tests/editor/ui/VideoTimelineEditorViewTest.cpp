@@ -157,7 +157,7 @@ TEST_F(EditorWindowView, MenusListTheirEntriesAndEditThroughTheHistory)
     show();
     QMenu* media = control(EditorShortcut::media, true)->menu();
     EXPECT_EQ(actionTexts(media), (QStringList{"Import video or RED RAW…", "Import music or audio…",
-                                               "From iPhone / AirDrop…", "—", "Imported media & relink…",
+                                               "From phone…", "—", "Imported media & relink…",
                                                "Import settings…"}));
     QMenu* graphics = control(EditorShortcut::graphics, false)->menu();
     EXPECT_EQ(actionTexts(graphics),

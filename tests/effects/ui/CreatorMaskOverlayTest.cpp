@@ -130,6 +130,9 @@ TEST_F(CreatorMaskOverlayTest, DragsAVertexEscapeRestoresItDeleteRemovesTheSelec
 
 TEST_F(CreatorMaskOverlayTest, AltClickOnAnEdgeAddsAVertex)
 {
+    // The help names the gesture the overlay answers to.
+    for (const QString& help : {overlay->toolTip(), overlay->accessibleDescription()})
+        EXPECT_TRUE(help.contains(QStringLiteral("Alt-click an edge to add a vertex."))) << help.toStdString();
     QTest::mouseClick(overlay, Qt::LeftButton, Qt::AltModifier, at({0.5, 0.85}) + QPoint(0, 3));
     ASSERT_EQ(overlay->configuration()->points.size(), 5);
     EXPECT_EQ(overlay->editing().selected(), 3);

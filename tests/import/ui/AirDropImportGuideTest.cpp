@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-using ImportTest::Folder;
 
 namespace {
 
@@ -25,16 +24,15 @@ class AirDropImportGuideTest : public ::testing::Test {
 protected:
     AirDropImportGuideTest() { desktop->setAnswering(FakeDesktopServices::Answering::later); }
 
-    std::unique_ptr<AirDropImportGuide> makeGuide(const QString& airDrop)
+    std::unique_ptr<AirDropImportGuide> makeGuide()
     {
-        auto guide = std::make_unique<AirDropImportGuide>([this] { ++chosen; }, [this] { ++closed; }, desktop, airDrop);
+        auto guide = std::make_unique<AirDropImportGuide>([this] { ++chosen; }, [this] { ++closed; }, desktop);
         guide->show();
         guide->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(guide.get()));
         return guide;
     }
 
-    Folder folder;
     std::shared_ptr<FakeDesktopServices> desktop = std::make_shared<FakeDesktopServices>();
     int chosen = 0;
     int closed = 0;
@@ -42,7 +40,7 @@ protected:
 
 TEST_F(AirDropImportGuideTest, ShowsTheStepsAndTheButtons)
 {
-    auto guide = makeGuide(AirDropImportGuide::defaultAirDrop());
+    auto guide = makeGuide();
     EXPECT_EQ(guide->width(), 520);
     QStringList texts;
     QList<QLabel*> numbers;
@@ -54,23 +52,26 @@ TEST_F(AirDropImportGuideTest, ShowsTheStepsAndTheButtons)
             numbers << label;
     }
     for (const QString& text :
-         {QStringLiteral("Import from iPhone"),
-          QStringLiteral("Send your footage to this computer with AirDrop, then choose it here."),
-          QStringLiteral("On your iPhone, select your videos in Photos or Files."),
-          QStringLiteral("Tap Share \u2192 AirDrop, then choose this computer."),
+         {QStringLiteral("Import from phone"),
+          QStringLiteral("Send your footage from your phone to this computer, then choose it here."),
+          QStringLiteral("On your phone, select your videos in its gallery or files app."),
+          QStringLiteral("Send them to this computer over a USB cable or with a phone-link app."),
           QStringLiteral("Accept the transfer if asked. Save the files to Downloads, then choose them below."),
-          QStringLiteral("Keep Wi-Fi and Bluetooth on. If you saved the transfer elsewhere, browse to that folder in the "
-                         "file chooser.")})
+          QStringLiteral("Over a cable, unlock the phone and allow file transfer when it asks. If you saved the files "
+                         "elsewhere, browse to that folder in the file chooser.")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
     ASSERT_EQ(numbers.size(), 3);
     for (int index = 0; index < 3; ++index) {
         EXPECT_EQ(numbers[index]->text(), QString::number(index + 1));
         EXPECT_EQ(numbers[index]->width(), 20);
     }
-    EXPECT_EQ(guide->closeButton()->accessibleName(), QStringLiteral("Close iPhone import"));
+    EXPECT_EQ(guide->closeButton()->accessibleName(), QStringLiteral("Close phone import"));
     EXPECT_FALSE(guide->closeButton()->icon().isNull());
-    EXPECT_EQ(guide->openAirDropButton()->text(), QStringLiteral("Open AirDrop"));
-    EXPECT_EQ(guide->openDownloadsButton()->text(), QStringLiteral("Open Downloads"));
+    QStringList buttons;
+    for (QPushButton* button : guide->findChildren<QPushButton*>())
+        buttons << button->text();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Open Downloads"), QStringLiteral("Cancel"),
+                                    QStringLiteral("Choose received footage\u2026")}));
     EXPECT_EQ(guide->cancelButton()->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(guide->chooseButton()->text(), QStringLiteral("Choose received footage\u2026"));
     EXPECT_FALSE(guide->errorLabel()->isVisible());
@@ -86,8 +87,8 @@ TEST_F(AirDropImportGuideTest, KeysAndButtonsRunTheirActions)
         int closed;
     };
     const QList<Case> cases{
-        {"Escape", [](AirDropImportGuide& guide) { QTest::keyClick(guide.openAirDropButton(), Qt::Key_Escape); }, 0, 1},
-        {"Return", [](AirDropImportGuide& guide) { QTest::keyClick(guide.openAirDropButton(), Qt::Key_Return); }, 1, 0},
+        {"Escape", [](AirDropImportGuide& guide) { QTest::keyClick(guide.openDownloadsButton(), Qt::Key_Escape); }, 0, 1},
+        {"Return", [](AirDropImportGuide& guide) { QTest::keyClick(guide.openDownloadsButton(), Qt::Key_Return); }, 1, 0},
         {"close symbol", [](AirDropImportGuide& guide) { QTest::mouseClick(guide.closeButton(), Qt::LeftButton); }, 0, 1},
         {"Cancel", [](AirDropImportGuide& guide) { QTest::mouseClick(guide.cancelButton(), Qt::LeftButton); }, 0, 1},
         {"Choose", [](AirDropImportGuide& guide) { QTest::mouseClick(guide.chooseButton(), Qt::LeftButton); }, 1, 0},
@@ -95,7 +96,7 @@ TEST_F(AirDropImportGuideTest, KeysAndButtonsRunTheirActions)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         chosen = closed = 0;
-        auto guide = makeGuide(AirDropImportGuide::defaultAirDrop());
+        auto guide = makeGuide();
         each.act(*guide);
         EXPECT_EQ(chosen, each.chosen);
         EXPECT_EQ(closed, each.closed);
@@ -103,39 +104,26 @@ TEST_F(AirDropImportGuideTest, KeysAndButtonsRunTheirActions)
     EXPECT_TRUE(desktop->opened().isEmpty());
 }
 
-TEST_F(AirDropImportGuideTest, TheOpenButtonsReportWhatCouldNotBeOpened)
+TEST_F(AirDropImportGuideTest, OpenDownloadsShowsTheFolderOrSaysItCouldNot)
 {
-    // Without the AirDrop application: the hint, and nothing opened.
-    auto guide = makeGuide(folder.filePath(QStringLiteral("Missing.app")));
-    QTest::mouseClick(guide->openAirDropButton(), Qt::LeftButton);
-    EXPECT_TRUE(desktop->opened().isEmpty());
-    EXPECT_EQ(guide->openError(), AirDropImportGuideState::airDropUnavailable);
-    ASSERT_TRUE(guide->errorLabel()->isVisible());
-    EXPECT_EQ(guide->errorLabel()->text(), QStringLiteral("AirDrop is not available on this computer. Receive the "
-                                                          "files in your Downloads folder, then choose them here."));
-    EXPECT_EQ(guide->errorLabel()->palette().color(QPalette::WindowText), AppStyle::colors().warning);
-    saveScreen(*guide, QStringLiteral("no-airdrop"));
-
-    // Downloads opened: the hint stays.
+    // Opened: the Downloads folder of the file panel, and no message.
+    auto guide = makeGuide();
     QTest::mouseClick(guide->openDownloadsButton(), Qt::LeftButton);
     desktop->answerHeld();
     EXPECT_EQ(desktop->opened(), QList<QUrl>{MediaImportPanel::downloadsDirectory()});
-    EXPECT_TRUE(guide->errorLabel()->isVisible());
+    EXPECT_FALSE(guide->errorLabel()->isVisible());
 
-    // With the application: a failed Downloads, then AirDrop opened, which clears the message.
-    const QString airDrop = folder.filePath(QStringLiteral("AirDrop.app"));
-    ImportTest::writeFile(airDrop, "app");
-    guide = makeGuide(airDrop);
+    // Failed: the message under the caption, in the warning colour, once the answer is in.
     desktop->failOpening(MediaImportPanel::downloadsDirectory(), QStringLiteral("No application could open it."));
     QTest::mouseClick(guide->openDownloadsButton(), Qt::LeftButton);
     EXPECT_FALSE(guide->errorLabel()->isVisible()); // not before the answer
     desktop->answerHeld();
+    EXPECT_EQ(guide->openError(), AirDropImportGuideState::downloadsUnavailable);
+    ASSERT_TRUE(guide->errorLabel()->isVisible());
     EXPECT_EQ(guide->errorLabel()->text(),
               QStringLiteral("Could not open Downloads. You can still choose received files below."));
-    QTest::mouseClick(guide->openAirDropButton(), Qt::LeftButton);
-    desktop->answerHeld();
-    EXPECT_EQ(desktop->opened().last(), QUrl::fromLocalFile(airDrop));
-    EXPECT_FALSE(guide->errorLabel()->isVisible());
+    EXPECT_EQ(guide->errorLabel()->palette().color(QPalette::WindowText), AppStyle::colors().warning);
+    saveScreen(*guide, QStringLiteral("no-downloads"));
     EXPECT_EQ(closed + chosen, 0);
 }
 

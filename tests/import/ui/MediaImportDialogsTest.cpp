@@ -145,7 +145,7 @@ TEST(MediaImportFilePanel, FromAirDropOpensInDownloadsWithTheInstructionAndCance
     QDir(home.path()).mkpath("Downloads");
     QtMediaImportDialogs dialogs;
     MediaImportPanelRequest request;
-    request.title = QStringLiteral("Import from iPhone");
+    request.title = QStringLiteral("Import footage");
     request.types = {MediaContentType::movie, MediaContentType::image};
     request.fromAirDrop = true;
     request.storageSummary = QStringLiteral("Copy to /Volumes/Drive/Media");
@@ -155,7 +155,7 @@ TEST(MediaImportFilePanel, FromAirDropOpensInDownloadsWithTheInstructionAndCance
         EXPECT_EQ(panel->directoryUrl(), MediaImportPanel::downloadsDirectory());
         ASSERT_TRUE(panel->message());
         EXPECT_EQ(panel->message()->text(),
-                  "Choose the files you received from your iPhone. Wait until the AirDrop transfer finishes.");
+                  "Choose the files you received from your phone. Wait until the transfer finishes.");
         EXPECT_EQ(panel->summary()->text(), "Copy to /Volumes/Drive/Media");
         EXPECT_TRUE(panel->nameFilters().value(0).contains("*.mov"));
         panel->resize(760, 560);

@@ -463,7 +463,7 @@ TEST_F(TimelineTrackHeadersTest, AudioColumnPresetsCleanupAndPlugins)
     host.show();
     EXPECT_EQ(strip->addButton()->accessibleName(), QStringLiteral("Add effect to Dialogue"));
     EXPECT_EQ(texts(*strip->addButton()->menu()),
-              (QStringList{"Voice cleanup", "Telephone", "Audio Unit plugin…"}));
+              (QStringList{"Voice cleanup", "Telephone", "Audio plug-in…"}));
     ASSERT_EQ(strip->slotWidgets().size(), 1);
 
     trigger(*strip->addButton()->menu(), QStringLiteral("Telephone"));
