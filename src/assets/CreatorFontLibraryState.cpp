@@ -4,6 +4,9 @@
 #include "assets/CreatorFontCategory.h"
 #include "base/UserDefaultsNotifier.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
 
 const QList<CreatorFontLibraryState::Card>& CreatorFontLibraryState::starter()
@@ -94,4 +97,14 @@ void CreatorFontLibraryState::importFiles(const QList<QUrl>& files)
 QString CreatorFontLibraryState::accessibleName(const Card& card)
 {
     return QStringLiteral("Use ") + card.label + QStringLiteral(", ") + card.name;
+}
+
+std::optional<QUrl> CreatorFontLibraryState::licensesFolder(const QString& resources)
+{
+    if (resources.isEmpty())
+        return std::nullopt;
+    const QFileInfo folder(QDir(resources).filePath(QStringLiteral("CreatorFonts")));
+    if (!folder.isDir())
+        return std::nullopt;
+    return QUrl::fromLocalFile(folder.absoluteFilePath());
 }

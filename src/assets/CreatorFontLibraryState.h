@@ -74,6 +74,9 @@ public:
     // An empty list (a cancelled panel) changes nothing.
     void importFiles(const QList<QUrl>& files);
 
+    // The folder of the starter fonts and their licences inside the resources; none while it is missing.
+    static std::optional<QUrl> licensesFolder(const QString& resources);
+
     // "Use Bold headlines, Anton-Regular".
     static QString accessibleName(const Card& card);
 

@@ -123,6 +123,16 @@ TEST_F(CreatorFontLibraryStateTest, ImportedFontsFollowTheirSwitchWhichTheRunLea
               QList<CreatorFontLibraryState::Card>({{"DejaVuSans", "DejaVuSans", "Personal font · saved locally"}}));
 }
 
+TEST_F(CreatorFontLibraryStateTest, TheLicensesFolderIsTheResourcesFontsFolderWhenItExists)
+{
+    EXPECT_EQ(CreatorFontLibraryState::licensesFolder(folder.path(QStringLiteral("Resources"))), std::nullopt);
+    EXPECT_EQ(CreatorFontLibraryState::licensesFolder({}), std::nullopt);
+    folder.file(QStringLiteral("Plain/CreatorFonts"), "not a folder");
+    EXPECT_EQ(CreatorFontLibraryState::licensesFolder(folder.path(QStringLiteral("Plain"))), std::nullopt);
+    const QString fonts = folder.folder(QStringLiteral("Resources/CreatorFonts"));
+    EXPECT_EQ(CreatorFontLibraryState::licensesFolder(folder.path(QStringLiteral("Resources"))), QUrl::fromLocalFile(fonts));
+}
+
 TEST_F(CreatorFontLibraryStateTest, ChoosingACardWritesTheSelection)
 {
     state.choose(QStringLiteral("BebasNeue-Regular"));
