@@ -96,6 +96,7 @@ void CreatorFontChooser::refresh()
         return;
     m_shown = name;
     m_face = faceOf(name);
+    m_elidedWidth = -1;
     updateGeometry();
     update();
 }
@@ -155,8 +156,11 @@ void CreatorFontChooser::paintEvent(QPaintEvent*)
     painter.setPen(colors.text);
     const QRect name(content.left(), content.top() + captionHeight + lineSpacing, textRight - content.left(),
                      content.bottom() - (content.top() + captionHeight + lineSpacing) + 1);
-    painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(m_face).elidedText(GraphicFonts::displayName(m_shown), Qt::ElideMiddle, name.width()));
+    if (m_elidedWidth != name.width()) {
+        m_elidedWidth = name.width();
+        m_elided = QFontMetrics(m_face).elidedText(GraphicFonts::displayName(m_shown), Qt::ElideMiddle, name.width());
+    }
+    painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, m_elided);
 }
 
 void CreatorFontChooser::placeBrowser()

@@ -50,4 +50,6 @@ private:
     QPointer<CreatorFontBrowser> m_browser;
     QString m_shown; // the PostScript name the field draws
     QFont m_face;
+    int m_elidedWidth = -1; // the width m_elided was cut for
+    QString m_elided;
 };
