@@ -276,6 +276,7 @@ CreatorFontBrowser::CreatorFontBrowser(EditorBinding<QString> selection, std::fu
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
+    m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSpacing(1);
     m_list->setAccessibleName(QStringLiteral("Fonts"));

@@ -210,6 +210,12 @@ TEST_F(CreatorFontChooserTest, EveryCategoryFitsThePicker)
         EXPECT_GE(segment->width(), segment->sizeHint().width()) << segment->text().toStdString();
     }
     grab(*browser);
+    saveScreenInEachAppearance([this]() -> std::unique_ptr<QWidget> {
+        auto shown = std::make_unique<CreatorFontBrowser>(bindTo(selection), [] {}, [] {}, source());
+        shown->show();
+        shown->list()->doItemsLayout();
+        return shown;
+    });
 }
 
 TEST_F(CreatorFontChooserTest, WithEveryCategoryOffOnlyTheCurrentFontAndAHintShow)
