@@ -125,6 +125,13 @@ TEST_F(CreatorFontChooserTest, TheFieldNamesTheFontInItsFace)
     EXPECT_EQ(chooser->accessibleName(), QStringLiteral("Choose font: DMSans-9ptRegular_Regular"));
     EXPECT_GE(chooser->width(), 280);
     saveScreen(window);
+
+    // A face this computer lacks draws in the application font, its long name cut in the middle.
+    selection = QStringLiteral("MissingFoundryDisplayCondensed-ExtraBoldItalicWithAVeryLongName");
+    chooser->refresh();
+    EXPECT_EQ(chooser->accessibleName(), QStringLiteral("Choose font: ") + selection);
+    EXPECT_EQ(chooser->sizeHint().height(), chooser->height());
+    saveScreen(window, QStringLiteral("missing"));
 }
 
 TEST_F(CreatorFontChooserTest, PickingAFontWritesTheSelectionAndClosesThePopover)
