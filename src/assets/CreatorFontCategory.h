@@ -3,10 +3,14 @@
 #include "base/EnumRaw.h"
 #include "base/UserDefaults.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 // The groups of typefaces the font browser offers, each switched on or off by a user default.
-// Header only: the settings window reads it without linking the font service.
+// The settings window reads it without linking the font service: only fonts() is compiled into
+// vt_assets.
 enum class CreatorFontCategory { starter, artsy, standard, symbols, imported };
 
 template <>
@@ -59,10 +63,71 @@ inline QString detail(CreatorFontCategory category)
     return {};
 }
 
-// The Boolean stored under the category's key, else its default.
+// The Boolean stored under the category's key, else its default. Only a stored Boolean counts: the
+// INI store gives back the texts "true" and "false" that it wrote for one; any other text or a
+// number reads as absent.
 inline bool isEnabled(CreatorFontCategory category, const UserDefaults& defaults = UserDefaults::standard())
 {
-    return defaults.boolValue(key(category), enabledByDefault(category));
+    const QVariant stored = defaults.value(key(category));
+    if (stored.typeId() == QMetaType::Bool)
+        return stored.toBool();
+    if (stored.typeId() == QMetaType::QString && dynamic_cast<const SettingsUserDefaults*>(&defaults)) {
+        const QString text = stored.toString();
+        if (text == QLatin1String("true"))
+            return true;
+        if (text == QLatin1String("false"))
+            return false;
+    }
+    return enabledByDefault(category);
 }
+
+// The switched-on categories, in case order.
+inline QList<CreatorFontCategory> enabled(const UserDefaults& defaults = UserDefaults::standard())
+{
+    QList<CreatorFontCategory> on;
+    for (const CreatorFontCategory category : allCases<CreatorFontCategory>()) {
+        if (isEnabled(category, defaults))
+            on.append(category);
+    }
+    return on;
+}
+
+// The application's three starter faces, in order.
+inline const QStringList& starterNames()
+{
+    static const QStringList names{QStringLiteral("Anton-Regular"), QStringLiteral("BebasNeue-Regular"),
+                                   QStringLiteral("DMSans-9ptRegular_Regular")};
+    return names;
+}
+
+// The bundled display faces, then expressive faces a system may have, in order.
+inline const QStringList& artsyNames()
+{
+    static const QStringList names{
+        QStringLiteral("SpaceGrotesk-Light_Medium"), QStringLiteral("Syne-ExtraBold"),
+        QStringLiteral("Fraunces-Bold"),             QStringLiteral("Bungee-Regular"),
+        QStringLiteral("AmericanTypewriter"),        QStringLiteral("Baskerville-Bold"),
+        QStringLiteral("BodoniSvtyTwoITCTT-Bold"),   QStringLiteral("BradleyHandITCTT-Bold"),
+        QStringLiteral("Chalkduster"),               QStringLiteral("Copperplate-Bold"),
+        QStringLiteral("Didot-Bold"),                QStringLiteral("Futura-CondensedExtraBold"),
+        QStringLiteral("Herculanum"),                QStringLiteral("MarkerFelt-Wide"),
+        QStringLiteral("Noteworthy-Bold"),           QStringLiteral("Papyrus"),
+        QStringLiteral("Phosphate-Inline"),          QStringLiteral("SignPainter-HouseScript"),
+    };
+    return names;
+}
+
+// A name holding one of these words, in any case, is a symbol face.
+inline const QStringList& symbolWords()
+{
+    static const QStringList words{QStringLiteral("symbol"), QStringLiteral("dingbat"), QStringLiteral("wingding"),
+                                   QStringLiteral("webding"), QStringLiteral("emoji"),  QStringLiteral("ornament")};
+    return words;
+}
+
+// The PostScript names of the category: `available` is every name of the process, `imported` the
+// names of the imported files. An imported face shows under imported (and starter when it is a
+// starter face), never under artsy, standard or symbols.
+QStringList fonts(CreatorFontCategory category, const QStringList& available, const QStringList& imported);
 
 } // namespace CreatorFontCategories

@@ -242,6 +242,7 @@ QString styleSheet(Appearance appearance)
     sheet += QStringLiteral("QPlainTextEdit[roundedField=\"true\"] { background-color: %1; border: 1px solid %2;"
                             " border-radius: 7px; padding: 6px; }\n"
                             "QPushButton[segment=\"true\"]:checked { background-color: %3; }\n"
+                            "QPushButton[segment=\"true\"][compact=\"true\"] { padding: 3px 2px; }\n"
                             "QToolButton[accentWell=\"true\"] { border: none; border-radius: 5px;"
                             " background-color: transparent; }\n"
                             "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n")

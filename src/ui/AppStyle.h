@@ -69,6 +69,8 @@ void setSecondary(QWidget* widget);
 QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent);
 // Shows the label in the warning colour, or back in the secondary one.
 void setWarning(QLabel* label, bool warning = true);
+// A segment of a narrow segmented picker (property "segment" set to true) takes little padding with
+// the property "compact" set to true.
 // A sidebar row, a checkable button filled with the accent at 20 % while checked, has the property
 // "sidebarRow" set to true.
 

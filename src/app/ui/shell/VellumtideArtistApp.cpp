@@ -12,6 +12,7 @@
 #include "ui/QtFileDialogs.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "assets/GraphicFonts.h"
+#include "assets/ui/CreatorFontLibrary.h"
 #include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
 
@@ -84,6 +85,8 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
     GraphicFonts::registerBundled();
     CreatorSettingsLink::setOpener([this] { openSettings(); });
     CreatorSettingsSheets::registerImportSettings(&MediaImportSettingsView::sheet);
+    CreatorSettingsSheets::registerFontLibrary(
+        CreatorFontLibrary::factory(m_setup.desktop, std::make_shared<QtFileDialogs>()));
     CreatorUserGuideLink::setDesktop(m_setup.desktop);
 
     // Only the main window keeps the program running.
@@ -94,6 +97,8 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
 VellumtideArtistApp::~VellumtideArtistApp()
 {
     CreatorSettingsLink::setOpener(nullptr);
+    // The panel's factory holds this application's desktop.
+    CreatorSettingsSheets::registerFontLibrary(nullptr);
     m_settings.reset();
     // The window's views read the session.
     m_window.reset();

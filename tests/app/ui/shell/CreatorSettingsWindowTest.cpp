@@ -6,6 +6,7 @@
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
 #include "import/ui/MediaImportSettingsView.h"
+#include "assets/ui/CreatorFontLibrary.h"
 
 #include "base/AppPaths.h"
 #include "base/DesktopServices.h"
@@ -99,6 +100,20 @@ TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWind
     const QString guide = desktop->opened()[0].toLocalFile();
     EXPECT_EQ(guide, QDir(AppPaths::resources()).filePath(QStringLiteral("UserGuide/index.html")));
     EXPECT_TRUE(QFileInfo(guide).size() > 1000);
+
+    // The font library opens over it on the application's desktop.
+    ASSERT_TRUE(view->fontLibraryButton()->isEnabled());
+    view->fontLibraryButton()->click();
+    auto* fonts = view->findChild<CreatorFontLibrary*>();
+    ASSERT_TRUE(fonts);
+    EXPECT_TRUE(fonts->isVisible());
+    EXPECT_EQ(fonts->windowModality(), Qt::WindowModal);
+    fonts->licensesButton()->click();
+    QTest::qWait(20);
+    ASSERT_EQ(desktop->opened().size(), 2);
+    EXPECT_EQ(desktop->opened()[1].toLocalFile(), QDir(AppPaths::resources()).filePath(QStringLiteral("CreatorFonts")));
+    fonts->doneButton()->click();
+    EXPECT_FALSE(fonts->isVisible());
 }
 
 } // namespace
