@@ -1,18 +1,15 @@
 #include "editor/EditorAudioDevices.h"
 
-#include <QMediaDevices>
+#include "platform/media/MediaAudioInputs.h"
 
 namespace {
 
+// The system's one listing of inputs, in its order, as the voiceover recorder offers them.
 QList<VoiceoverInput> systemInputs()
 {
-    // Listed like the outputs: devices without an id left out, sorted by name.
-    QList<MediaAudioOutput> devices;
-    for (const QAudioDevice& device : QMediaDevices::audioInputs())
-        devices.append({QString::fromUtf8(device.id()), device.description()});
     QList<VoiceoverInput> inputs;
-    for (const PreviewAudioOutput& device : PreviewAudioOutput::listed(devices))
-        inputs.append({device.id, device.name});
+    for (const MediaAudioInput& input : MediaAudioInputs::list())
+        inputs.append({input.id, input.description});
     return inputs;
 }
 

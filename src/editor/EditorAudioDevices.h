@@ -14,6 +14,7 @@ struct EditorAudioDevices {
     // The preview outputs; the task throws when they cannot be listed.
     PreviewAudioOutput::Discover outputs;
 
-    // Inputs from the system's capture devices sorted by name; outputs from PreviewAudioOutput::available().
+    // Inputs from the system's one listing of sound inputs (MediaAudioInputs), in its order;
+    // outputs from PreviewAudioOutput::available().
     static EditorAudioDevices system();
 };

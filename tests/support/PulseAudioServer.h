@@ -15,7 +15,9 @@
 
 class PulseAudioServer {
 public:
-    PulseAudioServer()
+    // `modules` are further module lines to load, e.g. "module-sine-source source_name=microphone"
+    // for an input that plays a tone.
+    explicit PulseAudioServer(const QStringList& modules = {})
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty() || !m_runtime.isValid())
@@ -26,11 +28,14 @@ public:
         environment.remove(QStringLiteral("PULSE_SERVER"));
         m_server.setProcessEnvironment(environment);
         m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                 QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
-                                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=one"),
-                                 QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=two"),
-                                 QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1")});
+        QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                              QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=one"),
+                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=two")};
+        for (const QString& module : modules)
+            arguments << QStringLiteral("-L") << module;
+        arguments << QStringLiteral("-L") << QStringLiteral("module-native-protocol-unix auth-anonymous=1");
+        m_server.start(program, arguments);
         if (!m_server.waitForStarted(5000))
             return;
         m_address = QStringLiteral("unix:") + QDir(m_runtime.path()).filePath(QStringLiteral("pulse/native"));

@@ -15,6 +15,7 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
+constexpr quint16 wavFormatPCM = 1;
 constexpr quint16 wavFormatFloat = 3;
 constexpr quint16 wavFormatExtensible = 0xFFFE;
 // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT
@@ -55,6 +56,33 @@ void appendBE64(QByteArray& out, quint64 value)
     char bytes[8];
     qToBigEndian(value, bytes);
     out.append(bytes, 8);
+}
+
+int bytesPerSample(AudioSampleFormat format)
+{
+    return format == AudioSampleFormat::int16 ? 2 : 4;
+}
+
+// Plain integer PCM: a 16-byte format chunk and no fact chunk.
+QByteArray wavIntegerHeader(int sampleRate, int channels, qint64 frames)
+{
+    const quint32 blockAlign = quint32(channels) * 2;
+    const quint32 dataBytes = quint32(frames * blockAlign);
+    QByteArray out;
+    out.append("RIFF");
+    appendLE32(out, 4 + (8 + 16) + 8 + dataBytes);
+    out.append("WAVE");
+    out.append("fmt ");
+    appendLE32(out, 16);
+    appendLE16(out, wavFormatPCM);
+    appendLE16(out, quint16(channels));
+    appendLE32(out, quint32(sampleRate));
+    appendLE32(out, quint32(sampleRate) * blockAlign);
+    appendLE16(out, quint16(blockAlign));
+    appendLE16(out, 16);
+    out.append("data");
+    appendLE32(out, dataBytes);
+    return out;
 }
 
 QByteArray wavHeader(int sampleRate, int channels, qint64 frames)
@@ -117,12 +145,17 @@ QByteArray cafHeader(int sampleRate, int channels, qint64 dataBytes)
 
 // MARK: - Writer
 
-AudioFileWriter::AudioFileWriter(const QString& path, AudioFileType type, int sampleRate, int channels)
-    : m_file(path), m_type(type), m_sampleRate(sampleRate), m_channels(channels)
+AudioFileWriter::AudioFileWriter(const QString& path, AudioFileType type, int sampleRate, int channels,
+                                 AudioSampleFormat format, AudioFileCreation creation)
+    : m_file(path), m_type(type), m_sampleRate(sampleRate), m_channels(channels), m_format(format)
 {
-    if (channels < 1 || channels > 65535 || sampleRate < 1)
+    if (channels < 1 || channels > 65535 || sampleRate < 1
+        || (format == AudioSampleFormat::int16 && type != AudioFileType::wav))
         throw MediaError(QStringLiteral("The audio format for \u201c%1\u201d is not supported.").arg(fileName(path)));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
+    if (creation == AudioFileCreation::newOnly)
+        mode |= QIODevice::NewOnly;
+    if (!m_file.open(mode))
         fail();
     writeHeader();
     m_dataOffset = m_file.pos();
@@ -143,8 +176,10 @@ void AudioFileWriter::fail() const
 
 void AudioFileWriter::writeHeader()
 {
-    const QByteArray header = m_type == AudioFileType::wav ? wavHeader(m_sampleRate, m_channels, m_frames)
-                                                           : cafHeader(m_sampleRate, m_channels, m_closed ? m_frames * m_channels * 4 : -1);
+    const QByteArray header =
+        m_type == AudioFileType::caf ? cafHeader(m_sampleRate, m_channels, m_closed ? m_frames * m_channels * 4 : -1)
+        : m_format == AudioSampleFormat::int16 ? wavIntegerHeader(m_sampleRate, m_channels, m_frames)
+                                               : wavHeader(m_sampleRate, m_channels, m_frames);
     writeBytes(header.constData(), header.size());
 }
 
@@ -156,18 +191,28 @@ void AudioFileWriter::writeBytes(const char* data, qint64 size)
 
 void AudioFileWriter::writeInterleaved(const float* samples, qint64 frames)
 {
-    if (m_closed)
+    writeSamples(reinterpret_cast<const char*>(samples), frames, AudioSampleFormat::float32);
+}
+
+void AudioFileWriter::writeInterleaved(const qint16* samples, qint64 frames)
+{
+    writeSamples(reinterpret_cast<const char*>(samples), frames, AudioSampleFormat::int16);
+}
+
+void AudioFileWriter::writeSamples(const char* data, qint64 frames, AudioSampleFormat format)
+{
+    if (m_closed || format != m_format)
         fail();
     if (frames <= 0)
         return;
-    const qint64 bytes = frames * m_channels * qint64(sizeof(float));
+    const qint64 frameBytes = qint64(m_channels) * bytesPerSample(m_format);
     if (m_type == AudioFileType::wav) {
         const qint64 limit = qint64(std::numeric_limits<quint32>::max()) - m_dataOffset;
-        if ((m_frames + frames) * m_channels * qint64(sizeof(float)) > limit)
+        if ((m_frames + frames) * frameBytes > limit)
             throw MediaError(QStringLiteral("The audio file \u201c%1\u201d is too long for the WAV format.")
                                  .arg(fileName(m_file.fileName())));
     }
-    writeBytes(reinterpret_cast<const char*>(samples), bytes);
+    writeBytes(data, frames * frameBytes);
     m_frames += frames;
 }
 

@@ -7,25 +7,39 @@
 #include <vector>
 
 // Uncompressed 32-bit float audio files: WAV (IEEE float; extensible for more than two channels)
-// and Core Audio Format (little-endian float linear PCM).
+// and Core Audio Format (little-endian float linear PCM). The writer also writes 16-bit integer
+// WAV, the format of recordings.
 enum class AudioFileType { wav, caf };
 
-// Writes a float audio file front to back. The header is completed by close().
+// How samples are stored: 32-bit float (WAV and CAF) or 16-bit signed integer (WAV only).
+enum class AudioSampleFormat { float32, int16 };
+
+// Whether a writer may replace an existing file or only creates a new one.
+enum class AudioFileCreation { replace, newOnly };
+
+// Writes an audio file front to back. The header is written first and its sizes are completed
+// by close().
 class AudioFileWriter {
 public:
-    // Creates or replaces the file. Throws MediaError when it cannot be created or the format
-    // is impossible (channels 1…65535, a positive sample rate).
-    AudioFileWriter(const QString& path, AudioFileType type, int sampleRate, int channels);
+    // Creates the file (replacing one already there unless `creation` is newOnly). Throws
+    // MediaError when it cannot be created, already exists for newOnly, or the format is
+    // impossible (channels 1…65535, a positive sample rate, 16-bit samples in WAV only).
+    AudioFileWriter(const QString& path, AudioFileType type, int sampleRate, int channels,
+                    AudioSampleFormat format = AudioSampleFormat::float32,
+                    AudioFileCreation creation = AudioFileCreation::replace);
     ~AudioFileWriter(); // completes the header when close() was not called, ignoring failures
     AudioFileWriter(const AudioFileWriter&) = delete;
     AudioFileWriter& operator=(const AudioFileWriter&) = delete;
 
     int sampleRate() const { return m_sampleRate; }
     int channels() const { return m_channels; }
+    AudioSampleFormat sampleFormat() const { return m_format; }
     qint64 framePosition() const { return m_frames; }
 
-    // `frames` frames of `channels` interleaved samples. Throws MediaError on a write failure.
+    // `frames` frames of `channels` interleaved samples, in the writer's sample format. Throws
+    // MediaError on a write failure or a sample type that is not the writer's format.
     void writeInterleaved(const float* samples, qint64 frames);
+    void writeInterleaved(const qint16* samples, qint64 frames);
     // One array per channel.
     void writePlanar(const float* const* channelData, qint64 frames);
 
@@ -35,12 +49,14 @@ public:
 private:
     void writeHeader();
     void writeBytes(const char* data, qint64 size);
+    void writeSamples(const char* data, qint64 frames, AudioSampleFormat format);
     [[noreturn]] void fail() const;
 
     QFile m_file;
     AudioFileType m_type;
     int m_sampleRate;
     int m_channels;
+    AudioSampleFormat m_format;
     qint64 m_frames = 0;
     qint64 m_dataOffset = 0; // where the samples begin
     bool m_closed = false;

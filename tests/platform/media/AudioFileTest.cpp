@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +182,63 @@ TEST(AudioFile, SeekNoticesAFileCutShortAfterOpening)
     reader.seek(500);
     EXPECT_EQ(reader.frameCount(), 600);
     EXPECT_EQ(reader.readInterleaved(samples.data(), 300), 100);
+}
+
+TEST(AudioFile, SixteenBitWavHasAPlainPcmHeaderCompletedAtClose)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("take.wav"));
+    std::vector<qint16> samples(4800);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(int(i % 200) * 100 - 10000);
+    {
+        AudioFileWriter writer(path, AudioFileType::wav, 48000, 1, AudioSampleFormat::int16, AudioFileCreation::newOnly);
+        writer.writeInterleaved(samples.data(), 1800);
+        writer.writeInterleaved(samples.data() + 1800, 3000);
+        EXPECT_THROW(writer.writeInterleaved(MediaFixtures::tone(10, 1).data(), 10), MediaError);
+        writer.close();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 9600);
+    const auto le32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto le16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    EXPECT_EQ(bytes.left(4), "RIFF");
+    EXPECT_EQ(le32(4), 36u + 9600u);
+    EXPECT_EQ(bytes.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(le32(16), 16u);
+    EXPECT_EQ(le16(20), 1);      // integer PCM
+    EXPECT_EQ(le16(22), 1);      // channels
+    EXPECT_EQ(le32(24), 48000u); // rate
+    EXPECT_EQ(le32(28), 96000u); // bytes per second
+    EXPECT_EQ(le16(32), 2);      // block
+    EXPECT_EQ(le16(34), 16);     // bits
+    EXPECT_EQ(bytes.mid(36, 4), "data");
+    EXPECT_EQ(le32(40), 9600u);
+    EXPECT_EQ(std::memcmp(bytes.constData() + 44, samples.data(), 9600), 0);
+
+    const MediaAssetInfo info = MediaAsset::probe(path);
+    ASSERT_EQ(info.audioTracks().size(), 1);
+    EXPECT_EQ(info.audioTracks()[0].sampleRate, 48000);
+    EXPECT_EQ(info.audioTracks()[0].channels, 1);
+    EXPECT_NEAR(info.duration, 0.1, 1e-4);
+}
+
+TEST(AudioFile, ANewOnlyWriterNeverReplacesAFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("take.wav"));
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("earlier take");
+    existing.close();
+    EXPECT_THROW(AudioFileWriter(path, AudioFileType::wav, 48000, 1, AudioSampleFormat::int16, AudioFileCreation::newOnly),
+                 MediaError);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "earlier take");
+    // 16-bit samples are written to WAV only.
+    EXPECT_THROW(AudioFileWriter(folder.filePath(QStringLiteral("a.caf")), AudioFileType::caf, 48000, 1,
+                                 AudioSampleFormat::int16),
+                 MediaError);
 }

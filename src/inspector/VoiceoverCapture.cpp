@@ -1,0 +1,1 @@
+#include "inspector/VoiceoverCapture.h"

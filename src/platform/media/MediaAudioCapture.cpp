@@ -1,0 +1,137 @@
+#include "MediaAudioCapture.h"
+
+#include "MediaAudioInputs.h"
+#include "MediaError.h"
+
+#include <QAudioSource>
+#include <QMetaObject>
+
+#include <cstring>
+
+#include <vector>
+
+MediaAudioCaptureThread::MediaAudioCaptureThread(const QString& name)
+{
+    m_thread.setObjectName(name);
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+    m_thread.start();
+}
+
+MediaAudioCaptureThread::~MediaAudioCaptureThread()
+{
+    // Queued behind the work already posted, so every capture's stop runs before the loop ends.
+    post([thread = &m_thread] { thread->quit(); });
+    m_thread.wait();
+}
+
+void MediaAudioCaptureThread::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+}
+
+std::variant<MediaAudioCapture*, MediaAudioCapture::Failure> MediaAudioCapture::open(const QString& deviceID)
+{
+    const QAudioDevice device = MediaAudioInputs::device(deviceID);
+    if (device.isNull())
+        return Failure::noDevice;
+    QAudioFormat format;
+    format.setSampleRate(sampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!device.isFormatSupported(format))
+        return Failure::unsupportedFormat;
+    auto* capture = new MediaAudioCapture;
+    capture->m_source = new QAudioSource(device, format, capture);
+    capture->m_input = capture->m_source->start();
+    if (!capture->m_input || capture->m_source->error() != QAudio::NoError
+        || capture->m_source->state() == QAudio::StoppedState) {
+        delete capture;
+        return Failure::notRunning;
+    }
+    connect(capture->m_input, &QIODevice::readyRead, capture, &MediaAudioCapture::readAvailable);
+    connect(capture->m_source, &QAudioSource::stateChanged, capture, &MediaAudioCapture::sourceStateChanged);
+    return capture;
+}
+
+void MediaAudioCapture::readAvailable()
+{
+    if (!m_input)
+        return;
+    QByteArray bytes = m_pending + m_input->readAll();
+    const qint64 frames = bytes.size() / qint64(sizeof(qint16));
+    m_pending = bytes.mid(frames * qint64(sizeof(qint16)));
+    if (frames == 0)
+        return;
+    std::vector<qint16> samples(static_cast<size_t>(frames));
+    std::memcpy(samples.data(), bytes.constData(), size_t(frames) * sizeof(qint16));
+    double sum = 0;
+    for (const qint16 sample : samples) {
+        const double value = sample / 32768.0;
+        sum += value * value;
+    }
+    const double meanSquare = sum / double(frames);
+    m_meter->levelDecibels.store(meanSquare > 0 ? float(10.0 * std::log10(meanSquare)) : -INFINITY);
+    if (!m_writer)
+        return;
+    try {
+        m_writer->writeInterleaved(samples.data(), frames);
+    } catch (const MediaError& error) {
+        finish(error.message());
+        return;
+    }
+    m_meter->framesWritten.store(m_writer->framePosition());
+    if (!m_startSent) {
+        m_startSent = true;
+        emit fileStarted(m_path);
+    }
+}
+
+void MediaAudioCapture::sourceStateChanged()
+{
+    if (m_writer && m_source->state() == QAudio::StoppedState && m_source->error() != QAudio::NoError)
+        finish(QStringLiteral("The microphone stopped delivering sound."));
+}
+
+void MediaAudioCapture::startRecording(const QString& path)
+{
+    if (m_writer)
+        return;
+    m_path = path;
+    m_startSent = false;
+    m_meter->framesWritten.store(0);
+    try {
+        m_writer = std::make_unique<AudioFileWriter>(path, AudioFileType::wav, sampleRate, 1,
+                                                     AudioSampleFormat::int16, AudioFileCreation::newOnly);
+    } catch (const MediaError& error) {
+        emit fileFinished(path, error.message());
+    }
+}
+
+void MediaAudioCapture::stopRecording()
+{
+    if (m_writer)
+        finish({});
+}
+
+void MediaAudioCapture::finish(const QString& failure)
+{
+    QString error = failure;
+    try {
+        m_writer->close();
+    } catch (const MediaError& closing) {
+        if (error.isEmpty())
+            error = closing.message();
+    }
+    m_writer.reset();
+    emit fileFinished(m_path, error);
+}
+
+void MediaAudioCapture::stop()
+{
+    stopRecording();
+    if (m_source)
+        m_source->stop();
+    delete this;
+}

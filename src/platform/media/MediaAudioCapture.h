@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AudioFile.h"
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <variant>
+
+class QAudioSource;
+class QIODevice;
+
+// A thread with its own event loop (QAudioSource needs one) on which captures are opened, run and
+// stopped, in the order their work is posted.
+class MediaAudioCaptureThread {
+public:
+    explicit MediaAudioCaptureThread(const QString& name);
+    // Runs what was posted before, then ends the thread.
+    ~MediaAudioCaptureThread();
+    MediaAudioCaptureThread(const MediaAudioCaptureThread&) = delete;
+    MediaAudioCaptureThread& operator=(const MediaAudioCaptureThread&) = delete;
+
+    // Runs `work` on the thread after everything posted before it.
+    void post(std::function<void()> work);
+    const QThread& thread() const { return m_thread; }
+
+private:
+    QThread m_thread;
+    QObject* m_context = nullptr; // lives on the thread
+};
+
+// Records one microphone at 48,000 Hz, one channel, 16-bit, into new WAV files. It lives on a
+// capture thread: open, startRecording, stopRecording and stop run there, and its signals reach
+// other threads queued. Its level and recorded length are read from any thread through meter().
+class MediaAudioCapture final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int sampleRate = 48000;
+
+    enum class Failure {
+        noDevice,          // no input has the id
+        unsupportedFormat, // the input cannot give 48 kHz mono 16-bit
+        notRunning,        // the input did not start
+    };
+
+    // Written by the capture thread, read anywhere.
+    struct Meter {
+        std::atomic<float> levelDecibels{-INFINITY}; // RMS of the last block, dBFS
+        std::atomic<qint64> framesWritten{0};        // of the file being recorded
+    };
+
+    // On the capture thread: opens the input with that id in the recording format and starts it;
+    // blocks of sound are measured from then on and written once a file is recording.
+    static std::variant<MediaAudioCapture*, Failure> open(const QString& deviceID);
+
+    std::shared_ptr<const Meter> meter() const { return m_meter; }
+
+    // On the capture thread. Creates the new file `path` (never replacing one): fileStarted follows
+    // the first block written to it, or fileFinished with the error when it cannot be created.
+    void startRecording(const QString& path);
+    // Completes the file's header and closes it; fileFinished follows (with an error when the
+    // header could not be completed). Nothing while no file is recording.
+    void stopRecording();
+    // Ends any recording as stopRecording does, closes the input and deletes the capture.
+    void stop();
+
+signals:
+    void fileStarted(const QString& path);
+    // `error` is empty when the file was completed.
+    void fileFinished(const QString& path, const QString& error);
+
+private:
+    MediaAudioCapture() = default;
+    void readAvailable();
+    void sourceStateChanged();
+    void finish(const QString& error);
+
+    QAudioSource* m_source = nullptr;
+    QIODevice* m_input = nullptr;
+    std::unique_ptr<AudioFileWriter> m_writer;
+    QString m_path;
+    bool m_startSent = false;
+    QByteArray m_pending; // a byte of a sample split across reads
+    std::shared_ptr<Meter> m_meter = std::make_shared<Meter>();
+};
