@@ -38,6 +38,7 @@ public:
     QList<VideoDesign> changed; // designChanged
     QList<std::optional<QString>> audioOutputs; // setPreviewAudioOutput
     QList<double> seeks;
+    QList<QPair<double, bool>> scrubs; // time, finished
     struct Focus {
         std::optional<QString> id;
         QString directory;
@@ -62,6 +63,7 @@ public:
         changed.clear();
         audioOutputs.clear();
         seeks.clear();
+        scrubs.clear();
         focuses.clear();
     }
 
@@ -212,9 +214,10 @@ public:
         seeks.append(time);
         setPosition(time);
     }
-    void scrub(double time, bool) override
+    void scrub(double time, bool finished) override
     {
         calls.append(QStringLiteral("scrub"));
+        scrubs.append({time, finished});
         setPosition(time);
     }
     void shuttle(int) override { calls.append(QStringLiteral("shuttle")); }

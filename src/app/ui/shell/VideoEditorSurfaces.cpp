@@ -1,5 +1,6 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
+#include "captions/ui/CaptionTimingWindow.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "import/MediaImportDialogs.h"
@@ -34,6 +35,7 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     if (setup.onExport)
         inputs.onExport = setup.onExport;
     VideoTimelineEditorView::Options options;
+    options.services.captionTimingWindow = std::make_shared<CaptionTimingWindow>();
     options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();

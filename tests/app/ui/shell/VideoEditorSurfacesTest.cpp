@@ -1,5 +1,9 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
+#include "captions/CaptionTimingDocument.h"
+#include "captions/ui/CaptionTimingWindow.h"
+#include "captions/ui/CaptionTimingWorkspace.h"
+
 #include "editor/ui/EditorContainers.h"
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
@@ -106,3 +110,40 @@ TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
     EXPECT_FALSE(view->session().destinationsVisible());
     EXPECT_EQ(view->windowSheets().shown(QStringLiteral("destinations")), nullptr);
 }
+
+TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    design.destinations = {VideoDestination::tikTok};
+    VideoTitle caption;
+    caption.isCaption = true;
+    caption.text = QStringLiteral("Make some noise");
+    design.titles = {caption};
+    VideoDesign stored;
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    auto* timing = dynamic_cast<CaptionTimingWindow*>(&view->session().captionTimingWindow());
+    ASSERT_TRUE(timing);
+    view->session().openCaptionTiming();
+    ASSERT_TRUE(timing->isVisible());
+    ASSERT_TRUE(timing->window());
+    EXPECT_EQ(timing->window()->windowTitle(), "Caption Timing");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(timing->window()));
+    EXPECT_EQ(timing->workspace()->state().captions().size(), 1);
+    // An edit in the window is in the editor's project at once.
+    VideoDesign edited = timing->document()->design();
+    edited.titles[0].end = 4;
+    timing->document()->binding().set(edited);
+    EXPECT_EQ(view->session().design().titles[0].end, 4);
+    EXPECT_EQ(stored.titles[0].end, 4);
+    widget.reset();
+    UserDefaults::setStandard(nullptr);
+}
+
