@@ -79,7 +79,8 @@ TEST_F(ArtistBrowserTest, APageThatDoesNotAnswerInTimeIsStopped)
     clock.start();
     browser.open(QStringLiteral("/dashboard/held"));
     ASSERT_EQ(ArtistStandIn::nextLoad(loads), false);
-    EXPECT_GE(clock.elapsed(), 300);
+    // The limit's timer is a coarse one, which may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 285);
     EXPECT_TRUE(standIn.holding());
     EXPECT_EQ(changes, 0);
 

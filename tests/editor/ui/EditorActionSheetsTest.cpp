@@ -104,8 +104,9 @@ TEST(EditorActionSheets, MediaAndVoiceoverSheetsHaveTheirFrames)
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         EXPECT_EQ(dialog->width(), width) << name.toStdString();
-        if (height)
+        if (height) {
             EXPECT_EQ(dialog->height(), height) << name.toStdString();
+        }
         EXPECT_EQ(dialog->layout()->contentsMargins(), QMargins(24, 24, 24, 24));
         EXPECT_EQ(dialog->layout()->spacing(), spacing);
         EXPECT_EQ(stack->spacing(), spacing);
