@@ -109,9 +109,11 @@ TimelineTitleTrackHeader::TimelineTitleTrackHeader(TimelineOverlayTracks& tracks
     row->addWidget(m_select, 1);
     m_eye = new TimelineOverlayVisibility(tracks, m_lane.id, this);
     row->addWidget(m_eye);
-    if (const auto& styleMenu = TimelineCaptionTrackStyleMenu::factory())
-        if (QWidget* menu = styleMenu(tracks.state(), m_lane))
-            row->addWidget(menu);
+    if (const auto& styleMenu = TimelineCaptionTrackStyleMenu::factory()) {
+        m_style = styleMenu(tracks.state(), m_lane);
+        if (m_style.widget)
+            row->addWidget(m_style.widget);
+    }
     m_menu = makeMenuButton({}, this);
     connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] {
         m_menu->menu()->clear();
@@ -133,6 +135,8 @@ void TimelineTitleTrackHeader::setLane(const TitleTimelineLane& lane)
     m_select->setText(lane.label);
     m_menu->setAccessibleName(tr("Track actions: %1").arg(lane.label));
     m_eye->sync(lane.label);
+    if (m_style.widget && m_style.setLane)
+        m_style.setLane(lane);
     m_effects->sync();
     update();
 }
