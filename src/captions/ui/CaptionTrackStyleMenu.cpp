@@ -125,6 +125,7 @@ void CaptionTrackStyleMenu::openSheet()
     // A child of the control, so it never outlives the track it styles.
     m_sheet = new CaptionTrackTextEditor(m_design, ids(), m_profileID, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_sheet, &CaptionTrackTextEditor::edited, this, &CaptionTrackStyleMenu::sync);
     connect(m_sheet, &QDialog::finished, this, [this] {
         m_sheet = nullptr;
         sync();

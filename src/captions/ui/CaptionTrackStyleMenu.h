@@ -3,6 +3,8 @@
 #include "model/TitleTimelineLane.h"
 #include "model/VideoDesign.h"
 
+#include "captions/ui/CaptionTrackTextEditor.h"
+
 #include "base/EditorBinding.h"
 
 #include <QPointer>
@@ -10,7 +12,6 @@
 
 #include <optional>
 
-class CaptionTrackTextEditor;
 class QMenu;
 class QToolButton;
 

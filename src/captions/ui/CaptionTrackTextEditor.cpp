@@ -81,6 +81,9 @@ CaptionTrackTextEditor::CaptionTrackTextEditor(EditorBinding<VideoDesign> design
             m_design.set(next);
             if (!self)
                 return;
+            sync();
+            emit edited();
+            return;
         }
         sync();
     });
@@ -151,8 +154,10 @@ void CaptionTrackTextEditor::edit(const std::function<void(VideoTitle&)>& change
     CaptionStyles::editTrackText(next, m_ids, m_profileID, change);
     const QPointer<CaptionTrackTextEditor> self(this);
     m_design.set(next);
-    if (self)
-        sync();
+    if (!self)
+        return;
+    sync();
+    emit edited();
 }
 
 void CaptionTrackTextEditor::sync()

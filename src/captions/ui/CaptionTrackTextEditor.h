@@ -44,6 +44,10 @@ public:
     QCheckBox* background() const { return m_background; }
     QPushButton* doneButton() const { return m_done; }
 
+signals:
+    // The sheet wrote the project.
+    void edited();
+
 private:
     void edit(const std::function<void(VideoTitle&)>& change);
 

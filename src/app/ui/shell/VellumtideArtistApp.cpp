@@ -12,6 +12,9 @@
 #include "ui/QtFileDialogs.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "assets/GraphicFonts.h"
+#include "captions/ui/CaptionTrackStyleMenu.h"
+#include "timeline/VideoTimelineViewState.h"
+#include "timeline/ui/TimelineOverlayHeaders.h"
 #include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
 
@@ -85,6 +88,20 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
     CreatorSettingsLink::setOpener([this] { openSettings(); });
     CreatorSettingsSheets::registerImportSettings(&MediaImportSettingsView::sheet);
     CreatorUserGuideLink::setDesktop(m_setup.desktop);
+    // Every title track header gets the captions' track style control, editing the timeline's project
+    // in its active output.
+    TimelineCaptionTrackStyleMenu::factory() = [](VideoTimelineViewState& state, const TitleTimelineLane& lane) {
+        EditorBinding<VideoDesign> design{[&state] { return state.design(); },
+                                          [&state](const VideoDesign& next) { state.writeDesign(next); }};
+        auto* menu = new CaptionTrackStyleMenu(std::move(design), lane, state.inputs().activeProfileID, true);
+        const QPointer<CaptionTrackStyleMenu> control(menu);
+        return TimelineCaptionTrackStyleMenu::Control{menu, [control, &state](const TitleTimelineLane& now) {
+                                                          if (!control)
+                                                              return;
+                                                          control->setProfileID(state.inputs().activeProfileID);
+                                                          control->setLane(now);
+                                                      }};
+    };
 
     // Only the main window keeps the program running.
     application.setQuitOnLastWindowClosed(false);
@@ -94,6 +111,7 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
 VellumtideArtistApp::~VellumtideArtistApp()
 {
     CreatorSettingsLink::setOpener(nullptr);
+    TimelineCaptionTrackStyleMenu::factory() = nullptr;
     m_settings.reset();
     // The window's views read the session.
     m_window.reset();
