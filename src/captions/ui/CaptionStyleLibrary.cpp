@@ -99,9 +99,9 @@ CaptionStyleCard* CaptionStyleLibrary::card(CaptionStyle style) const
 void CaptionStyleLibrary::sync()
 {
     const std::optional<QString> edit = m_session.captionStylesEditLabel();
-    m_edit->setVisible(edit.has_value());
     if (edit)
         m_edit->setText(*edit);
+    m_edit->setVisible(edit.has_value());
     m_timing->setEnabled(m_session.captionTimingAvailable());
     m_target->setText(m_session.captionStyleTargetText());
     const std::optional<CaptionStyle> active = m_session.activeCaptionStyle();

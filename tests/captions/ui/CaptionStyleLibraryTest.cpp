@@ -121,6 +121,8 @@ TEST_F(CaptionStyleLibraryTest, CardsApplyToTheTargetLaneAndShowTheActiveStyle)
     EXPECT_EQ(wordPop->background(), faint(AppStyle::colors().accent));
     EXPECT_EQ(library->card(CaptionStyle::clean)->background(), faint(AppStyle::colors().text));
     EXPECT_EQ(session->activeCaptionStyle(), CaptionStyle::wordPop);
+    QCoreApplication::processEvents();
+    EXPECT_GE(library->editButton()->width(), library->editButton()->sizeHint().width());
     saveScreen(*library, QStringLiteral("wordPop"));
 
     // Space on the active card restores the lane's look.
