@@ -140,6 +140,12 @@ void CaptionTrackStyleMenu::sync()
     m_toggle->setChecked(on);
     m_toggle->setAccessibleName(on ? QStringLiteral("Turn track style off") : QStringLiteral("Turn track style on"));
     m_toggle->setAccessibleDescription(on ? QStringLiteral("On") : QStringLiteral("Off"));
+    if (m_styled == std::pair{on, isEnabled()}) {
+        if (m_sheet)
+            m_sheet->sync();
+        return;
+    }
+    m_styled = {on, isEnabled()};
     const AppStyle::Colors& colours = AppStyle::colors();
     const QColor text = on ? colours.accent : colours.text;
     m_toggle->setIcon(SymbolIcons::icon(QStringLiteral("textformat.size"), 12, isEnabled() ? text : colours.disabledText));

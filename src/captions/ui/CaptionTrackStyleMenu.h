@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QMenu;
 class QToolButton;
@@ -56,4 +57,6 @@ private:
     QToolButton* m_toggle = nullptr;
     QToolButton* m_menu = nullptr;
     QPointer<CaptionTrackTextEditor> m_sheet;
+    // The on and enabled states the toggle was last drawn for.
+    std::optional<std::pair<bool, bool>> m_styled;
 };
