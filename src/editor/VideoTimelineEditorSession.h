@@ -545,7 +545,7 @@ public:
     void captionStylesEditSelected();
     // Closes the panel, then opens the auto-caption sheet for the timeline's selection.
     void captionStylesGenerate();
-    // A title of the project is a caption.
+    // A title of the project, or one of its per-destination variants, is a caption.
     bool captionTimingAvailable() const;
 
     // ---------------------------------------------------------------------------------------------

@@ -150,6 +150,10 @@ void VideoTimelineEditorSession::captionStylesGenerate()
 
 bool VideoTimelineEditorSession::captionTimingAvailable() const
 {
-    return std::any_of(design().titles.begin(), design().titles.end(),
-                       [](const VideoTitle& title) { return title.isCaption.value_or(false); });
+    // A preset makes captions of the variants it styles, not of the shared title.
+    const auto caption = [](const VideoTitle& title) { return title.isCaption.value_or(false); };
+    return std::any_of(design().titles.begin(), design().titles.end(), [&caption](const VideoTitle& title) {
+        return caption(title)
+               || (title.variants && std::any_of(title.variants->begin(), title.variants->end(), caption));
+    });
 }

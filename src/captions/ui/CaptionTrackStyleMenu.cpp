@@ -40,6 +40,7 @@ CaptionTrackStyleMenu::CaptionTrackStyleMenu(EditorBinding<VideoDesign> design, 
     m_toggle->setCheckable(true);
     m_toggle->setAutoRaise(true);
     m_toggle->setFont(AppStyle::font(AppStyle::TextStyle::caption));
+    m_toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     creatorHelp(m_toggle, QStringLiteral("Click to turn this track's style on or off. Off restores its original appearance."));
     connect(m_toggle, &QToolButton::clicked, this,
             [this] { change([this](VideoDesign& next) { CaptionStyles::toggleTrackStyle(next, ids(), m_profileID); }); });
@@ -49,6 +50,7 @@ CaptionTrackStyleMenu::CaptionTrackStyleMenu(EditorBinding<VideoDesign> design, 
     m_menu->setIcon(SymbolIcons::icon(QStringLiteral("chevron.down"), 9));
     m_menu->setIconSize(QSize(9, 9));
     m_menu->setAutoRaise(true);
+    m_menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_menu->setPopupMode(QToolButton::InstantPopup);
     m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu->setAccessibleName(QStringLiteral("Choose track style"));

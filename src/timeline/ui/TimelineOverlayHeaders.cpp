@@ -104,6 +104,8 @@ TimelineTitleTrackHeader::TimelineTitleTrackHeader(TimelineOverlayTracks& tracks
     m_grip = new TimelineTrackGrip(reorder, m_lane.id, true, this);
     row->addWidget(m_grip);
     m_select = makeSelectButton(QStringLiteral("textformat"), QFont::Medium, this);
+    // The lane's label gives way first (it elides), so the controls beside it keep their whole size.
+    m_select->setMinimumWidth(24);
     creatorHelp(m_select, tr("Select this title track and inspect its effects."));
     connect(m_select, &QToolButton::clicked, this, [this] { m_tracks.selectLane(m_lane); });
     row->addWidget(m_select, 1);

@@ -133,6 +133,12 @@ TEST_F(EditorCaptionStyles, EditLabelFollowsTheSelectedTitleAndTimingNeedsACapti
     EXPECT_TRUE(session->captionTimingAvailable());
     makeSession(lanes(false));
     EXPECT_FALSE(session->captionTimingAvailable());
+    // A preset marks the variants it styles as captions.
+    edit([&](VideoDesign& next) {
+        CaptionStyles::applyTitleStyle(next, CaptionStyle::wordPop, {uid(3)}, session->editedProfileID());
+    });
+    EXPECT_FALSE(binding->value().titles[2].isCaption.value_or(false));
+    EXPECT_TRUE(session->captionTimingAvailable());
     makeSession(EditorSessionFixture::initialDesign());
     EXPECT_FALSE(session->captionTimingAvailable()) << "no titles at all";
 }
