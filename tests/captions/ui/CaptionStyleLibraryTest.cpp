@@ -66,6 +66,20 @@ std::optional<double> orangeCentre(const QImage& image)
     return count ? std::optional(sum / count) : std::nullopt;
 }
 
+// The mean position of the light pixels of the image.
+QPointF lightCentre(const QImage& image)
+{
+    QPointF sum;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 160) {
+                sum += QPointF(x, y);
+                ++count;
+            }
+    return count ? sum / count : QPointF();
+}
+
 } // namespace
 
 class CaptionStyleLibraryTest : public EditorSessionFixture {
@@ -252,4 +266,25 @@ TEST(CaptionStylePreview, LoopsTheSamplePhraseWithTheHighlightedWordInOrange)
     clean.setStyle(CaptionStyle::wordPop);
     EXPECT_TRUE(clean.animating());
     EXPECT_EQ(clean.accessibleName(), "Word Pop caption preview");
+}
+
+TEST(CaptionStylePreview, VerticalOffsetIsAFractionOf180Points)
+{
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    FakeClock clock(reference);
+    CaptionStylePreview preview(CaptionStyle::wordRise, clock);
+    preview.resize(320, 140);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+
+    const CaptionPresentation rising = preview.presentation();
+    const QPointF low = lightCentre(preview.grab().toImage());
+    clock.set(reference.addMSecs(500)); // the same word, settled
+    const CaptionPresentation settled = preview.presentation();
+    ASSERT_EQ(rising.title.text, settled.title.text);
+    ASSERT_GT(rising.y, 0.05);
+    ASSERT_NEAR(settled.y, 0, 1e-9);
+    const QPointF high = lightCentre(preview.grab().toImage());
+    EXPECT_NEAR(low.y() - high.y(), rising.y * 180, 1.5);
+    EXPECT_NEAR(low.x(), high.x(), 1.5);
 }
