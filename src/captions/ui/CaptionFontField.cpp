@@ -13,7 +13,9 @@ QWidget* captionFontField(EditorBinding<QString> font, QWidget* parent)
     auto* field = new QWidget(parent);
     auto* row = new QHBoxLayout(field);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Font"), field));
+    auto* label = new QLabel(QStringLiteral("Font"), field);
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(label);
     auto* names = new QComboBox(field);
     names->setObjectName(QStringLiteral("font"));
     names->setEditable(true);

@@ -20,10 +20,17 @@
 
 namespace {
 
+QLabel* plain(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QComboBox* picker(const QString& label, QVBoxLayout* stack, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(label, parent));
+    row->addWidget(plain(label, parent));
     auto* choices = new QComboBox(parent);
     choices->setAccessibleName(label);
     row->addWidget(choices, 1);
@@ -93,14 +100,14 @@ CaptionTrackTextEditor::CaptionTrackTextEditor(EditorBinding<VideoDesign> design
     stack->addWidget(m_font);
 
     auto* size = new QHBoxLayout;
-    size->addWidget(new QLabel(QStringLiteral("Size"), this));
+    size->addWidget(plain(QStringLiteral("Size"), this));
     m_size = new QSlider(Qt::Horizontal, this);
     m_size->setRange(12, 240);
     m_size->setTracking(true);
     m_size->setAccessibleName(QStringLiteral("Size"));
     connect(m_size, &QSlider::valueChanged, this, [this](int points) { value(&VideoTitle::size).set(points); });
     size->addWidget(m_size, 1);
-    m_sizeLabel = new QLabel(this);
+    m_sizeLabel = plain({}, this);
     m_sizeLabel->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_sizeLabel->setFixedWidth(40);
     m_sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

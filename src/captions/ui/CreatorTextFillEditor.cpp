@@ -63,7 +63,9 @@ CreatorTextFillEditor::CreatorTextFillEditor(EditorBinding<QString> color,
     pair->addStretch(1);
     twoColour->addLayout(pair);
     auto* direction = new QHBoxLayout;
-    direction->addWidget(new QLabel(QStringLiteral("Direction"), m_twoColour));
+    auto* label = new QLabel(QStringLiteral("Direction"), m_twoColour);
+    label->setTextFormat(Qt::PlainText);
+    direction->addWidget(label);
     m_direction = new QComboBox(m_twoColour);
     m_direction->setAccessibleName(QStringLiteral("Direction"));
     for (const auto& [label, angle] : directions())
