@@ -41,6 +41,7 @@
 #include "model/VideoDesign.h"
 #include "model/VideoDestination.h"
 #include "model/VideoTimelineSelection.h"
+#include "model/TitleTimelineLane.h"
 
 #include "base/Clock.h"
 #include "base/EditorBinding.h"
@@ -525,6 +526,27 @@ public:
     // Pauses, asks for one SubRip file and adds its cues as captions on a new caption track, timed
     // from the start of the timeline. A failure only sets `message`; cancelling does nothing.
     void importCaptions(FileDialogs& dialogs, QWidget* parent = nullptr);
+
+    // ---- the captions and styles panel ----
+    // The lane a style click applies to: the first holding the selected title, else (no title
+    // selected) the first whose id is the overlay track or the selected title track.
+    std::optional<TitleTimelineLane> captionStyleTarget() const;
+    // The preset every title of the target lane carries in the edited output; none without a target
+    // or when they differ.
+    std::optional<CaptionStyle> activeCaptionStyle() const;
+    // "Selected track: " and the target's label, else the hint to select one.
+    QString captionStyleTargetText() const;
+    // Applies the style to every title of the target lane in one write (again: restores their
+    // earlier look); nothing without a target.
+    void applyCaptionStyle(CaptionStyle style);
+    // "Edit selected caption" or "Edit selected title" while a title is selected, else none.
+    std::optional<QString> captionStylesEditLabel() const;
+    // Closes the panel, then inspects the selected title with reveal forced.
+    void captionStylesEditSelected();
+    // Closes the panel, then opens the auto-caption sheet for the timeline's selection.
+    void captionStylesGenerate();
+    // A title of the project, or one of its per-destination variants, is a caption.
+    bool captionTimingAvailable() const;
 
     // ---------------------------------------------------------------------------------------------
     // Titles, graphics and sheets (VideoTimelineEditorSessionOverlays.cpp,

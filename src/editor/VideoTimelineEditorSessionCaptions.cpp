@@ -1,6 +1,7 @@
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "captions/CaptionSRT.h"
+#include "captions/CaptionStyles.h"
 #include "captions/CaptionTitles.h"
 
 #include "viewer/ViewerFormatGroups.h"
@@ -66,4 +67,93 @@ void VideoTimelineEditorSession::importCaptions(FileDialogs& dialogs, QWidget* p
     }
     setNotice(QStringLiteral("Imported %1 editable captions. Timing starts at the beginning of the timeline.")
                   .arg(added));
+}
+
+// ---- the captions and styles panel ----
+
+namespace {
+
+QSet<QUuid> titleIDs(const TitleTimelineLane& lane)
+{
+    QSet<QUuid> ids;
+    for (const VideoTitle& title : lane.titles)
+        ids.insert(title.id);
+    return ids;
+}
+
+} // namespace
+
+std::optional<TitleTimelineLane> VideoTimelineEditorSession::captionStyleTarget() const
+{
+    const QList<TitleTimelineLane> lanes = design().titleTimelineLanes(editedProfileID());
+    if (const std::optional<QUuid> selected = titleID()) {
+        for (const TitleTimelineLane& lane : lanes)
+            for (const VideoTitle& title : lane.titles)
+                if (title.id == *selected)
+                    return lane;
+        return std::nullopt;
+    }
+    for (const TitleTimelineLane& lane : lanes)
+        if (lane.id == overlayTrackID() || lane.id == selectedTitleTrackID())
+            return lane;
+    return std::nullopt;
+}
+
+std::optional<CaptionStyle> VideoTimelineEditorSession::activeCaptionStyle() const
+{
+    const std::optional<TitleTimelineLane> target = captionStyleTarget();
+    if (!target)
+        return std::nullopt;
+    return CaptionStyles::appliedTrackCaptionStyle(design(), titleIDs(*target), editedProfileID());
+}
+
+QString VideoTimelineEditorSession::captionStyleTargetText() const
+{
+    if (const std::optional<TitleTimelineLane> target = captionStyleTarget())
+        return QStringLiteral("Selected track: ") + target->label;
+    return QStringLiteral("Select a title track to apply a style by clicking.");
+}
+
+void VideoTimelineEditorSession::applyCaptionStyle(CaptionStyle style)
+{
+    const std::optional<TitleTimelineLane> target = captionStyleTarget();
+    if (!target)
+        return;
+    VideoDesign next = design();
+    CaptionStyles::applyTitleStyle(next, style, titleIDs(*target), editedProfileID());
+    setDesign(next);
+}
+
+std::optional<QString> VideoTimelineEditorSession::captionStylesEditLabel() const
+{
+    const std::optional<VideoTitle> title = selectedTitle();
+    if (!title)
+        return std::nullopt;
+    return title->isCaption.value_or(false) ? QStringLiteral("Edit selected caption")
+                                            : QStringLiteral("Edit selected title");
+}
+
+void VideoTimelineEditorSession::captionStylesEditSelected()
+{
+    const std::optional<QUuid> id = titleID();
+    if (!id)
+        return;
+    setCaptionStylesVisible(false);
+    inspectRegion(VideoTimelineSelection::title(*id), true);
+}
+
+void VideoTimelineEditorSession::captionStylesGenerate()
+{
+    setCaptionStylesVisible(false);
+    openCaptions(std::nullopt);
+}
+
+bool VideoTimelineEditorSession::captionTimingAvailable() const
+{
+    // A preset makes captions of the variants it styles, not of the shared title.
+    const auto caption = [](const VideoTitle& title) { return title.isCaption.value_or(false); };
+    return std::any_of(design().titles.begin(), design().titles.end(), [&caption](const VideoTitle& title) {
+        return caption(title)
+               || (title.variants && std::any_of(title.variants->begin(), title.variants->end(), caption));
+    });
 }

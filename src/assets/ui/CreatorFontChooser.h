@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/CreatorFontSource.h"
+#include "assets/ui/CreatorFontBrowser.h"
 #include "base/EditorBinding.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,6 @@
 
 #include <functional>
 
-class CreatorFontBrowser;
 
 // The font field of the text inspectors and style editors: "Font" above the chosen font's name in
 // its own face. A click opens the font browser as a popover at its leading edge; picking a font

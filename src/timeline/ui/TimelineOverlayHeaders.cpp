@@ -104,14 +104,18 @@ TimelineTitleTrackHeader::TimelineTitleTrackHeader(TimelineOverlayTracks& tracks
     m_grip = new TimelineTrackGrip(reorder, m_lane.id, true, this);
     row->addWidget(m_grip);
     m_select = makeSelectButton(QStringLiteral("textformat"), QFont::Medium, this);
+    // The lane's label gives way first (it elides), so the controls beside it keep their whole size.
+    m_select->setMinimumWidth(24);
     creatorHelp(m_select, tr("Select this title track and inspect its effects."));
     connect(m_select, &QToolButton::clicked, this, [this] { m_tracks.selectLane(m_lane); });
     row->addWidget(m_select, 1);
     m_eye = new TimelineOverlayVisibility(tracks, m_lane.id, this);
     row->addWidget(m_eye);
-    if (const auto& styleMenu = TimelineCaptionTrackStyleMenu::factory())
-        if (QWidget* menu = styleMenu(tracks.state(), m_lane))
-            row->addWidget(menu);
+    if (const auto& styleMenu = TimelineCaptionTrackStyleMenu::factory()) {
+        m_style = styleMenu(tracks.state(), m_lane);
+        if (m_style.widget)
+            row->addWidget(m_style.widget);
+    }
     m_menu = makeMenuButton({}, this);
     connect(m_menu->menu(), &QMenu::aboutToShow, this, [this] {
         m_menu->menu()->clear();
@@ -133,6 +137,8 @@ void TimelineTitleTrackHeader::setLane(const TitleTimelineLane& lane)
     m_select->setText(lane.label);
     m_menu->setAccessibleName(tr("Track actions: %1").arg(lane.label));
     m_eye->sync(lane.label);
+    if (m_style.widget && m_style.setLane)
+        m_style.setLane(lane);
     m_effects->sync();
     update();
 }

@@ -16,7 +16,13 @@ class TimelineVisualSlots;
 
 // Where the captions give a title header its compact track style menu; empty until they do.
 namespace TimelineCaptionTrackStyleMenu {
-using Factory = std::function<QWidget*(VideoTimelineViewState& state, const TitleTimelineLane& lane)>;
+// What the factory makes once per header: the control, and how it follows the header's lane as the
+// project changes (may be empty).
+struct Control {
+    QWidget* widget = nullptr;
+    std::function<void(const TitleTimelineLane& lane)> setLane;
+};
+using Factory = std::function<Control(VideoTimelineViewState& state, const TitleTimelineLane& lane)>;
 Factory& factory();
 } // namespace TimelineCaptionTrackStyleMenu
 
@@ -52,6 +58,8 @@ public:
     QToolButton* selectButton() const { return m_select; }
     TimelineOverlayVisibility* eyeButton() const { return m_eye; }
     QToolButton* menuButton() const { return m_menu; }
+    // The captions' track style control, when they give one.
+    QWidget* styleMenu() const { return m_style.widget; }
     TimelineVisualSlots* effects() const { return m_effects; }
     QColor background() const;
 
@@ -68,6 +76,7 @@ private:
     QToolButton* m_select = nullptr;
     TimelineOverlayVisibility* m_eye = nullptr;
     QToolButton* m_menu = nullptr;
+    TimelineCaptionTrackStyleMenu::Control m_style;
     TimelineVisualSlots* m_effects = nullptr;
 };
 

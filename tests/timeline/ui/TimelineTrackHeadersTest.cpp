@@ -287,19 +287,37 @@ TEST_F(TimelineTrackHeadersTest, TitleMenuRunsEveryEntry)
     EXPECT_FALSE(lane("B"));
 }
 
-TEST_F(TimelineTrackHeadersTest, TrackStyleMenuComesFromTheCaptions)
+TEST_F(TimelineTrackHeadersTest, TrackStyleMenuComesFromTheCaptionsAndFollowsItsLane)
 {
     QStringList menus;
+    QMap<QString, qsizetype> titlesHanded;
     TimelineCaptionTrackStyleMenu::factory() = [&](VideoTimelineViewState&, const TitleTimelineLane& lane) {
         menus.append(lane.id);
         auto* menu = new QToolButton;
         menu->setObjectName(QStringLiteral("trackStyleMenu"));
-        return menu;
+        const QString id = lane.id;
+        return TimelineCaptionTrackStyleMenu::Control{
+            menu, [&titlesHanded, id](const TitleTimelineLane& now) { titlesHanded[id] = now.titles.size(); }};
     };
     open();
     TimelineCaptionTrackStyleMenu::factory() = nullptr;
     EXPECT_EQ(menus, (QStringList{"A", "B", "C"}));
-    EXPECT_TRUE(lane("B")->findChild<QToolButton*>(QStringLiteral("trackStyleMenu")));
+    auto* menu = lane("B")->findChild<QToolButton*>(QStringLiteral("trackStyleMenu"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(lane("B")->styleMenu(), menu);
+    EXPECT_EQ(titlesHanded.value(QStringLiteral("B")), 1);
+
+    // A title added later reaches the control the header made at first.
+    VideoDesign next = design.value();
+    VideoTitle later = title(20, 3, 4);
+    later.titleTrackID = QStringLiteral("B");
+    next.titles.append(later);
+    design.write(next);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menus.size(), 3) << "made once per header";
+    EXPECT_EQ(lane("B")->styleMenu(), menu);
+    EXPECT_EQ(titlesHanded.value(QStringLiteral("B")), 2);
+    EXPECT_EQ(titlesHanded.value(QStringLiteral("A")), 1);
 }
 
 TEST_F(TimelineTrackHeadersTest, CaptionStyleDropRestylesTheLane)

@@ -13,6 +13,9 @@
 #include "import/ui/MediaImportSettingsView.h"
 #include "assets/GraphicFonts.h"
 #include "assets/ui/CreatorFontLibrary.h"
+#include "captions/ui/CaptionTrackStyleMenu.h"
+#include "timeline/VideoTimelineViewState.h"
+#include "timeline/ui/TimelineOverlayHeaders.h"
 #include "editor/VideoExportVersions.h"
 #include "session/ui/QtArtistWebPrompts.h"
 
@@ -88,6 +91,20 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
     CreatorSettingsSheets::registerFontLibrary(
         CreatorFontLibrary::factory(m_setup.desktop, std::make_shared<QtFileDialogs>()));
     CreatorUserGuideLink::setDesktop(m_setup.desktop);
+    // Every title track header gets the captions' track style control, editing the timeline's project
+    // in its active output.
+    TimelineCaptionTrackStyleMenu::factory() = [](VideoTimelineViewState& state, const TitleTimelineLane& lane) {
+        EditorBinding<VideoDesign> design{[&state] { return state.design(); },
+                                          [&state](const VideoDesign& next) { state.writeDesign(next); }};
+        auto* menu = new CaptionTrackStyleMenu(std::move(design), lane, state.inputs().activeProfileID, true);
+        const QPointer<CaptionTrackStyleMenu> control(menu);
+        return TimelineCaptionTrackStyleMenu::Control{menu, [control, &state](const TitleTimelineLane& now) {
+                                                          if (!control)
+                                                              return;
+                                                          control->setProfileID(state.inputs().activeProfileID);
+                                                          control->setLane(now);
+                                                      }};
+    };
 
     // Only the main window keeps the program running.
     application.setQuitOnLastWindowClosed(false);
@@ -99,6 +116,7 @@ VellumtideArtistApp::~VellumtideArtistApp()
     CreatorSettingsLink::setOpener(nullptr);
     // The panel's factory holds this application's desktop.
     CreatorSettingsSheets::registerFontLibrary(nullptr);
+    TimelineCaptionTrackStyleMenu::factory() = nullptr;
     m_settings.reset();
     // The window's views read the session.
     m_window.reset();

@@ -1,6 +1,7 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
 #include "captions/ui/CaptionTimingWindow.h"
+#include "captions/ui/CaptionStyleLibrary.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "import/MediaImportDialogs.h"
@@ -52,6 +53,11 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
                                             parent);
         QObject::connect(binding, &VideoDesignBinding::changed, sheet, [sheet, binding] { sheet->setDesign(binding->value()); });
         return sheet;
+    };
+    options.panes.popover = [](VideoTimelineEditorView& view, EditorShortcut shortcut, QWidget* parent) -> QWidget* {
+        if (shortcut != EditorShortcut::captions)
+            return nullptr;
+        return new CaptionStyleLibrary(view.session(), parent);
     };
     options.panes.chooseAudio = [](VideoTimelineEditorView& editor) { editor.session().editorImport().chooseAudio(); };
     options.panes.destinations = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {

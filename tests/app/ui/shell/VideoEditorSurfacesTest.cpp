@@ -4,7 +4,9 @@
 #include "captions/ui/CaptionTimingWindow.h"
 #include "captions/ui/CaptionTimingWorkspace.h"
 
+#include "captions/ui/CaptionStyleLibrary.h"
 #include "editor/ui/EditorContainers.h"
+#include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
 #include "editor/ui/VideoTimelineEditorView.h"
@@ -147,3 +149,32 @@ TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
     UserDefaults::setStandard(nullptr);
 }
 
+TEST(VideoEditorSurfaces, TheCaptionsShortcutOpensTheStyleLibrary)
+{
+    QTemporaryDir folder;
+    VideoEditorSetup setup;
+    setup.design = [] { return VideoDesign{}; };
+    setup.outputDirectory = QUrl::fromLocalFile(folder.path());
+    std::unique_ptr<QWidget> surface(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(surface.get());
+    ASSERT_NE(view, nullptr);
+    view->resize(1200, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+
+    view->session().pressShortcut(EditorShortcut::captions, true);
+    EditorPopover* popover = view->shortcutControls().popover(EditorShortcut::captions, true);
+    ASSERT_NE(popover, nullptr);
+    auto* library = popover->findChild<CaptionStyleLibrary*>();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    saveScreen(*popover, QStringLiteral("captions"));
+    QTest::mouseClick(library->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->session().captionStylesVisible());
+
+    view->session().pressShortcut(EditorShortcut::hooks, true);
+    popover = view->shortcutControls().popover(EditorShortcut::hooks, true);
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->findChild<CaptionStyleLibrary*>(), nullptr) << "the captions library only";
+    view->session().setHooksVisible(false);
+}
