@@ -244,8 +244,9 @@ QString styleSheet(Appearance appearance)
                             "QPushButton[segment=\"true\"]:checked { background-color: %3; }\n"
                             "QToolButton[accentWell=\"true\"] { border: none; border-radius: 5px;"
                             " background-color: transparent; }\n"
-                            "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n")
-                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)));
+                            "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n"
+                            "QPushButton[destructive=\"true\"] { color: %4; }\n")
+                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)), rgba(c.destructive));
     return sheet;
 }
 

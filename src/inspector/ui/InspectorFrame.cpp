@@ -1,0 +1,26 @@
+#include "inspector/ui/InspectorFrame.h"
+
+#include "inspector/ui/InspectorStack.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+InspectorFrame::InspectorFrame(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    m_stack = inspectorStack(content, 14, 17);
+    setWidget(content);
+}
+
+void InspectorFrame::setLocked(bool locked)
+{
+    widget()->setEnabled(!locked);
+}
+
+void InspectorFrame::scrollToTop()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
