@@ -11,7 +11,8 @@ InspectorFrame::InspectorFrame(QWidget* parent) : QScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
-    m_stack = inspectorStack(content, 14, 17);
+    // The page stretches to the full width; its rows align leading themselves.
+    m_stack = inspectorStack(content, 14, 17, Qt::AlignTop);
     setWidget(content);
 }
 

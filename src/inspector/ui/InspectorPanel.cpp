@@ -34,7 +34,7 @@ QWidget* column(int spacing, QWidget* parent)
     auto* stack = new QVBoxLayout(widget);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(spacing);
-    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stack->setAlignment(Qt::AlignTop);
     return widget;
 }
 
@@ -160,6 +160,8 @@ void InspectorPanel::rebuildPage()
     }
     stack->addWidget(m_page);
     m_frame->stack()->addWidget(m_holder);
+    // At once, not when the layout gets to it: the page is read and grabbed right away.
+    m_holder->show();
 }
 
 QWidget* InspectorPanel::buildPrompt(QWidget* parent)
@@ -172,7 +174,7 @@ QWidget* InspectorPanel::buildPrompt(QWidget* parent)
     symbol->setPixmap(SymbolIcons::icon(QStringLiteral("cursorarrow.click"), size, AppStyle::colors().disabledText)
                           .pixmap(size, size));
     symbol->setAccessibleName(QStringLiteral("Select"));
-    stack->addWidget(symbol);
+    stack->addWidget(symbol, 0, Qt::AlignLeft);
     QLabel* text = AppStyle::styledLabel(QStringLiteral("Select a clip in the timeline to edit it."),
                                          AppStyle::TextStyle::body, prompt);
     AppStyle::setSecondary(text);

@@ -10,7 +10,7 @@ InspectorSection::InspectorSection(const QString& title, QWidget* parent) : QWid
     m_content = new QVBoxLayout(this);
     m_content->setContentsMargins(0, 10, 0, 0);
     m_content->setSpacing(11);
-    m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_content->setAlignment(Qt::AlignTop);
     m_title = new QLabel(title.toUpper(), this);
     m_title->setTextFormat(Qt::PlainText);
     QFont font = m_title->font();

@@ -2,11 +2,11 @@
 
 #include <QVBoxLayout>
 
-QVBoxLayout* inspectorStack(QWidget* host, int padding, int spacing)
+QVBoxLayout* inspectorStack(QWidget* host, int padding, int spacing, Qt::Alignment alignment)
 {
     auto* stack = new QVBoxLayout(host);
     stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(spacing);
-    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stack->setAlignment(alignment);
     return stack;
 }
