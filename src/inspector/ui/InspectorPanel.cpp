@@ -28,6 +28,16 @@ QPushButton* rowButton(const QString& text, QWidget* parent)
     return button;
 }
 
+// The navigation row's small buttons: four of them fit the inspector's narrowest width.
+QPushButton* navigationButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setProperty("compact", true);
+    button->setFocusPolicy(Qt::TabFocus);
+    AppStyle::setTextStyle(button, AppStyle::TextStyle::caption);
+    return button;
+}
+
 QWidget* column(int spacing, QWidget* parent)
 {
     auto* widget = new QWidget(parent);
@@ -66,20 +76,20 @@ InspectorPanel::InspectorPanel(VideoTimelineEditorSession& session, InspectorPag
     auto* row = new QHBoxLayout(m_navigation);
     row->setContentsMargins(12, 0, 12, 10);
     row->setSpacing(8);
-    m_clip = rowButton(QStringLiteral("Clip"), m_navigation);
+    m_clip = navigationButton(QStringLiteral("Clip"), m_navigation);
     connect(m_clip, &QPushButton::clicked, m_state, &InspectorPanelState::showClip);
-    m_tracks = new QToolButton(m_navigation);
-    m_tracks->setText(QStringLiteral("Tracks"));
+    // The menu opens below the button, which leaves out the menu arrow: its symbol says it opens
+    // a list, and the row keeps room for its four buttons.
+    m_tracks = navigationButton(QStringLiteral("Tracks"), m_navigation);
     m_tracks->setIcon(SymbolIcons::icon(QStringLiteral("square.stack.3d.up"), 12));
-    m_tracks->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_tracks->setPopupMode(QToolButton::InstantPopup);
-    AppStyle::setTextStyle(m_tracks, AppStyle::TextStyle::caption);
-    auto* menu = new QMenu(m_tracks);
-    connect(menu, &QMenu::aboutToShow, this, &InspectorPanel::fillTracksMenu);
-    m_tracks->setMenu(menu);
-    m_format = rowButton(QStringLiteral("Format"), m_navigation);
+    m_tracksMenu = new QMenu(m_tracks);
+    connect(m_tracks, &QPushButton::clicked, this, [this] {
+        fillTracksMenu();
+        m_tracksMenu->popup(m_tracks->mapToGlobal(QPoint(0, m_tracks->height())));
+    });
+    m_format = navigationButton(QStringLiteral("Format"), m_navigation);
     connect(m_format, &QPushButton::clicked, m_state, &InspectorPanelState::showFormat);
-    m_mixer = rowButton(QStringLiteral("Audio mixer"), m_navigation);
+    m_mixer = navigationButton(QStringLiteral("Audio mixer"), m_navigation);
     connect(m_mixer, &QPushButton::clicked, m_state, &InspectorPanelState::openAudioMixer);
     row->addWidget(m_clip);
     row->addWidget(m_tracks);
@@ -187,7 +197,7 @@ QWidget* InspectorPanel::buildPrompt(QWidget* parent)
 
 void InspectorPanel::fillTracksMenu()
 {
-    QMenu* menu = m_tracks->menu();
+    QMenu* menu = m_tracksMenu;
     menu->clear();
     for (const InspectorPanelState::TrackEntry& entry : m_state->trackEntries()) {
         QAction* action = menu->addAction(entry.label);

@@ -11,6 +11,7 @@ class InspectorFrame;
 class InspectorPanel;
 class InspectorPanelState;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolButton;
 class VideoTimelineEditorSession;
@@ -43,7 +44,8 @@ public:
     QToolButton* closeButton() const { return m_close; }
     QWidget* navigation() const { return m_navigation; }
     QPushButton* clipButton() const { return m_clip; }
-    QToolButton* tracksButton() const { return m_tracks; }
+    QPushButton* tracksButton() const { return m_tracks; }
+    QMenu* tracksMenu() const { return m_tracksMenu; }
     QPushButton* formatButton() const { return m_format; }
     QPushButton* mixerButton() const { return m_mixer; }
     InspectorFrame* frame() const { return m_frame; }
@@ -64,7 +66,8 @@ private:
     QToolButton* m_close = nullptr;
     QWidget* m_navigation = nullptr;
     QPushButton* m_clip = nullptr;
-    QToolButton* m_tracks = nullptr;
+    QPushButton* m_tracks = nullptr;
+    QMenu* m_tracksMenu = nullptr;
     QPushButton* m_format = nullptr;
     QPushButton* m_mixer = nullptr;
     InspectorFrame* m_frame = nullptr;

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,21 +210,24 @@ TEST_F(InspectorPanelTest, NavigationRow)
 {
     makePanel();
     EXPECT_EQ(panel->tracksButton()->text(), QStringLiteral("Tracks"));
+    // The row fits the inspector's narrowest width, 260.
+    EXPECT_LE(panel->navigation()->minimumSizeHint().width(), 260);
+    panel->resize(260, 600);
+    QApplication::processEvents();
+    EXPECT_LE(panel->mixerButton()->geometry().right(), panel->navigation()->width() - 12);
+    saveScreen(*panel, QStringLiteral("narrow"));
 
     // "Tracks": the track entries are the design's names.
-    QMenu* menu = panel->tracksButton()->menu();
-    QTimer::singleShot(0, menu, [menu] {
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Video 2"))
-                action->trigger();
-        menu->close();
-    });
     QTest::mouseClick(panel->tracksButton(), Qt::LeftButton);
+    QMenu* menu = panel->tracksMenu();
+    ASSERT_TRUE(menu->isVisible());
     QStringList labels;
     for (QAction* action : menu->actions())
         labels << action->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("Graphics")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("Video 2")));
+    ASSERT_TRUE(labels.contains(QStringLiteral("Video 2")));
+    menu->actions()[labels.indexOf(QStringLiteral("Video 2"))]->trigger();
+    menu->close();
     EXPECT_EQ(session->selectedTrackID(), uid(30));
     EXPECT_EQ(panel->header()->text(), QStringLiteral("Inspector · Track"));
 
