@@ -684,7 +684,7 @@ public:
     // The start of a caption word in seconds from the start of its caption.
     EditorBinding<double> captionWordTime(const QUuid& titleID, int index);
     void matchLinkedPositions(const QUuid& titleID);
-    // The "Tracks" menu.
+    // The "Tracks" menu's title lane entry: selects the lane's header and makes it the chosen lane.
     void chooseLane(const QString& key);
 
     // Automatic white balance of the colour-wheels slot `slotID` in the chain behind `effects`.

@@ -104,9 +104,11 @@ QList<InspectorPanelState::TrackEntry> InspectorPanelState::trackEntries() const
 
 void InspectorPanelState::chooseTrack(const TrackEntry& entry)
 {
-    m_session.selectTrackHeader(entry.key);
+    // A title lane also becomes the chosen lane; "Graphics" and the tracks only select the header.
     if (entry.kind == TrackEntry::Kind::titleLane)
-        m_session.setSelectedTitleTrackID(entry.key);
+        m_session.chooseLane(entry.key);
+    else
+        m_session.selectTrackHeader(entry.key);
 }
 
 void InspectorPanelState::close()
