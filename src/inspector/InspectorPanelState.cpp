@@ -18,7 +18,7 @@ InspectorPanelState::InspectorPanelState(VideoTimelineEditorSession& session, QO
     : QObject(parent), m_session(session), m_revealID(session.inspectorRevealID())
 {
     m_page = pageFor(session);
-    readRows();
+    readRows(m_page);
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &InspectorPanelState::update);
     connect(&session.designBinding(), &VideoDesignBinding::changed, this, &InspectorPanelState::update);
 }
@@ -48,11 +48,13 @@ InspectorPage InspectorPanelState::pageFor(const VideoTimelineEditorSession& ses
 
 QString InspectorPanelState::titleFor(const VideoTimelineEditorSession& session)
 {
-    const qsizetype keys = session.selectedTrackKeys().size();
-    if (keys >= 2)
-        return QString::number(keys) + QStringLiteral(" tracks");
-    switch (pageFor(session).kind) {
-    case InspectorPageKind::tracks:
+    return titleFor(pageFor(session), session.selectedTrackKeys().size());
+}
+
+QString InspectorPanelState::titleFor(const InspectorPage& page, qsizetype trackKeys)
+{
+    switch (page.kind) {
+    case InspectorPageKind::tracks: return QString::number(trackKeys) + QStringLiteral(" tracks");
     case InspectorPageKind::overlayTrack:
     case InspectorPageKind::track: return QStringLiteral("Track");
     case InspectorPageKind::graphic: return QStringLiteral("Graphic");
@@ -64,9 +66,9 @@ QString InspectorPanelState::titleFor(const VideoTimelineEditorSession& session)
     return QStringLiteral("Inspector");
 }
 
-void InspectorPanelState::readRows()
+void InspectorPanelState::readRows(const InspectorPage& page)
 {
-    m_title = titleFor(m_session);
+    m_title = titleFor(page, m_session.selectedTrackKeys().size());
     m_navigationEnabled =
         !(m_session.motionRecording() || m_session.preparingMotion() || m_session.pendingMotionStart());
     const std::optional<VideoTimelineSelection>& clip = m_session.inspectorClip();
@@ -77,7 +79,7 @@ void InspectorPanelState::readRows()
 void InspectorPanelState::update()
 {
     const InspectorPage page = pageFor(m_session);
-    readRows();
+    readRows(page);
     const bool reveal = m_session.inspectorRevealID() != m_revealID;
     m_revealID = m_session.inspectorRevealID();
     if (page != m_page) {

@@ -72,8 +72,9 @@ signals:
     void revealRequested();
 
 private:
-    // The header word and the rows' switches.
-    void readRows();
+    static QString titleFor(const InspectorPage& page, qsizetype trackKeys);
+    // The header word for the page and the rows' switches.
+    void readRows(const InspectorPage& page);
     void update();
 
     VideoTimelineEditorSession& m_session;

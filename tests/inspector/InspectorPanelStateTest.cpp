@@ -36,6 +36,7 @@ class InspectorPanelStateTest : public RecordingSessionFixture {
 protected:
     void SetUp() override
     {
+        state.reset(); // before the session it follows
         start(panelDesign());
         session->setKeyboardModifiers([] { return Qt::NoModifier; });
         state = std::make_unique<InspectorPanelState>(*session);
@@ -253,8 +254,7 @@ TEST_F(InspectorPanelStateTest, TitleTrackEffectsMaterialiseTheTracksOnce)
     EXPECT_EQ(state->page(), (InspectorPage{InspectorPageKind::overlayTrack, *track}));
 
     // The title has gone meanwhile: the design is still written once and the prompt shows.
-    start(panelDesign());
-    state = std::make_unique<InspectorPanelState>(*session);
+    SetUp();
     session->setSelection(VideoTimelineSelection::title(uid(99)));
     writes = 0;
     state->showTitleTrack();

@@ -118,13 +118,6 @@ InspectorPanel::InspectorPanel(VideoTimelineEditorSession& session, InspectorPag
     sync();
 }
 
-InspectorPanel::~InspectorPanel()
-{
-    // The page's controls go before the state they are refreshed from.
-    delete m_holder;
-    m_holder = nullptr;
-}
-
 VideoTimelineEditorSession& InspectorPanel::session() const
 {
     return m_state->session();

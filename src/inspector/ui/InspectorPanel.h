@@ -34,7 +34,6 @@ class InspectorPanel final : public QWidget {
     Q_OBJECT
 public:
     InspectorPanel(VideoTimelineEditorSession& session, InspectorPageTable pages, QWidget* parent = nullptr);
-    ~InspectorPanel() override;
 
     VideoTimelineEditorSession& session() const;
     InspectorPanelState& state() const { return *m_state; }
