@@ -59,10 +59,14 @@ QString localized(double value, int minimumDigits, int maximumDigits, const QLoc
 {
     maximumDigits = std::max(maximumDigits, 0);
     minimumDigits = std::clamp(minimumDigits, 0, maximumDigits);
-    if (!std::isfinite(value) || minimumDigits == maximumDigits)
+    if (!std::isfinite(value))
         return locale.toString(value, 'f', maximumDigits);
     const double scale = std::pow(10.0, maximumDigits);
-    const double rounded = std::round(value * scale) / scale;
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0)
+        rounded = 0; // no "-0.00" for a small negative number
+    if (minimumDigits == maximumDigits)
+        return locale.toString(rounded, 'f', maximumDigits);
     const QString shortest = locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
     const qsizetype point = shortest.indexOf(locale.decimalPoint());
     const qsizetype digits = point < 0 ? 0 : shortest.size() - point - locale.decimalPoint().size();
