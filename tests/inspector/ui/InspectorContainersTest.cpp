@@ -1,4 +1,5 @@
 #include "inspector/ui/InspectorFrame.h"
+#include "inspector/ui/InspectorSection.h"
 #include "inspector/ui/TextStylesPopover.h"
 
 #include "support/ScreenGrab.h"
@@ -41,4 +42,21 @@ TEST(InspectorContainers, TextStylesPopoverAndInspectorFrame)
     ASSERT_GT(frame.verticalScrollBar()->value(), 0);
     frame.scrollToTop();
     EXPECT_EQ(frame.verticalScrollBar()->value(), 0);
+}
+
+TEST(InspectorContainers, SectionTitleAboveItsContent)
+{
+    QWidget page;
+    auto* stack = new QVBoxLayout(&page);
+    InspectorSection* section = inspectorSection(QStringLiteral("Position & size"), &page);
+    section->content()->addWidget(new QCheckBox(QStringLiteral("Fill the frame")));
+    stack->addWidget(section);
+    page.resize(280, 120);
+    page.show();
+    EXPECT_EQ(section->titleLabel()->text(), QStringLiteral("POSITION & SIZE"));
+    EXPECT_EQ(section->content()->spacing(), 11);
+    EXPECT_EQ(section->content()->contentsMargins().top(), 10);
+    EXPECT_EQ(section->titleLabel()->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(section->titleLabel()->property("secondary"), true);
+    saveScreen(page);
 }
