@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -52,6 +53,26 @@ QString format(double value)
         out += std::to_string(magnitude);
     }
     return QString::fromStdString(sign + out);
+}
+
+QString localized(double value, int minimumDigits, int maximumDigits, const QLocale& locale)
+{
+    maximumDigits = std::max(maximumDigits, 0);
+    minimumDigits = std::clamp(minimumDigits, 0, maximumDigits);
+    if (!std::isfinite(value))
+        return locale.toString(value, 'f', maximumDigits);
+    const double scale = std::pow(10.0, maximumDigits);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0)
+        rounded = 0; // no "-0.00" for a small negative number
+    if (minimumDigits == maximumDigits)
+        return locale.toString(rounded, 'f', maximumDigits);
+    const QString shortest = locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(locale.decimalPoint());
+    const qsizetype digits = point < 0 ? 0 : shortest.size() - point - locale.decimalPoint().size();
+    if (digits >= minimumDigits && digits <= maximumDigits)
+        return shortest;
+    return locale.toString(rounded, 'f', std::clamp(int(digits), minimumDigits, maximumDigits));
 }
 
 } // namespace NumberText

@@ -26,6 +26,7 @@
 
 #include "timeline/EditorTool.h"
 #include "timeline/EditorTransportCommand.h"
+#include "timeline/VideoTimelineMoveTrim.h"
 #include "timeline/VideoEditHistory.h"
 
 #include "model/CreatorEditingWorkspace.h"
@@ -35,6 +36,8 @@
 #include "model/VideoAudioRole.h"
 #include "model/VideoClip.h"
 #include "model/VideoFraming.h"
+#include "model/VideoGraphicLayout.h"
+#include "model/VideoTextLayout.h"
 #include "model/VideoPreviewGroup.h"
 #include "model/VideoVisualEffects.h"
 #include "model/CaptionStyle.h"
@@ -58,10 +61,12 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <type_traits>
 #include <vector>
 
 // The editor window's shortcuts.
@@ -639,7 +644,19 @@ public:
     // The "Format" and "Visible format" pickers.
     std::optional<QString> outputPickerSelection() const;
     QList<VideoOutputProfile> outputPickerOptions() const { return design().profiles(); }
-    // One property of a title or graphic, found by id, edited for the current output.
+    // The inspector's bindings. Each reads the design afresh on every call and writes one whole
+    // design through the binding; an id that names nothing reads the fallback (or the default
+    // framing or layout).
+    //
+    // One field of a clip or audio clip; a write for a missing clip does nothing. Position, in and
+    // out points and the track go through the timeline engine (a new track at the current
+    // position); a video clip's raw settings also reach its linked audio clip, in a second write.
+    template <typename T>
+    EditorBinding<T> video(const QUuid& clipID, T VideoClip::*key, T fallback = {});
+    template <typename T>
+    EditorBinding<T> audio(const QUuid& clipID, T VideoAudioClip::*key, T fallback = {});
+    // One property of a title or graphic as the current output's destination shows it, written
+    // with the current output's profile id (none without a current output).
     template <typename T>
     EditorBinding<T> titleValue(const QUuid& titleID, T VideoTitle::*key, T fallback = {});
     template <typename T>
@@ -647,6 +664,20 @@ public:
     // One property of a timeline track, found by id; a write for a missing track does nothing.
     template <typename T>
     EditorBinding<T> trackValue(const QUuid& trackID, T VideoTimelineTrack::*key, T fallback = {});
+    // One field of a clip's framing in one output, through frameBinding (its writes go to
+    // applyFraming, which ignores unknown clips).
+    template <typename T>
+    EditorBinding<T> framing(const QUuid& clipID, const QString& profileID, T VideoFraming::*key);
+    // One field of a title's layout in one output: the profile's layout, else the shared one, else
+    // the default; a write hands the whole layout to the title group. Missing titles are not written.
+    EditorBinding<double> textLayout(const QUuid& titleID, const QString& profileID, double VideoTextLayout::*key);
+    // A graphic's whole layout in one output, found the same way; a write stores it under the
+    // profile id among the graphic's layouts.
+    EditorBinding<VideoGraphicLayout> graphicLayout(const QUuid& graphicID, const QString& profileID);
+    // "Delete overlay": nothing while locked, while the viewer is dragged or without a selection.
+    // Commits pending text, deletes the selected title or graphic from the output it is edited in
+    // and clears the selection when something was removed.
+    void deleteSelectedOverlay();
     // "Enable 3D lettering": on while the title has 3D settings; turning it on stores the default
     // settings, turning it off removes them.
     EditorBinding<bool> threeDLettering(const QUuid& titleID);
@@ -675,7 +706,7 @@ public:
     // The start of a caption word in seconds from the start of its caption.
     EditorBinding<double> captionWordTime(const QUuid& titleID, int index);
     void matchLinkedPositions(const QUuid& titleID);
-    // The "Tracks" menu.
+    // The "Tracks" menu's title lane entry: selects the lane's header and makes it the chosen lane.
     void chooseLane(const QString& key);
 
     // Automatic white balance of the colour-wheels slot `slotID` in the chain behind `effects`.
@@ -693,6 +724,21 @@ public:
 
 private:
     std::optional<VideoTitle> titleByID(const QUuid& id) const;
+    // A title or graphic with the id, as stored.
+    std::optional<VideoTitle> storedTitle(const QUuid& id) const;
+    std::optional<VideoGraphic> storedGraphic(const QUuid& id) const;
+    // The timing fields of a clip or audio clip go through the timeline engine: true when the key
+    // is one of them and `next` was edited that way.
+    template <typename Element, typename T>
+    static bool editTiming(const VideoTimelineSelection& item, const Element& element, T Element::*key,
+                           const T& value, VideoDesign& next);
+    // One field of an element of `elements` replaced through the timeline engine or directly; false
+    // when no element has the id.
+    template <typename Element, typename T>
+    bool writeMediaField(QList<Element> VideoDesign::*elements, const VideoTimelineSelection& item, T Element::*key,
+                         const T& value);
+    // The linked audio clip of the video clip takes its raw settings.
+    void copyRawToCompanion(const QUuid& clipID);
     // The analysis started by autoWhiteBalance, from reading the frame to clearing the analysing state.
     static QCoro::Task<> runWhiteBalance(QPointer<VideoTimelineEditorSession> self, QUuid run, VideoClip clip,
                                          double sourceTime, EditorBinding<VideoVisualEffects> effects,
@@ -961,12 +1007,96 @@ public:
     static QStringList keyboardShortcutLines();
 };
 
+template <typename Element, typename T>
+bool VideoTimelineEditorSession::editTiming(const VideoTimelineSelection& item, const Element& element,
+                                            T Element::*key, const T& value, VideoDesign& next)
+{
+    if constexpr (std::is_same_v<T, double>) {
+        if (key == &Element::position) {
+            VideoTimelineEditing::move(item, value, std::nullopt, next);
+            return true;
+        }
+        if (key == &Element::inPoint || key == &Element::outPoint) {
+            const VideoTimelineTrimEdge edge = key == &Element::inPoint ? VideoTimelineTrimEdge::start
+                                                                         : VideoTimelineTrimEdge::end;
+            VideoTimelineEditing::setSourceBoundary(item, edge, value, next);
+            return true;
+        }
+    } else if constexpr (std::is_same_v<T, QUuid>) {
+        if (key == &Element::trackID) {
+            VideoTimelineEditing::move(item, element.position, value, next);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Element, typename T>
+bool VideoTimelineEditorSession::writeMediaField(QList<Element> VideoDesign::*elements,
+                                                 const VideoTimelineSelection& item, T Element::*key, const T& value)
+{
+    VideoDesign next = design();
+    QList<Element>& list = next.*elements;
+    const auto found = std::find_if(list.begin(), list.end(), [&item](const Element& e) { return e.id == item.id; });
+    if (found == list.end())
+        return false;
+    if (!editTiming(item, *found, key, value, next))
+        (*found).*key = value;
+    setDesign(next);
+    return true;
+}
+
+template <typename T>
+EditorBinding<T> VideoTimelineEditorSession::video(const QUuid& clipID, T VideoClip::*key, T fallback)
+{
+    return {[this, clipID, key, fallback] {
+                for (const VideoClip& clip : design().clips)
+                    if (clip.id == clipID)
+                        return clip.*key;
+                return fallback;
+            },
+            [this, clipID, key](const T& value) {
+                if (!writeMediaField(&VideoDesign::clips, VideoTimelineSelection::video(clipID), key, value))
+                    return;
+                if constexpr (std::is_same_v<T, REDRawSettings>)
+                    if (key == &VideoClip::raw)
+                        copyRawToCompanion(clipID);
+            }};
+}
+
+template <typename T>
+EditorBinding<T> VideoTimelineEditorSession::audio(const QUuid& clipID, T VideoAudioClip::*key, T fallback)
+{
+    return {[this, clipID, key, fallback] {
+                for (const VideoAudioClip& clip : design().audio)
+                    if (clip.id == clipID)
+                        return clip.*key;
+                return fallback;
+            },
+            [this, clipID, key](const T& value) {
+                writeMediaField(&VideoDesign::audio, VideoTimelineSelection::audio(clipID), key, value);
+            }};
+}
+
+template <typename T>
+EditorBinding<T> VideoTimelineEditorSession::framing(const QUuid& clipID, const QString& profileID,
+                                                     T VideoFraming::*key)
+{
+    return {[this, clipID, profileID, key] { return frameBinding(clipID, profileID).get().*key; },
+            [this, clipID, profileID, key](const T& value) {
+                const FramingBinding frame = frameBinding(clipID, profileID);
+                VideoFraming next = frame.get();
+                next.*key = value;
+                frame.set(next);
+            }};
+}
+
 template <typename T>
 EditorBinding<T> VideoTimelineEditorSession::titleValue(const QUuid& titleID, T VideoTitle::*key, T fallback)
 {
     return {[this, titleID, key, fallback] {
-                const std::optional<VideoTitle> title = titleByID(titleID);
-                return title ? (*title).*key : fallback;
+                const std::optional<VideoTitle> title = storedTitle(titleID);
+                return title ? design().styledTitle(*title, editedDestination()).*key : fallback;
             },
             [this, titleID, key](const T& value) {
                 VideoDesign next = design();
@@ -1000,10 +1130,8 @@ template <typename T>
 EditorBinding<T> VideoTimelineEditorSession::graphicValue(const QUuid& graphicID, T VideoGraphic::*key, T fallback)
 {
     return {[this, graphicID, key, fallback] {
-                for (const VideoGraphic& graphic : design().timelineGraphics(editedProfileID()))
-                    if (graphic.id == graphicID)
-                        return graphic.*key;
-                return fallback;
+                const std::optional<VideoGraphic> graphic = storedGraphic(graphicID);
+                return graphic ? graphic->resolved(editedDestination()).*key : fallback;
             },
             [this, graphicID, key](const T& value) {
                 VideoDesign next = design();

@@ -58,33 +58,3 @@ std::optional<VideoClip> VideoTimelineEditorSession::rawControlsClip() const
     return std::nullopt;
 }
 
-EditorBinding<REDRawSettings> VideoTimelineEditorSession::rawSettings(const QUuid& clipID)
-{
-    const auto find = [clipID](auto& clips) {
-        return std::find_if(clips.begin(), clips.end(), [&](const auto& clip) { return clip.id == clipID; });
-    };
-    return {[this, find] {
-                const VideoDesign& current = design();
-                const auto clip = find(current.clips);
-                return clip == current.clips.end() ? REDRawSettings{} : clip->raw;
-            },
-            [this, find, clipID](const REDRawSettings& raw) {
-                VideoDesign next = design();
-                const auto clip = find(next.clips);
-                if (clip == next.clips.end())
-                    return;
-                clip->raw = raw;
-                setDesign(next);
-                const VideoTimelineSelection item = VideoTimelineSelection::video(clipID);
-                const std::optional<VideoTimelineSelection> partner = VideoTimelineEditing::companion(item, next);
-                if (!partner || partner->kind != VideoTimelineSelection::Kind::audio
-                    || !VideoTimelineEditing::isLinked(item, next))
-                    return;
-                for (VideoAudioClip& audio : next.audio)
-                    if (audio.id == partner->id) {
-                        audio.raw = raw;
-                        setDesign(next);
-                        return;
-                    }
-            }};
-}

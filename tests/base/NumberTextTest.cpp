@@ -29,3 +29,23 @@ TEST(NumberText, PrintsDoublesTheWayKeysShowThem)
     for (const auto& [value, text] : cases)
         EXPECT_EQ(NumberText::format(value), QString::fromLatin1(text)) << text;
 }
+
+TEST(NumberText, LocalizedKeepsItsFractionDigits)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        double value;
+        int minimum;
+        int maximum;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 0, 2, "2"},          {2.5, 0, 2, "2.5"},      {2.257, 0, 2, "2.26"},   {2.999, 0, 2, "3"},
+        {2, 1, 2, "2.0"},        {0.5, 2, 2, "0.50"},     {-1, 2, 2, "-1.00"},     {-0.001, 2, 2, "0.00"},
+        {-0.001, 0, 2, "0"},     {1234.5, 0, 2, "1,234.5"}, {7, 0, 0, "7"},        {0.125, 3, 3, "0.125"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberText::localized(c.value, c.minimum, c.maximum, english), QString::fromLatin1(c.text))
+            << c.value << " " << c.minimum << ".." << c.maximum;
+    EXPECT_EQ(NumberText::localized(-2.5, 0, 2, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("-2,5"));
+}

@@ -30,24 +30,3 @@ void DestinationSheet::setLocked(bool locked)
 {
     m_content->setEnabled(!locked);
 }
-
-TextStylesPopover::TextStylesPopover(QWidget* parent) : QFrame(parent, Qt::Popup)
-{
-    setFixedWidth(480);
-    m_stack = leadingStack(this, 16, 12);
-}
-
-InspectorFrame::InspectorFrame(QWidget* parent) : QScrollArea(parent)
-{
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    m_stack = leadingStack(content, 14, 17);
-    setWidget(content);
-}
-
-void InspectorFrame::setLocked(bool locked)
-{
-    widget()->setEnabled(!locked);
-}

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFrame>
-#include <QScrollArea>
 
 class QVBoxLayout;
 
@@ -20,28 +18,5 @@ public:
 
 private:
     QWidget* m_content;
-    QVBoxLayout* m_stack;
-};
-
-// The text styles popover, 480 wide.
-class TextStylesPopover : public QFrame {
-    Q_OBJECT
-public:
-    explicit TextStylesPopover(QWidget* parent = nullptr);
-    QVBoxLayout* stack() const { return m_stack; }
-
-private:
-    QVBoxLayout* m_stack;
-};
-
-// The inspector's scrolling content, as wide as the inspector and disabled while the editor is locked.
-class InspectorFrame : public QScrollArea {
-    Q_OBJECT
-public:
-    explicit InspectorFrame(QWidget* parent = nullptr);
-    QVBoxLayout* stack() const { return m_stack; }
-    void setLocked(bool locked);
-
-private:
     QVBoxLayout* m_stack;
 };

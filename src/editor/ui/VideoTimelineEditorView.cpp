@@ -1,7 +1,6 @@
 #include "editor/ui/VideoTimelineEditorView.h"
 
 #include "editor/VideoEditorController.h"
-#include "editor/ui/EditorContainers.h"
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorStatusBar.h"
@@ -455,12 +454,9 @@ QWidget* VideoTimelineEditorView::buildViewerRow()
     editorHint(m_viewerPane, viewerHint);
 
     m_inspectorDivider = editorDivider(true, 0, m_viewerRow);
-    m_inspector = new InspectorFrame(m_viewerRow);
+    m_inspector = new InspectorPanel(*m_session, m_panes.inspectorPages, m_viewerRow);
     m_inspector->setAutoFillBackground(true);
     m_inspector->setBackgroundRole(QPalette::Base);
-    if (m_panes.inspector)
-        if (QWidget* made = m_panes.inspector(*this, m_inspector->widget()))
-            m_inspector->stack()->addWidget(made);
     editorHint(m_inspector, inspectorHint);
     m_viewerRow->installEventFilter(this);
     return m_viewerRow;
@@ -546,7 +542,6 @@ void VideoTimelineEditorView::sync()
     m_export->setEnabled(session.exportEnabled());
     m_workspaceSwitch->setEnabled(session.sidebarEnabled());
     m_centre->setCurrentWidget(session.captionTimingShown() ? m_placeholder : static_cast<QWidget*>(m_splitter));
-    m_inspector->setLocked(session.locked());
     syncLowerPane();
     layoutViewerRow();
 }

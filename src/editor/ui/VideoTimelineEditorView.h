@@ -3,6 +3,7 @@
 #include "editor/VideoTimelineEditorSession.h"
 #include "editor/ui/EditorKeyMonitor.h"
 #include "editor/ui/EditorSheets.h"
+#include "inspector/ui/InspectorPanel.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ class EditorStatusBar;
 class EditorToolbar;
 class EditorTransportBar;
 class EditorWindowSheets;
-class InspectorFrame;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
@@ -33,7 +33,7 @@ public:
     struct Panes {
         using Factory = std::function<QWidget*(VideoTimelineEditorView& view, QWidget* parent)>;
         Factory viewer;          // above the transport bar, unless it places the bar (viewerHost().transportWidget())
-        Factory inspector;       // inside the inspector frame
+        InspectorPageTable inspectorPages; // the inspector's pages by kind
         Factory timeline;        // the timeline view (default: the timeline panel)
         Factory mixer;           // the mixer workspace
         Factory animation;       // the animation workspace
@@ -86,7 +86,7 @@ public:
     QSplitter* splitter() const { return m_splitter; }
     QWidget* viewerRow() const { return m_viewerRow; }
     QWidget* viewerPane() const { return m_viewerPane; }
-    InspectorFrame* inspectorPane() const { return m_inspector; }
+    InspectorPanel* inspectorPane() const { return m_inspector; }
     QStackedWidget* lowerPane() const { return m_lower; }
     EditorTransportBar* transportBar() const { return m_transport; }
     EditorStatusBar* statusBar() const { return m_status; }
@@ -126,7 +126,7 @@ private:
     QWidget* m_viewerRow = nullptr;
     QWidget* m_viewerPane = nullptr;
     QWidget* m_inspectorDivider = nullptr;
-    InspectorFrame* m_inspector = nullptr;
+    InspectorPanel* m_inspector = nullptr;
     QStackedWidget* m_lower = nullptr;
     QWidget* m_timelinePage = nullptr;
     QWidget* m_mixerPage = nullptr;

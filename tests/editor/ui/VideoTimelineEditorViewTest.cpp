@@ -5,6 +5,7 @@
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorWindowSheets.h"
+#include "inspector/InspectorPanelState.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
 
@@ -262,6 +263,37 @@ TEST_F(EditorWindowView, ViewerRowGivesTheInspectorItsWidth)
     EXPECT_EQ(view->lowerPane()->minimumHeight(), 220);
     EXPECT_EQ(view->lowerPane()->maximumHeight(), 280);
     EXPECT_EQ(view->toolbar()->inspectorButton()->toolTip(), QStringLiteral("Show inspector"));
+}
+
+TEST_F(EditorWindowView, ASelectionRevealsTheInspectorWithItsPage)
+{
+    view.reset();
+    VideoTimelineEditorView::Panes panes;
+    panes.inspectorPages.insert(InspectorPageKind::video, [](InspectorPanel& panel, QWidget* parent) -> QWidget* {
+        auto* page = new QLabel(QStringLiteral("Clip page"), parent);
+        page->setObjectName(panel.state().page().key);
+        return page;
+    });
+    open(contentDesign(), std::move(panes));
+    show({1200, 820});
+    ASSERT_FALSE(view->inspectorPane()->isVisible());
+
+    session().setRegionSelection(VideoTimelineSelection::video(TimelineTestProject::uid(1)));
+    EXPECT_TRUE(view->inspectorPane()->isVisible());
+    EXPECT_EQ(view->inspectorPane()->header()->text(), QStringLiteral("Inspector · Clip"));
+    auto* page = view->inspectorPane()->page()->findChild<QLabel*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), TimelineTestProject::uid(1).toString(QUuid::WithoutBraces));
+    saveScreen(*view, QStringLiteral("clip"));
+
+    // An export locks the page, not the row.
+    session().setExporting(true);
+    EXPECT_FALSE(page->isEnabled());
+    EXPECT_TRUE(view->inspectorPane()->navigation()->isEnabled());
+    session().setExporting(false);
+
+    session().setRegionSelection(std::nullopt);
+    EXPECT_EQ(view->inspectorPane()->header()->text(), QStringLiteral("Inspector · Inspector"));
 }
 
 TEST_F(EditorWindowView, PopoverOpensBesideThePressedFormAndTheOtherFormClosesIt)

@@ -1,0 +1,80 @@
+#include "ui/AccessibleValue.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QHash<const QObject*, AccessibleValue>& descriptions()
+{
+    static QHash<const QObject*, AccessibleValue> table;
+    return table;
+}
+
+class AccessibleValueInterface final : public QAccessibleWidget {
+public:
+    explicit AccessibleValueInterface(QWidget* widget) : QAccessibleWidget(widget) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const AccessibleValue* value = AccessibleValue::of(widget());
+        if (value && kind == QAccessible::Value && value->text)
+            return value->text();
+        if (value && kind == QAccessible::Help && !value->hint.isEmpty())
+            return value->hint;
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (const AccessibleValue* value = AccessibleValue::of(widget())) {
+            if (value->increment)
+                names << increaseAction();
+            if (value->decrement)
+                names << decreaseAction();
+        }
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        const AccessibleValue* value = AccessibleValue::of(widget());
+        if (value && name == increaseAction() && value->increment)
+            value->increment();
+        else if (value && name == decreaseAction() && value->decrement)
+            value->decrement();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object)
+{
+    if (!object || !object->isWidgetType() || !descriptions().contains(object))
+        return nullptr;
+    return new AccessibleValueInterface(static_cast<QWidget*>(object));
+}
+
+} // namespace
+
+void AccessibleValue::attach(QWidget* widget, AccessibleValue value)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    const bool fresh = !descriptions().contains(widget);
+    descriptions().insert(widget, std::move(value));
+    if (fresh)
+        QObject::connect(widget, &QObject::destroyed, [widget] { descriptions().remove(widget); });
+}
+
+const AccessibleValue* AccessibleValue::of(const QWidget* widget)
+{
+    const auto found = descriptions().constFind(widget);
+    return found == descriptions().cend() ? nullptr : &*found;
+}

@@ -1,0 +1,43 @@
+#include "ui/DoubleSlider.h"
+
+#include <algorithm>
+#include <cmath>
+
+DoubleSlider::DoubleSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+    QSlider::setRange(0, steps);
+    setSingleStep(steps / 100);
+    setPageStep(steps / 10);
+    connect(this, &QSlider::valueChanged, this, [this] {
+        if (!m_setting)
+            emit moved(doubleValue());
+    });
+}
+
+void DoubleSlider::setRange(double minimum, double maximum)
+{
+    m_minimum = minimum;
+    m_maximum = std::max(maximum, minimum);
+}
+
+double DoubleSlider::doubleValue() const
+{
+    return m_minimum + (m_maximum - m_minimum) * double(value()) / steps;
+}
+
+int DoubleSlider::position(double value) const
+{
+    const double span = m_maximum - m_minimum;
+    if (!(span > 0) || !std::isfinite(value))
+        return 0;
+    return int(std::lround(std::clamp((value - m_minimum) / span, 0.0, 1.0) * steps));
+}
+
+void DoubleSlider::setValue(double value)
+{
+    if (isSliderDown())
+        return;
+    m_setting = true;
+    QSlider::setValue(position(value));
+    m_setting = false;
+}
