@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -29,6 +30,8 @@ OverflowRow::OverflowRow(QWidget& bar, QHBoxLayout& row) : QObject(&bar), m_bar(
     m_more->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &OverflowRow::fillMenu);
     m_more->hide();
+    // Return, Enter and Down open the menu too: a window's own keys may take Space.
+    m_more->installEventFilter(this);
     row.addWidget(m_more);
     bar.installEventFilter(this);
 }
@@ -86,20 +89,26 @@ void OverflowRow::refit()
         fixed -= spacing;
     const int more = widthOf(m_more) + spacing;
 
-    const int width = m_bar.width();
     QList<int> widths;
     for (const Control& control : std::as_const(m_controls))
         widths.append(control.widget ? widthOf(control.widget) + spacing : 0);
-    int all = fixed;
-    for (int w : std::as_const(widths))
-        all += w;
+    // The row's width with the first `kept` controls in it, "More" taking room when any move.
+    const auto estimate = [&](int kept) {
+        int total = fixed + (kept < widths.size() ? more : 0);
+        for (int index = 0; index < kept; ++index)
+            total += widths[index];
+        return total;
+    };
+    // What the sum misses of the layout's own arithmetic, measured on the row as it stands.
+    int shown = 0;
+    while (shown < m_controls.size() && !m_controls[shown].moved)
+        ++shown;
+    const int missed = std::max(m_row.sizeHint().width() - estimate(shown), 0);
+
+    const int width = m_bar.width();
     int kept = int(m_controls.size());
-    if (all > width) {
-        int used = fixed + more;
-        kept = 0;
-        while (kept < widths.size() && used + widths[kept] <= width)
-            used += widths[kept++];
-    }
+    while (kept > 0 && estimate(kept) + missed > width)
+        --kept;
     for (int index = 0; index < m_controls.size(); ++index) {
         Control& control = m_controls[index];
         control.moved = index >= kept;
@@ -107,7 +116,7 @@ void OverflowRow::refit()
             control.widget->setVisible(!control.moved);
     }
     m_more->setVisible(kept < m_controls.size());
-    m_bar.setMinimumWidth(fixed + (m_controls.isEmpty() ? 0 : more));
+    m_bar.setMinimumWidth(fixed + missed + (m_controls.isEmpty() ? 0 : more));
     m_fitting = false;
 }
 
@@ -115,6 +124,13 @@ bool OverflowRow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &m_bar && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         refit();
+    if (watched == m_more && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+            m_more->showMenu();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

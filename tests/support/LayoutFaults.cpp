@@ -1,6 +1,8 @@
 #include "LayoutFaults.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -154,6 +156,22 @@ std::optional<QString> textFault(const QWidget& widget)
     return std::nullopt;
 }
 
+// Content past a scroll area's edge with no scroll bar to show that it goes on.
+std::optional<QString> hiddenScroll(const QWidget& widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(&widget);
+    if (!area)
+        return std::nullopt;
+    const QScrollBar* across = area->horizontalScrollBar();
+    if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && across->maximum() > across->minimum())
+        return QStringLiteral(" hides %1 px of its content sideways with no scroll bar")
+            .arg(across->maximum() - across->minimum());
+    const QScrollBar* down = area->verticalScrollBar();
+    if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && down->maximum() > down->minimum())
+        return QStringLiteral(" hides %1 px of its content below with no scroll bar").arg(down->maximum() - down->minimum());
+    return std::nullopt;
+}
+
 void collect(const QWidget& parent, QStringList& faults)
 {
     QList<const QWidget*> laid;
@@ -175,6 +193,8 @@ void collect(const QWidget& parent, QStringList& faults)
         }
         if (const std::optional<QString> fault = textFault(*child))
             faults.append(name(*child) + QStringLiteral(" cuts its text: ") + *fault);
+        if (const std::optional<QString> fault = hiddenScroll(*child))
+            faults.append(name(*child) + *fault);
         collect(*child, faults);
     }
     for (int first = 0; first < laid.size(); ++first)
