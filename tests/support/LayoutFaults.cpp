@@ -134,9 +134,10 @@ std::optional<QString> textFault(const QWidget& widget)
         const auto* tool = qobject_cast<const QToolButton*>(button);
         const bool standard = tool || qobject_cast<const QPushButton*>(button);
         if (!standard) {
-            // A button drawn by its own code says what it needs.
-            if (button->width() < button->sizeHint().width())
-                return QStringLiteral("needs %1 px, has %2").arg(button->sizeHint().width()).arg(button->width());
+            // A button drawn by its own code says the least it needs to show itself whole.
+            const int least = button->minimumSizeHint().width();
+            if (button->width() < least)
+                return QStringLiteral("needs %1 px, has %2").arg(least).arg(button->width());
             return std::nullopt;
         }
         if (text.isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))

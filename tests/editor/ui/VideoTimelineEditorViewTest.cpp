@@ -417,7 +417,7 @@ TEST_F(EditorWindowView, AToolbarWiderThanItsRowMovesItsLastControlsIntoMore)
     });
     poll.start();
     QTest::keyClick(more, Qt::Key_Return);
-    QTest::qWaitFor([&] { return !poll.isActive(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 2000)) << "Return opens the menu";
     poll.stop();
     ASSERT_FALSE(entries.isEmpty()) << "Return opens the menu";
     EXPECT_TRUE(entries.contains(QStringLiteral("Audio"))) << entries.join(", ").toStdString();
