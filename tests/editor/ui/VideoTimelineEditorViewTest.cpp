@@ -7,6 +7,8 @@
 #include "editor/ui/EditorWindowSheets.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
+#include "timeline/ui/TimelineLanes.h"
+#include "timeline/ui/VideoTimelineView.h"
 
 #include "ui/AppStyle.h"
 #include "ui/CreatorHelp.h"
@@ -51,6 +53,11 @@ QPushButton* pushButton(QWidget& root, const QString& text)
             return button;
     return nullptr;
 }
+
+// The editor's share of the application window (1380 × 900 by default, 1100 × 760 at least) beside
+// the application's sidebar.
+constexpr QSize defaultEditorSize{1145, 900};
+constexpr QSize minimumEditorSize{885, 760};
 
 class EditorWindowView : public EditorWindowFixture {
 protected:
@@ -203,6 +210,45 @@ TEST_F(EditorWindowView, MenusListTheirEntriesAndEditThroughTheHistory)
     EXPECT_FALSE(view->toolbar()->isEnabled());
     EXPECT_FALSE(view->exportButton()->isEnabled());
     session().setImporting(false);
+}
+
+TEST_F(EditorWindowView, HandAndBladeKeysPlaceTheirSurfacesOverTheLanes)
+{
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(), key);
+    };
+    // With an output to frame, Hand opens its framing and leaves the timeline on Select.
+    show(defaultEditorSize);
+    press(Qt::Key_H);
+    EXPECT_EQ(session().tool(), EditorTool::select);
+    EXPECT_TRUE(session().editingFormatID().has_value());
+
+    // Without one, the Hand stays and its surface lies over the lanes.
+    VideoDesign noOutputs = contentDesign();
+    noOutputs.destinations.clear();
+    view.reset();
+    open(noOutputs);
+    show(defaultEditorSize);
+    auto* timeline = view->findChild<VideoTimelineView*>();
+    ASSERT_NE(timeline, nullptr);
+    TimelineLanes* lanes = timeline->lanes();
+    press(Qt::Key_H);
+    EXPECT_EQ(session().tool(), EditorTool::hand);
+    ASSERT_NE(lanes->handSurface(), nullptr);
+    EXPECT_TRUE(lanes->handSurface()->isVisible());
+    saveScreen(*view, QStringLiteral("hand"));
+
+    // Escape on the surface, once it has the keyboard, goes back to Select and removes it.
+    QTest::mouseClick(lanes->handSurface(), Qt::LeftButton, {}, QPoint(40, 60));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(session().tool(), EditorTool::select);
+    EXPECT_EQ(lanes->handSurface(), nullptr);
+
+    press(Qt::Key_B);
+    EXPECT_EQ(session().tool(), EditorTool::blade);
+    ASSERT_NE(lanes->bladeGuide(), nullptr);
+    press(Qt::Key_A);
+    EXPECT_EQ(lanes->bladeGuide(), nullptr);
 }
 
 TEST_F(EditorWindowView, KeysReachTheSessionUnlessATextFieldHasTheFocus)
@@ -368,10 +414,6 @@ TEST_F(EditorWindowView, ExportOpensTheReviewAndSheetsFollowTheirFlags)
     }());
     EXPECT_FALSE(view->exportButton()->isEnabled());
 }
-
-// The editor's share of the application window at its default and minimum sizes.
-constexpr QSize defaultEditorSize{1145, 900};
-constexpr QSize minimumEditorSize{885, 760};
 
 TEST_F(EditorWindowView, AToolbarWiderThanItsRowMovesItsLastControlsIntoMore)
 {
