@@ -650,7 +650,7 @@ void MosaicColumn::refreshBar()
     for (const VideoDestination destination : m_group.destinations)
         names.append(displayName(destination));
     const QString label = aspect + QStringLiteral("  ") + names.join(QStringLiteral(" · "));
-    const bool grew = label != m_selectLabel;
+    const bool labelChanged = label != m_selectLabel;
     m_selectLabel = label;
     // The mosaic keeps the column wide enough for the whole label; only a column caught narrower
     // in a width animation shortens it for the moment.
@@ -660,7 +660,7 @@ void MosaicColumn::refreshBar()
                           : m_select->fontMetrics().elidedText(label, Qt::ElideRight,
                                                                std::max(room - selectWidth(m_select, {}), 30)));
     m_select->setToolTip(label);
-    if (grew)
+    if (labelChanged)
         emit barWidthChanged();
 
     m_expand->setIcon(SymbolIcons::icon(one ? QStringLiteral("arrow.down.right.and.arrow.up.left")

@@ -489,6 +489,15 @@ TEST_P(ViewerColumnFit, NothingOverlapsOrIsCutOff)
     const QStringList faults = layoutFaultsAt(*view, GetParam().size);
     grab(*view);
     EXPECT_EQ(faults, QStringList()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The tile's own "Animation" button sits inside the tile, whole.
+    const QList<PreviewTile*> tiles = workspace->findChildren<PreviewTile*>();
+    ASSERT_FALSE(tiles.isEmpty());
+    for (const PreviewTile* tile : tiles) {
+        const QToolButton* animation = tile->animationButton();
+        EXPECT_TRUE(animation->isVisible());
+        EXPECT_TRUE(tile->rect().contains(animation->geometry()))
+            << tile->width() << " wide, button " << animation->x() << "+" << animation->width();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ViewerColumnFit,
