@@ -90,6 +90,8 @@ void VideoTimelineEditorSession::beginExport()
     m_controller->cancel();
     setExportQueued(true);
     setExportedFiles({});
+    // An earlier step's confirmation (an import's, say) does not come back once the export ends.
+    setNotice(std::nullopt);
 
     QString folder;
     try {

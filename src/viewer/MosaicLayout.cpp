@@ -12,7 +12,7 @@ QSizeF surfaceSize(const QSizeF& available, double aspect)
     return {width, width / aspect};
 }
 
-QList<double> columnWidths(double width, const QList<bool>& collapsed)
+QList<double> columnWidths(double width, const QList<bool>& collapsed, double minimum)
 {
     const qsizetype groups = collapsed.size();
     const qsizetype strips = collapsed.count(true);
@@ -22,7 +22,7 @@ QList<double> columnWidths(double width, const QList<bool>& collapsed)
     QList<double> widths;
     widths.reserve(groups);
     for (const bool strip : collapsed)
-        widths.append(strip ? stripWidth : std::max(shared, minimumColumnWidth));
+        widths.append(strip ? stripWidth : std::max(shared, std::max(minimum, minimumColumnWidth)));
     return widths;
 }
 

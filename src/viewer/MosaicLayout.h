@@ -14,8 +14,9 @@ inline constexpr double stripWidth = 64;
 inline constexpr double minimumColumnWidth = 180;
 
 // The widths of the columns of a row `width` wide, one per group: a collapsed one a strip, the
-// rest sharing what is left after the strips and 1 pt between columns, each at least 180.
-QList<double> columnWidths(double width, const QList<bool>& collapsed);
+// rest sharing what is left after the strips and 1 pt between columns, each at least `minimum`
+// (180, or what a column's format bar needs to show its whole label when that is more).
+QList<double> columnWidths(double width, const QList<bool>& collapsed, double minimum = minimumColumnWidth);
 
 // The framing control's size over a tile of `tile` in a guided project shown off the reference
 // canvas: grown to cover the 16:9 canvas.

@@ -4,6 +4,7 @@
 #include "editor/ui/EditorShortcutButton.h"
 
 #include "ui/AppStyle.h"
+#include "ui/OverflowRow.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
 
@@ -168,18 +169,47 @@ EditorToolbar::EditorToolbar(VideoTimelineEditorSession& session, EditorShortcut
     connect(m_redo, &QToolButton::clicked, this, [this] { m_session.restoreHistory(true); });
     row->addWidget(m_undo);
     row->addWidget(m_redo);
-    row->addWidget(editorDivider(true, 18, this));
-    for (EditorShortcut shortcut : EditorShortcuts::createList())
-        row->addWidget(controls.make(shortcut, false, this));
-    row->addWidget(editorDivider(true, 18, this));
-    for (EditorShortcut shortcut : EditorShortcuts::workspaceList())
-        row->addWidget(controls.make(shortcut, false, this));
+    // Everything after undo and redo may move into the row's "More" menu, the last first.
+    QList<std::pair<QWidget*, OverflowRow::MenuEntry>> movable;
+    auto divider = [&] {
+        QWidget* line = editorDivider(true, 18, this);
+        row->addWidget(line);
+        movable.append({line, [](QMenu& menu) { menu.addSeparator(); }});
+    };
+    auto shortcut = [&](EditorShortcut which) {
+        EditorShortcutButton* button = controls.make(which, false, this);
+        row->addWidget(button);
+        QPointer<EditorShortcutButton> target(button);
+        movable.append({button, [target](QMenu& menu) {
+                            if (!target)
+                                return;
+                            if (QMenu* items = target->menu()) {
+                                items->setTitle(target->text());
+                                items->setIcon(target->icon());
+                                menu.addMenu(items)->setEnabled(target->isEnabled());
+                                return;
+                            }
+                            QAction* action = menu.addAction(target->icon(), target->text());
+                            action->setEnabled(target->isEnabled());
+                            QObject::connect(action, &QAction::triggered, target, [target] {
+                                if (target)
+                                    target->click();
+                            });
+                        }});
+    };
+    divider();
+    for (EditorShortcut which : EditorShortcuts::createList())
+        shortcut(which);
+    divider();
+    for (EditorShortcut which : EditorShortcuts::workspaceList())
+        shortcut(which);
 
     m_inspector = toolbarButton(QStringLiteral("sidebar.right"), QStringLiteral("Inspector"), this);
     m_inspector->setText(QStringLiteral("Inspector"));
     m_inspector->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(m_inspector, &QToolButton::clicked, this, [this] { m_session.toggleInspector(); });
     row->addWidget(m_inspector);
+    movable.append({m_inspector, OverflowRow::MenuEntry()});
 
     m_shortcuts = toolbarButton(QStringLiteral("keyboard"), QStringLiteral("Keyboard shortcuts"), this);
     creatorHelp(m_shortcuts, QStringLiteral("Keyboard shortcuts"));
@@ -190,6 +220,11 @@ EditorToolbar::EditorToolbar(VideoTimelineEditorSession& session, EditorShortcut
     m_shortcuts->setPopupMode(QToolButton::InstantPopup);
     m_shortcuts->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     row->addWidget(m_shortcuts);
+    movable.append({m_shortcuts, OverflowRow::MenuEntry()});
+
+    m_overflow = new OverflowRow(*this, *row);
+    for (auto& [control, entry] : movable)
+        m_overflow->add(control, std::move(entry));
     row->addStretch(1);
 
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorToolbar::sync);

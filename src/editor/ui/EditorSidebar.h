@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class EditorShortcutControls;
+class OverflowRow;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -39,6 +40,8 @@ public:
     QToolButton* redoButton() const { return m_redo; }
     QToolButton* inspectorButton() const { return m_inspector; }
     QToolButton* shortcutsButton() const { return m_shortcuts; }
+    // Moves the controls that do not fit into a "More" menu at the row's end.
+    OverflowRow* overflow() const { return m_overflow; }
 
 private:
     void sync();
@@ -48,6 +51,7 @@ private:
     QToolButton* m_redo;
     QToolButton* m_inspector;
     QToolButton* m_shortcuts;
+    OverflowRow* m_overflow;
     QString m_inspectorHelp;
 };
 

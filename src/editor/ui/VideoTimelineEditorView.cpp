@@ -40,23 +40,6 @@ const QString inspectorHint = QStringLiteral(
     "Select a clip for its controls, or a track FX slot for effects on the entire track. Clip opacity and track "
     "opacity are separate.");
 
-// The toolbar's scroll area: no scroll bars, and the wheel scrolls it sideways, so that a toolbar
-// wider than the window stays reachable.
-class SidewaysScrollArea final : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        const QPoint delta = event->angleDelta();
-        const int step = delta.x() != 0 ? delta.x() : delta.y();
-        QScrollBar* bar = horizontalScrollBar();
-        bar->setValue(bar->value() - step / 2);
-        event->accept();
-    }
-};
-
 QVBoxLayout* column(QWidget* widget, int margin, int spacing)
 {
     auto* stack = new QVBoxLayout(widget);
@@ -378,15 +361,9 @@ QWidget* VideoTimelineEditorView::buildTopRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
 
-    auto* scroll = new SidewaysScrollArea(row);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    m_toolbar = new EditorToolbar(session, *m_shortcuts, scroll);
-    scroll->setWidget(m_toolbar);
-    scroll->viewport()->setAutoFillBackground(false);
-    line->addWidget(scroll, 1);
+    // The toolbar fits itself to the room left: what does not fit goes into its "More" menu.
+    m_toolbar = new EditorToolbar(session, *m_shortcuts, row);
+    line->addWidget(m_toolbar, 1);
     line->addWidget(editorDivider(true, 24, row));
 
     m_workspaceSwitch = new QWidget(row);

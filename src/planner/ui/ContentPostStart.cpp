@@ -61,7 +61,6 @@ ContentPostStart::ContentPostStart(ContentStore& store, CreationStore& creations
     m_projectScroll->setWidgetResizable(true);
     m_projectScroll->setFrameShape(QFrame::NoFrame);
     m_projectScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_projectScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_projectList = new QWidget(m_projectScroll);
     m_projectLayout = new QVBoxLayout(m_projectList);
     m_projectLayout->setContentsMargins(0, 0, 0, 0);
@@ -138,11 +137,15 @@ void ContentPostStart::fitHeight()
     // Wrapped details need the height they take at the sheet's width; the project list grows up
     // to its limit, then scrolls.
     const int inner = ContentPostStartState::sheetWidth - 48;
-    const int listWidth = inner - m_projectScroll->verticalScrollBar()->sizeHint().width();
     m_projectLayout->invalidate();
-    const int listHeight = m_projectLayout->hasHeightForWidth() ? m_projectLayout->totalHeightForWidth(listWidth)
-                                                                : m_projectList->sizeHint().height();
-    m_projectScroll->setFixedHeight(std::min(listHeight, projectListMaximumHeight));
+    const auto heightAt = [this](int width) {
+        return m_projectLayout->hasHeightForWidth() ? m_projectLayout->totalHeightForWidth(width)
+                                                    : m_projectList->sizeHint().height();
+    };
+    // A list that fits shows whole with no scroll bar; a longer one stops at the limit and scrolls.
+    const bool fits = heightAt(inner) <= projectListMaximumHeight;
+    m_projectScroll->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    m_projectScroll->setFixedHeight(fits ? heightAt(inner) : projectListMaximumHeight);
     layout()->invalidate();
     layout()->activate();
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(ContentPostStartState::sheetWidth)

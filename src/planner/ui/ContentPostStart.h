@@ -30,6 +30,7 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QLabel* errorLabel() const { return m_error; }
     QLabel* noProjectsLabel() const { return m_noProjects; }
+    QScrollArea* projectScroll() const { return m_projectScroll; }
     // The choice rows of the step shown, top to bottom.
     const QList<ContentChoiceRow*>& choiceRows() const { return m_rows; }
 

@@ -7,6 +7,8 @@
 #include "timeline/TimelineRuler.h"
 #include "timeline/VideoTimelineViewState.h"
 #include "timeline/ui/EditorCursor.h"
+#include "timeline/ui/TimelineBladeGuideView.h"
+#include "timeline/ui/TimelineHandView.h"
 #include "timeline/ui/TimelinePlayheadView.h"
 #include "timeline/ui/TimelineResizeGrip.h"
 #include "timeline/ui/TimelineTrackDragOverlay.h"
@@ -16,6 +18,8 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QEnterEvent>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QMimeData>
 #include <QFontMetricsF>
@@ -89,7 +93,39 @@ void TimelineLanes::sync()
     m_movingRow->setGeometry(rect());
     m_movingRow->raise();
     m_playhead->raise();
+    syncToolSurfaces();
     updatePlayhead();
+}
+
+void TimelineLanes::syncToolSurfaces()
+{
+    const std::optional<EditorTool> tool =
+        m_state.inputs().tool.get ? std::optional(m_state.inputs().tool.get()) : std::nullopt;
+    if (tool == EditorTool::hand) {
+        if (!m_hand) {
+            m_hand = new TimelineHandView(this);
+            m_hand->setFocusPolicy(Qt::ClickFocus);
+            m_hand->show();
+        }
+        m_hand->setGeometry(rect());
+        m_hand->raise();
+    } else if (m_hand) {
+        delete m_hand;
+    }
+    if (tool == EditorTool::blade) {
+        if (!m_bladeGuide) {
+            m_bladeGuide = new TimelineBladeGuideView(this);
+            m_bladeGuide->show();
+        }
+        const VideoDesign design = m_state.design();
+        m_bladeGuide->pixelsPerSecond = m_state.pixelsPerSecond();
+        m_bladeGuide->fps = design.timelineFPS;
+        m_bladeGuide->snap = design.snap;
+        m_bladeGuide->setGeometry(rect());
+        m_bladeGuide->raise();
+    } else if (m_bladeGuide) {
+        delete m_bladeGuide;
+    }
 }
 
 void TimelineLanes::positionChanged()
@@ -171,6 +207,8 @@ void TimelineLanes::mousePressEvent(QMouseEvent* event)
 void TimelineLanes::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
+    if (m_bladeGuide)
+        m_bladeGuide->showAt(at);
     switch (m_gesture) {
     case Gesture::none: {
         const bool overPlayhead = playheadTakesPointer() && playheadColumn().contains(at);
@@ -240,8 +278,31 @@ void TimelineLanes::mouseReleaseEvent(QMouseEvent* event)
         setHovered(playheadTakesPointer() && playheadColumn().contains(at), at.y());
 }
 
+void TimelineLanes::enterEvent(QEnterEvent* event)
+{
+    if (m_bladeGuide)
+        m_bladeGuide->showAt(event->position());
+    QWidget::enterEvent(event);
+}
+
+void TimelineLanes::keyPressEvent(QKeyEvent* event)
+{
+    const auto& tool = m_state.inputs().tool;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && tool.get && tool.set
+        && tool.get() == EditorTool::hand) {
+        tool.set(EditorTool::select);
+        syncToolSurfaces();
+        setFocus(Qt::OtherFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TimelineLanes::leaveEvent(QEvent* event)
 {
+    if (m_bladeGuide)
+        m_bladeGuide->hideGuide();
     if (m_gesture == Gesture::none) {
         setHovered(false, m_state.playheadGripY);
         setHoveredBlock(std::nullopt);

@@ -5,11 +5,14 @@
 #include "timeline/ui/TimelineClipBlockAccessible.h"
 #include "timeline/ui/TimelineClipBlockGesture.h"
 #include "timeline/ui/TimelineClipBlockStates.h"
+#include "timeline/ui/TimelineBladeGuideView.h"
+#include "timeline/ui/TimelineHandView.h"
 
 #include <QCursor>
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -23,7 +26,9 @@ class VideoTimelineViewState;
 // beat grid in the lane backgrounds, one clip block per item and the playhead view above its other
 // children. Pressing or dragging on the ruler strip or the playhead column scrubs; a press on a
 // block goes to the block; a click on an empty lane deselects and seeks, a drag there draws the
-// marquee. Each row and media lane carries a resize grip along its lower edge.
+// marquee. Each row and media lane carries a resize grip along its lower edge. While the tool is Hand
+// a surface over the whole column takes the pointer and scrolls sideways; while it is Blade a guide
+// line follows the pointer. Escape with the Hand tool goes back to Select.
 class TimelineLanes final : public QWidget, public TimelineClipBlockElements {
     Q_OBJECT
 public:
@@ -38,6 +43,10 @@ public:
     QRectF playheadColumn() const;
     TimelinePlayheadView* playhead() const { return m_playhead; }
     TimelineResizeGrip* rowGrip(const QString& rowID) const { return m_rowGrips.value(rowID); }
+    // Places or removes the Hand surface and the blade guide for the current tool.
+    void syncToolSurfaces();
+    TimelineHandView* handSurface() const { return m_hand; }
+    TimelineBladeGuideView* bladeGuide() const { return m_bladeGuide; }
 
     // One drawn block and the lanes point of its committed start, with its stacking order.
     struct Placed {
@@ -63,6 +72,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -103,6 +114,8 @@ private:
     bool m_backgroundDragged = false;
     QWidget* m_movingRow = nullptr; // draws the row being reordered above the grips
     TimelinePlayheadView* m_playhead = nullptr;
+    QPointer<TimelineHandView> m_hand;
+    QPointer<TimelineBladeGuideView> m_bladeGuide;
     QList<double> m_beatTimes; // drawn beat-grid times, empty unless the grid shows
     QFont m_labelFont;
     Gesture m_gesture = Gesture::none;

@@ -161,6 +161,7 @@ void VideoTimelineView::selectionChanged()
 void VideoTimelineView::syncToolbar()
 {
     m_toolbarRow->sync();
+    m_lanes->syncToolSurfaces();
     m_lanes->rebuildBlocks();
 }
 

@@ -61,6 +61,13 @@ QString aspectText(const VideoPreviewGroup& group)
     return rawValue(group.settings.aspect);
 }
 
+// The select button's width for a label: the icon, the text beside it and the button's padding.
+int selectWidth(const QToolButton* button, const QString& label)
+{
+    const int text = label.isEmpty() ? 0 : 4 + button->fontMetrics().horizontalAdvance(label);
+    return button->iconSize().width() + text + 12;
+}
+
 QToolButton* barButton(const QString& symbol, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -161,8 +168,15 @@ PreviewTile::PreviewTile(ViewerHost& host, VideoOutputProfile profile, QSize siz
     m_animation->setText(QStringLiteral("Animation"));
     m_animation->setIcon(SymbolIcons::icon(symbol(CreatorEditingWorkspace::animation), 12));
     m_animation->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_animation->setAccessibleName(QStringLiteral("Animation"));
     m_animation->adjustSize();
-    m_animation->move(width() - m_animation->width() - 6, height() - m_animation->height() - 6);
+    // A tile too narrow for the label shows the symbol alone, with the label as its tip.
+    if (m_animation->width() + 12 > width()) {
+        m_animation->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_animation->setToolTip(QStringLiteral("Animation"));
+        m_animation->adjustSize();
+    }
+    m_animation->move(std::max(width() - m_animation->width() - 6, 0), std::max(height() - m_animation->height() - 6, 0));
     connect(m_animation, &QToolButton::clicked, this,
             [this] { m_host.openCreativeWorkspace(CreatorEditingWorkspace::animation); });
 
@@ -209,6 +223,10 @@ void PreviewTile::sync()
             SymbolIcons::icon(symbolName, 28, withAlpha(Qt::white, 0.5)).pixmap(QSize(28, 28), devicePixelRatioF()));
         m_placeholderIcon->setProperty("symbol", symbolName);
         m_placeholder->setText(hidden ? QStringLiteral("Viewer hidden") : QStringLiteral("Update previews"));
+        // A tile too small for the words keeps the symbol, with the words as its tip.
+        const bool fits = m_placeholder->sizeHint().width() + 8 <= width();
+        m_placeholder->setVisible(fits);
+        m_placeholderIcon->setToolTip(fits ? QString() : m_placeholder->text());
     }
 
     m_tap->setAttribute(Qt::WA_TransparentForMouseEvents,
@@ -579,6 +597,29 @@ void MosaicColumn::buildExpanded()
     refreshBar();
 }
 
+int MosaicColumn::barWidthNeeded() const
+{
+    if (!m_bar || m_collapsed)
+        return 0;
+    auto* row = static_cast<QHBoxLayout*>(m_bar->layout());
+    const QMargins margins = row->contentsMargins();
+    int needed = margins.left() + margins.right();
+    int widgets = 0;
+    for (int index = 0; index < row->count(); ++index) {
+        QLayoutItem* item = row->itemAt(index);
+        if (item->widget() == m_select) {
+            needed += selectWidth(m_select, m_selectLabel);
+            ++widgets;
+        } else if (item->spacerItem()) {
+            needed += item->sizeHint().width();
+        } else if (!item->isEmpty()) {
+            needed += item->sizeHint().width();
+            ++widgets;
+        }
+    }
+    return needed + std::max(widgets - 1, 0) * row->spacing();
+}
+
 void MosaicColumn::refreshBar()
 {
     const std::optional<VideoOutputProfile> profile = output();
@@ -609,10 +650,18 @@ void MosaicColumn::refreshBar()
     for (const VideoDestination destination : m_group.destinations)
         names.append(displayName(destination));
     const QString label = aspect + QStringLiteral("  ") + names.join(QStringLiteral(" · "));
-    // The room left of the fixed controls, known before the bar lays out.
-    const int room = width() - 18 - 4 * 28 - 70;
-    m_select->setText(m_select->fontMetrics().elidedText(label, Qt::ElideRight, std::max(room, 30)));
+    const bool labelChanged = label != m_selectLabel;
+    m_selectLabel = label;
+    // The mosaic keeps the column wide enough for the whole label; only a column caught narrower
+    // in a width animation shortens it for the moment.
+    const int room = selectWidth(m_select, label) - (barWidthNeeded() - width());
+    m_select->setText(room >= selectWidth(m_select, label)
+                          ? label
+                          : m_select->fontMetrics().elidedText(label, Qt::ElideRight,
+                                                               std::max(room - selectWidth(m_select, {}), 30)));
     m_select->setToolTip(label);
+    if (labelChanged)
+        emit barWidthChanged();
 
     m_expand->setIcon(SymbolIcons::icon(one ? QStringLiteral("arrow.down.right.and.arrow.up.left")
                                             : QStringLiteral("arrow.up.left.and.arrow.down.right"),
@@ -761,6 +810,7 @@ void ViewerMosaic::rebuild()
             column->refresh();
         } else {
             auto* created = new MosaicColumn(m_host, group, m_row);
+            connect(created, &MosaicColumn::barWidthChanged, this, [this] { relayout(false); });
             created->show();
             m_columns.insert(id, created);
         }
@@ -786,7 +836,10 @@ void ViewerMosaic::relayout(bool animated)
     QList<bool> collapsed;
     for (const MosaicColumn* column : shown)
         collapsed.append(column->collapsed());
-    const QList<double> widths = MosaicLayout::columnWidths(viewport()->width(), collapsed);
+    int barWidth = 0;
+    for (const MosaicColumn* column : shown)
+        barWidth = std::max(barWidth, column->barWidthNeeded());
+    const QList<double> widths = MosaicLayout::columnWidths(viewport()->width(), collapsed, barWidth);
     QList<int> targets;
     for (const double width : widths)
         targets.append(int(width));

@@ -96,6 +96,8 @@ public:
     PreviewTile* tile() const { return m_tile; }
     QToolButton* restoreButton() const { return m_restore; }
     QToolButton* selectButton() const { return m_select; }
+    // The width the format bar needs to show its whole label beside its buttons; 0 for a strip.
+    int barWidthNeeded() const;
     QToolButton* expandButton() const { return m_expand; }
     QToolButton* editButton() const { return m_edit; }
     QToolButton* collapseButton() const { return m_collapse; }
@@ -104,6 +106,10 @@ public:
     void refresh();
     // While true the tile keeps its size as the column's width changes; false sizes it anew.
     void setWidthAnimating(bool animating);
+
+signals:
+    // The format bar's whole label changed, and with it the width the bar needs.
+    void barWidthChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -131,6 +137,7 @@ private:
     PreviewTile* m_tile = nullptr;
     QToolButton* m_restore = nullptr;
     QToolButton* m_select = nullptr;
+    QString m_selectLabel; // the select button's whole label
     QToolButton* m_expand = nullptr;
     QToolButton* m_edit = nullptr;
     QToolButton* m_collapse = nullptr;

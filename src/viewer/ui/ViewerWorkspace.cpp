@@ -1,6 +1,7 @@
 #include "viewer/ui/ViewerWorkspace.h"
 
 #include "ui/AppStyle.h"
+#include "ui/OverflowRow.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
@@ -212,6 +213,13 @@ QWidget* ViewerWorkspace::buildBar()
     m_rebuild->setFocusPolicy(Qt::NoFocus);
     connect(m_rebuild, &QPushButton::clicked, this, [this] { m_host.rebuildPreviews(); });
     row->addWidget(m_rebuild);
+
+    // Where the column is narrow the trailing controls move into a "More" menu, the labels last.
+    m_overflow = new OverflowRow(*m_bar, *row);
+    for (QWidget* control : {static_cast<QWidget*>(m_viewers), static_cast<QWidget*>(m_counts),
+                             static_cast<QWidget*>(m_link), static_cast<QWidget*>(m_safeAreas),
+                             static_cast<QWidget*>(m_sectionHelp), static_cast<QWidget*>(m_rebuild)})
+        m_overflow->add(control);
     return m_bar;
 }
 
@@ -428,7 +436,9 @@ void ViewerWorkspace::syncLinkPopup()
         return;
     if (shown) {
         m_popup->adjustSize();
-        m_popup->move(m_link->mapToGlobal(QPoint(0, m_link->height())));
+        // Under the button, or under "More" while the button sits in its menu.
+        QWidget* anchor = m_link->isVisible() ? static_cast<QWidget*>(m_link) : m_overflow->moreButton();
+        m_popup->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
         m_popup->show();
     } else {
         m_popup->hide();

@@ -8,6 +8,7 @@ class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class OverflowRow;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -38,6 +39,7 @@ public:
     QToolButton* safeAreas() const { return m_safeAreas; }
     QToolButton* sectionHelp() const { return m_sectionHelp; }
     QPushButton* rebuildPreviews() const { return m_rebuild; }
+    OverflowRow* barOverflow() const { return m_overflow; }
 
     // ---- body ----
     QStackedWidget* body() const { return m_body; }
@@ -85,6 +87,7 @@ private:
     QToolButton* m_safeAreas = nullptr;
     QToolButton* m_sectionHelp = nullptr;
     QPushButton* m_rebuild = nullptr;
+    OverflowRow* m_overflow = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_start = nullptr;
     QPushButton* m_import = nullptr;

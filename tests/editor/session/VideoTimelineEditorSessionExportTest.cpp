@@ -118,6 +118,23 @@ TEST_F(EditorExportTest, FileOnlyRunAfterAPostRunEndsInExportFinished)
     EXPECT_EQ(controller.exports.last().saveNewVersion, true);
 }
 
+TEST_F(EditorExportTest, ExportEndsWithItsOwnStatusNotTheImportsNotice)
+{
+    using State = VideoTimelineEditorSession::EditorStatus::State;
+    session->setNotice(QStringLiteral("Import complete. Leave files in place \u00b7 originals stay where they are"));
+    ASSERT_EQ(session->status().state, State::notice);
+
+    session->exportOnly(binding->value());
+    runExport({QStringLiteral("a.mp4")}, 1.0, QStringLiteral("Export complete · 1 file"));
+    EXPECT_EQ(session->notice(), std::nullopt);
+    EXPECT_NE(session->status().state, State::notice);
+    EXPECT_EQ(session->status().text, QStringLiteral("Export complete · 1 file"));
+
+    // A notice given after the export shows as usual.
+    session->setNotice(QStringLiteral("Captions imported."));
+    EXPECT_EQ(session->status().state, State::notice);
+}
+
 struct RunEnd {
     double progress;
     QString phase;

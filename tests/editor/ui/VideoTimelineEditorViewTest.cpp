@@ -8,11 +8,15 @@
 #include "inspector/InspectorPanelState.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
+#include "timeline/ui/TimelineLanes.h"
+#include "timeline/ui/VideoTimelineView.h"
 
 #include "ui/AppStyle.h"
 #include "ui/CreatorHelp.h"
 #include "support/EventLoopWait.h"
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
+#include "ui/OverflowRow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +26,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -49,6 +54,11 @@ QPushButton* pushButton(QWidget& root, const QString& text)
             return button;
     return nullptr;
 }
+
+// The editor's share of the application window (1380 × 900 by default, 1100 × 760 at least) beside
+// the application's sidebar.
+constexpr QSize defaultEditorSize{1145, 900};
+constexpr QSize minimumEditorSize{885, 760};
 
 class EditorWindowView : public EditorWindowFixture {
 protected:
@@ -201,6 +211,45 @@ TEST_F(EditorWindowView, MenusListTheirEntriesAndEditThroughTheHistory)
     EXPECT_FALSE(view->toolbar()->isEnabled());
     EXPECT_FALSE(view->exportButton()->isEnabled());
     session().setImporting(false);
+}
+
+TEST_F(EditorWindowView, HandAndBladeKeysPlaceTheirSurfacesOverTheLanes)
+{
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(), key);
+    };
+    // With an output to frame, Hand opens its framing and leaves the timeline on Select.
+    show(defaultEditorSize);
+    press(Qt::Key_H);
+    EXPECT_EQ(session().tool(), EditorTool::select);
+    EXPECT_TRUE(session().editingFormatID().has_value());
+
+    // Without one, the Hand stays and its surface lies over the lanes.
+    VideoDesign noOutputs = contentDesign();
+    noOutputs.destinations.clear();
+    view.reset();
+    open(noOutputs);
+    show(defaultEditorSize);
+    auto* timeline = view->findChild<VideoTimelineView*>();
+    ASSERT_NE(timeline, nullptr);
+    TimelineLanes* lanes = timeline->lanes();
+    press(Qt::Key_H);
+    EXPECT_EQ(session().tool(), EditorTool::hand);
+    ASSERT_NE(lanes->handSurface(), nullptr);
+    EXPECT_TRUE(lanes->handSurface()->isVisible());
+    saveScreen(*view, QStringLiteral("hand"));
+
+    // Escape on the surface, once it has the keyboard, goes back to Select and removes it.
+    QTest::mouseClick(lanes->handSurface(), Qt::LeftButton, {}, QPoint(40, 60));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(session().tool(), EditorTool::select);
+    EXPECT_EQ(lanes->handSurface(), nullptr);
+
+    press(Qt::Key_B);
+    EXPECT_EQ(session().tool(), EditorTool::blade);
+    ASSERT_NE(lanes->bladeGuide(), nullptr);
+    press(Qt::Key_A);
+    EXPECT_EQ(lanes->bladeGuide(), nullptr);
 }
 
 TEST_F(EditorWindowView, KeysReachTheSessionUnlessATextFieldHasTheFocus)
@@ -398,20 +447,62 @@ TEST_F(EditorWindowView, ExportOpensTheReviewAndSheetsFollowTheirFlags)
     EXPECT_FALSE(view->exportButton()->isEnabled());
 }
 
-TEST_F(EditorWindowView, TheWheelBringsAToolbarWiderThanTheWindowIntoView)
+TEST_F(EditorWindowView, AToolbarWiderThanItsRowMovesItsLastControlsIntoMore)
 {
-    show({1000, 700});
-    QToolButton* inspector = view->toolbar()->inspectorButton();
-    auto* viewport = view->toolbar()->parentWidget();
-    ASSERT_GT(view->toolbar()->width(), viewport->width()) << "the toolbar is wider than its row here";
-    for (int turn = 0; turn < 20; ++turn) {
-        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(viewport, &wheel);
+    show(defaultEditorSize);
+    EditorToolbar& toolbar = *view->toolbar();
+    OverflowRow& overflow = *toolbar.overflow();
+    QToolButton* more = overflow.moreButton();
+    QToolButton* inspector = toolbar.inspectorButton();
+    for (const QSize size : {defaultEditorSize, minimumEditorSize}) {
+        const QStringList faults = layoutFaultsAt(*view, size);
+        EXPECT_EQ(faults, QStringList()) << faults.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(more->isVisible()) << size.width();
+        EXPECT_TRUE(overflow.moved().contains(inspector));
+        EXPECT_FALSE(inspector->isVisible());
+        EXPECT_LE(more->mapTo(view.get(), QPoint(more->width(), 0)).x(), view->width());
+        saveScreen(*view, QString::number(size.width()));
     }
-    const QPoint right = inspector->mapTo(viewport, QPoint(inspector->width(), 0));
-    EXPECT_LE(right.x(), viewport->width());
-    saveScreen(*view);
+
+    // The keyboard reaches "More"; its menu holds the moved controls and runs them.
+    view->activateWindow();
+    QWidget* focus = nullptr;
+    for (int step = 0; step < 60 && focus != more; ++step) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(), Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    ASSERT_EQ(focus, more) << "Tab reaches the More button";
+    const bool inspectorBefore = session().inspectorVisible();
+    QStringList entries;
+    QMenu* menu = more->menu();
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!menu->isVisible())
+            return;
+        poll.stop();
+        for (QAction* entry : menu->actions())
+            if (!entry->isSeparator())
+                entries.append(entry->text());
+        // Up from the top wraps to the last entry, the keyboard shortcuts; one more is the inspector.
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll.start();
+    QTest::keyClick(more, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, 2000)) << "Return opens the menu";
+    poll.stop();
+    ASSERT_FALSE(entries.isEmpty()) << "Return opens the menu";
+    EXPECT_TRUE(entries.contains(QStringLiteral("Audio"))) << entries.join(", ").toStdString();
+    EXPECT_EQ(entries.mid(entries.size() - 2), (QStringList{QStringLiteral("Inspector"), QStringLiteral("Keyboard shortcuts")}));
+    EXPECT_NE(session().inspectorVisible(), inspectorBefore) << "the menu's Inspector entry toggles the inspector";
+
+    // A window wide enough for the whole row shows every control again and no "More".
+    layoutFaultsAt(*view, {1900, 900});
+    EXPECT_TRUE(overflow.moved().isEmpty());
+    EXPECT_TRUE(inspector->isVisible());
+    EXPECT_FALSE(more->isVisible());
 }
 
 TEST_F(EditorWindowView, TheViewerFramesTheSelectedClipAndSeesTheSessionsMovementState)

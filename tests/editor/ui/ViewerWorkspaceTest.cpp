@@ -11,6 +11,7 @@
 
 #include "ui/CreatorHelp.h"
 #include "base/EditorTextBuffers.h"
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <QAbstractItemView>
@@ -458,3 +459,52 @@ TEST_F(ViewerColumn, TheAnimationWorkspaceShowsAndSavesTheSelectedTitlesPath)
     EXPECT_NEAR(keys[1].x, 20.0 / tile->width(), 0.01);
     EXPECT_EQ(session().history().undoSnapshots().size(), 1);
 }
+
+namespace {
+
+// The editor's share of the application window (1380 × 900 by default, 1100 × 760 at least) beside
+// the application's sidebar (230 points, 210 at least).
+struct WindowFit {
+    const char* name;
+    QSize size;
+    bool inspector;
+    bool mixer;
+};
+
+class ViewerColumnFit : public ViewerColumn, public ::testing::WithParamInterface<WindowFit> {};
+
+} // namespace
+
+TEST_P(ViewerColumnFit, NothingOverlapsOrIsCutOff)
+{
+    VideoDesign design = contentDesign();
+    design.destinations = {D::tikTok, D::instagramReels, D::youtubeShorts};
+    openViewer(design);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    controller->setReady(true);
+    session().setRegionSelection(VideoTimelineSelection::video(TimelineTestProject::uid(1)));
+    session().setInspectorVisible(GetParam().inspector);
+    session().setMixerVisible(GetParam().mixer);
+
+    const QStringList faults = layoutFaultsAt(*view, GetParam().size);
+    grab(*view);
+    EXPECT_EQ(faults, QStringList()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The tile's own "Animation" button sits inside the tile, whole.
+    const QList<PreviewTile*> tiles = workspace->findChildren<PreviewTile*>();
+    ASSERT_FALSE(tiles.isEmpty());
+    for (const PreviewTile* tile : tiles) {
+        const QToolButton* animation = tile->animationButton();
+        EXPECT_TRUE(animation->isVisible());
+        EXPECT_TRUE(tile->rect().contains(animation->geometry()))
+            << tile->width() << " wide, button " << animation->x() << "+" << animation->width();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ViewerColumnFit,
+                         testing::Values(WindowFit{"DefaultInspectorOpen", {1145, 900}, true, false},
+                                         WindowFit{"DefaultInspectorClosed", {1145, 900}, false, false},
+                                         WindowFit{"MinimumInspectorOpen", {885, 760}, true, false},
+                                         WindowFit{"MinimumInspectorClosed", {885, 760}, false, false},
+                                         WindowFit{"DefaultMixer", {1145, 900}, true, true},
+                                         WindowFit{"MinimumMixer", {885, 760}, false, true}),
+                         [](const testing::TestParamInfo<WindowFit>& info) { return std::string(info.param.name); });

@@ -21,6 +21,7 @@
 
 #include "ui/AppStyle.h"
 
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <QAction>
@@ -179,6 +180,22 @@ TEST(AdaptiveGridLayoutTest, ColumnsFitTheWidthBetweenTheirBounds)
     };
     for (const auto& each : cases)
         EXPECT_EQ(AdaptiveGridLayout::columns(each.width, 220, 350, 16), each.columns) << each.width;
+}
+
+TEST_F(CreationWorkspaceView, NothingOverlapsOrIsCutOffAtTheWindowsSizes)
+{
+    graphicWithExport(QStringLiteral("Tour poster"), QColor(240, 160, 40));
+    clock.advance(60);
+    creation(QStringLiteral("Lyric card"), CreationKind::graphic);
+    clock.advance(60);
+    creation(QStringLiteral("Blank video"));
+    show();
+    // The area's share of the application window at its default and minimum sizes.
+    for (const QSize size : {QSize(1145, 900), QSize(885, 760)}) {
+        const QStringList faults = layoutFaultsAt(*view, size);
+        EXPECT_EQ(faults, QStringList()) << size.width() << "\n" << faults.join(QLatin1Char('\n')).toStdString();
+        grab(QString::number(size.width()));
+    }
 }
 
 TEST_F(CreationWorkspaceView, TheAreaShowsTheHeaderTabsAndCardsWithTheirCovers)

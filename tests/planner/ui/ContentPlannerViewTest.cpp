@@ -5,6 +5,7 @@
 #include "library/CreationLibraryFixture.h"
 
 #include "support/EventLoopWait.h"
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <QImage>
@@ -30,6 +31,17 @@ protected:
     std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
     SequentialUuidSource uuids;
 };
+
+TEST_F(ContentPlannerViewTest, NothingOverlapsOrIsCutOffAtTheWindowsSizes)
+{
+    auto planner = view();
+    // The screen's share of the application window at its default and minimum sizes.
+    for (const QSize size : {QSize(1145, 900), QSize(885, 760)}) {
+        const QStringList faults = layoutFaultsAt(*planner, size);
+        EXPECT_EQ(faults, QStringList()) << size.width() << "\n" << faults.join(QLatin1Char('\n')).toStdString();
+        saveScreen(*planner, QString::number(size.width()));
+    }
+}
 
 TEST_F(ContentPlannerViewTest, NewPostOpensTheChooserWhoseFileOpensTheEditorOnTheDraft)
 {

@@ -9,11 +9,14 @@
 
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -291,6 +294,35 @@ TEST_F(ContentPostStartView, ContinuingAProjectLinksThePostOnceAndOpensTheProjec
     // The hand-over runs after the sheet is gone; it must end before the fixture does.
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }));
     EXPECT_EQ(opened.last(), youtube.id);
+}
+
+TEST_F(ContentPostStartView, TheProjectListTakesItsRowsHeightUpToItsLimit)
+{
+    for (const int count : {1, 12}) {
+        for (int index = 0; index < count; ++index) {
+            CreationProject project(QStringLiteral("Cut %1 of %2").arg(index + 1).arg(count), CreationKind::video, clock);
+            store->save(project);
+        }
+        auto sheet = open(freshDraft(), false);
+        click(*sheet, QStringLiteral("Video"));
+        click(*sheet, QStringLiteral("Continue editing a project"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(sheet->choiceRows().size(), count == 1 ? 1 : 13);
+        QScrollArea* list = sheet->projectScroll();
+        const QStringList faults = layoutFaults(*sheet);
+        EXPECT_EQ(faults, QStringList()) << faults.join(QLatin1Char('\n')).toStdString();
+        if (count == 1) {
+            EXPECT_FALSE(list->verticalScrollBar()->isVisible()) << "one project needs no scroll bar";
+            EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "the list shows its row whole";
+            EXPECT_EQ(list->height(), list->widget()->height());
+        } else {
+            EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+            EXPECT_EQ(list->height(), ContentPostStart::projectListMaximumHeight);
+            EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+        }
+        saveScreen(*sheet, QString::number(count));
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    }
 }
 
 TEST_F(ContentPostStartView, ReadOnlyStoresDisableEveryChoice)

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,7 +129,14 @@ TEST(ViewerMosaic, ColumnsStripsAndScrolling)
     narrow.resize(700, 400);
     narrow.show();
     ASSERT_EQ(narrow.columns().size(), 5);
-    EXPECT_EQ(widths(narrow), (QList<int>{180, 180, 180, 180, 180}));
+    // Every column is as wide as the widest format bar needs for its whole label, at least 180.
+    int needed = 0;
+    for (const MosaicColumn* column : narrow.columns())
+        needed = std::max(needed, column->barWidthNeeded());
+    EXPECT_GT(needed, 180);
+    EXPECT_EQ(widths(narrow), (QList<int>(5, needed)));
+    for (const MosaicColumn* column : narrow.columns())
+        EXPECT_EQ(column->selectButton()->text(), column->selectButton()->toolTip());
     EXPECT_GT(narrow.horizontalScrollBar()->maximum(), 0);
 }
 
