@@ -98,3 +98,110 @@ TEST(MediaAudioReader, AppliesTheEncoderDelayOfCompressedAudio)
     EXPECT_TRUE(decoded.contiguous);
     EXPECT_NEAR(double(decoded.end), 48000, 1024);
 }
+
+namespace {
+
+// What a reader gives from `frame` on after a seek, as one run of samples.
+Decoded decodeFrom(MediaAudioReader& reader, qint64 frame, bool* moved = nullptr)
+{
+    const bool ok = reader.seek(frame);
+    if (moved)
+        *moved = ok;
+    Decoded decoded;
+    decoded.firstStart = -1;
+    MediaAudioBuffer buffer;
+    while (reader.read(buffer)) {
+        if (decoded.firstStart < 0)
+            decoded.firstStart = buffer.start;
+        else if (buffer.start != decoded.end)
+            decoded.contiguous = false;
+        decoded.end = buffer.start + buffer.frames();
+        decoded.samples.insert(decoded.samples.end(), buffer.samples.begin(), buffer.samples.end());
+    }
+    return decoded;
+}
+
+} // namespace
+
+TEST(MediaAudioReader, SeekingGivesWhatAFullDecodeGivesFromThatFrame)
+{
+    QTemporaryDir folder;
+    const qint64 length = 6 * 48000;
+    // Two different tones, so that a shift by any number of frames shows.
+    std::vector<float> source = tone(length, 2, 48000, 0.4f);
+    for (qint64 i = 0; i < length; ++i)
+        source[size_t(2 * i + 1)] += 0.2f * float(std::sin(double(i) * 0.0173));
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        float tolerance; // lossy decoders after a restart settle to nearly, not exactly, the same
+    } formats[] = {
+        {"a.wav", [&](const QString& path) { writeAudioFile(path, AudioFileType::wav, 48000, 2, source); }, 0},
+        {"a.flac", [&](const QString& path) { writeEncodedAudio(path, "flac", 48000, 2, source); }, 0},
+        {"a.mp3", [&](const QString& path) { writeEncodedAudio(path, "libmp3lame", 48000, 2, source); }, 2e-3f},
+        {"a.mp4", [&](const QString& path) { writeMovie(path, {{{2, 48000, MediaAudioCodec::aac, 0, 192000}, source}}); }, 2e-3f},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        const QString path = folder.filePath(QString::fromLatin1(format.name));
+        format.make(path);
+        const Decoded whole = decodeAll(path, 0, 2);
+        ASSERT_TRUE(whole.contiguous);
+        for (const qint64 frame : {qint64(0), qint64(2400), qint64(144000), qint64(264001), whole.end, whole.end + 48000}) {
+            SCOPED_TRACE(frame);
+            MediaAudioReader reader(path);
+            ASSERT_TRUE(reader.selectTrack(0, 2));
+            const Decoded sought = decodeFrom(reader, frame);
+            const qint64 from = std::max(frame, whole.firstStart);
+            if (from >= whole.end) {
+                EXPECT_TRUE(sought.samples.empty());
+                continue;
+            }
+            EXPECT_TRUE(sought.contiguous);
+            EXPECT_EQ(sought.firstStart, from);
+            EXPECT_EQ(sought.end, whole.end);
+            ASSERT_EQ(sought.samples.size(), size_t(2 * (whole.end - from)));
+            float worst = 0;
+            for (size_t i = 0; i < sought.samples.size(); ++i)
+                worst = std::max(worst, std::abs(sought.samples[i] - whole.samples[size_t(2 * (from - whole.firstStart)) + i]));
+            EXPECT_LE(worst, format.tolerance);
+        }
+    }
+}
+
+TEST(MediaAudioReader, SeekingBackGoesBackAndAReaderPastTheFrameStaysWhereItIs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.wav"));
+    writeAudioFile(path, AudioFileType::wav, 48000, 2, tone(4 * 48000, 2));
+    const Decoded whole = decodeAll(path, 0, 2);
+    MediaAudioReader reader(path);
+    ASSERT_TRUE(reader.selectTrack(0, 2));
+    MediaAudioBuffer buffer;
+    while (reader.read(buffer) && buffer.start + buffer.frames() < 3 * 48000) {
+    }
+    const Decoded again = decodeFrom(reader, 48000);
+    EXPECT_EQ(again.firstStart, 48000);
+    ASSERT_EQ(again.samples.size(), size_t(2 * (whole.end - 48000)));
+    EXPECT_TRUE(std::equal(again.samples.begin(), again.samples.end(), whole.samples.begin() + 2 * 48000));
+    MediaAudioReader unselected(path);
+    EXPECT_FALSE(unselected.seek(0));
+}
+TEST(MediaAudioReaderProbe, Mp3Blocks)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("p.mp3");
+    writeEncodedAudio(path, "libmp3lame", 48000, 2, tone(6 * 48000, 2, 48000, 0.4f));
+    MediaAudioReader r(path);
+    r.selectTrack(0, 2);
+    MediaAudioBuffer b;
+    qint64 end = -1;
+    int n = 0;
+    while (r.read(b)) {
+        if ((end >= 0 && b.start != end) || n < 3)
+            printf("block %d start %lld frames %lld (end was %lld)\n", n, (long long)b.start, (long long)b.frames(), (long long)end);
+        end = b.start + b.frames();
+        n++;
+    }
+    printf("end %lld blocks %d\n", (long long)end, n);
+}
