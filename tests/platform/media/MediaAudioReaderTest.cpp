@@ -4,6 +4,10 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace MediaFixtures;
@@ -123,6 +127,22 @@ Decoded decodeFrom(MediaAudioReader& reader, qint64 frame, bool* moved = nullptr
 
 } // namespace
 
+// The stereo samples a reader gives, by 48 kHz position from `base` (NaN where it gives none).
+std::vector<float> byPosition(MediaAudioReader& reader, qint64 base, qint64 end)
+{
+    std::vector<float> dense(size_t(2 * (end - base)), std::numeric_limits<float>::quiet_NaN());
+    MediaAudioBuffer buffer;
+    while (reader.read(buffer)) {
+        for (qint64 i = 0; i < buffer.frames(); ++i) {
+            const qint64 at = buffer.start + i - base;
+            if (at >= 0 && at < end - base)
+                for (int c = 0; c < 2; ++c)
+                    dense[size_t(2 * at + c)] = buffer.samples[size_t(2 * i + c)];
+        }
+    }
+    return dense;
+}
+
 TEST(MediaAudioReader, SeekingGivesWhatAFullDecodeGivesFromThatFrame)
 {
     QTemporaryDir folder;
@@ -146,25 +166,31 @@ TEST(MediaAudioReader, SeekingGivesWhatAFullDecodeGivesFromThatFrame)
         const QString path = folder.filePath(QString::fromLatin1(format.name));
         format.make(path);
         const Decoded whole = decodeAll(path, 0, 2);
-        ASSERT_TRUE(whole.contiguous);
+        ASSERT_GT(whole.end, 5 * 48000);
+        MediaAudioReader full(path);
+        ASSERT_TRUE(full.selectTrack(0, 2));
+        const std::vector<float> expected = byPosition(full, 0, whole.end + 48000);
         for (const qint64 frame : {qint64(0), qint64(2400), qint64(144000), qint64(264001), whole.end, whole.end + 48000}) {
             SCOPED_TRACE(frame);
             MediaAudioReader reader(path);
             ASSERT_TRUE(reader.selectTrack(0, 2));
-            const Decoded sought = decodeFrom(reader, frame);
-            const qint64 from = std::max(frame, whole.firstStart);
-            if (from >= whole.end) {
-                EXPECT_TRUE(sought.samples.empty());
-                continue;
-            }
-            EXPECT_TRUE(sought.contiguous);
-            EXPECT_EQ(sought.firstStart, from);
-            EXPECT_EQ(sought.end, whole.end);
-            ASSERT_EQ(sought.samples.size(), size_t(2 * (whole.end - from)));
+            ASSERT_TRUE(reader.seek(frame));
+            const std::vector<float> sought = byPosition(reader, 0, whole.end + 48000);
             float worst = 0;
-            for (size_t i = 0; i < sought.samples.size(); ++i)
-                worst = std::max(worst, std::abs(sought.samples[i] - whole.samples[size_t(2 * (from - whole.firstStart)) + i]));
+            qint64 given = 0;
+            for (size_t i = 0; i < sought.size(); ++i) {
+                const bool before = qint64(i / 2) < frame;
+                if (before || std::isnan(expected[i])) {
+                    ASSERT_TRUE(std::isnan(sought[i])) << "a sample at " << i / 2 << " that a full decode has not";
+                    continue;
+                }
+                ASSERT_FALSE(std::isnan(sought[i])) << "no sample at " << i / 2;
+                worst = std::max(worst, std::abs(sought[i] - expected[i]));
+                ++given;
+            }
             EXPECT_LE(worst, format.tolerance);
+            if (frame < whole.end)
+                EXPECT_GT(given, 0);
         }
     }
 }
@@ -186,22 +212,4 @@ TEST(MediaAudioReader, SeekingBackGoesBackAndAReaderPastTheFrameStaysWhereItIs)
     EXPECT_TRUE(std::equal(again.samples.begin(), again.samples.end(), whole.samples.begin() + 2 * 48000));
     MediaAudioReader unselected(path);
     EXPECT_FALSE(unselected.seek(0));
-}
-TEST(MediaAudioReaderProbe, Mp3Blocks)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath("p.mp3");
-    writeEncodedAudio(path, "libmp3lame", 48000, 2, tone(6 * 48000, 2, 48000, 0.4f));
-    MediaAudioReader r(path);
-    r.selectTrack(0, 2);
-    MediaAudioBuffer b;
-    qint64 end = -1;
-    int n = 0;
-    while (r.read(b)) {
-        if ((end >= 0 && b.start != end) || n < 3)
-            printf("block %d start %lld frames %lld (end was %lld)\n", n, (long long)b.start, (long long)b.frames(), (long long)end);
-        end = b.start + b.frames();
-        n++;
-    }
-    printf("end %lld blocks %d\n", (long long)end, n);
 }
