@@ -194,6 +194,8 @@ QUrl render(const QUrl& url, double sourceStart, double duration, double pan, co
     const qint64 readFrame = MediaAudio::frameCount(start);
     const qint64 skip = MediaAudio::frameCount(sourceStart - start); // pre-roll: filtered, not written
     const qint64 total = skip + expected;
+    // Deep into a long source, decoding starts near the span instead of at the file's start.
+    reader.seek(readFrame);
     SourceFeed feed(reader, MediaAudio::frameCount(audioStart), MediaAudio::frameCount(audioEnd), stop);
 
     AudioFileWriter writer(temporary, AudioFileType::wav, MediaAudio::sampleRate, 2);

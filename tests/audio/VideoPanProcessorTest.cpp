@@ -10,6 +10,7 @@
 #include "model/VideoPanError.h"
 
 #include "support/FailureMessage.h"
+#include "support/MediaFixtures.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -445,4 +446,24 @@ TEST_F(ClipAudio, CancellingLeavesNoTemporaryOrResultFile)
     ::close(watcher);
     EXPECT_EQ(message, CancellationError().message());
     EXPECT_EQ(entries(cacheFolder()), QStringList());
+}
+
+TEST_F(ClipAudio, ASpanDeepIntoTheSourceHasExactlyItsOwnSamples)
+{
+    // Every frame its own value, so a span read one frame early or late shows.
+    const qint64 frames = 10 * 48000;
+    std::vector<float> ramp(size_t(2 * frames));
+    for (qint64 i = 0; i < frames; ++i) {
+        ramp[size_t(2 * i)] = float(i % 9973) / 9973.0f;
+        ramp[size_t(2 * i + 1)] = -float(i % 7919) / 7919.0f;
+    }
+    const QString file = QDir(directory).filePath(QStringLiteral("ramp.wav"));
+    MediaFixtures::writeAudioFile(file, AudioFileType::wav, 48000, 2, ramp);
+    const Audio audio = readAudio(render(QUrl::fromLocalFile(file), 7.25, 1.0).toLocalFile());
+    ASSERT_EQ(audio.frames(), 48000);
+    const qint64 first = qint64(7.25 * 48000);
+    for (const qint64 i : {qint64(0), qint64(1), qint64(24000), qint64(47999)}) {
+        EXPECT_EQ(audio.at(i, 0), ramp[size_t(2 * (first + i))]) << i;
+        EXPECT_EQ(audio.at(i, 1), ramp[size_t(2 * (first + i) + 1)]) << i;
+    }
 }

@@ -254,6 +254,85 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     avformat_free_context(context);
 }
 
+// An audio-only file of interleaved float samples compressed by `encoder` (FFmpeg's name, e.g.
+// "libmp3lame", "flac", "aac"), the container guessed from the file name.
+inline void writeEncodedAudio(const QString& path, const char* encoder, int sampleRate, int channels,
+                              const std::vector<float>& samples)
+{
+    const auto check = [&](bool ok, const char* what) {
+        if (!ok)
+            throw std::runtime_error(std::string("writeEncodedAudio: ") + what + " for " + path.toStdString());
+    };
+    MediaInput::quietLibraryLog();
+    const QByteArray name = path.toUtf8();
+    AVFormatContext* context = nullptr;
+    check(avformat_alloc_output_context2(&context, nullptr, nullptr, name.constData()) >= 0, "container");
+    const AVCodec* codecType = avcodec_find_encoder_by_name(encoder);
+    check(codecType, "encoder");
+    AVStream* stream = avformat_new_stream(context, nullptr);
+    AVCodecContext* codec = avcodec_alloc_context3(codecType);
+    codec->sample_rate = sampleRate;
+    av_channel_layout_default(&codec->ch_layout, channels);
+    // The encoder's own planar or packed format: float where it takes it, else 16 or 32 bit.
+    const AVSampleFormat* formats = codecType->sample_fmts;
+    codec->sample_fmt = formats ? formats[0] : AV_SAMPLE_FMT_FLT;
+    codec->bit_rate = 192000;
+    codec->time_base = {1, sampleRate};
+    if (context->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    check(avcodec_open2(codec, codecType, nullptr) >= 0, "encoder settings");
+    check(avcodec_parameters_from_context(stream->codecpar, codec) >= 0, "parameters");
+    stream->time_base = codec->time_base;
+    check(avio_open(&context->pb, name.constData(), AVIO_FLAG_WRITE) >= 0, "file");
+    check(avformat_write_header(context, nullptr) >= 0, "header");
+    AVPacket* packet = av_packet_alloc();
+    const auto drain = [&] {
+        while (avcodec_receive_packet(codec, packet) == 0) {
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            check(av_interleaved_write_frame(context, packet) >= 0, "packet");
+        }
+    };
+    const qint64 total = qint64(samples.size()) / channels;
+    const int block = codec->frame_size > 0 ? codec->frame_size : 1024;
+    for (qint64 at = 0; at < total; at += block) {
+        const int count = int(std::min<qint64>(block, total - at));
+        AVFrame* frame = av_frame_alloc();
+        frame->format = codec->sample_fmt;
+        frame->sample_rate = sampleRate;
+        frame->nb_samples = count;
+        check(av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout) >= 0, "layout");
+        check(av_frame_get_buffer(frame, 0) >= 0, "frame");
+        const bool planar = av_sample_fmt_is_planar(codec->sample_fmt);
+        const AVSampleFormat packed = av_get_packed_sample_fmt(codec->sample_fmt);
+        for (int i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const float value = std::clamp(samples[size_t((at + i) * channels + c)], -1.0f, 1.0f);
+                const int slot = planar ? i : i * channels + c;
+                uint8_t* plane = frame->extended_data[planar ? c : 0];
+                if (packed == AV_SAMPLE_FMT_FLT)
+                    reinterpret_cast<float*>(plane)[slot] = value;
+                else if (packed == AV_SAMPLE_FMT_S16)
+                    reinterpret_cast<int16_t*>(plane)[slot] = int16_t(std::lround(value * 32767));
+                else if (packed == AV_SAMPLE_FMT_S32)
+                    reinterpret_cast<int32_t*>(plane)[slot] = int32_t(std::lround(double(value) * 2147483647.0));
+                else
+                    check(false, "sample format");
+            }
+        frame->pts = at;
+        check(avcodec_send_frame(codec, frame) >= 0, "encoding");
+        av_frame_free(&frame);
+        drain();
+    }
+    avcodec_send_frame(codec, nullptr);
+    drain();
+    check(av_write_trailer(context) >= 0, "trailer");
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avio_closep(&context->pb);
+    avformat_free_context(context);
+}
+
 // Standard-definition wide footage: 720 × 576 stored pixels with a sample aspect ratio of 16:15,
 // black with a white box (x 225, y 144, 270 × 288 stored) that any player shows as a square of
 // 288 × 288 in a 768 × 576 picture.

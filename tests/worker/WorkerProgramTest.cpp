@@ -215,6 +215,26 @@ TEST_F(WorkerJob, RenderWritesTheOutputAndTheEmptyObject)
     EXPECT_EQ(samples, std::vector<float>(samples.size(), 0.0f)); // -60 dB is silence for this plug-in
 }
 
+TEST_F(WorkerJob, APluginWithAtomPortsRendersLikeThePlainGain)
+{
+    writeInput(10000);
+    const auto render = [this](const char* plugin) {
+        AudioPluginWorkerRequest request = renderRequest(plugin);
+        request.slot.parameterValues = {{QStringLiteral("4"), 6.0f}};
+        writeRequest(request);
+        const Finished finished = run();
+        EXPECT_EQ(finished.code, 0) << plugin << ": " << finished.standardError.constData();
+        AudioFileReader output(outputPath);
+        std::vector<float> samples(size_t(2 * output.frameCount()));
+        output.readInterleaved(samples.data(), output.frameCount());
+        return samples;
+    };
+    const std::vector<float> plain = render("gain");
+    const std::vector<float> atoms = render("atomgain");
+    ASSERT_EQ(plain.size(), 20000u);
+    EXPECT_EQ(atoms, plain);
+}
+
 TEST_F(WorkerJob, RenderRunsThePluginInBlocksOf4096Frames)
 {
     // 4096 + 4096 + 1808 frames; the plug-in reports every call on standard error.

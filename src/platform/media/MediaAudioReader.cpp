@@ -16,6 +16,7 @@ extern "C" {
 
 #include <cstdlib>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr qint64 discontinuityFrames = MediaAudio::sampleRate / 50;
 
 // The resampler's channel limit.
 constexpr int maximumChannels = 64;
+
+// How far before a sought frame decoding starts, so that decoders whose frames depend on earlier
+// packets (overlapping transforms, a bit reservoir) have settled by the frame.
+constexpr qint64 seekPreRollFrames = MediaAudio::sampleRate / 2;
 
 } // namespace
 
@@ -48,6 +53,9 @@ struct MediaAudioReader::State {
     qint64 expectedNext = 0;   // 48 kHz position where the next decoded frame should start
     bool inputEnded = false;
     bool finished = false;
+    bool started = false;  // a packet was read
+    qint64 deliveredEnd = std::numeric_limits<qint64>::min(); // one past the last frame delivered
+    qint64 dropBefore = std::numeric_limits<qint64>::min();   // frames before this are not delivered
     std::deque<MediaAudioBuffer> pending;
 
     explicit State(const QString& path) : input(path) {}
@@ -202,6 +210,45 @@ bool MediaAudioReader::selectTrack(int position, int channels)
     return true;
 }
 
+bool MediaAudioReader::seek(qint64 frame)
+{
+    State& s = *d;
+    if (!s.codec)
+        return false;
+    const bool pastFrame = s.deliveredEnd > frame || !s.pending.empty() || s.finished;
+    const qint64 from = frame - seekPreRollFrames;
+    // Close to the start of an untouched reader, decoding forward costs less than a seek.
+    if (!s.started && from <= seekPreRollFrames) {
+        s.dropBefore = frame;
+        return true;
+    }
+    const qint64 origin = MediaAudio::frameCount(s.input.origin());
+    const int64_t target = av_rescale_q_rnd(from + origin, AVRational{1, MediaAudio::sampleRate}, s.stream->time_base,
+                                            AVRounding(AV_ROUND_DOWN | AV_ROUND_PASS_MINMAX));
+    if (avformat_seek_file(s.input.context(), s.stream->index, std::numeric_limits<int64_t>::min(), target, target, 0)
+        < 0) {
+        if (pastFrame)
+            return false;
+        s.dropBefore = frame;
+        return true;
+    }
+    avcodec_flush_buffers(s.codec);
+    swr_free(&s.resampler);
+    av_channel_layout_uninit(&s.inLayout);
+    s.inFormat = -1;
+    s.inRate = 0;
+    s.segmentOpen = false;
+    s.segmentStart = 0;
+    s.segmentWritten = 0;
+    s.expectedNext = 0;
+    s.inputEnded = false;
+    s.finished = false;
+    s.pending.clear();
+    s.deliveredEnd = std::numeric_limits<qint64>::min();
+    s.dropBefore = frame;
+    return true;
+}
+
 bool MediaAudioReader::read(MediaAudioBuffer& buffer)
 {
     State& s = *d;
@@ -211,6 +258,15 @@ bool MediaAudioReader::read(MediaAudioBuffer& buffer)
         if (!s.pending.empty()) {
             buffer = std::move(s.pending.front());
             s.pending.pop_front();
+            const qint64 end = buffer.start + buffer.frames();
+            if (end <= s.dropBefore)
+                continue;
+            if (buffer.start < s.dropBefore) {
+                const qint64 cut = s.dropBefore - buffer.start;
+                buffer.samples.erase(buffer.samples.begin(), buffer.samples.begin() + qptrdiff(cut * buffer.channels));
+                buffer.start = s.dropBefore;
+            }
+            s.deliveredEnd = end;
             return true;
         }
         if (s.finished)
@@ -231,6 +287,7 @@ bool MediaAudioReader::read(MediaAudioBuffer& buffer)
             s.fail();
 
         result = av_read_frame(s.input.context(), s.packet);
+        s.started = true;
         if (result == AVERROR_EOF) {
             if (avcodec_send_packet(s.codec, nullptr) < 0)
                 s.fail();

@@ -39,6 +39,14 @@ public:
     // The next block; false once the track has ended. Throws MediaError on a read or decode failure.
     bool read(MediaAudioBuffer& buffer);
 
+    // Makes the next block begin at 48 kHz asset frame `frame` exactly, as a decode from the
+    // start would give it (later when the track has no audio there). The file is repositioned to
+    // the nearest earlier key point a short pre-roll before the frame, and what decodes before it
+    // is dropped; a frame near the start or a file that cannot be repositioned is decoded up to
+    // from where the reader is. False when the reader is already past the frame and cannot go back,
+    // or no track is selected; nothing changes then.
+    bool seek(qint64 frame);
+
 private:
     struct State;
     std::unique_ptr<State> d;

@@ -9,6 +9,7 @@
 #include <lv2/log/log.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
+#include <lv2/resize-port/resize-port.h>
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
@@ -88,7 +89,10 @@ constexpr const char* promisedFeatures[] = {
     LV2_CORE__inPlaceBroken, // inputs and outputs never share memory here
 };
 
-enum class PortUse { control, audio, unconnected };
+enum class PortUse { control, audio, atomInput, atomOutput, unconnected };
+
+// The least memory of an atom sequence port; a port may ask for more with rsz:minimumSize.
+constexpr size_t atomBufferBytes = 8192;
 
 } // namespace
 
@@ -114,6 +118,10 @@ struct Lv2Instance::Private {
     std::vector<PortUse> uses;             // by port index
     std::vector<float> controls;           // by port index; unused for other ports
     std::vector<std::vector<float>> audio; // scratch audio or CV memory by port index
+    // Atom sequence memory by port index, 8-byte aligned as atoms need.
+    std::vector<std::vector<uint64_t>> atoms;
+    LV2_URID sequenceType = 0;
+    LV2_URID chunkType = 0;
     std::vector<quint32> stereoInputs;  // the first two audio input ports
     std::vector<quint32> stereoOutputs; // the first two audio output ports
     const float* connectedInputs[2] = {nullptr, nullptr};
@@ -183,10 +191,17 @@ struct Lv2Instance::Private {
     {
         LilvWorld* lilvWorld = world->lilvWorld();
         const NodePtr optional = uriNode(lilvWorld, LV2_CORE__connectionOptional);
+        const NodePtr atomPort = uriNode(lilvWorld, LV2_ATOM__AtomPort);
+        const NodePtr bufferType = uriNode(lilvWorld, LV2_ATOM__bufferType);
+        const NodePtr sequence = uriNode(lilvWorld, LV2_ATOM__Sequence);
+        const NodePtr minimumSize = uriNode(lilvWorld, LV2_RESIZE_PORT__minimumSize);
         const size_t count = static_cast<size_t>(plugin.ports.size());
         uses.assign(count, PortUse::unconnected);
         controls.assign(count, 0.0f);
         audio.resize(count);
+        atoms.resize(count);
+        sequenceType = urids.map(LV2_ATOM__Sequence);
+        chunkType = urids.map(LV2_ATOM__Chunk);
         for (const Lv2Port& port : plugin.ports) {
             const size_t index = port.index;
             switch (port.kind) {
@@ -207,12 +222,55 @@ struct Lv2Instance::Private {
                 break;
             case Lv2Port::Kind::other: {
                 const LilvPort* lilvPort = lilv_plugin_get_port_by_index(lilvPlugin, port.index);
+                // Atom sequence ports get memory of their own: an empty sequence in, the room
+                // the plug-in asks for out. What a plug-in writes there is never read.
+                if (lilv_port_is_a(lilvPlugin, lilvPort, atomPort.get())
+                    && hasBufferType(lilvPlugin, lilvPort, bufferType.get(), sequence.get())) {
+                    size_t bytes = atomBufferBytes;
+                    if (LilvNode* asked = lilv_port_get(lilvPlugin, lilvPort, minimumSize.get())) {
+                        if (lilv_node_is_int(asked) && lilv_node_as_int(asked) > 0)
+                            bytes = std::max(bytes, static_cast<size_t>(lilv_node_as_int(asked)));
+                        lilv_node_free(asked);
+                    }
+                    uses[index] = port.input ? PortUse::atomInput : PortUse::atomOutput;
+                    atoms[index].assign((bytes + sizeof(uint64_t) - 1) / sizeof(uint64_t), 0);
+                    break;
+                }
                 if (!lilv_port_has_property(lilvPlugin, lilvPort, optional.get())) {
                     throw AudioPluginError(
                         QStringLiteral("%1 has a kind of port that this editor does not support (%2).").arg(plugin.name, port.symbol));
                 }
                 break;
             }
+            }
+        }
+    }
+
+    static bool hasBufferType(const LilvPlugin* lilvPlugin, const LilvPort* port, const LilvNode* predicate,
+                              const LilvNode* type)
+    {
+        LilvNodes* values = lilv_port_get_value(lilvPlugin, port, predicate);
+        bool found = false;
+        LILV_FOREACH (nodes, i, values)
+            found = found || lilv_node_equals(lilv_nodes_get(values, i), type);
+        lilv_nodes_free(values);
+        return found;
+    }
+
+    // Before every block: each input an empty sequence in frames, each output its whole room.
+    void resetAtoms()
+    {
+        for (size_t index = 0; index < uses.size(); ++index) {
+            if (uses[index] == PortUse::atomInput) {
+                auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(atoms[index].data());
+                sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);
+                sequence->atom.type = sequenceType;
+                sequence->body.unit = 0;
+                sequence->body.pad = 0;
+            } else if (uses[index] == PortUse::atomOutput) {
+                auto* atom = reinterpret_cast<LV2_Atom*>(atoms[index].data());
+                atom->size = static_cast<uint32_t>(atoms[index].size() * sizeof(uint64_t) - sizeof(LV2_Atom));
+                atom->type = chunkType;
             }
         }
     }
@@ -236,6 +294,8 @@ struct Lv2Instance::Private {
             switch (uses[index]) {
             case PortUse::control: data = &controls[index]; break;
             case PortUse::audio: data = audio[index].data(); break;
+            case PortUse::atomInput:
+            case PortUse::atomOutput: data = atoms[index].data(); break;
             case PortUse::unconnected: break;
             }
             lilv_instance_connect_port(instance, static_cast<uint32_t>(index), data);
@@ -276,6 +336,7 @@ std::unique_ptr<Lv2Instance> Lv2Instance::create(std::shared_ptr<const Lv2World>
     d->instance = lilv_plugin_instantiate(lilvPlugin, sampleRate, d->features.data());
     if (!d->instance)
         return nullptr;
+    d->resetAtoms();
     d->connectAll();
     return std::unique_ptr<Lv2Instance>(new Lv2Instance(std::move(d)));
 }
@@ -361,6 +422,7 @@ bool Lv2Instance::isActive() const
 
 void Lv2Instance::run(quint32 frames)
 {
+    d->resetAtoms();
     lilv_instance_run(d->instance, frames);
 }
 

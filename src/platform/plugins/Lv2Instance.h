@@ -11,8 +11,11 @@
 // One loaded LV2 plug-in, run offline in blocks on one thread. The host offers the URID map and
 // unmap, options (sample rate and block lengths), bounded block lengths and a log that writes to
 // standard error. Control ports read their values from the instance and audio and CV ports that
-// are not connected get scratch memory; other kinds of port (atom, event) are left unconnected when
-// optional and refused otherwise.
+// are not connected get scratch memory. Atom sequence ports get memory of their own (at least 8 KiB,
+// more when the port asks with rsz:minimumSize), reset before every block: an input holds an empty
+// sequence, an output offers its whole room, and whatever a plug-in writes there is discarded
+// unread. Other kinds of port (the older event ports among them) are left unconnected when optional
+// and refused otherwise.
 class Lv2Instance {
 public:
     // Loads the plug-in's code. Throws AudioPluginError when the plug-in needs a host feature or

@@ -4,6 +4,10 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace MediaFixtures;
@@ -97,4 +101,115 @@ TEST(MediaAudioReader, AppliesTheEncoderDelayOfCompressedAudio)
     EXPECT_EQ(decoded.firstStart, 0);
     EXPECT_TRUE(decoded.contiguous);
     EXPECT_NEAR(double(decoded.end), 48000, 1024);
+}
+
+namespace {
+
+// What a reader gives from `frame` on after a seek, as one run of samples.
+Decoded decodeFrom(MediaAudioReader& reader, qint64 frame, bool* moved = nullptr)
+{
+    const bool ok = reader.seek(frame);
+    if (moved)
+        *moved = ok;
+    Decoded decoded;
+    decoded.firstStart = -1;
+    MediaAudioBuffer buffer;
+    while (reader.read(buffer)) {
+        if (decoded.firstStart < 0)
+            decoded.firstStart = buffer.start;
+        else if (buffer.start != decoded.end)
+            decoded.contiguous = false;
+        decoded.end = buffer.start + buffer.frames();
+        decoded.samples.insert(decoded.samples.end(), buffer.samples.begin(), buffer.samples.end());
+    }
+    return decoded;
+}
+
+} // namespace
+
+// The stereo samples a reader gives, by 48 kHz position from `base` (NaN where it gives none).
+std::vector<float> byPosition(MediaAudioReader& reader, qint64 base, qint64 end)
+{
+    std::vector<float> dense(size_t(2 * (end - base)), std::numeric_limits<float>::quiet_NaN());
+    MediaAudioBuffer buffer;
+    while (reader.read(buffer)) {
+        for (qint64 i = 0; i < buffer.frames(); ++i) {
+            const qint64 at = buffer.start + i - base;
+            if (at >= 0 && at < end - base)
+                for (int c = 0; c < 2; ++c)
+                    dense[size_t(2 * at + c)] = buffer.samples[size_t(2 * i + c)];
+        }
+    }
+    return dense;
+}
+
+TEST(MediaAudioReader, SeekingGivesWhatAFullDecodeGivesFromThatFrame)
+{
+    QTemporaryDir folder;
+    const qint64 length = 6 * 48000;
+    // Two different tones, so that a shift by any number of frames shows.
+    std::vector<float> source = tone(length, 2, 48000, 0.4f);
+    for (qint64 i = 0; i < length; ++i)
+        source[size_t(2 * i + 1)] += 0.2f * float(std::sin(double(i) * 0.0173));
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        float tolerance; // lossy decoders after a restart settle to nearly, not exactly, the same
+    } formats[] = {
+        {"a.wav", [&](const QString& path) { writeAudioFile(path, AudioFileType::wav, 48000, 2, source); }, 0},
+        {"a.flac", [&](const QString& path) { writeEncodedAudio(path, "flac", 48000, 2, source); }, 0},
+        {"a.mp3", [&](const QString& path) { writeEncodedAudio(path, "libmp3lame", 48000, 2, source); }, 2e-3f},
+        {"a.mp4", [&](const QString& path) { writeMovie(path, {{{2, 48000, MediaAudioCodec::aac, 0, 192000}, source}}); }, 2e-3f},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        const QString path = folder.filePath(QString::fromLatin1(format.name));
+        format.make(path);
+        const Decoded whole = decodeAll(path, 0, 2);
+        ASSERT_GT(whole.end, 5 * 48000);
+        MediaAudioReader full(path);
+        ASSERT_TRUE(full.selectTrack(0, 2));
+        const std::vector<float> expected = byPosition(full, 0, whole.end + 48000);
+        for (const qint64 frame : {qint64(0), qint64(2400), qint64(144000), qint64(264001), whole.end, whole.end + 48000}) {
+            SCOPED_TRACE(frame);
+            MediaAudioReader reader(path);
+            ASSERT_TRUE(reader.selectTrack(0, 2));
+            ASSERT_TRUE(reader.seek(frame));
+            const std::vector<float> sought = byPosition(reader, 0, whole.end + 48000);
+            float worst = 0;
+            qint64 given = 0;
+            for (size_t i = 0; i < sought.size(); ++i) {
+                const bool before = qint64(i / 2) < frame;
+                if (before || std::isnan(expected[i])) {
+                    ASSERT_TRUE(std::isnan(sought[i])) << "a sample at " << i / 2 << " that a full decode has not";
+                    continue;
+                }
+                ASSERT_FALSE(std::isnan(sought[i])) << "no sample at " << i / 2;
+                worst = std::max(worst, std::abs(sought[i] - expected[i]));
+                ++given;
+            }
+            EXPECT_LE(worst, format.tolerance);
+            if (frame < whole.end)
+                EXPECT_GT(given, 0);
+        }
+    }
+}
+
+TEST(MediaAudioReader, SeekingBackGoesBackAndAReaderPastTheFrameStaysWhereItIs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.wav"));
+    writeAudioFile(path, AudioFileType::wav, 48000, 2, tone(4 * 48000, 2));
+    const Decoded whole = decodeAll(path, 0, 2);
+    MediaAudioReader reader(path);
+    ASSERT_TRUE(reader.selectTrack(0, 2));
+    MediaAudioBuffer buffer;
+    while (reader.read(buffer) && buffer.start + buffer.frames() < 3 * 48000) {
+    }
+    const Decoded again = decodeFrom(reader, 48000);
+    EXPECT_EQ(again.firstStart, 48000);
+    ASSERT_EQ(again.samples.size(), size_t(2 * (whole.end - 48000)));
+    EXPECT_TRUE(std::equal(again.samples.begin(), again.samples.end(), whole.samples.begin() + 2 * 48000));
+    MediaAudioReader unselected(path);
+    EXPECT_FALSE(unselected.seek(0));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <cmath>
 #include <vector>
 
@@ -109,4 +111,65 @@ TEST(Lv2Instance, MeasuresLatencyWithoutDisturbingTheConnectedBuffers)
     ASSERT_TRUE(gain);
     EXPECT_EQ(gain->latencyFrames(), 0.0);
     EXPECT_FALSE(gain->isActive());
+}
+
+TEST(Lv2Instance, AtomPortsGetFreshSequencesEveryBlockAndMatchThePlainGain)
+{
+    const auto world = std::make_shared<const Lv2World>(testFolder);
+    const auto plain = load(world, "gain");
+    const auto atoms = load(world, "atomgain");
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(atoms) << "a required atom input and a notify output are connected";
+    const auto plugin = world->plugin(QStringLiteral("urn:vellumtide:test:atomgain"));
+    ASSERT_TRUE(plugin);
+    EXPECT_TRUE(plugin->isEffect()) << "atom ports are not buses";
+    Stereo expected(256);
+    Stereo actual(256);
+    expected.connect(*plain);
+    actual.connect(*atoms);
+    plain->setControlValue(4, 6.0f);
+    atoms->setControlValue(4, 6.0f);
+    plain->activate();
+    atoms->activate();
+    // The plug-in leaves a malformed notify header behind every other block and goes silent
+    // unless each block starts with an empty input sequence and the notify output's whole room.
+    for (int block = 0; block < 6; ++block) {
+        plain->run(256);
+        atoms->run(256);
+        ASSERT_EQ(actual.out[0], expected.out[0]) << block;
+        ASSERT_EQ(actual.out[1], expected.out[1]) << block;
+    }
+    EXPECT_NE(actual.out[0], std::vector<float>(256, 0.0f));
+}
+
+TEST(Lv2Instance, AnInstalledEqualiserWithAtomPortsRendersNoise)
+{
+    // Debian's x42-plugins, when present: its stereo parametric equaliser has an atom control input
+    // and a notify output.
+    if (!QDir(QStringLiteral("/usr/lib/lv2/fil4.lv2")).exists())
+        GTEST_SKIP() << "x42-plugins is not installed";
+    const auto world = std::make_shared<const Lv2World>(QStringLiteral("/usr/lib/lv2"));
+    const auto plugin = world->plugin(QStringLiteral("http://gareus.org/oss/lv2/fil4#stereo"));
+    ASSERT_TRUE(plugin);
+    const auto equaliser = Lv2Instance::create(world, *plugin, 48000, 256);
+    ASSERT_TRUE(equaliser);
+    Stereo audio(256);
+    audio.connect(*equaliser);
+    equaliser->activate();
+    quint32 seed = 1;
+    double energy = 0;
+    for (int block = 0; block < 48000 / 256; ++block) {
+        for (int c = 0; c < 2; ++c)
+            for (float& sample : audio.in[c]) {
+                seed = seed * 1664525u + 1013904223u;
+                sample = float(seed >> 8) / float(1 << 24) - 0.5f;
+            }
+        equaliser->run(256);
+        for (int c = 0; c < 2; ++c)
+            for (const float sample : audio.out[c]) {
+                ASSERT_TRUE(std::isfinite(sample)) << block;
+                energy += double(sample) * sample;
+            }
+    }
+    EXPECT_GT(energy, 1.0) << "the equaliser is not silent";
 }
