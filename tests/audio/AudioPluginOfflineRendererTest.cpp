@@ -344,9 +344,16 @@ TEST(OfflineRendererFeatures, APluginNeedingWhatTheHostLacksIsRefusedBeforeItLoa
         "[ a lv2:InputPort , lv2:AudioPort ; lv2:index 1 ; lv2:symbol \"b\" ; lv2:name \"B\" ] ,\n"
         "[ a lv2:OutputPort , lv2:AudioPort ; lv2:index 2 ; lv2:symbol \"c\" ; lv2:name \"C\" ] ,\n"
         "[ a lv2:OutputPort , lv2:AudioPort ; lv2:index 3 ; lv2:symbol \"d\" ; lv2:name \"D\" ]");
+    // A port of the older event extension, and an atom port of another buffer type than a sequence.
     const QString events = QStringLiteral(
-        " ,\n[ a lv2:InputPort , atom:AtomPort ; atom:bufferType atom:Sequence ; lv2:index 4 ; lv2:symbol \"events\" ; "
+        " ,\n[ a lv2:InputPort , <http://lv2plug.in/ns/ext/event#EventPort> ; lv2:index 4 ; lv2:symbol \"events\" ; "
         "lv2:name \"Events\" ]");
+    const QString chunks = QStringLiteral(
+        " ,\n[ a lv2:InputPort , atom:AtomPort ; atom:bufferType atom:Chunk ; lv2:index 4 ; lv2:symbol \"chunks\" ; "
+        "lv2:name \"Chunks\" ]");
+    const QString sequence = QStringLiteral(
+        " ,\n[ a lv2:InputPort , atom:AtomPort ; atom:bufferType atom:Sequence ; lv2:index 4 ; lv2:symbol \"control\" ; "
+        "lv2:name \"Control\" ]");
     const QString optionalEvents = QStringLiteral(
         " ,\n[ a lv2:InputPort , atom:AtomPort ; lv2:portProperty lv2:connectionOptional ; lv2:index 4 ; "
         "lv2:symbol \"events\" ; lv2:name \"Events\" ]");
@@ -361,6 +368,10 @@ TEST(OfflineRendererFeatures, APluginNeedingWhatTheHostLacksIsRefusedBeforeItLoa
                         "(urn:vellumtide:test:unknown-feature).")},
         {"event port", QString(), stereo + events,
          QStringLiteral("Needy has a kind of port that this editor does not support (events).")},
+        {"atom port of chunks", QString(), stereo + chunks,
+         QStringLiteral("Needy has a kind of port that this editor does not support (chunks).")},
+        // An atom sequence port is connected; the empty library then fails to load.
+        {"atom sequence port", QString(), stereo + sequence, QStringLiteral("Audio plug-in initialization failed (-10875).")},
         // Offered features and optional ports pass; the empty library then fails to load.
         {"offered features",
          QStringLiteral("lv2:requiredFeature <http://lv2plug.in/ns/ext/urid#map> , <http://lv2plug.in/ns/ext/options#options> ;"),
