@@ -6,11 +6,13 @@
 #include "ui/SymbolIcons.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -181,7 +183,8 @@ void CaptionTimingControls::refresh()
     m_wordRow->setVisible(bool(word));
     if (!word)
         return;
-    m_word->setText(word->text);
+    m_word->setText(m_word->fontMetrics().elidedText(word->text, Qt::ElideRight, m_word->width()));
+    m_word->setToolTip(word->text);
     m_start.value->setText(QString::asprintf("%.3f", word->start));
     m_end.value->setText(QString::asprintf("%.3f", word->end));
     m_move.value->setText(QString::asprintf("%.3f", word->start));

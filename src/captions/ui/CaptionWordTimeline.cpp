@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,12 @@ void CaptionWordChart::rebuild()
         m_interaction = {}; // its word is gone
 
     QSizeF size = Layout::contentSize(m_available, m_laneWidth, int(m_lanes.size()));
+    if (size.width() > m_available.width()) {
+        // The horizontal scroll bar takes its height from the space the lanes may fill.
+        const QSizeF natural = Layout::contentSize({}, m_laneWidth, int(m_lanes.size()));
+        const double bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        size.setHeight(std::max(natural.height(), m_available.height() - bar));
+    }
     if (!m_marks.isEmpty()) {
         // Room for the last mark's text to its end.
         const double last = Layout::trackLeft + m_marks.last().x + QFontMetricsF(rulerFont()).horizontalAdvance(m_marks.last().text);

@@ -534,6 +534,24 @@ TEST_F(WordTimingWindow, TheControlsEditTheCaptionAndItsWord)
     QTest::mouseClick(pane.nudge(CaptionTimingEdit::move).later, Qt::LeftButton);
     EXPECT_EQ(pane.nudge(CaptionTimingEdit::move).value->text(), QString::asprintf("%.3f", 1 + 1.0 / 30));
 
+    // At the window's minimum size the word row and the timing row keep all of their controls.
+    window.window()->resize(960, 720);
+    ASSERT_TRUE(waitUntil([&] { return window.window()->size() == QSize(960, 720); }));
+    QCoreApplication::processEvents();
+    const QRect pane_ = pane.rect();
+    for (QWidget* part : std::initializer_list<QWidget*>{pane.nudge(CaptionTimingEdit::move).later, pane.animationButton()}) {
+        const QRect placed(part->mapTo(&pane, QPoint()), part->size());
+        EXPECT_TRUE(pane_.contains(placed)) << part->metaObject()->className();
+        EXPECT_GE(part->width(), part->sizeHint().width()) << part->metaObject()->className();
+    }
+    EXPECT_GE(pane.laterButton()->mapTo(&pane, QPoint()).x(),
+              pane.earlierButton()->mapTo(&pane, QPoint(pane.earlierButton()->width(), 0)).x());
+    EXPECT_GE(timeline().height(), 180);
+    EXPECT_GE(workspace().preview()->height(), 220);
+    EXPECT_GE(workspace().splitter()->height(), 320);
+    EXPECT_LE(workspace().footer()->geometry().bottom(), workspace().height());
+    saveScreen(*window.window(), "minimum");
+
     // A word index past the words hides the row only; no captions leave only the hint.
     workspace().state().select(workspace().state().captions()[0], 9, false);
     EXPECT_FALSE(pane.wordRow()->isVisible());
