@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +164,34 @@ void CaptionWordChart::cancelInteraction()
     // A scrub is not an edit; it still ends where it was.
     if (lost.kind == Kind::background)
         m_state.scrub(lost.lastTime, true);
+}
+
+QString CaptionWordChart::helpAt(QPointF point) const
+{
+    const int k = Layout::laneAt(point.y(), int(m_lanes.size()));
+    if (k < 0 || !trackRect(k).contains(point))
+        return {};
+    switch (geometry(k).hit(point - trackRect(k).topLeft())) {
+    case CaptionWordLaneGeometry::Part::startHandle: return QStringLiteral("Drag word start");
+    case CaptionWordLaneGeometry::Part::endHandle: return QStringLiteral("Drag word end");
+    default: return {};
+    }
+}
+
+bool CaptionWordChart::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = helpAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CaptionWordChart::mousePressEvent(QMouseEvent* event)

@@ -39,8 +39,11 @@ public:
     bool dragging() const;
     // Ends a pointer interaction that lost its release: nothing is committed.
     void cancelInteraction();
+    // The hover help at a point: the handles' texts, else none.
+    QString helpAt(QPointF point) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

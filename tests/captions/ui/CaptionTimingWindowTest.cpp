@@ -368,6 +368,7 @@ TEST_F(WordTimingWindow, TapsSelectAndShortDragsStayTaps)
     EXPECT_DOUBLE_EQ(controller.seeks.last(), 2);
     EXPECT_EQ(writes->count(), 0);
     EXPECT_TRUE(lane(1).selected);
+    EXPECT_EQ(chart().helpAt(there), ""); // the box itself has no help
     EXPECT_EQ(controls().wordLabel()->text(), "there");
 
     // The label column selects too; the one-word caption's word seeks to its caption's start.
@@ -432,6 +433,7 @@ TEST_F(WordTimingWindow, HandlesTrimWithinTheirBoundsAndEveryDragCommitsOnce)
         const CaptionWordLaneGeometry g = lane(c.lane).geometry();
         const QPoint grip =
             (chart().trackRect(c.lane).topLeft() + g.handle(c.edge).center()).toPoint();
+        EXPECT_EQ(chart().helpAt(grip), c.edge == CaptionTimingEdit::start ? "Drag word start" : "Drag word end");
         // Out and back for the zero case: a drag that ends where it started.
         drag(grip, {grip + QPoint(c.points == 0 ? 30 : c.points / 2, 0), grip + QPoint(c.points, 0)});
         EXPECT_EQ(writes->count(), 1) << c.name;
