@@ -39,6 +39,10 @@ CaptionWordChart::CaptionWordChart(CaptionTimingWorkspaceState& state, QWidget* 
     : QWidget(parent), m_state(state)
 {
     setFocusPolicy(Qt::ClickFocus);
+    m_rulerFont = rulerFont();
+    m_headingFont = AppStyle::font(AppStyle::TextStyle::caption);
+    m_headingFont.setBold(true);
+    m_boxFont = AppStyle::font(AppStyle::TextStyle::caption);
     setAccessibleName(QStringLiteral("Word timeline"));
     connect(&state, &CaptionTimingWorkspaceState::captionsChanged, this, &CaptionWordChart::rebuild);
     connect(&state, &CaptionTimingWorkspaceState::selectionChanged, this, &CaptionWordChart::rebuild);
@@ -78,7 +82,7 @@ void CaptionWordChart::rebuild()
     }
     if (!m_marks.isEmpty()) {
         // Room for the last mark's text to its end.
-        const double last = Layout::trackLeft + m_marks.last().x + QFontMetricsF(rulerFont()).horizontalAdvance(m_marks.last().text);
+        const double last = Layout::trackLeft + m_marks.last().x + QFontMetricsF(m_rulerFont).horizontalAdvance(m_marks.last().text);
         size.setWidth(std::max(size.width(), last + Layout::padding));
     }
     setFixedSize(size.toSize());
@@ -324,21 +328,18 @@ void CaptionWordChart::paintEvent(QPaintEvent* event)
     // Ruler.
     const QRectF ruler(Layout::padding, Layout::padding, width() - Layout::padding, Layout::rulerHeight);
     if (dirty.intersects(ruler)) {
-        QFont bold = AppStyle::font(AppStyle::TextStyle::caption);
-        bold.setBold(true);
-        painter.setFont(bold);
+        painter.setFont(m_headingFont);
         painter.setPen(colors.secondaryText);
         painter.drawText(QRectF(Layout::padding, Layout::padding, Layout::rulerLabelWidth, Layout::rulerHeight),
                          Qt::AlignLeft | Qt::AlignTop, QStringLiteral("WORD"));
-        painter.setFont(rulerFont());
+        painter.setFont(m_rulerFont);
         for (const Layout::RulerMark& mark : m_marks)
             painter.drawText(QRectF(Layout::trackLeft + mark.x, Layout::padding, 60, Layout::rulerHeight),
                              Qt::AlignLeft | Qt::AlignTop, mark.text);
     }
 
     const QColor pink = withAlpha(TimelineBlockPlacement::color(TimelineBlockPlacement::Tint::pink), 0.65);
-    const QFont labelFont = font();
-    const QFont boxFont = AppStyle::font(AppStyle::TextStyle::caption);
+    const QFont& labelFont = font();
     for (int k = 0; k < m_lanes.size(); ++k) {
         const QRectF row = Layout::laneRow(k, m_laneWidth);
         if (!dirty.intersects(row))
@@ -362,7 +363,7 @@ void CaptionWordChart::paintEvent(QPaintEvent* event)
         painter.fillPath(boxShape, lane.selected ? colors.accent : pink);
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.setFont(boxFont);
+        painter.setFont(m_boxFont);
         painter.setPen(colors.accentText);
         painter.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lane.text);
         painter.restore();

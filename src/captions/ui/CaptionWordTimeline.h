@@ -3,6 +3,7 @@
 #include "captions/CaptionTimingEditing.h"
 #include "captions/CaptionWordTimelineLayout.h"
 
+#include <QFont>
 #include <QList>
 #include <QScrollArea>
 #include <QSizeF>
@@ -79,6 +80,9 @@ private:
     QList<CaptionWordTimelineLayout::RulerMark> m_marks;
     double m_playheadPosition = 0;
     Interaction m_interaction;
+    QFont m_rulerFont;
+    QFont m_headingFont;
+    QFont m_boxFont;
 };
 
 // The chart in a scroll area that scrolls both ways.
