@@ -187,3 +187,131 @@ QSizeF CaptionTimingWorkspaceState::pictureSize(double ratio, QSizeF space)
 {
     return {std::min(ratio * space.height(), space.width()), std::min(space.width() / ratio, space.height())};
 }
+
+void CaptionTimingWorkspaceState::setZoom(double zoom)
+{
+    const double next = std::clamp(zoom, minimumZoom, maximumZoom);
+    if (!std::isfinite(zoom) || next == m_zoom)
+        return;
+    m_zoom = next;
+    emit viewChanged();
+}
+
+void CaptionTimingWorkspaceState::zoomOut()
+{
+    setZoom(std::max(m_zoom / 1.4, minimumZoom));
+}
+
+void CaptionTimingWorkspaceState::zoomIn()
+{
+    setZoom(std::min(m_zoom * 1.4, maximumZoom));
+}
+
+QList<VideoTitle> CaptionTimingWorkspaceState::nearby() const
+{
+    return CaptionWordTimelineLayout::nearby(m_captions, m_viewportOrigin, m_viewportSpan);
+}
+
+QList<CaptionWordLane> CaptionTimingWorkspaceState::lanes(double laneWidth) const
+{
+    CaptionWordTimelineLayout::Viewport viewport;
+    viewport.origin = m_viewportOrigin;
+    viewport.span = m_viewportSpan;
+    viewport.zoom = m_zoom;
+    viewport.width = laneWidth;
+    viewport.position = m_controller->position();
+    if (const std::optional<VideoTitle> current = title())
+        viewport.selectedCaption = current->id;
+    viewport.wordIndex = m_wordIndex;
+    viewport.fps = m_document->design().timelineFPS;
+    return CaptionWordTimelineLayout::lanes(nearby(), viewport);
+}
+
+void CaptionTimingWorkspaceState::selectWord(const CaptionWordLane& lane)
+{
+    for (const VideoTitle& caption : m_captions)
+        if (caption.id == lane.captionID) {
+            select(caption, lane.index, false);
+            return;
+        }
+}
+
+void CaptionTimingWorkspaceState::selectQuietly(const QUuid& captionID, int wordIndex)
+{
+    if (m_selected == captionID && m_wordIndex == wordIndex)
+        return;
+    m_selected = captionID;
+    m_wordIndex = wordIndex;
+    emit selectionChanged();
+}
+
+void CaptionTimingWorkspaceState::beginWordEdit(const CaptionWordLane& lane)
+{
+    if (m_controller->playing())
+        m_controller->pause(true);
+    selectQuietly(lane.captionID, lane.index);
+}
+
+void CaptionTimingWorkspaceState::commitWord(const CaptionWordLane& lane, CaptionTimingEdit edge, double delta)
+{
+    selectQuietly(lane.captionID, lane.index);
+    edit([&](VideoDesign& design) {
+        CaptionTimingEditing::word(lane.captionID, lane.index, edge, delta, m_inputs.profileID, design);
+    });
+}
+
+std::optional<CaptionTimingWorkspaceState::Word> CaptionTimingWorkspaceState::selectedWord() const
+{
+    const std::optional<VideoTitle> current = title();
+    if (!current)
+        return std::nullopt;
+    const QList<CaptionWord> words = CaptionAnimation::words(*current);
+    if (m_wordIndex < 0 || m_wordIndex >= words.size())
+        return std::nullopt;
+    const double span = current->end - current->start;
+    const CaptionWord& word = words[m_wordIndex];
+    return Word{word.text, current->start + word.start * span, current->start + word.end * span};
+}
+
+void CaptionTimingWorkspaceState::edit(const std::function<void(VideoDesign&)>& change)
+{
+    m_controller->pause(true);
+    VideoDesign copy = m_document->design();
+    change(copy);
+    m_document->write(copy);
+}
+
+void CaptionTimingWorkspaceState::setCaptionText(const QUuid& captionID, const QString& text)
+{
+    edit([&](VideoDesign& design) { design.setTitle(captionID, &VideoTitle::text, text, m_inputs.profileID); });
+}
+
+void CaptionTimingWorkspaceState::setCaptionStyle(const QUuid& captionID, CaptionStyle style)
+{
+    edit([&](VideoDesign& design) {
+        design.setTitle(captionID, &VideoTitle::captionStyle, std::optional(style), m_inputs.profileID);
+    });
+}
+
+void CaptionTimingWorkspaceState::shift(double delta)
+{
+    const std::optional<VideoTitle> current = title();
+    if (!current)
+        return;
+    QSet<QUuid> targets{current->id};
+    if (m_wholeTrack)
+        for (const VideoTitle& caption : m_captions)
+            if (caption.titleTrackID == current->titleTrackID)
+                targets.insert(caption.id);
+    edit([&](VideoDesign& design) { CaptionTimingEditing::shift(targets, delta, design); });
+}
+
+void CaptionTimingWorkspaceState::adjust(CaptionTimingEdit edge, double delta)
+{
+    const std::optional<VideoTitle> current = title();
+    if (!current)
+        return;
+    edit([&](VideoDesign& design) {
+        CaptionTimingEditing::word(current->id, m_wordIndex, edge, delta, m_inputs.profileID, design);
+    });
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "captions/CaptionTimingDocument.h"
+#include "captions/CaptionTimingEditing.h"
+#include "captions/CaptionWordTimelineLayout.h"
+#include "model/CaptionStyle.h"
 #include "editor/VideoEditorControllerInterface.h"
 #include "model/VideoTitle.h"
 
@@ -68,6 +71,35 @@ public:
     void playFromCaption();
     void close();
 
+    // The word timeline's zoom: set within 70 … 600; the buttons divide or multiply by 1.4.
+    void setZoom(double zoom);
+    void zoomOut();
+    void zoomIn();
+    // The captions overlapping the viewport, and one lane per word of theirs at the lane width.
+    QList<VideoTitle> nearby() const;
+    QList<CaptionWordLane> lanes(double laneWidth) const;
+
+    // Word lanes: a tap selects the word and seeks to it; a drag's start pauses a playing controller
+    // and selects the word; its end commits the edit; the track's background scrubs.
+    void selectWord(const CaptionWordLane& lane);
+    void beginWordEdit(const CaptionWordLane& lane);
+    void commitWord(const CaptionWordLane& lane, CaptionTimingEdit edge, double delta);
+
+    // Controls. Each edit pauses with a redraw and writes the edited copy once.
+    struct Word {
+        QString text;
+        double start = 0; // seconds on the timeline
+        double end = 0;
+    };
+    // The selected word of the title, when the word index names one.
+    std::optional<Word> selectedWord() const;
+    void setCaptionText(const QUuid& captionID, const QString& text);
+    void setCaptionStyle(const QUuid& captionID, CaptionStyle style);
+    // Moves the title, or with the whole track on every listed caption of its title track.
+    void shift(double delta);
+    // Edits the title's selected word.
+    void adjust(CaptionTimingEdit edge, double delta);
+
     // Texts.
     QString heading() const; // "CAPTIONS · 3"
     QString footer() const;
@@ -86,6 +118,8 @@ signals:
 
 private:
     void recenter(const VideoTitle& caption);
+    void edit(const std::function<void(VideoDesign&)>& change);
+    void selectQuietly(const QUuid& captionID, int wordIndex);
 
     QPointer<CaptionTimingDocument> m_document;
     QPointer<VideoEditorControllerInterface> m_controller;

@@ -265,3 +265,193 @@ TEST_F(TimingState, ACaptionCutToItsClipIsListedAsStoredSoEditsAddressItsWords)
 }
 
 } // namespace
+
+namespace {
+
+class TimingEdits : public TimingState {
+protected:
+    // Two words, a one-word caption and a caption on another track, one hidden on the same track.
+    VideoDesign edits() const
+    {
+        VideoTitle a = caption(1, 1, 3, "hello there", {{"hello", 0, 0.4}, {"there", 0.5, 1}});
+        a.titleTrackID = QStringLiteral("track-a");
+        VideoTitle b = caption(2, 4, 5, "again", {{"again", 0, 1}});
+        b.titleTrackID = QStringLiteral("track-a");
+        VideoTitle hidden = caption(3, 6, 7, "hidden");
+        hidden.titleTrackID = QStringLiteral("track-a");
+        hidden.captionHidden = true;
+        VideoTitle other = caption(4, 8, 9, "other");
+        other.titleTrackID = QStringLiteral("track-b");
+        return withCaptions({a, b, hidden, other});
+    }
+
+    QMap<QUuid, double> starts() const
+    {
+        QMap<QUuid, double> found;
+        for (const VideoTitle& each : document.design().titles)
+            found[each.id] = each.start;
+        return found;
+    }
+};
+
+TEST_F(TimingEdits, ShiftsMoveTheCaptionOrItsListedTrackByOneFrame)
+{
+    const double f = 1.0 / 30;
+    const struct {
+        const char* name;
+        int fps;
+        bool wholeTrack;
+        double delta;
+        QList<quint32> moved;
+        double by;
+    } cases[] = {
+        {"earlier alone", 30, false, -f, {1}, -f},
+        {"later with the track: not hidden, not another track", 30, true, f, {1, 2}, f},
+        {"one second at 0 fps", 0, false, 1, {1}, 1},
+        {"one second at 1 fps", 1, true, -1, {1, 2}, -1},
+    };
+    for (const auto& c : cases) {
+        VideoDesign design = edits();
+        design.timelineFPS = c.fps;
+        document.setDesign(design);
+        const QMap<QUuid, double> before = starts();
+        auto state = make(idNumber(1));
+        state->setWholeTrack(c.wholeTrack);
+        controller.clear();
+        committed.clear();
+        state->shift(c.delta);
+        EXPECT_EQ(controller.calls, QStringList{"pause"}) << c.name;
+        EXPECT_EQ(committed.size(), 1) << c.name;
+        const QMap<QUuid, double> after = starts();
+        for (quint32 n = 1; n <= 4; ++n)
+            EXPECT_NEAR(after[idNumber(n)] - before[idNumber(n)], c.moved.contains(n) ? c.by : 0, 1e-9)
+                << c.name << " caption " << n;
+    }
+
+    // Two captions without a title track count as one track.
+    document.setDesign(withCaptions({caption(1, 1, 2, "one"), caption(2, 3, 4, "two")}));
+    auto state = make(idNumber(2));
+    state->setWholeTrack(true);
+    state->shift(1.0 / 30);
+    EXPECT_NEAR(document.design().titles[0].start, 1 + 1.0 / 30, 1e-9);
+    EXPECT_NEAR(document.design().titles[1].start, 3 + 1.0 / 30, 1e-9);
+}
+
+TEST_F(TimingEdits, TextAndAnimationChangeOnlyTheirCaption)
+{
+    document.setDesign(edits());
+    auto state = make(idNumber(1));
+    const VideoDesign before = document.design();
+    controller.clear();
+    state->setCaptionText(idNumber(2), QStringLiteral("agai"));
+    state->setCaptionText(idNumber(2), QStringLiteral("again!"));
+    EXPECT_EQ(committed.size(), 2); // one per keystroke
+    EXPECT_EQ(document.design().titles[1].text, "again!");
+    EXPECT_EQ(controller.calls, (QStringList{"pause", "pause"}));
+
+    state->setCaptionStyle(idNumber(2), CaptionStyle::wordPop);
+    EXPECT_EQ(document.design().titles[1].captionStyle, CaptionStyle::wordPop);
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(document.design().titles[i], before.titles[i]) << i;
+}
+
+TEST_F(TimingEdits, NudgesEditTheSelectedWord)
+{
+    document.setDesign(edits());
+    auto state = make(idNumber(1));
+    state->select(state->captions()[0], 1, false);
+    ASSERT_TRUE(state->selectedWord());
+    EXPECT_EQ(state->selectedWord()->text, "there");
+    EXPECT_DOUBLE_EQ(state->selectedWord()->start, 2);
+    EXPECT_DOUBLE_EQ(state->selectedWord()->end, 3);
+    controller.clear();
+    committed.clear();
+    state->adjust(CaptionTimingEdit::start, -1.0 / 30);
+    EXPECT_EQ(controller.calls, QStringList{"pause"});
+    ASSERT_EQ(committed.size(), 1);
+    VideoDesign expected = edits();
+    CaptionTimingEditing::word(idNumber(1), 1, CaptionTimingEdit::start, -1.0 / 30, portrait(), expected);
+    EXPECT_EQ(committed.first(), expected);
+    EXPECT_NEAR(state->selectedWord()->start, 2 - 1.0 / 30, 1e-9);
+
+    // A word index past the words names no word; nudges then leave the project as it is.
+    document.setDesign(withCaptions({caption(1, 1, 3, "two words", {{"two", 0, 0.5}, {"words", 0.5, 1}})}));
+    state->select(state->captions()[0], 5, false);
+    EXPECT_FALSE(state->selectedWord());
+    committed.clear();
+    state->adjust(CaptionTimingEdit::move, 1.0 / 30);
+    ASSERT_EQ(committed.size(), 1);
+    EXPECT_EQ(committed.first(), document.design());
+}
+
+TEST_F(TimingEdits, LanesSelectBeginAndCommitWordEdits)
+{
+    document.setDesign(edits());
+    auto state = make(idNumber(2));
+    EXPECT_DOUBLE_EQ(state->viewportOrigin(), 3.5);
+    // Only caption 2 (4 … 5) overlaps 3.5 … 7.5 among the listed ones; caption 3 is hidden.
+    ASSERT_EQ(state->nearby().size(), 1);
+    controller.setPosition(4.2);
+    QList<CaptionWordLane> lanes = state->lanes(720);
+    ASSERT_EQ(lanes.size(), 1);
+    EXPECT_TRUE(lanes[0].selected);
+    EXPECT_DOUBLE_EQ(lanes[0].position, 4.2);
+    EXPECT_EQ(lanes[0].fps, 30);
+
+    // The first caption's words, after a phrase-list selection recentres on it.
+    state->select(state->captions()[0], 0, true);
+    lanes = state->lanes(720);
+    ASSERT_EQ(lanes.size(), 3); // hello, there, again (4 < 0.5 + 4)
+    controller.clear();
+    state->selectWord(lanes[1]);
+    EXPECT_EQ(state->wordIndex(), 1);
+    EXPECT_EQ(controller.calls, (QStringList{"pause", "seek"}));
+    EXPECT_DOUBLE_EQ(controller.seeks.last(), 2);
+    EXPECT_DOUBLE_EQ(state->viewportOrigin(), 0.5); // not recentred
+
+    // A drag's start pauses only a playing controller and selects without seeking.
+    controller.clear();
+    state->beginWordEdit(lanes[2]);
+    EXPECT_TRUE(controller.calls.isEmpty());
+    EXPECT_EQ(state->selected(), idNumber(2));
+    EXPECT_EQ(state->wordIndex(), 0);
+    controller.setPlaying(true);
+    state->beginWordEdit(lanes[0]);
+    EXPECT_EQ(controller.calls, QStringList{"pause"});
+    EXPECT_EQ(state->selected(), idNumber(1));
+
+    // The commit selects, pauses with a redraw and writes the word edit once.
+    state->select(state->captions()[1], 0, false);
+    controller.clear();
+    committed.clear();
+    VideoDesign expected = document.design();
+    CaptionTimingEditing::word(idNumber(1), 1, CaptionTimingEdit::end, -0.1, portrait(), expected);
+    state->commitWord(lanes[1], CaptionTimingEdit::end, -0.1);
+    EXPECT_EQ(state->selected(), idNumber(1));
+    EXPECT_EQ(state->wordIndex(), 1);
+    EXPECT_EQ(controller.calls, QStringList{"pause"});
+    ASSERT_EQ(committed.size(), 1);
+    EXPECT_EQ(committed.first(), expected);
+    EXPECT_NEAR(state->lanes(720)[1].end, 2.9, 1e-9); // the lanes follow the document
+}
+
+TEST_F(TimingEdits, TheZoomButtonsAndSliderStayWithinRange)
+{
+    auto state = make();
+    const struct {
+        double from;
+        bool in;
+        double to;
+    } cases[] = {{80, false, 70}, {100, false, 100 / 1.4}, {500, true, 600}, {180, true, 252}};
+    for (const auto& c : cases) {
+        state->setZoom(c.from);
+        c.in ? state->zoomIn() : state->zoomOut();
+        EXPECT_DOUBLE_EQ(state->zoom(), c.to) << c.from;
+    }
+    state->setZoom(20);
+    EXPECT_EQ(state->zoom(), 70);
+    state->setZoom(9000);
+    EXPECT_EQ(state->zoom(), 600);
+}
+
+} // namespace

@@ -2,7 +2,10 @@
 
 #include "captions/CaptionTimingDocument.h"
 #include "captions/CaptionTimingWorkspaceState.h"
+#include "captions/ui/CaptionTimingControls.h"
 #include "captions/ui/CaptionTimingWorkspace.h"
+#include "captions/ui/CaptionWordTimeline.h"
+#include "captions/ui/CaptionWordTimingHeader.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/VideoEditorControllerInterface.h"
 
@@ -74,6 +77,8 @@ void CaptionTimingWindow::open(VideoDesignBinding& design, VideoEditorController
                                                }};
     m_state = new CaptionTimingWorkspaceState(*m_document, controller, std::move(inputs), frame);
     m_workspace = new CaptionTimingWorkspace(*m_state, frame);
+    m_workspace->setControls(new CaptionTimingControls(*m_state));
+    m_workspace->setWordTiming(new CaptionWordTimingHeader(*m_state), new CaptionWordTimeline(*m_state));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_workspace);

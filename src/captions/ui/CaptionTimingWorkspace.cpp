@@ -42,6 +42,20 @@ QToolButton* symbolButton(const QString& symbol, const QString& help, QWidget* p
     return button;
 }
 
+// At least 320 high, and never less than its panes need, so the preview keeps its height above
+// the caption controls.
+class PaneSplitter final : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+    static constexpr int minimumHeight = 320;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize panes = QSplitter::minimumSizeHint();
+        return {panes.width(), std::max(panes.height(), minimumHeight)};
+    }
+};
+
 } // namespace
 
 CaptionTimingWorkspace::CaptionTimingWorkspace(CaptionTimingWorkspaceState& state, QWidget* parent)
@@ -55,9 +69,8 @@ CaptionTimingWorkspace::CaptionTimingWorkspace(CaptionTimingWorkspaceState& stat
     column->addWidget(header());
     column->addWidget(divider(this));
 
-    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter = new PaneSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setMinimumHeight(320);
     m_splitter->addWidget(phrasePane());
     auto* right = new QWidget(m_splitter);
     right->setMinimumWidth(600);
