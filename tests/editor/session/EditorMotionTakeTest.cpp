@@ -366,6 +366,53 @@ TEST_F(EditorMotionTake, OverlayDragsAreClampedKeptAsOneUndoStepAndUndoneWhole)
     EXPECT_EQ(session->design(), before);
 }
 
+TEST_F(EditorMotionTake, APoseFromAnotherOutputIsClampedThenTurnedIntoTheTakesOwnSpace)
+{
+    recordTitle(1);
+    const QString other = session->design().profiles().last().id();
+    ASSERT_NE(other, profileID());
+    const VideoDestination destination = *session->design().destination(other);
+    const CreatorMotionRecording& take = *session->motion().motionRecorder().take();
+    const CreatorMotionPose given(-3, 0.4, 1.2, 400);
+    const CreatorMotionPose expected =
+        take.activePose(take.limits(1.3, destination, titleItem, session->design()).clamped(given), destination,
+                        titleItem);
+    controller.setPosition(1.3);
+    session->recordMotionValue(given, other, titleItem);
+    expectPose(session->motion().motionRecorder().preview()->pose(), expected);
+    EXPECT_LE(std::abs(expected.x), 2);
+    EXPECT_LE(std::abs(expected.rotation), 360);
+}
+
+TEST_F(EditorMotionTake, AKeepThatFailsAbortsWithItsSentenceAndLeavesTheProject)
+{
+    struct Case {
+        const char* name;
+        bool compositedMaster;
+        int rebuilds;
+    };
+    const QList<Case> cases{
+        {"previews as built", false, 0},
+        {"master effects bypassed: rebuilt at once", true, 1},
+    };
+    for (const Case& c : cases) {
+        open(takeProject(c.compositedMaster));
+        const VideoDesign before = session->design();
+        const qsizetype steps = undoSteps();
+        controller.setPosition(1.2);
+        session->beginMotionRecording(titleItem);
+        ASSERT_TRUE(recording()) << c.name;
+        controller.clear();
+        session->finishMotionRecording(); // not one frame recorded yet
+        EXPECT_TRUE(idle()) << c.name;
+        EXPECT_EQ(session->message(), QStringLiteral("Record at least one frame before keeping the take.")) << c.name;
+        EXPECT_FALSE(session->notice()) << c.name;
+        EXPECT_EQ(session->design(), before) << c.name;
+        EXPECT_EQ(undoSteps(), steps) << c.name;
+        EXPECT_EQ(controller.count("prepare"), c.rebuilds) << c.name;
+    }
+}
+
 TEST_F(EditorMotionTake, AMovementControlFeedsTheTakesOwnPose)
 {
     recordTitle(1);
@@ -661,4 +708,28 @@ TEST_F(EditorMotionTake, EventsEndPendingPreparedAndRunningTakes)
         endBuild();
         EXPECT_FALSE(recording()) << c.name << ": no take starts late";
     }
+}
+
+TEST_F(EditorMotionTake, AFramingDragBegunBeforeATakeStartedDoesNotFeedIt)
+{
+    open(takeProject(), S::video(idNumber(3)));
+    session->openCreativeWorkspace(CreatorEditingWorkspace::animation);
+    controller.setPosition(2);
+    const FramingBinding framing = session->motionVideoBinding(session->design().clips[0], profileID());
+    session->motionVideoTouch(true); // frame by frame, under the old token
+    session->setPreviewManipulating(false);
+    session->beginMotionRecording(clipItem);
+    ASSERT_TRUE(recording());
+    const CreatorMotionPose pose = session->motion().motionRecorder().preview()->pose();
+
+    controller.setPosition(2.2);
+    VideoFraming dragged = framing.get();
+    dragged.panX = 0.6;
+    framing.set(dragged);
+    expectPose(session->motion().motionRecorder().preview()->pose(), pose);
+    session->setPreviewManipulating(true);
+    session->motionVideoTouch(false);
+    EXPECT_FALSE(session->previewManipulating());
+    EXPECT_TRUE(recording()) << "the stale release neither saves nor releases the take";
+    EXPECT_EQ(session->videoMotionGesture(), std::nullopt);
 }
