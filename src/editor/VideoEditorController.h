@@ -77,8 +77,8 @@ public:
     const std::optional<QString>& effectivePreviewAudioOutputUID() const { return m_effectivePreviewAudioOutputUID; }
     bool renderOverlaysInPreview() const override { return m_renderOverlaysInPreview; }
     void setRenderOverlaysInPreview(bool render) override { m_renderOverlaysInPreview = render; }
-    bool interactiveOverlayPlayback() const { return m_interactiveOverlayPlayback; }
-    void setInteractiveOverlayPlayback(bool interactive) { m_interactiveOverlayPlayback = interactive; }
+    bool interactiveOverlayPlayback() const override { return m_interactiveOverlayPlayback; }
+    void setInteractiveOverlayPlayback(bool interactive) override { m_interactiveOverlayPlayback = interactive; }
     const std::optional<QString>& focusedPreviewID() const { return m_focusedPreviewID; }
     void setFocusedPreviewID(const std::optional<QString>& id) { m_focusedPreviewID = id; }
     bool guidedReferencePreview() const override { return m_guidedReferencePreview; }

@@ -70,6 +70,10 @@ public:
     virtual const std::optional<QSet<QString>>& workspacePreviewIDs() const = 0;
     virtual void setWorkspacePreviewIDs(const std::optional<QSet<QString>>& ids) = 0;
     virtual bool guidedReferencePreview() const = 0;
+    // While true, starting playback keeps titles and graphics on the viewer's interactive overlay
+    // instead of drawing them into the playing previews.
+    virtual bool interactiveOverlayPlayback() const = 0;
+    virtual void setInteractiveOverlayPlayback(bool interactive) = 0;
 
     // ---- previews ----
     // Starts a full build of the previews and returns at once; `directory` is the creation folder.

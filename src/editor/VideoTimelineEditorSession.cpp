@@ -6,6 +6,8 @@
 
 #include "assets/GraphicFonts.h"
 
+#include "motion/CreatorMotionRecorder.h"
+
 #include "render/meters/VideoMixerMeters.h"
 
 namespace {
@@ -32,6 +34,7 @@ VideoTimelineEditorSession::VideoTimelineEditorSession(VideoDesignBinding& desig
       m_settingsContext(services.settingsContext ? services.settingsContext
                                                  : &CreatorTimelineSettingsContext::shared()),
       m_motion(services.motion ? std::move(services.motion) : std::make_shared<EditorMotion>()),
+      m_sleep(services.sleep ? std::move(services.sleep) : VideoEditorSleep::system()),
       m_captionTimingWindow(services.captionTimingWindow ? std::move(services.captionTimingWindow)
                                                          : std::make_shared<CaptionTimingWindowInterface>()),
       m_registerFonts(services.registerFonts ? std::move(services.registerFonts)
@@ -50,6 +53,9 @@ VideoTimelineEditorSession::VideoTimelineEditorSession(VideoDesignBinding& desig
         if (!visible)
             syncViewerFocus();
     });
+    m_motion->attach(*this);
+    connect(&m_motion->motionRecorder(), &CreatorMotionRecorder::activeChanged, this,
+            &VideoTimelineEditorSession::stateChanged);
     observeMotionTake();
 }
 

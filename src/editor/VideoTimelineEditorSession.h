@@ -7,6 +7,7 @@
 #include "editor/PreviewAudioOutput.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/VideoEditorControllerInterface.h"
+#include "editor/VideoEditorSleep.h"
 #include "editor/VideoEditorTask.h"
 #include "editor/VoiceoverInput.h"
 
@@ -132,7 +133,8 @@ public:
         const Clock* clock = nullptr;          // default: the system clock
         UserDefaults* defaults = nullptr;      // default: the standard user defaults
         CreatorTimelineSettingsContext* settingsContext = nullptr; // default: the shared one
-        std::shared_ptr<EditorMotion> motion;                      // default: no movement recording
+        std::shared_ptr<EditorMotion> motion;                      // default: the editor's movement recording
+        std::shared_ptr<VideoEditorSleep> sleep;                   // default: VideoEditorSleep::system()
         std::shared_ptr<CaptionTimingWindowInterface> captionTimingWindow; // default: never open
         std::function<void()> registerFonts;                               // default: the bundled fonts
     };
@@ -174,6 +176,8 @@ public:
     // ---- owned objects and services ----
     VideoEditorControllerInterface& controller() const { return *m_controller; }
     EditorMotion& motion() const { return *m_motion; }
+    // The pauses of waiting movement work.
+    const std::shared_ptr<VideoEditorSleep>& sleep() const { return m_sleep; }
     CaptionTimingWindowInterface& captionTimingWindow() const { return *m_captionTimingWindow; }
     VideoMixerMeters& mixerMeters() const { return *m_mixerMeters; }
     FramingDraft& framingDraft() { return m_framingDraft; }
@@ -354,6 +358,17 @@ public:
     bool abortMotionRecording(bool restorePreview) { return m_motion->abortMotionRecording(*this, restorePreview); }
     bool resumePendingMotionRecording() { return m_motion->resumePendingMotionRecording(*this); }
     void finishMotionRecording() { m_motion->finishMotionRecording(*this); }
+    // The animation workspace's "Record" for the element.
+    void beginMotionRecording(const CreatorMotionItem& item) { m_motion->beginMotionRecording(*this, item); }
+    // Removes the selected element's movement in the edited output.
+    void resetMotionRecording() { m_motion->resetMotionRecording(*this); }
+    // A pose from a preview drag or a movement control for the running take.
+    void recordMotionValue(const CreatorMotionPose& pose, const std::optional<QString>& profileID,
+                           const std::optional<CreatorMotionItem>& item)
+    {
+        m_motion->recordMotionValue(*this, pose, profileID, item);
+    }
+    void updateMotionDraft() { m_motion->updateMotionDraft(*this); }
     void alignWorkspacePlayhead() { m_motion->alignWorkspacePlayhead(*this); }
     void refreshFrameMotion() { m_motion->refreshFrameMotion(*this); }
     void commitMotionEdit(const VideoDesign& design) { m_motion->commitMotionEdit(*this, design); }
@@ -503,6 +518,7 @@ private:
     UserDefaults* m_defaults;
     CreatorTimelineSettingsContext* m_settingsContext;
     std::shared_ptr<EditorMotion> m_motion;
+    std::shared_ptr<VideoEditorSleep> m_sleep;
     std::shared_ptr<CaptionTimingWindowInterface> m_captionTimingWindow;
     std::function<void()> m_registerFonts;
     std::unique_ptr<VideoMixerMeters> m_mixerMeters;

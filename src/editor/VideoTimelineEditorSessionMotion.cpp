@@ -166,7 +166,9 @@ void VideoTimelineEditorSession::maskEditingChanged(bool editing)
 
 void VideoTimelineEditorSession::motionTouch(bool touching)
 {
-    if (!motionRecording() && creativeWorkspace() == CreatorEditingWorkspace::animation) {
+    if (motionRecording()) {
+        m_motion->touchMotionTake(*this, touching);
+    } else if (creativeWorkspace() == CreatorEditingWorkspace::animation) {
         if (touching) {
             controller().pause(true);
             cancelScheduledRefresh();
@@ -197,7 +199,7 @@ FramingBinding VideoTimelineEditorSession::motionVideoBinding(const VideoClip& c
             VideoFraming framing = frameBinding(clipID, profileID)
                                        .get()
                                        .atSourceTime(found->sourceTime(controller().position()));
-            const CreatorMotionPose pose = m_motion->previewedPose(*this);
+            const CreatorMotionPose pose = m_motion->framingPose(*this, clipID, profileID);
             framing.panX = pose.x;
             framing.panY = pose.y;
             framing.zoom = pose.scale;

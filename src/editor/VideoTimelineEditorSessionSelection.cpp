@@ -306,9 +306,11 @@ void VideoTimelineEditorSession::onProfileIDChange()
 void VideoTimelineEditorSession::onPreviewManipulatingChange()
 {
     if (previewManipulating()) {
-        // The drag has begun: refreshes wait and playback pauses until it ends.
+        // The drag has begun: refreshes wait and playback pauses until it ends. A take's own
+        // grab keeps playing: pausing would end the take.
         cancelScheduledRefresh();
-        m_controller->pause(true);
+        if (!motionRecording())
+            m_controller->pause(true);
         return;
     }
     if (const Selection pending = pendingInspectorReveal()) {

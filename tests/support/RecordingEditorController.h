@@ -54,6 +54,7 @@ public:
         std::function<void(const QUrl&)> onExport;
     };
     QList<Export> exports; // exportDesign
+    QList<bool> interactiveOverlayWrites; // setInteractiveOverlayPlayback
     int count(const QString& call) const { return int(calls.count(call)); }
     void clear()
     {
@@ -65,6 +66,7 @@ public:
         seeks.clear();
         scrubs.clear();
         focuses.clear();
+        interactiveOverlayWrites.clear();
     }
 
     // ---- what the test sets (the m_ values without a change signal) ----
@@ -151,6 +153,12 @@ public:
         m_workspace = ids;
     }
     bool guidedReferencePreview() const override { return guidedReference; }
+    bool interactiveOverlayPlayback() const override { return m_interactiveOverlayPlayback; }
+    void setInteractiveOverlayPlayback(bool interactive) override
+    {
+        interactiveOverlayWrites.append(interactive);
+        m_interactiveOverlayPlayback = interactive;
+    }
 
     void prepare(const VideoDesign& design, const QString& directory) override
     {
@@ -280,5 +288,6 @@ public:
 
 private:
     bool m_renderOverlays = false;
+    bool m_interactiveOverlayPlayback = false;
     std::optional<QSet<QString>> m_workspace;
 };

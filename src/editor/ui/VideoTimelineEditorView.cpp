@@ -1,5 +1,6 @@
 #include "editor/ui/VideoTimelineEditorView.h"
 
+#include "editor/EditorOverlayMotionRecorder.h"
 #include "editor/VideoEditorController.h"
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
@@ -122,14 +123,20 @@ public:
     bool preparingMotion() const override { return m_session.preparingMotion(); }
     bool pendingMotionStart() const override { return m_session.pendingMotionStart().has_value(); }
     std::optional<VideoDesign> motionDraft() const override { return m_session.motionDraft(); }
-    CreatorMotionPreview* frameMotionPreview() const override { return m_framePreview; }
+    OverlayMotionRecorder* motionRecorder() const override { return m_recorder.get(); }
+    CreatorMotionPreview* frameMotionPreview() const override { return m_session.motion().frameMotionPreview(); }
     void setFramePoseChanged(bool changed) override { m_session.setFramePoseChanged(changed); }
     std::optional<CreatorMotionLimits> motionLimits() const override
     {
         return m_session.motion().motionLimits(m_session);
     }
     std::optional<CreatorMotionItem> selectedMotionItem() const override { return m_session.selectedMotionItem(); }
-    void updateMotionDraft() override { m_session.motion().updateMotionDraft(m_session); }
+    void updateMotionDraft() override { m_session.updateMotionDraft(); }
+    void recordMotionValue(const CreatorMotionPose& pose, const QString& profileID,
+                           const CreatorMotionItem& item) override
+    {
+        m_session.recordMotionValue(pose, profileID, item);
+    }
     void motionTouch(bool touching) override { m_session.motionTouch(touching); }
 
     // The tiles' framing follows the session's selection.
@@ -235,7 +242,8 @@ private:
     VideoReviewWindow::ControllerFactory m_reviewControllers;
     mutable VideoReviewWindow* m_review = nullptr;
     bool m_busy = false;
-    CreatorMotionPreview* m_framePreview = new CreatorMotionPreview(this);
+    std::unique_ptr<EditorOverlayMotionRecorder> m_recorder =
+        std::make_unique<EditorOverlayMotionRecorder>(m_session.motion().motionRecorder());
     // The framing gestures of the viewer's tiles.
     std::unique_ptr<FramingSession> m_framing = std::make_unique<FramingSession>(*this);
 };

@@ -47,6 +47,8 @@ protected:
             services.motion = motion;
         if (captionWindow)
             services.captionTimingWindow = captionWindow;
+        if (sleep)
+            services.sleep = sleep;
         if (inputs.outputDirectory.isEmpty())
             inputs.outputDirectory = QStringLiteral("/creations/ABC");
         session = std::make_unique<VideoTimelineEditorSession>(*binding, std::move(inputs), services);
@@ -78,6 +80,7 @@ protected:
     CreatorTimelineSettingsContext settings;
     std::shared_ptr<EditorMotion> motion;
     std::shared_ptr<CaptionTimingWindowInterface> captionWindow;
+    std::shared_ptr<VideoEditorSleep> sleep;
     int fontRegistrations = 0;
     int writes = 0;
     std::unique_ptr<VideoDesignBinding> binding;

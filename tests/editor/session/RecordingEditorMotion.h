@@ -38,8 +38,10 @@ public:
     bool abortMotionRecording(VideoTimelineEditorSession& session, bool restorePreview) override
     {
         m_log.append(restorePreview ? QStringLiteral("abort(restore)") : QStringLiteral("abort"));
+        // The editor's own abort runs while the take still counts.
+        const bool aborted = EditorMotion::abortMotionRecording(session, restorePreview);
         take = false;
-        return EditorMotion::abortMotionRecording(session, restorePreview);
+        return aborted;
     }
     bool resumePendingMotionRecording(VideoTimelineEditorSession&) override
     {
@@ -71,10 +73,10 @@ public:
     }
     void refreshFrameMotion(VideoTimelineEditorSession&) override { ++frameRefreshes; }
     CreatorMotionPose previewedPose(const VideoTimelineEditorSession&) const override { return pose; }
-    void recordMotionValue(VideoTimelineEditorSession&, const CreatorMotionPose& value, const QString& profileID,
-                           const CreatorMotionItem&) override
+    void recordMotionValue(VideoTimelineEditorSession&, const CreatorMotionPose& value,
+                           const std::optional<QString>& profileID, const std::optional<CreatorMotionItem>&) override
     {
-        m_log.append(QStringLiteral("record(%1, %2)").arg(value.scale).arg(profileID));
+        m_log.append(QStringLiteral("record(%1, %2)").arg(value.scale).arg(profileID.value_or(QString())));
     }
     void setPreviewedPose(VideoTimelineEditorSession&, const CreatorMotionPose& value) override { pose = value; }
     QList<TitleMotionKeyframe> motionKeys(const VideoTimelineEditorSession&) const override { return keys; }

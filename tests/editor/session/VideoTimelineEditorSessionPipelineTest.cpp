@@ -392,11 +392,15 @@ TEST_F(EditorPipeline, UndoKeyDuringATakeAbortsItWithThePreviewRestored)
     recordingMotion->take = true;
     log.clear();
 
+    controller.clear();
     session->onHistory(false);
     EXPECT_EQ(log, QStringList{"abort(restore)"});
     EXPECT_EQ(binding->value().clips[0].opacity, 0.5) << "nothing is undone";
-    EXPECT_TRUE(session->previewRefreshNeeded());
-    EXPECT_EQ(scheduler.pending(), 1);
+    // The take ran on the built previews: they show the project again live, with no rebuild.
+    EXPECT_TRUE(controller.calls.contains(QStringLiteral("updateVisuals")));
+    EXPECT_EQ(controller.count("prepare"), 0);
+    EXPECT_FALSE(session->previewRefreshNeeded());
+    EXPECT_EQ(scheduler.pending(), 0);
 }
 
 TEST_F(EditorPipeline, WaitingTakeAndCommittedTakeEndTheRun)

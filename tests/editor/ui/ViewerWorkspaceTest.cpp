@@ -7,6 +7,11 @@
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerMosaic.h"
 #include "viewer/ui/ViewerWorkspace.h"
+#include "viewer/ui/BufferedTitleInput.h"
+#include "viewer/ui/PreviewTitleItem.h"
+#include "viewer/ui/VideoPreviewOverlay.h"
+#include "motion/CreatorMotionKeyEditing.h"
+#include "model/CreatorMotionPreview.h"
 #include "viewer/ViewerHost.h"
 
 #include "ui/CreatorHelp.h"
@@ -508,3 +513,47 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ViewerColumnFit,
                                          WindowFit{"DefaultMixer", {1145, 900}, true, true},
                                          WindowFit{"MinimumMixer", {885, 760}, false, true}),
                          [](const testing::TestParamInfo<WindowFit>& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerColumn, AFrameByFrameTitleDragIsKeyedAtThePlayheadOnRelease)
+{
+    motion.reset(); // the editor's own movement state
+    VideoDesign design = contentDesign();
+    VideoTitle title = TimelineTestProject::title(7, 1, 3);
+    title.text = QStringLiteral("Posed title");
+    design.titles.append(title);
+    openViewer(design);
+    controller->setReady(true);
+    session().setMotionPathGuides(false);
+    session().setSelection(VideoTimelineSelection::title(title.id));
+    session().openCreativeWorkspace(CreatorEditingWorkspace::animation);
+    controller->seek(2);
+    QCoreApplication::processEvents();
+    // The overlay edits the one pose the editor saves.
+    EXPECT_EQ(view->viewerHost().frameMotionPreview(), session().motion().frameMotionPreview());
+
+    VideoPreviewOverlay* overlay = nullptr;
+    for (PreviewTile* tile : workspace->findChildren<PreviewTile*>())
+        if (tile->isVisible())
+            overlay = tile->findChild<VideoPreviewOverlay*>();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->titleItem(title.id) != nullptr; }, 5000));
+    const Geometry::Point center = overlay->titleItem(title.id)->center();
+    const QPoint from(int(std::lround(center.x)), int(std::lround(center.y)));
+    const QPoint to = from + QPoint(30, 0);
+    QWidget* surface = overlay->viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    QTest::mouseMove(surface, from + QPoint(10, 0));
+    QCoreApplication::processEvents();
+    QTest::mouseMove(surface, to);
+    QCoreApplication::processEvents();
+    grab(*workspace, QStringLiteral("frame-pose-drag"));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+
+    const CreatorMotionItem item = CreatorMotionItem::title(title.id);
+    const CreatorMotionPose keyed = CreatorMotionKeyEditing::pose(2, item, profileID(0), binding->value());
+    EXPECT_NEAR(keyed.x, 30.0 / overlay->width(), 0.01);
+    EXPECT_FALSE(session().motion().motionKeys(session()).isEmpty());
+    EXPECT_FALSE(session().framePoseChanged());
+    EXPECT_EQ(session().history().undoSnapshots().size(), 1);
+}
