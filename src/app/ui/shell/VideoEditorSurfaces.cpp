@@ -8,6 +8,7 @@
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/VoiceoverSheet.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
 #include "viewer/ui/DestinationSheetContent.h"
@@ -52,6 +53,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
                                             parent);
         QObject::connect(binding, &VideoDesignBinding::changed, sheet, [sheet, binding] { sheet->setDesign(binding->value()); });
         return sheet;
+    };
+    options.panes.voiceover = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
+        return new VoiceoverSheet(editor.session(), {}, parent);
     };
     options.panes.chooseAudio = [](VideoTimelineEditorView& editor) { editor.session().editorImport().chooseAudio(); };
     options.panes.destinations = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
