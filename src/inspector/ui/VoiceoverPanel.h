@@ -42,6 +42,7 @@ public:
     ~VoiceoverPanel() override;
 
     VoiceoverRecorder& recorder() const { return *m_recorder; }
+    const QUrl& outputDirectory() const { return m_setup.outputDirectory; }
     const VoiceoverPanelState& state() const { return m_state; }
 
     // ---- parts, for tests ----
