@@ -163,7 +163,9 @@ void VoiceoverPanel::refresh()
     }
     {
         const QSignalBlocker blocker(m_microphones);
-        m_microphones->setCurrentIndex(m_microphones->findData(m_recorder->selectedInput()));
+        // Without inputs the one item says why, whatever the choice.
+        m_microphones->setCurrentIndex(m_recorder->inputs().isEmpty() ? 0
+                                                                      : m_microphones->findData(m_recorder->selectedInput()));
     }
     m_state = next;
 

@@ -219,8 +219,10 @@ TEST_F(VoiceoverPanelView, PermissionDecidesThePickerTheHintAndTheButton)
         microphones.grant = false;
         microphones.inputs = c.noInputs ? QList<VoiceoverInput>{}
                                         : QList<VoiceoverInput>{{QStringLiteral("mic-a"), QStringLiteral("Desk microphone")}};
+        defaults.setValue(savedKey, QStringLiteral("mic-a"));
         auto panel = make();
         EXPECT_EQ(items(*panel->microphonePicker()), QStringList{c.item});
+        EXPECT_EQ(panel->microphonePicker()->currentText(), c.item) << "shown whatever the saved choice";
         EXPECT_EQ(panel->permissionLine()->isVisible(), c.hint);
         EXPECT_EQ(panel->permissionLine()->text(), "Choose Record voiceover to allow microphone access. Opening the "
                                                    "editor or importing files does not record audio.");

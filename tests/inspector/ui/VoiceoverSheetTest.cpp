@@ -191,21 +191,47 @@ TEST_F(VoiceoverSheetView, ATakePlaysTheVideoAndIsAddedWhereItsPlaybackStarted)
     EXPECT_EQ(sheet->trackPicker()->currentText(), "Audio 1");
 }
 
-TEST_F(VoiceoverSheetView, DoneDuringATakeClosesTheSheetPausesAndAddsNothing)
+TEST_F(VoiceoverSheetView, LeavingDuringATakePausesAndAddsNothing)
 {
-    captureAddedAudio();
-    VoiceoverSheet* sheet = open();
-    ASSERT_TRUE(sheet);
-    record(*sheet);
-    const QString take = microphones.backend->last()->file_.toLocalFile();
-    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
-    EXPECT_FALSE(session->voiceVisible());
-    EXPECT_TRUE(controller.calls.contains("pause"));
-    EXPECT_FALSE(controller.playing());
-    settle();
-    EXPECT_FALSE(window());
-    EXPECT_TRUE(added.isEmpty());
-    EXPECT_TRUE(QFile::exists(take)) << "the take stays where it was recorded";
+    enum class Leave { done, escape, editorGoesAway };
+    const struct {
+        const char* name;
+        Leave leave;
+    } cases[] = {{"Done", Leave::done}, {"Escape", Leave::escape}, {"the editor goes away", Leave::editorGoesAway}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        captureAddedAudio();
+        VoiceoverSheet* sheet = open();
+        ASSERT_TRUE(sheet);
+        record(*sheet);
+        const QString take = microphones.backend->last()->file_.toLocalFile();
+        controller.clear();
+        switch (c.leave) {
+        case Leave::done:
+            QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+            break;
+        case Leave::escape:
+            QTest::keyClick(window(), Qt::Key_Escape);
+            break;
+        case Leave::editorGoesAway:
+            sheets.reset();
+            break;
+        }
+        EXPECT_EQ(controller.calls, QStringList{"pause"});
+        EXPECT_FALSE(controller.playing());
+        if (c.leave != Leave::editorGoesAway) {
+            EXPECT_FALSE(session->voiceVisible());
+        }
+        settle();
+        if (sheets) {
+            EXPECT_FALSE(window());
+        }
+        EXPECT_TRUE(added.isEmpty());
+        EXPECT_TRUE(QFile::exists(take)) << "the take stays where it was recorded";
+        TearDown();
+        added.clear();
+    }
 }
 
 TEST_F(VoiceoverSheetView, CancelWhileTheFileStartsAddsNothingEvenWhenItStartsRightAfter)
