@@ -173,9 +173,12 @@ void VoiceoverPanel::refresh()
     m_refresh->setEnabled(m_state.microphoneEnabled);
 
     m_level->setValue(qRound(std::clamp(m_state.level, 0.0, 1.0) * levelSteps));
-    QPalette tint = palette();
-    tint.setColor(QPalette::Highlight, m_state.levelHigh ? AppStyle::colors().destructive : AppStyle::colors().success);
-    m_level->setPalette(tint);
+    const QColor& tint = m_state.levelHigh ? AppStyle::colors().destructive : AppStyle::colors().success;
+    if (m_level->palette().color(QPalette::Highlight) != tint) {
+        QPalette tinted = m_level->palette();
+        tinted.setColor(QPalette::Highlight, tint);
+        m_level->setPalette(tinted);
+    }
     m_levelText->setText(m_state.levelText);
 
     m_countdown->setEnabled(m_state.countdownToggleEnabled);

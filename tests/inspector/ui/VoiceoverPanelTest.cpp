@@ -301,4 +301,13 @@ TEST_F(VoiceoverPanelView, HidingThePanelEndsTheTakeWithoutHandingItOver)
     EXPECT_EQ(starts, 1);
 }
 
+TEST_F(VoiceoverPanelView, ReadsInEachAppearance)
+{
+    saveScreenInEachAppearance([this]() -> std::unique_ptr<QWidget> {
+        auto panel = make();
+        panel->resize(552, panel->layout()->totalHeightForWidth(552));
+        return panel;
+    });
+}
+
 } // namespace
