@@ -9,6 +9,7 @@
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/VoiceoverSheet.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
 #include "viewer/ui/DestinationSheetContent.h"
@@ -58,6 +59,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         if (shortcut != EditorShortcut::captions)
             return nullptr;
         return new CaptionStyleLibrary(view.session(), parent);
+    };
+    options.panes.voiceover = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
+        return new VoiceoverSheet(editor.session(), {}, parent);
     };
     options.panes.chooseAudio = [](VideoTimelineEditorView& editor) { editor.session().editorImport().chooseAudio(); };
     options.panes.destinations = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {

@@ -12,6 +12,7 @@
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/VoiceoverSheet.h"
 #include "viewer/ui/DestinationSheetContent.h"
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
@@ -111,6 +112,35 @@ TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
     content->doneButton()->click();
     EXPECT_FALSE(view->session().destinationsVisible());
     EXPECT_EQ(view->windowSheets().shown(QStringLiteral("destinations")), nullptr);
+}
+
+TEST(VideoEditorSurfaces, TheVoiceoverSheetRecordsIntoTheCreationsRecordingsFolder)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoEditorSetup setup;
+    setup.design = [] { return VideoDesign{}; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    for (int opening = 0; opening < 2; ++opening) {
+        view->session().setVoiceVisible(true);
+        QWidget* window = view->windowSheets().shown(QStringLiteral("voice"));
+        ASSERT_TRUE(window);
+        auto* sheet = window->findChild<VoiceoverSheet*>();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->panel()->outputDirectory(), QUrl::fromLocalFile(creation.path() + "/Recordings"));
+        if (opening == 0) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            saveScreen(*window, "voice");
+        }
+        QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        EXPECT_FALSE(view->session().voiceVisible());
+        EXPECT_FALSE(view->windowSheets().shown(QStringLiteral("voice")));
+    }
+    widget.reset();
+    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
