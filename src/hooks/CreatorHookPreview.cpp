@@ -59,6 +59,21 @@ QImage drawn(const VideoFrameSnapshot& snapshot)
 
 } // namespace
 
+QMap<qint32, VideoFrameSourceRequest> previewRequests(const VideoFrameInstruction& slice, const VideoDesign& design,
+                                                      double time)
+{
+    QMap<qint32, VideoFrameSourceRequest> requests;
+    for (const VideoFrameLayer& layer : slice.layers()) {
+        if (layer.nativeRED || layer.frozenImage || !layer.clipID)
+            continue;
+        const auto clip = std::find_if(design.clips.cbegin(), design.clips.cend(),
+                                       [&](const VideoClip& candidate) { return candidate.id == *layer.clipID; });
+        if (clip != design.clips.cend())
+            requests.insert(layer.trackID, VideoFrameSourceRequest{clip->source, clip->sourceTime(time)});
+    }
+    return requests;
+}
+
 QCoro::Task<QImage> preview(CreatorHookResult result, std::optional<QString> profileID, double time,
                             QString directory, std::stop_token stop)
 {
@@ -101,15 +116,7 @@ QCoro::Task<QImage> preview(CreatorHookResult result, std::optional<QString> pro
     if (!slice)
         throw VideoEditorError(QStringLiteral("The hook preview could not be prepared."));
 
-    VideoFrameSnapshot snapshot{time, slice, {}, {}};
-    for (const VideoFrameLayer& layer : slice->layers()) {
-        if (layer.nativeRED || layer.frozenImage || !layer.clipID)
-            continue;
-        const auto clip = std::find_if(after.clips.cbegin(), after.clips.cend(),
-                                       [&](const VideoClip& candidate) { return candidate.id == *layer.clipID; });
-        if (clip != after.clips.cend())
-            snapshot.requests.insert(layer.trackID, VideoFrameSourceRequest{clip->source, clip->sourceTime(time)});
-    }
+    const VideoFrameSnapshot snapshot{time, slice, {}, previewRequests(*slice, after, time)};
 
     struct Drawn {
         QImage picture;

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -21,8 +22,10 @@
 #include <optional>
 #include <stop_token>
 
+class VideoFrameInstruction;
 struct ClipCaptionSource;
 struct VideoDesign;
+struct VideoFrameSourceRequest;
 
 // The project's generated opening scene: finding it, recording it and building it.
 namespace CreatorHooks {
@@ -66,6 +69,11 @@ CreatorHookResult bigWords(const QList<CaptionCue>& words, const ClipCaptionSour
 // Throws VideoEditorError, or the planner's and compositor's errors unchanged.
 QCoro::Task<QImage> preview(CreatorHookResult result, std::optional<QString> profileID, double time,
                             QString directory, std::stop_token stop = {});
+
+// The source frames a preview decodes for one slice at `time`, by layer track: each layer drawn
+// from a clip of the design, at that clip's source time; none for RED or fixed-image layers.
+QMap<qint32, VideoFrameSourceRequest> previewRequests(const VideoFrameInstruction& slice, const VideoDesign& design,
+                                                      double time);
 
 // What the artist still has to do before a hook can be previewed, or none when nothing is missing.
 std::optional<QString> requirement(CreatorHook kind, const VideoDesign& design, const std::optional<QUuid>& clipID,
