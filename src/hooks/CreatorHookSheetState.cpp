@@ -166,7 +166,8 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
     try {
         if (self->m_pendingCopy) {
             const MediaImportReceipt earlier = *self->m_pendingCopy;
-            co_await earlier.discard();
+            QCoro::Task<bool> discarding = earlier.discard();
+            co_await std::move(discarding);
             if (!self)
                 co_return;
             self->m_pendingCopy.reset();
@@ -180,15 +181,17 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
             section.end = std::min(section.start + inputs.length * clipSource.speed, clipSource.end);
             section.position = inputs.start;
             QPointer<CreatorHookSheetState> progressTarget = self;
-            const QList<CaptionCue> words = co_await inputs.transcribe(
-                section, inputs.locale, inputs.directory + QStringLiteral("/Caption-cache"),
-                [progressTarget](const QString& text) {
-                    if (progressTarget) {
-                        progressTarget->m_phase = text;
-                        emit progressTarget->changed();
-                    }
-                },
-                stop);
+            const LocalClipCaptions::Progress progress = [progressTarget](const QString& text) {
+                if (progressTarget) {
+                    progressTarget->m_phase = text;
+                    emit progressTarget->changed();
+                }
+            };
+            // Each awaited task is made in a statement of its own: g++ 12 destroys temporaries of a
+            // co_await expression twice.
+            QCoro::Task<QList<CaptionCue>> transcription = inputs.transcribe(
+                section, inputs.locale, inputs.directory + QStringLiteral("/Caption-cache"), progress, stop);
+            const QList<CaptionCue> words = co_await std::move(transcription);
             alive();
             result = CreatorHooks::bigWords(words, section, inputs.profileID, inputs.design);
         } else if (!inputs.background || !inputs.preferences) {
@@ -196,7 +199,9 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
         } else {
             self->m_phase = QStringLiteral("Preparing background\u2026");
             emit self->changed();
-            staged = co_await MediaImportStorage::stage(*inputs.background, *inputs.preferences, {}, stop);
+            QCoro::Task<MediaImportReceipt> staging =
+                MediaImportStorage::stage(*inputs.background, *inputs.preferences, {}, stop);
+            staged = co_await std::move(staging);
             if (self) {
                 self->m_pendingCopy = staged;
                 emit self->changed();
@@ -206,7 +211,8 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
             reference.managedCopyFolder = staged->managedFolderPath();
             double backgroundLength = inputs.length;
             if (!reference.isHookStillImage()) {
-                const MediaImportInfo info = co_await MediaImportProbe::inspect(staged->url, true, 30, stop);
+                QCoro::Task<MediaImportInfo> probe = MediaImportProbe::inspect(staged->url, true, 30, stop);
+                const MediaImportInfo info = co_await std::move(probe);
                 alive();
                 backgroundLength = info.duration;
             }
@@ -217,10 +223,10 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
             alive();
             self->m_phase = QStringLiteral("Building the scene preview\u2026");
             emit self->changed();
-            const QImage picture =
-                co_await CreatorHooks::preview(result, inputs.profileID,
-                                               inputs.start + std::min(0.5 * inputs.length, 0.3),
-                                               inputs.directory + QStringLiteral("/Hook-cache"), stop);
+            QCoro::Task<QImage> drawing =
+                CreatorHooks::preview(result, inputs.profileID, previewTime(inputs.start, inputs.length),
+                                      inputs.directory + QStringLiteral("/Hook-cache"), stop);
+            const QImage picture = co_await std::move(drawing);
             alive();
             self->m_preview = picture;
             self->m_result = std::move(result);
@@ -236,11 +242,13 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
     // No copy of a failed or stopped run outlives it.
     if (self && self->m_pendingCopy) {
         const MediaImportReceipt copy = *self->m_pendingCopy;
-        co_await copy.discard();
+        QCoro::Task<bool> discarding = copy.discard();
+        co_await std::move(discarding);
         if (self && self->m_pendingCopy == copy)
             self->m_pendingCopy.reset();
     } else if (staged && !self) {
-        co_await staged->discard();
+        QCoro::Task<bool> discarding = staged->discard();
+        co_await std::move(discarding);
     }
     if (!self)
         co_return;

@@ -21,6 +21,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -85,6 +86,8 @@ public:
     // Starts a preparation from the current settings, unless there is no clip or something is
     // missing. Returns at once; the outcome arrives in the state.
     void prepare();
+    // The timeline time of the preview frame of a hook: its middle when short, else 0.3 s in.
+    static double previewTime(double start, double length) { return start + std::min(0.5 * length, 0.3); }
     // Asks the running preparation to stop; it ends without a message.
     void cancelTask();
 
