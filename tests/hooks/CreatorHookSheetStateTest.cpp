@@ -272,16 +272,17 @@ TEST_F(CreatorHookSheetStateTest, AnEarlierCopyIsDiscardedBeforeTheNextRun)
     ASSERT_TRUE(state->pendingCopy().has_value());
     const QString first = *state->pendingCopy()->managedFolderPath();
 
-    bool firstGoneWhenStaging = false;
+    // Seen when the second run starts staging.
+    std::optional<bool> firstGoneWhenStaging;
     QObject::connect(state.get(), &CreatorHookSheetState::changed, state.get(), [&, raw = state.get()] {
-        if (raw->phase() == preparingBackground && raw->task())
+        if (raw->phase() == preparingBackground && raw->task() && !firstGoneWhenStaging)
             firstGoneWhenStaging = !QFileInfo::exists(first) && !raw->pendingCopy();
     });
     phases.clear();
     state->prepare();
     ASSERT_TRUE(finish(*state));
     ASSERT_FALSE(state->error().has_value()) << state->error()->toStdString();
-    EXPECT_TRUE(firstGoneWhenStaging);
+    EXPECT_EQ(firstGoneWhenStaging, true);
     ASSERT_TRUE(state->pendingCopy().has_value());
     EXPECT_NE(*state->pendingCopy()->managedFolderPath(), first);
     EXPECT_EQ(copies().size(), 1);
@@ -403,7 +404,7 @@ TEST_F(CreatorHookSheetStateTest, BigWordsFromRealSpeech)
     }
     samples.insert(samples.end(), 48000, 0.0f);
     const double seconds = double(samples.size()) / 48000;
-    const QString moviePath = root.filePath("Sources/speech.mp4");
+    const QString moviePath = root.filePath("Sources/speech.mov");
     MediaFixtures::writeMovie(moviePath, {MediaFixtures::pcmTrack(1, samples)}, int(seconds * 30));
     VideoClip speaking(VideoMediaReference(QUrl::fromLocalFile(moviePath)), seconds);
     speaking.trackID = design.tracks.first().id;
