@@ -171,6 +171,7 @@ QCoro::Task<> CreatorHookSheetState::run(QPointer<CreatorHookSheetState> self, I
             if (!self)
                 co_return;
             self->m_pendingCopy.reset();
+            alive();
         }
         CreatorHookResult result;
         if (inputs.kind == CreatorHook::bigWords) {

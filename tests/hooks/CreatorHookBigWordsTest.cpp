@@ -243,3 +243,22 @@ TEST(CreatorHookBigWords, AnExistingCaptionTrackKeepsItsNameAndTitles)
     // The hook's layers are exactly the new captions, also when found again by the record.
     EXPECT_EQ(CreatorHooks::existingItems(result.after), result.items);
 }
+
+TEST(CreatorHookBigWords, PhrasesThatMakeNoCaptionRenameNothing)
+{
+    // Phrases before the timeline's start are refused by the caption titles.
+    VideoDesign design = speechProject();
+    VideoTitleTrack existing;
+    existing.id = QStringLiteral("LYRICS");
+    existing.name = QStringLiteral("Lyrics");
+    design.titleTracks << existing;
+    design.titles.first().titleTrackID = existing.id;
+    ClipCaptionSource early = section(design);
+    early.position = -3;
+    try {
+        CreatorHooks::bigWords(nineWords(), early, std::nullopt, design);
+        ADD_FAILURE() << "built";
+    } catch (const VideoEditorError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("No words fall within this hook. Choose another section."));
+    }
+}

@@ -237,3 +237,53 @@ TEST_F(CreatorHookPreviewTest, Failures)
         EXPECT_EQ(shown.failure, row.message);
     }
 }
+
+TEST_F(CreatorHookPreviewTest, RequestsSkipRedFixedAndUnknownLayers)
+{
+    VideoClip slow = source();
+    slow.id = QUuid::createUuid();
+    slow.position = 1;
+    slow.inPoint = 0.25;
+    slow.speed = 0.5;
+    design.clips << slow;
+
+    struct Row {
+        const char* name;
+        std::function<void(VideoFrameLayer&)> make;
+        std::optional<double> seconds; // none: no request
+    };
+    const Row rows[] = {
+        {"a clip layer", [&](VideoFrameLayer& layer) { layer.clipID = slow.id; }, 0.25 + 0.5 * 0.5},
+        {"a RED layer",
+         [&](VideoFrameLayer& layer) {
+             layer.clipID = slow.id;
+             layer.nativeRED = NativeREDFrameLayer{};
+         },
+         std::nullopt},
+        {"a fixed image",
+         [&](VideoFrameLayer& layer) {
+             layer.clipID = slow.id;
+             layer.frozenImage = FrameImage::filled(PixelRect{0, 0, 2, 2}, {0, 0, 0, 1});
+         },
+         std::nullopt},
+        {"no clip", [](VideoFrameLayer&) {}, std::nullopt},
+        {"a clip not in the project", [](VideoFrameLayer& layer) { layer.clipID = QUuid::createUuid(); }, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VideoFrameLayer layer;
+        layer.trackID = 7;
+        row.make(layer);
+        const VideoFrameInstruction slice(MediaTimeRange::fromStartEnd(VideoRenderer::time(0), VideoRenderer::time(2)),
+                                          {layer}, design, {64, 64}, QStringLiteral("p"), false,
+                                          QList<VideoRenderedTitle>{});
+        const auto requests = CreatorHooks::previewRequests(slice, design, 1.5);
+        if (!row.seconds) {
+            EXPECT_TRUE(requests.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(requests.keys(), QList<qint32>{7});
+        EXPECT_EQ(requests[7].media, slow.source);
+        EXPECT_DOUBLE_EQ(requests[7].seconds, *row.seconds);
+    }
+}
