@@ -28,30 +28,11 @@ constexpr double stillEdge = 480; // pixels on the long side at most
 
 const QString loadFirst = QStringLiteral("Load a video preview first.");
 
-// The frame shrunk to at most `stillEdge` pixels on its long side, with its extent at the origin;
-// a smaller frame is kept as it is.
-FrameImage shrunk(const FrameImage& frame)
-{
-    if (frame.isNull())
-        return frame;
-    const double factor = std::min(stillEdge / std::max(frame.width(), frame.height()), 1.0);
-    if (factor >= 1)
-        return frame;
-    const int width = std::max(1, int(std::lround(frame.width() * factor)));
-    const int height = std::max(1, int(std::lround(frame.height() * factor)));
-    // Each axis maps onto whole pixels, so no partly covered edge is left.
-    const Geometry::AffineTransform placement =
-        Geometry::AffineTransform::translation(-frame.extent().x, -frame.extent().y)
-            .concatenating(Geometry::AffineTransform::scale(double(width) / frame.width(),
-                                                            double(height) / frame.height()));
-    return FrameResample::resample(frame, ProjectiveTransform::affine(placement), PixelRect{0, 0, width, height});
-}
-
 // The still of a snapshot: decoded, composed, cut to the output, shrunk and drawn as a bitmap.
 QImage still(const VideoFrameSnapshot& snapshot, const std::stop_token& stop)
 {
     Cancellation::check(stop);
-    const FrameImage frame = shrunk(snapshot.materialized().outputImage());
+    const FrameImage frame = FrameResample::shrunk(snapshot.materialized().outputImage(), stillEdge);
     QImage bitmap = ImageConversion::toQImage(frame);
     if (bitmap.isNull())
         throw VideoEditorError(QStringLiteral("Could not render this preview frame."));

@@ -2,19 +2,30 @@
 
 #include "hooks/CreatorHookResult.h"
 
+#include "captions/CaptionCue.h"
+
 #include "model/CreatorHook.h"
 #include "model/VideoMediaReference.h"
 #include "model/VideoTimelineSelection.h"
 
 #include "base/UuidSource.h"
 
+#include <QImage>
+#include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QUuid>
 
-#include <optional>
+#include <qcoro/qcorotask.h>
 
+#include <optional>
+#include <stop_token>
+
+class VideoFrameInstruction;
+struct ClipCaptionSource;
 struct VideoDesign;
+struct VideoFrameSourceRequest;
 
 // The project's generated opening scene: finding it, recording it and building it.
 namespace CreatorHooks {
@@ -44,6 +55,25 @@ CreatorHookResult scene(CreatorHook kind, const QUuid& sourceID, double at, doub
                         const VideoMediaReference& background, double backgroundDuration, const QString& headline,
                         const std::optional<QString>& profileID, const VideoDesign& design,
                         UuidSource& uuids = UuidSource::system());
+
+// Builds a Big Words hook: the transcribed words (seconds from the section's start) as Word Pop
+// captions of up to four words on a title track of their own, restyled large. Adds no video layer.
+// Throws VideoEditorError with the first failed check.
+CreatorHookResult bigWords(const QList<CaptionCue>& words, const ClipCaptionSource& source,
+                           const std::optional<QString>& profileID, const VideoDesign& design,
+                           UuidSource& uuids = UuidSource::system());
+
+// One frame of a built hook at timeline `time` as it will export in the output matching
+// `profileID`: 8-bit premultiplied, at most 640 pixels on its longer side. Planning uses the
+// directory's caches and stops on `stop`; the frame, once planned, is always drawn to its end.
+// Throws VideoEditorError, or the planner's and compositor's errors unchanged.
+QCoro::Task<QImage> preview(CreatorHookResult result, std::optional<QString> profileID, double time,
+                            QString directory, std::stop_token stop = {});
+
+// The source frames a preview decodes for one slice at `time`, by layer track: each layer drawn
+// from a clip of the design, at that clip's source time; none for RED or fixed-image layers.
+QMap<qint32, VideoFrameSourceRequest> previewRequests(const VideoFrameInstruction& slice, const VideoDesign& design,
+                                                      double time);
 
 // What the artist still has to do before a hook can be previewed, or none when nothing is missing.
 std::optional<QString> requirement(CreatorHook kind, const VideoDesign& design, const std::optional<QUuid>& clipID,

@@ -345,4 +345,21 @@ FrameImage resample(const FrameImage& source, const ProjectiveTransform& transfo
     return output;
 }
 
+FrameImage shrunk(const FrameImage& frame, double edge)
+{
+    if (frame.isNull())
+        return frame;
+    const double factor = std::min(edge / std::max(frame.width(), frame.height()), 1.0);
+    if (factor >= 1)
+        return frame;
+    const int width = std::max(1, int(std::lround(frame.width() * factor)));
+    const int height = std::max(1, int(std::lround(frame.height() * factor)));
+    // Each axis maps onto whole pixels, so no partly covered edge is left.
+    const Geometry::AffineTransform placement =
+        Geometry::AffineTransform::translation(-frame.extent().x, -frame.extent().y)
+            .concatenating(Geometry::AffineTransform::scale(double(width) / frame.width(),
+                                                            double(height) / frame.height()));
+    return resample(frame, ProjectiveTransform::affine(placement), PixelRect{0, 0, width, height});
+}
+
 } // namespace FrameResample

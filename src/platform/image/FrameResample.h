@@ -36,4 +36,8 @@ PixelRect sourceFootprint(const PixelRect& source, const ProjectiveTransform& tr
 FrameImage resample(const FrameImage& source, const ProjectiveTransform& transform, const PixelRect& target,
                     const std::optional<Clip>& clip = std::nullopt);
 
+// The frame shrunk to at most `edge` pixels on its longer side, with its extent at the origin; a
+// frame that already fits (or is null) is returned as it is, never enlarged.
+FrameImage shrunk(const FrameImage& frame, double edge);
+
 } // namespace FrameResample
