@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,18 @@ QLabel* captionLabel(QWidget* parent)
     AppStyle::setTextStyle(label, AppStyle::TextStyle::caption);
     AppStyle::setSecondary(label);
     return label;
+}
+
+// A text button that opens its menu on a press, its arrow beside the text instead of over it.
+QToolButton* menuButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 20px 3px 8px; }"
+                                         "QToolButton::menu-indicator { subcontrol-origin: padding;"
+                                         " subcontrol-position: right center; right: 6px; }"));
+    return button;
 }
 
 QProgressBar* busyIndicator(QWidget* parent)
@@ -166,9 +179,7 @@ QWidget* GraphicEditorView::buildToolbar()
     m_photo->setEnabled(false);
     row->addWidget(m_photo);
 
-    m_shape = new QToolButton(strip);
-    m_shape->setText(QStringLiteral("Shape"));
-    m_shape->setPopupMode(QToolButton::InstantPopup);
+    m_shape = menuButton(QStringLiteral("Shape"), strip);
     auto* shapes = new QMenu(m_shape);
     shapes->addAction(QStringLiteral("Rectangle"), session, [session] { session->add(GraphicLayerKind::rectangle); });
     shapes->addAction(QStringLiteral("Ellipse"), session, [session] { session->add(GraphicLayerKind::ellipse); });
@@ -179,9 +190,7 @@ QWidget* GraphicEditorView::buildToolbar()
     connect(m_logo, &QPushButton::clicked, session, &GraphicEditorSession::addLogo);
     row->addWidget(m_logo);
 
-    m_colors = new QToolButton(strip);
-    m_colors->setText(QStringLiteral("Colors"));
-    m_colors->setPopupMode(QToolButton::InstantPopup);
+    m_colors = menuButton(QStringLiteral("Colors"), strip);
     auto* palettes = new QMenu(m_colors);
     for (const GraphicPalette& palette : GraphicDesign::palettes())
         palettes->addAction(palette.name, session, [session, id = palette.id] { session->applyPalette(id); });
@@ -210,9 +219,10 @@ QWidget* GraphicEditorView::buildToolbar()
 
     m_canvasPicker = new QComboBox(strip);
     m_canvasPicker->setAccessibleName(QStringLiteral("Canvas"));
-    m_canvasPicker->setFixedWidth(canvasPickerWidth);
     for (const GraphicFormat format : allCases<GraphicFormat>())
         m_canvasPicker->addItem(label(format), rawValue(format));
+    // Wider only when the longest size's label would not fit.
+    m_canvasPicker->setFixedWidth(std::max(canvasPickerWidth, m_canvasPicker->minimumSizeHint().width()));
     connect(m_canvasPicker, &QComboBox::activated, session, [session](int index) {
         const QList<GraphicFormat> formats = allCases<GraphicFormat>();
         if (index >= 0 && index < formats.size())
@@ -282,8 +292,7 @@ QWidget* GraphicEditorView::buildBottomPanel()
     m_destinationsRow = new QWidget(panel);
     auto* destinationsLine = new QHBoxLayout(m_destinationsRow);
     destinationsLine->setContentsMargins(0, 0, 0, 0);
-    m_destinations = new QToolButton(m_destinationsRow);
-    m_destinations->setPopupMode(QToolButton::InstantPopup);
+    m_destinations = menuButton({}, m_destinationsRow);
     m_destinations->setFixedWidth(destinationsWidth);
     auto* menu = new QMenu(m_destinations);
     for (const GraphicDestination destination : allCases<GraphicDestination>()) {
