@@ -193,7 +193,9 @@ QWidget* GraphicEditorView::buildToolbar()
     m_colors = menuButton(QStringLiteral("Colors"), strip);
     auto* palettes = new QMenu(m_colors);
     for (const GraphicPalette& palette : GraphicDesign::palettes())
-        palettes->addAction(palette.name, session, [session, id = palette.id] { session->applyPalette(id); });
+        // "&" would mark a shortcut letter: "Cream & black" shows as it is named.
+        palettes->addAction(QString(palette.name).replace(QLatin1Char('&'), QStringLiteral("&&")), session,
+                            [session, id = palette.id] { session->applyPalette(id); });
     m_colors->setMenu(palettes);
     row->addWidget(m_colors);
 
@@ -296,7 +298,7 @@ QWidget* GraphicEditorView::buildBottomPanel()
     m_destinations->setFixedWidth(destinationsWidth);
     auto* menu = new QMenu(m_destinations);
     for (const GraphicDestination destination : allCases<GraphicDestination>()) {
-        QAction* toggle = menu->addAction(label(destination));
+        QAction* toggle = menu->addAction(label(destination).replace(QLatin1Char('&'), QStringLiteral("&&")));
         toggle->setCheckable(true);
         connect(toggle, &QAction::triggered, session,
                 [session, destination](bool on) { session->setDestination(destination, on); });

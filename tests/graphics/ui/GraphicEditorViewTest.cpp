@@ -34,18 +34,24 @@ namespace {
 
 constexpr int patience = 10'000;
 
+// As shown: "&&" is one ampersand.
+QString shown(const QAction* action)
+{
+    return QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QStringList actionTexts(const QToolButton* button)
 {
     QStringList texts;
     for (const QAction* action : button->menu()->actions())
-        texts.append(action->text());
+        texts.append(shown(action));
     return texts;
 }
 
 QAction* actionNamed(const QToolButton* button, const QString& text)
 {
     for (QAction* action : button->menu()->actions())
-        if (action->text() == text)
+        if (shown(action) == text)
             return action;
     return nullptr;
 }
@@ -131,6 +137,9 @@ TEST_F(GraphicEditorViewTest, TheToolbarOffersLayersPalettesSettingsAndTheCanvas
         palettes.append(palette.name);
     EXPECT_EQ(palettes.size(), 5);
     EXPECT_EQ(actionTexts(view->colorsButton()), palettes);
+    EXPECT_EQ(palettes.at(1), QStringLiteral("Cream & black"));
+    EXPECT_EQ(view->colorsButton()->menu()->actions().at(1)->text(), QStringLiteral("Cream && black"))
+        << "no shortcut letter";
     EXPECT_EQ(view->addFontButton()->text(), QStringLiteral("Add font…"));
     EXPECT_FALSE(view->addFontButton()->isEnabled());
     EXPECT_FALSE(view->settingsButton()->icon().isNull());
