@@ -141,12 +141,23 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     editorLayout->setContentsMargins(0, 0, 0, 0);
     QWidget* editor = nullptr;
     if (host->draft().kind == CreationKind::graphic) {
+        // A graphic export run outlives the screen: a file finished after the host is gone stays
+        // in the folder, unrecorded.
+        const QPointer<CreationEditorHost> guard(host);
         editor = surfaces.graphicEditor(
             GraphicEditorSetup{
-                .design = [host] { return host->draft().graphic; },
-                .setDesign = [host](const GraphicDesign& design) { host->setGraphic(design); },
+                .design = [guard] { return guard ? guard->draft().graphic : GraphicDesign::blank(); },
+                .setDesign =
+                    [guard](const GraphicDesign& design) {
+                        if (guard)
+                            guard->setGraphic(design);
+                    },
                 .outputDirectory = host->outputDirectory(),
-                .onExport = [host](const QUrl& url) { host->exported(url); },
+                .onExport =
+                    [guard](const QUrl& url) {
+                        if (guard)
+                            guard->exported(url);
+                    },
             },
             m_editorArea);
     } else {

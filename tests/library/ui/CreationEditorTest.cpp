@@ -197,6 +197,23 @@ TEST_F(CreationEditorView, EditorWritesScheduleASave)
     }
 }
 
+TEST_F(CreationEditorView, AGraphicFileFinishedAfterTheScreenClosedStaysUnrecorded)
+{
+    const CreationProject project = store->save(creation(QStringLiteral("Cover"), CreationKind::graphic));
+    show(project);
+    ASSERT_TRUE(surfaces.graphic);
+    const GraphicEditorSetup setup = *surfaces.graphic;
+    EXPECT_EQ(setup.design(), project.graphic);
+    editor->host().leave();
+    editor.reset();
+    flushDeletes();
+    // An export run that outlives the screen hands over its file and writes nothing.
+    setup.onExport(QUrl::fromLocalFile(store->directory(project.id).toLocalFile() + QStringLiteral("/late.png")));
+    setup.setDesign(GraphicDesign::blank());
+    EXPECT_EQ(setup.design(), GraphicDesign::blank());
+    EXPECT_TRUE(store->project(project.id)->exports.isEmpty());
+}
+
 TEST_F(CreationEditorView, AFailedSaveShowsTheErrorRowAndSavesANewCopy)
 {
     const CreationProject project = creation(QStringLiteral("Spring"));

@@ -4,6 +4,8 @@
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/ui/VideoTimelineEditorView.h"
+#include "graphics/GraphicDesignBinding.h"
+#include "graphics/ui/GraphicEditorView.h"
 #include "import/MediaImportDialogs.h"
 #include "import/VideoEditorImport.h"
 #include "import/ui/AirDropImportGuide.h"
@@ -88,7 +90,14 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
 
 QWidget* VideoEditorSurfaces::graphicEditor(const GraphicEditorSetup& setup, QWidget* parent)
 {
-    return standard().graphicEditor(setup, parent);
+    // The binding lives as long as the view: a child of it.
+    auto* binding = new GraphicDesignBinding(setup.design ? setup.design() : GraphicDesign::blank());
+    auto* view = new GraphicEditorView(*binding, setup.outputDirectory.toLocalFile(), setup.onExport, {}, parent);
+    binding->setParent(view);
+    if (setup.setDesign)
+        QObject::connect(binding, &GraphicDesignBinding::changed, view,
+                         [binding, store = setup.setDesign] { store(binding->value()); });
+    return view;
 }
 
 PostDraftEditor* VideoEditorSurfaces::postEditor(const PostEditorSetup& setup, QWidget* parent)

@@ -10,6 +10,7 @@
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
 #include "editor/ui/VideoTimelineEditorView.h"
+#include "graphics/ui/GraphicEditorView.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
 #include "inspector/ui/VoiceoverSheet.h"
@@ -23,6 +24,8 @@
 #include "support/ScreenGrab.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +78,46 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     QTest::mouseClick(content->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(session.importSettingsVisible());
     UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, AGraphicCreationGetsTheDesignerWritingThroughItsSetup)
+{
+    QTemporaryDir folder;
+    GraphicDesign stored = GraphicDesign::blank();
+    stored.destinations.clear();
+    int writes = 0;
+    QList<QUrl> exported;
+    GraphicEditorSetup setup;
+    setup.design = [&stored] { return stored; };
+    setup.setDesign = [&](const GraphicDesign& design) {
+        stored = design;
+        ++writes;
+    };
+    setup.outputDirectory = QUrl::fromLocalFile(folder.path());
+    setup.onExport = [&](const QUrl& url) { exported.append(url); };
+    std::unique_ptr<QWidget> surface(VideoEditorSurfaces::shared().graphicEditor(setup, nullptr));
+    auto* view = qobject_cast<GraphicEditorView*>(surface.get());
+    ASSERT_NE(view, nullptr);
+    view->resize(1100, 700);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+
+    QTest::mouseClick(view->textButton(), Qt::LeftButton);
+    EXPECT_EQ(writes, 1);
+    ASSERT_EQ(stored.layers.size(), 1);
+    // The application's own logo from its resources.
+    QTest::mouseClick(view->logoButton(), Qt::LeftButton);
+    EXPECT_EQ(writes, 2);
+    ASSERT_EQ(stored.layers.size(), 2) << view->session().message().value_or(QString()).toStdString();
+    EXPECT_TRUE(stored.layers.last().asset->bundledLogo);
+    saveScreen(*view);
+
+    QTest::mouseClick(view->exportThisSizeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->session().exporting(); }, 20'000));
+    ASSERT_EQ(exported.size(), 1) << view->session().message().value_or(QString()).toStdString();
+    EXPECT_EQ(QFileInfo(exported.first().toLocalFile()).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(exported.first().toLocalFile()).size() > 0);
+    EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Exported 1 image to this project’s local folder."));
 }
 
 } // namespace
