@@ -2,10 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace ReframeKeyframeEditing {
 
 namespace {
+
+// Two decimals as C's "%.2f" writes them, whatever the locale.
+QString twoDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return QString::fromLatin1(text);
+}
 
 std::optional<VideoFraming> puttingBack(const VideoFraming& framing, const ReframeKeyframe& key)
 {
@@ -50,7 +59,7 @@ double timeInClip(const ReframeKeyframe& key, const VideoClip& clip)
 
 QString keyLabel(const ReframeKeyframe& key, const VideoClip& clip)
 {
-    return QString::asprintf("%.2fs", timeInClip(key, clip));
+    return twoDecimals(timeInClip(key, clip)) + QLatin1Char('s');
 }
 
 double seekTime(const ReframeKeyframe& key, const VideoClip& clip)

@@ -14,10 +14,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace VideoAutoReframe {
 
 namespace {
+
+// Two decimals as C's "%.2f" writes them, whatever the locale.
+QString twoDecimals(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return QString::fromLatin1(text);
+}
 
 const QString chooseSubject = QStringLiteral("Choose a subject to follow.");
 const QString noPerson =
@@ -28,14 +37,14 @@ QString lostNotice(double time)
 {
     return QStringLiteral("Tracking lost the subject at %1s. The crop holds its last position afterward. "
                           "Review and correct the remaining keyframes in the inspector.")
-        .arg(QString::asprintf("%.2f", time));
+        .arg(twoDecimals(time));
 }
 
 QString cutNotice(double time)
 {
     return QStringLiteral("A possible cut or sudden subject change was found at %1s. Tracking stopped there; "
                           "review the remaining footage.")
-        .arg(QString::asprintf("%.2f", time));
+        .arg(twoDecimals(time));
 }
 
 const QString readyNotice = QStringLiteral(
