@@ -7,11 +7,11 @@
 
 NumberField::NumberField(int decimals, QWidget* parent) : QLineEdit(parent), m_decimals(decimals)
 {
-    setText(text(m_value));
+    setText(formatted(m_value));
     connect(this, &QLineEdit::returnPressed, this, &NumberField::commit);
 }
 
-QString NumberField::text(double value) const
+QString NumberField::formatted(double value) const
 {
     return QLocale().toString(value, 'f', m_decimals);
 }
@@ -19,7 +19,7 @@ QString NumberField::text(double value) const
 void NumberField::setValue(double value)
 {
     m_value = value;
-    setText(text(value));
+    setText(formatted(value));
 }
 
 void NumberField::focusOutEvent(QFocusEvent* event)
@@ -32,7 +32,7 @@ void NumberField::focusOutEvent(QFocusEvent* event)
 void NumberField::commit()
 {
     bool ok = false;
-    const QString typed = QLineEdit::text().trimmed();
+    const QString typed = text().trimmed();
     double value = QLocale().toDouble(typed, &ok);
     if (!ok)
         value = QLocale::c().toDouble(typed, &ok);

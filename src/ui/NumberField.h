@@ -22,7 +22,7 @@ protected:
 
 private:
     void commit();
-    QString text(double value) const;
+    QString formatted(double value) const;
 
     int m_decimals;
     double m_value = 0;
