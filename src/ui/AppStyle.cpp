@@ -245,8 +245,9 @@ QString styleSheet(Appearance appearance)
                             "QPushButton[segment=\"true\"][compact=\"true\"] { padding: 3px 2px; }\n"
                             "QToolButton[accentWell=\"true\"] { border: none; border-radius: 5px;"
                             " background-color: transparent; }\n"
-                            "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n")
-                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)));
+                            "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n"
+                            "QPushButton[destructive=\"true\"]:enabled { color: %4; }\n")
+                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)), rgba(c.destructive));
     return sheet;
 }
 
