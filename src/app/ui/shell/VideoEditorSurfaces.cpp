@@ -8,6 +8,7 @@
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "reframe/ui/ReframeInspectorPage.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
 #include "viewer/ui/DestinationSheetContent.h"
@@ -59,6 +60,26 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     };
     options.panes.viewer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerWorkspace(view.viewerHost(), parent);
+    };
+    // Until the clip inspector arrives, the pane holds the framing keyframes of a selected video clip.
+    options.panes.inspector = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        VideoTimelineEditorSession* session = &view.session();
+        VideoEditorControllerInterface* controller = &view.controller();
+        ReframeInspectorPage::Source source;
+        source.selectedVideoClip = [session] { return session->selectedVideo(); };
+        source.profileID = [session] { return session->editedProfileID(); };
+        source.frameBinding = [session](const QUuid& clipID, const QString& profileID) {
+            const FramingBinding binding = session->frameBinding(clipID, profileID);
+            return EditorBinding<VideoFraming>{binding.get, binding.set};
+        };
+        source.timelineTime = [controller] { return controller->position(); };
+        source.seek = [session](double time) { session->seekFramingKey(time); };
+        auto* page = new ReframeInspectorPage(std::move(source), parent);
+        QObject::connect(session, &VideoTimelineEditorSession::stateChanged, page, &ReframeInspectorPage::refresh);
+        QObject::connect(&session->designBinding(), &VideoDesignBinding::changed, page, &ReframeInspectorPage::refresh);
+        QObject::connect(controller, &VideoEditorControllerInterface::positionChanged, page,
+                         [page, controller] { page->setTimelineTime(controller->position()); });
+        return page;
     };
     options.panes.workspaceSwitch = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerActions(view.viewerHost(), parent);
