@@ -14,6 +14,9 @@
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
 #include "model/VideoClip.h"
+#include "reframe/ui/ReframeInspectorPage.h"
+#include "reframe/ui/ReframeKeyframeEditor.h"
+#include "ui/DisclosureGroup.h"
 
 #include "base/UserDefaults.h"
 
@@ -22,6 +25,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,3 +151,48 @@ TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
     UserDefaults::setStandard(nullptr);
 }
 
+
+TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    VideoMediaReference source;
+    source.path = creation.filePath("clip.mov");
+    design.clips.append(VideoClip(source, 2));
+    VideoDesign stored = design;
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+    auto* page = view->findChild<ReframeInspectorPage*>();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->editor());
+
+    session.setSelection(VideoTimelineSelection::video(design.clips.front().id));
+    ReframeKeyframeEditor* editor = page->editor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->group()->header()->text(), QStringLiteral("Framing keyframes · 0"));
+    editor->group()->setExpanded(true);
+    QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+    // The key reaches the project through the editor's framing binding.
+    const std::optional<QString> profile = session.editedProfileID();
+    ASSERT_TRUE(profile);
+    const std::optional<VideoClip> clip = session.selectedVideo();
+    ASSERT_TRUE(clip);
+    bool keyed = false;
+    for (const VideoFraming& framing : clip->frames)
+        keyed = keyed || (framing.reframeKeys && framing.reframeKeys->size() == 1 && framing.reframeEnabled == true);
+    EXPECT_TRUE(keyed);
+    EXPECT_EQ(page->editor(), editor);
+    EXPECT_EQ(editor->group()->header()->text(), QStringLiteral("Framing keyframes · 1"));
+    EXPECT_TRUE(editor->keyFields()->isVisibleTo(editor));
+
+    session.setSelection(std::nullopt);
+    EXPECT_FALSE(page->editor());
+    UserDefaults::setStandard(nullptr);
+}
