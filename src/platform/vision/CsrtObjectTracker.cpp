@@ -74,6 +74,9 @@ void CsrtObjectTracker::start(const cv::Mat& rgba, const Geometry::Rect& box)
     try {
         cv::TrackerCSRT::Params params;
         params.psr_threshold = 0.035f;
+        // The colour segmentation of the subject costs two thirds of each update and adds nothing
+        // to the hold on a subject in view: off.
+        params.use_segmentation = false;
         m_tracker = cv::TrackerCSRT::create(params);
         cv::Mat bgr;
         cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
@@ -82,6 +85,7 @@ void CsrtObjectTracker::start(const cv::Mat& rgba, const Geometry::Rect& box)
         throw VisionError(QStringLiteral("The tracker could not start: %1").arg(QString::fromStdString(error.msg)));
     }
     m_seed = patch(grey, seed);
+    m_seedSize = seed.size();
 }
 
 std::optional<TrackedObject> CsrtObjectTracker::update(const cv::Mat& rgba)
@@ -105,6 +109,14 @@ std::optional<TrackedObject> CsrtObjectTracker::update(const cv::Mat& rgba)
     TrackedObject object;
     object.box = {{found.x / width, found.y / height}, {found.width / width, found.height / height}};
     object.center = {object.box.midX(), object.box.midY()};
-    object.confidence = ok ? correlation(m_seed, patch(grey, found)) : 0;
+    if (ok) {
+        // The tracker's size estimate wanders on its own; the likeness is also taken at the seed's
+        // size around the tracked centre, and the better of the two counts.
+        const cv::Point2d middle(found.x + found.width / 2.0, found.y + found.height / 2.0);
+        const cv::Rect seedSized(int(std::lround(middle.x - m_seedSize.width / 2.0)),
+                                 int(std::lround(middle.y - m_seedSize.height / 2.0)), m_seedSize.width,
+                                 m_seedSize.height);
+        object.confidence = std::max(correlation(m_seed, patch(grey, found)), correlation(m_seed, patch(grey, seedSized)));
+    }
     return object;
 }

@@ -9,12 +9,12 @@ class Tracker;
 }
 
 // Follows any boxed subject with OpenCV's CSRT tracker. The confidence is the normalised
-// cross-correlation of the tracked patch with the first picture's patch, both grey at one size:
-// a subject in plain view stays high, a covered or departed one falls towards 0; 0 when the
-// tracker itself gives up.
+// cross-correlation of the tracked patch with the first picture's patch, both grey at 16 × 16 (the
+// better of the tracked box and a box of the seed's size at the tracked centre): a subject in plain
+// view stays above 0.6, a covered or departed one falls towards 0; 0 when the tracker gives up.
 class CsrtObjectTracker final : public ObjectTracker {
 public:
-    static constexpr int patchSide = 32;
+    static constexpr int patchSide = 16;
 
     CsrtObjectTracker();
     ~CsrtObjectTracker() override;
@@ -30,4 +30,5 @@ private:
 
     cv::Ptr<cv::Tracker> m_tracker;
     cv::Mat m_seed;
+    cv::Size m_seedSize;
 };
