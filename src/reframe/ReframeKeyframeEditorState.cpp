@@ -9,6 +9,8 @@ ReframeKeyframeEditorState::ReframeKeyframeEditorState(EditorBinding<VideoFramin
 
 void ReframeKeyframeEditorState::setClip(const VideoClip& clip)
 {
+    if (m_clip == clip)
+        return;
     m_clip = clip;
     emit changed();
 }
@@ -16,7 +18,12 @@ void ReframeKeyframeEditorState::setClip(const VideoClip& clip)
 void ReframeKeyframeEditorState::setTimelineTime(double time)
 {
     m_timelineTime = time;
-    emit changed();
+}
+
+void ReframeKeyframeEditorState::touch(bool touching)
+{
+    if (m_touch)
+        m_touch(touching);
 }
 
 void ReframeKeyframeEditorState::refresh()

@@ -24,9 +24,12 @@ public:
                                std::function<void(double timelineTime)> seek,
                                UuidSource& uuids = UuidSource::system(), QObject* parent = nullptr);
 
-    // Inputs from the inspector; each emits changed().
+    // Inputs from the inspector. A new clip value emits changed(); the playhead is only read by
+    // "Add at playhead", so moving it emits nothing.
     void setClip(const VideoClip& clip);
     void setTimelineTime(double time);
+    // Told when a slider drag starts (true) and ends (false), so the owner can make the drag one edit.
+    void setTouchHandler(std::function<void(bool touching)> touch) { m_touch = std::move(touch); }
     // The framing changed elsewhere.
     void refresh();
 
@@ -55,6 +58,7 @@ public:
     void setKeyY(double value);
     void setKeyZoom(double value);
     void setKeyHold(bool hold);
+    void touch(bool touching);
 
     static constexpr double zoomMinimum = 1;
     static constexpr double zoomMaximum = 3;
@@ -68,6 +72,7 @@ private:
     EditorBinding<VideoFraming> m_frame;
     VideoClip m_clip;
     std::function<void(double)> m_seek;
+    std::function<void(bool)> m_touch;
     UuidSource& m_uuids;
     double m_timelineTime = 0;
     std::optional<QUuid> m_selected;

@@ -199,7 +199,8 @@ TEST(ReframeKeyframeEditorState, RefusedFramingsLeaveTheStoredValue)
     EXPECT_EQ(editor.framing, framing);
     EXPECT_FALSE(editor.state.key());
     EXPECT_EQ(editor.state.title(), QStringLiteral("Framing keyframes · 0"));
-    EXPECT_GE(changed.count(), 2);
+    // One notice: the view reads the stored framing back after the refused write.
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST(ReframeKeyframeEditorState, DeleteRemovesOnlyTheSelectedKey)

@@ -44,6 +44,10 @@ void ReframeInspectorPage::refresh()
                                                            m_source.seek);
     if (m_source.timelineTime)
         m_state->setTimelineTime(m_source.timelineTime());
+    if (m_source.touch)
+        m_state->setTouchHandler([touch = m_source.touch, clipID = clip->id, profileID = *profile](bool touching) {
+            touch(clipID, profileID, touching);
+        });
     m_editor = new ReframeKeyframeEditor(*m_state, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_editor);
 }

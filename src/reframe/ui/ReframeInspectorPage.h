@@ -28,6 +28,8 @@ public:
         std::function<EditorBinding<VideoFraming>(const QUuid& clipID, const QString& profileID)> frameBinding;
         std::function<double()> timelineTime;
         std::function<void(double timelineTime)> seek;
+        // A slider drag on the clip's framing starts (true) or ends (false).
+        std::function<void(const QUuid& clipID, const QString& profileID, bool touching)> touch;
     };
 
     explicit ReframeInspectorPage(Source source, QWidget* parent = nullptr);

@@ -178,6 +178,10 @@ ReframeKeyframeEditor::ReframeKeyframeEditor(ReframeKeyframeEditorState& state, 
     connect(m_x, &DoubleSlider::moved, this, [this](double value) { m_state.setKeyX(value); });
     connect(m_y, &DoubleSlider::moved, this, [this](double value) { m_state.setKeyY(value); });
     connect(m_zoom, &DoubleSlider::moved, this, [this](double value) { m_state.setKeyZoom(value); });
+    for (DoubleSlider* slider : {m_x, m_y, m_zoom}) {
+        connect(slider, &QSlider::sliderPressed, this, [this] { m_state.touch(true); });
+        connect(slider, &QSlider::sliderReleased, this, [this] { m_state.touch(false); });
+    }
     connect(m_hold, &QCheckBox::toggled, this, [this](bool on) { m_state.setKeyHold(on); });
     connect(&m_state, &ReframeKeyframeEditorState::changed, this, &ReframeKeyframeEditor::update);
     update();

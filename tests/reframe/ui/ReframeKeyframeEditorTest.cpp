@@ -12,6 +12,10 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,4 +164,30 @@ TEST_F(ReframeKeyframeEditorTest, AddAndDeleteChangeTheList)
     EXPECT_FALSE(editor->keyFields()->isVisible());
     EXPECT_FALSE(editor->deleteButton()->isEnabled());
     EXPECT_EQ(framing.reframeEnabled, true);
+}
+
+TEST_F(ReframeKeyframeEditorTest, ASliderDragIsOneTouchThatEndsOnRelease)
+{
+    QList<bool> touches;
+    state->setTouchHandler([&](bool touching) { touches.append(touching); });
+    clickKey(1);
+    DoubleSlider* y = editor->ySlider();
+    QStyleOptionSlider option;
+    option.initFrom(y);
+    option.orientation = Qt::Horizontal;
+    option.minimum = y->minimum();
+    option.maximum = y->maximum();
+    option.sliderPosition = y->value();
+    option.sliderValue = y->value();
+    const QPoint handle = y->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, y).center();
+    QTest::mousePress(y, Qt::LeftButton, {}, handle);
+    EXPECT_EQ(touches, QList<bool>{true});
+    QMouseEvent move(QEvent::MouseMove, QPointF(handle + QPoint(30, 0)), y->mapToGlobal(QPointF(handle + QPoint(30, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(y, &move);
+    QTest::mouseRelease(y, Qt::LeftButton, {}, handle + QPoint(30, 0));
+    EXPECT_EQ(touches, (QList<bool>{true, false}));
+    // The drag moved the key down.
+    ASSERT_TRUE(state->key());
+    EXPECT_GT(state->key()->y, 0.5);
 }

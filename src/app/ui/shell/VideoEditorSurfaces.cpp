@@ -11,6 +11,8 @@
 #include "reframe/ui/ReframeInspectorPage.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
+#include "viewer/FramingSession.h"
+#include "viewer/ViewerHost.h"
 #include "viewer/ui/DestinationSheetContent.h"
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
@@ -74,6 +76,16 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         };
         source.timelineTime = [controller] { return controller->position(); };
         source.seek = [session](double time) { session->seekFramingKey(time); };
+        // A slider drag is one edit: the framing session holds it as a draft until release.
+        source.touch = [host = &view.viewerHost()](const QUuid& clipID, const QString& profileID, bool touching) {
+            FramingSession* framing = host->framingSession();
+            if (!framing)
+                return;
+            if (touching)
+                framing->beginFraming(clipID, profileID);
+            else
+                framing->endFraming();
+        };
         auto* page = new ReframeInspectorPage(std::move(source), parent);
         QObject::connect(session, &VideoTimelineEditorSession::stateChanged, page, &ReframeInspectorPage::refresh);
         QObject::connect(&session->designBinding(), &VideoDesignBinding::changed, page, &ReframeInspectorPage::refresh);
