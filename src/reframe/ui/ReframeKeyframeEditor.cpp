@@ -183,11 +183,11 @@ ReframeKeyframeEditor::ReframeKeyframeEditor(ReframeKeyframeEditorState& state, 
         connect(slider, &QSlider::sliderReleased, this, [this] { m_state.touch(false); });
     }
     connect(m_hold, &QCheckBox::toggled, this, [this](bool on) { m_state.setKeyHold(on); });
-    connect(&m_state, &ReframeKeyframeEditorState::changed, this, &ReframeKeyframeEditor::update);
-    update();
+    connect(&m_state, &ReframeKeyframeEditorState::changed, this, &ReframeKeyframeEditor::sync);
+    sync();
 }
 
-void ReframeKeyframeEditor::update()
+void ReframeKeyframeEditor::sync()
 {
     m_group->header()->setText(m_state.title());
     {

@@ -32,7 +32,7 @@ public:
     QCheckBox* holdSwitch() const { return m_hold; }
 
 private:
-    void update();
+    void sync();
 
     ReframeKeyframeEditorState& m_state;
     DisclosureGroup* m_group;

@@ -191,6 +191,11 @@ TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
     EXPECT_EQ(page->editor(), editor);
     EXPECT_EQ(editor->group()->header()->text(), QStringLiteral("Framing keyframes · 1"));
     EXPECT_TRUE(editor->keyFields()->isVisibleTo(editor));
+    session.setInspectorVisible(true);
+    view->resize(1400, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    saveScreen(*view->inspectorPane(), "inspector");
 
     session.setSelection(std::nullopt);
     EXPECT_FALSE(page->editor());
