@@ -4,6 +4,7 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaVideoReader.h"
 
+#include <QFileInfo>
 #include <QTransform>
 
 #include <algorithm>
@@ -21,7 +22,8 @@ struct Sample {
 } // namespace
 
 struct MediaReframeFrames::State {
-    std::unique_ptr<MediaVideoReader> reader;
+    std::unique_ptr<MediaVideoReader> reader; // used by the reading thread only once it runs
+    QString name;                             // the file's name, for messages
     QList<double> times;
     qsizetype taken = 0;
     BoundedQueue<Sample> queue{1};
@@ -76,6 +78,7 @@ struct MediaReframeFrames::State {
 MediaReframeFrames::MediaReframeFrames(const QString& path, QList<double> times) : d(std::make_unique<State>())
 {
     d->reader = std::make_unique<MediaVideoReader>(path, 0, MediaVideoThreading::sequential());
+    d->name = QFileInfo(path).fileName();
     d->times = std::move(times);
     d->thread = std::jthread([state = d.get()](std::stop_token stop) { state->run(stop); });
 }
@@ -90,12 +93,13 @@ MediaReframeFrames::~MediaReframeFrames()
 
 QImage MediaReframeFrames::next(double time)
 {
+    const QString& name = d->name;
     if (d->taken >= d->times.size() || d->times.at(d->taken) != time)
-        throw MediaError(QStringLiteral("Frames were asked for out of order"));
+        throw MediaError(QStringLiteral("The video of \u201c%1\u201d has no frame at %2 s.").arg(name).arg(time));
     ++d->taken;
     std::optional<Sample> sample = d->queue.pop();
     if (!sample)
-        throw MediaError(QStringLiteral("The video ended before the sample at %1 s").arg(time));
+        throw MediaError(QStringLiteral("The video of \u201c%1\u201d has no frame at %2 s.").arg(name).arg(time));
     if (sample->error)
         std::rethrow_exception(sample->error);
     return sample->picture;
