@@ -58,8 +58,9 @@ double CsrtObjectTracker::correlation(const cv::Mat& a, const cv::Mat& b)
     fb -= cv::mean(fb)[0];
     const double na = cv::norm(fa);
     const double nb = cv::norm(fb);
-    // A flat patch (a covering surface) carries no likeness.
-    if (na < 1e-6 * double(a.total()) || nb < 1e-6 * double(b.total()) || na < 1 || nb < 1)
+    // A flat patch (a plain covering surface: under one grey level of spread) carries no likeness.
+    const double samples = std::sqrt(double(a.total()));
+    if (na / samples < 1 || nb / samples < 1)
         return 0;
     const double value = fa.dot(fb) / (na * nb);
     return std::clamp(value, 0.0, 1.0);
