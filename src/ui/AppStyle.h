@@ -71,6 +71,8 @@ QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent);
 void setWarning(QLabel* label, bool warning = true);
 // A segment of a narrow segmented picker (property "segment" set to true) takes little padding with
 // the property "compact" set to true.
+// A button of the destructive role shows its title in the destructive colour with the property
+// "destructive" set to true.
 // A sidebar row, a checkable button filled with the accent at 20 % while checked, has the property
 // "sidebarRow" set to true.
 

@@ -12,8 +12,12 @@
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
 #include "inspector/ui/VoiceoverSheet.h"
+#include "inspector/ui/InspectorPanel.h"
+#include "reframe/ui/ReframeInspectorPage.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
+#include "viewer/FramingSession.h"
+#include "viewer/ViewerHost.h"
 #include "viewer/ui/DestinationSheetContent.h"
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
@@ -72,6 +76,40 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     options.panes.viewer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerWorkspace(view.viewerHost(), parent);
     };
+    // Until the video clip page arrives, a video clip's page holds its framing keyframes.
+    options.panes.inspectorPages.insert(InspectorPageKind::video, [](InspectorPanel& panel, QWidget* parent) -> QWidget* {
+        VideoTimelineEditorSession* session = &panel.session();
+        VideoEditorControllerInterface* controller = &session->controller();
+        VideoTimelineEditorView* view = nullptr;
+        for (QWidget* widget = &panel; widget && !view; widget = widget->parentWidget())
+            view = qobject_cast<VideoTimelineEditorView*>(widget);
+        ReframeInspectorPage::Source source;
+        source.selectedVideoClip = [session] { return session->selectedVideo(); };
+        source.profileID = [session] { return session->editedProfileID(); };
+        source.frameBinding = [session](const QUuid& clipID, const QString& profileID) {
+            const FramingBinding binding = session->frameBinding(clipID, profileID);
+            return EditorBinding<VideoFraming>{binding.get, binding.set};
+        };
+        source.timelineTime = [controller] { return controller->position(); };
+        source.seek = [session](double time) { session->seekFramingKey(time); };
+        // A slider drag is one edit: the framing session holds it as a draft until release.
+        source.touch = [host = QPointer<ViewerHost>(view ? &view->viewerHost() : nullptr)](
+                           const QUuid& clipID, const QString& profileID, bool touching) {
+            FramingSession* framing = host ? host->framingSession() : nullptr;
+            if (!framing)
+                return;
+            if (touching)
+                framing->beginFraming(clipID, profileID);
+            else
+                framing->endFraming();
+        };
+        auto* page = new ReframeInspectorPage(std::move(source), parent);
+        QObject::connect(session, &VideoTimelineEditorSession::stateChanged, page, &ReframeInspectorPage::refresh);
+        QObject::connect(&session->designBinding(), &VideoDesignBinding::changed, page, &ReframeInspectorPage::refresh);
+        QObject::connect(controller, &VideoEditorControllerInterface::positionChanged, page,
+                         [page, controller] { page->setTimelineTime(controller->position()); });
+        return page;
+    });
     options.panes.workspaceSwitch = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerActions(view.viewerHost(), parent);
     };

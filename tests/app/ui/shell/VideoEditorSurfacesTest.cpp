@@ -18,6 +18,9 @@
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
 #include "model/VideoClip.h"
+#include "reframe/ui/ReframeInspectorPage.h"
+#include "reframe/ui/ReframeKeyframeEditor.h"
+#include "ui/DisclosureGroup.h"
 
 #include "base/UserDefaults.h"
 
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -250,4 +254,52 @@ TEST(VideoEditorSurfaces, TheCaptionsShortcutOpensTheStyleLibrary)
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->findChild<CaptionStyleLibrary*>(), nullptr) << "the captions library only";
     view->session().setHooksVisible(false);
+}
+
+TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    VideoMediaReference source;
+    source.path = creation.filePath("clip.mov");
+    design.clips.append(VideoClip(source, 2));
+    VideoDesign stored = design;
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+    EXPECT_FALSE(view->findChild<ReframeInspectorPage*>());
+    // A selected video clip's page holds its framing keys.
+    session.setInspectorVisible(true);
+    session.setSelection(VideoTimelineSelection::video(design.clips.front().id));
+    QCoreApplication::processEvents();
+    auto* page = view->findChild<ReframeInspectorPage*>();
+    ASSERT_TRUE(page);
+    ReframeKeyframeEditor* editor = page->editor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->group()->header()->text(), QStringLiteral("Framing keyframes · 0"));
+    editor->group()->setExpanded(true);
+    QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+    // The key reaches the project through the editor's framing binding.
+    const std::optional<QString> profile = session.editedProfileID();
+    ASSERT_TRUE(profile);
+    const std::optional<VideoClip> clip = session.selectedVideo();
+    ASSERT_TRUE(clip);
+    bool keyed = false;
+    for (const VideoFraming& framing : clip->frames)
+        keyed = keyed || (framing.reframeKeys && framing.reframeKeys->size() == 1 && framing.reframeEnabled == true);
+    EXPECT_TRUE(keyed);
+    EXPECT_EQ(page->editor(), editor);
+    EXPECT_EQ(editor->group()->header()->text(), QStringLiteral("Framing keyframes · 1"));
+    EXPECT_TRUE(editor->keyFields()->isVisibleTo(editor));
+    view->resize(1400, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    saveScreen(*page, "inspector");
+    UserDefaults::setStandard(nullptr);
 }
