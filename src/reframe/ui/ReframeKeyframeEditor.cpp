@@ -203,8 +203,8 @@ void ReframeKeyframeEditor::sync()
     m_fields->setVisible(key.has_value());
     if (!key)
         return;
-    if (!m_time->hasFocus() || !m_time->isModified())
-        m_time->setValue(m_state.keyTimeInClip());
+    // The field keeps what the user is typing; it shows the value once it is committed or left.
+    m_time->setValue(m_state.keyTimeInClip());
     m_x->setValue(key->x);
     m_y->setValue(key->y);
     m_zoom->setValue(key->zoom);
