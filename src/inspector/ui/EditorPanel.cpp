@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -110,17 +109,13 @@ void EditorPanel::makeWindow()
     window->setWindowTitle(m_title);
     window->setMinimumSize(std::min(m_size.width(), minimumContentWidth), minimumContentHeight);
 
-    // The content scrolls where the user makes the window smaller than it needs.
+    // The content fills the window; contents that can outgrow it scroll themselves.
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(window);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    QWidget* content = m_makeContent ? m_makeContent(scroll) : nullptr;
+    QWidget* content = m_makeContent ? m_makeContent(window) : nullptr;
     if (!content)
-        content = new QWidget(scroll);
-    scroll->setWidget(content);
-    layout->addWidget(scroll);
+        content = new QWidget(window);
+    layout->addWidget(content);
     m_window = window;
     m_content = content;
 

@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class QScrollArea;
-
 // A view that an editor panel keeps up to date: refresh() runs on every update while the panel is
 // shown. Contents that follow their own signals may be plain widgets instead.
 class EditorPanelContent : public QWidget {
