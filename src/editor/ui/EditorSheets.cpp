@@ -3,7 +3,6 @@
 #include "ui/AppStyle.h"
 #include "settings/ui/CreatorSettingsView.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -35,49 +34,15 @@ void closeQuietly(QPointer<QDialog>& sheet)
 
 } // namespace
 
-EditorPanel::EditorPanel(const QString& title, QSize size, QWidget* content, std::function<void()> onClosed,
-                         QWidget* parent)
-    : QWidget(parent, Qt::Tool)
-    , m_content(content)
-    , m_onClosed(std::move(onClosed))
-{
-    setWindowTitle(title);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(this);
-    layout->addWidget(content);
-    resize(size);
-}
-
-void EditorPanel::dismiss()
-{
-    if (m_dismissing)
-        return;
-    m_dismissing = true;
-    close();
-}
-
-void EditorPanel::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (m_dismissing || !event->isAccepted())
-        return;
-    m_dismissing = true;
-    if (m_onClosed)
-        m_onClosed();
-}
-
 REDRawControlsView::REDRawControlsView(VideoTimelineEditorSession& session, const EditorSheetContents& contents,
                                        QWidget* parent)
-    : QWidget(parent)
+    : EditorPanelContent(parent)
     , m_session(session)
     , m_contents(contents)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(rawInset, rawInset, rawInset, rawInset);
     outer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(&session, &VideoTimelineEditorSession::stateChanged, this, &REDRawControlsView::rebuild);
     connect(&session.designBinding(), &VideoDesignBinding::changed, this, &REDRawControlsView::rebuild);
     rebuild();
 }
@@ -140,6 +105,21 @@ EditorSheets::EditorSheets(VideoTimelineEditorSession& session, QWidget* host, E
     , m_host(host)
     , m_contents(std::move(contents))
 {
+    VideoTimelineEditorSession* s = &session;
+    m_style = new EditorPanel(
+        host, {[s] { return s->projectStyleVisible(); }, [s](const bool& shown) { s->setProjectStyleVisible(shown); }},
+        QStringLiteral("Timeline style"), projectStyleSize, [this, s](QWidget* parent) -> QWidget* {
+            if (!m_contents.projectStyleEditor)
+                return emptyArea(parent);
+            EditorBinding<VideoDesign> design{[s] { return s->design(); },
+                                              [s](const VideoDesign& next) { s->setDesign(next); }};
+            return m_contents.projectStyleEditor(design, s->editedProfileID(), [s] { return s->loadStyleFrame(); },
+                                                 parent);
+        });
+    m_raw = new EditorPanel(
+        host, {[s] { return s->rawControlsShown(); }, [s](const bool& shown) { s->setRawControlsShown(shown); }},
+        QStringLiteral("RED RAW Controls"), rawControlsSize,
+        [this, s](QWidget* parent) { return new REDRawControlsView(*s, m_contents, parent); });
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorSheets::sync);
     sync();
 }
@@ -149,10 +129,8 @@ EditorSheets::~EditorSheets()
     closeQuietly(m_hook);
     closeQuietly(m_settings);
     closeQuietly(m_guide);
-    if (m_style)
-        m_style->dismiss();
-    if (m_raw)
-        m_raw->dismiss();
+    delete m_style.data();
+    delete m_raw.data();
 }
 
 QDialog* EditorSheets::makeSheet(QWidget* content)
@@ -243,35 +221,9 @@ void EditorSheets::sync()
         sheet->open();
     }
 
-    // Timeline style panel.
-    if (!session.projectStyleVisible() && m_style) {
-        EditorPanel* panel = m_style;
-        m_style = nullptr;
-        panel->dismiss();
-    }
-    else if (session.projectStyleVisible() && !m_style) {
-        EditorBinding<VideoDesign> design{[&session] { return session.design(); },
-                                          [&session](const VideoDesign& next) { session.setDesign(next); }};
-        QWidget* content = m_contents.projectStyleEditor
-                               ? m_contents.projectStyleEditor(design, session.editedProfileID(),
-                                                               [&session] { return session.loadStyleFrame(); },
-                                                               nullptr)
-                               : emptyArea(nullptr);
-        m_style = new EditorPanel(QStringLiteral("Timeline style"), projectStyleSize, content,
-                                  [&session] { session.setProjectStyleVisible(false); }, m_host);
-        m_style->show();
-    }
-
-    // Raw controls panel.
-    if (!session.rawControlsShown() && m_raw) {
-        EditorPanel* panel = m_raw;
-        m_raw = nullptr;
-        panel->dismiss();
-    }
-    else if (session.rawControlsShown() && !m_raw) {
-        m_raw = new EditorPanel(QStringLiteral("RED RAW Controls"), rawControlsSize,
-                                new REDRawControlsView(session, m_contents),
-                                [&session] { session.setRawControlsShown(false); }, m_host);
-        m_raw->show();
-    }
+    // The timeline style and raw controls panels.
+    if (m_style)
+        m_style->update();
+    if (m_raw)
+        m_raw->update();
 }

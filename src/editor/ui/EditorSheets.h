@@ -4,6 +4,8 @@
 
 #include "base/EditorBinding.h"
 
+#include "inspector/ui/EditorPanel.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
@@ -15,27 +17,6 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-
-// A floating tool window with a title and a content size. Closing it by its close control calls
-// `onClosed`; closing it from code does not.
-class EditorPanel final : public QWidget {
-    Q_OBJECT
-public:
-    EditorPanel(const QString& title, QSize size, QWidget* content, std::function<void()> onClosed,
-                QWidget* parent = nullptr);
-
-    QWidget* content() const { return m_content; }
-    // Closes and frees the panel without calling `onClosed`.
-    void dismiss();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    QWidget* m_content;
-    std::function<void()> m_onClosed;
-    bool m_dismissing = false;
-};
 
 // The contents other areas give the editor's sheets and panels; each may be empty (an empty area).
 struct EditorSheetContents {
@@ -60,7 +41,7 @@ struct EditorSheetContents {
 
 // The raw controls of the clip the session's raw panel names: a header with "Done", the source file
 // name and the raw settings editor. Empty while the clip does not exist.
-class REDRawControlsView final : public QWidget {
+class REDRawControlsView final : public EditorPanelContent {
     Q_OBJECT
 public:
     REDRawControlsView(VideoTimelineEditorSession& session, const EditorSheetContents& contents,
@@ -69,6 +50,7 @@ public:
     // Null while empty.
     QPushButton* doneButton() const { return m_done; }
     QLabel* fileNameLabel() const { return m_fileName; }
+    void refresh() override { rebuild(); }
 
 private:
     void rebuild();
@@ -83,7 +65,7 @@ private:
 
 // Shows the editor's hook sheet, settings sheet, phone import guide, timeline style panel and raw
 // controls panel over `host` while the session's state asks for them, and writes the state back
-// when the user closes one.
+// when the user closes one. The two panels hide when their flag clears and keep their content.
 class EditorSheets final : public QObject {
     Q_OBJECT
 public:
@@ -96,8 +78,8 @@ public:
     QDialog* hookSheet() const { return m_hook; }
     QDialog* settingsSheet() const { return m_settings; }
     QDialog* importGuide() const { return m_guide; }
-    EditorPanel* projectStylePanel() const { return m_style; }
-    EditorPanel* rawControlsPanel() const { return m_raw; }
+    EditorPanel& projectStylePanel() const { return *m_style; }
+    EditorPanel& rawControlsPanel() const { return *m_raw; }
 
 private:
     void sync();

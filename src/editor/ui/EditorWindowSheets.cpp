@@ -26,12 +26,13 @@ EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWid
     add(QStringLiteral("importSettings"), [s] { return s->importSettingsVisible(); },
         [this] { return EditorSheets::sheet(contentOf(m_contents.importSettings), m_host); },
         [s] { s->setImportSettingsVisible(false); });
-    add(QStringLiteral("assetLibrary"), [s] { return s->assetLibraryVisible(); },
-        [this, s] {
-            return new EditorPanel(QStringLiteral("My overlays"), QSize(660, 560), contentOf(m_contents.assetLibrary),
-                                   [this] { userClosed(QStringLiteral("assetLibrary")); }, m_host);
-        },
-        [s] { s->setAssetLibraryVisible(false); });
+    m_overlays = new EditorPanel(
+        host, {[s] { return s->assetLibraryVisible(); }, [s](const bool& shown) { s->setAssetLibraryVisible(shown); }},
+        QStringLiteral("My overlays"), QSize(660, 560),
+        [this](QWidget* parent) -> QWidget* {
+            QWidget* made = m_contents.assetLibrary ? m_contents.assetLibrary(parent) : nullptr;
+            return made ? made : new QWidget(parent);
+        });
     add(QStringLiteral("exportReview"), [s] { return s->exportReviewVisible(); },
         [this, s] {
             const VideoTimelineEditorSession::Inputs& inputs = s->inputs();
@@ -78,6 +79,7 @@ EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWid
 
 EditorWindowSheets::~EditorWindowSheets()
 {
+    delete m_overlays.data();
     for (Presentation& presentation : m_presentations) {
         if (QWidget* window = presentation.window.data()) {
             presentation.window = nullptr;
@@ -99,18 +101,10 @@ void EditorWindowSheets::add(QString name, std::function<bool()> wanted, std::fu
     m_presentations.append({std::move(name), std::move(wanted), std::move(make), std::move(clear), nullptr});
 }
 
-void EditorWindowSheets::userClosed(const QString& name)
-{
-    for (Presentation& presentation : m_presentations) {
-        if (presentation.name != name)
-            continue;
-        presentation.window = nullptr;
-        presentation.clear();
-    }
-}
-
 QWidget* EditorWindowSheets::shown(const QString& name) const
 {
+    if (name == QStringLiteral("assetLibrary"))
+        return m_overlays && m_overlays->isShown() ? m_overlays->window() : nullptr;
     for (const Presentation& presentation : m_presentations)
         if (presentation.name == name)
             return presentation.window;
@@ -135,14 +129,10 @@ void EditorWindowSheets::sync()
             QWidget* window = presentation.window.data();
             presentation.window = nullptr;
             window->disconnect(this);
-            if (auto* panel = qobject_cast<EditorPanel*>(window)) {
-                panel->dismiss();
-            } else {
-                if (auto* dialog = qobject_cast<QDialog*>(window))
-                    QObject::disconnect(dialog, &QDialog::finished, nullptr, nullptr);
-                window->hide();
-                window->deleteLater();
-            }
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                QObject::disconnect(dialog, &QDialog::finished, nullptr, nullptr);
+            window->hide();
+            window->deleteLater();
         } else if (wanted && !presentation.window) {
             QWidget* window = presentation.make();
             presentation.window = window;
@@ -161,5 +151,7 @@ void EditorWindowSheets::sync()
             }
         }
     }
+    if (m_overlays)
+        m_overlays->update();
     m_syncing = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inspector/ui/EditorPanel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -12,7 +14,8 @@ class VideoTimelineEditorSession;
 
 // Shows the editor window's sheets and panels that EditorSheets does not: destinations, import
 // settings, "My overlays", the export review, media, captions, speed and voiceover. Each shows
-// while its flag is set, is closed when the flag clears, and clears its flag when the user closes it.
+// while its flag is set, is closed when the flag clears (the "My overlays" panel is hidden and keeps
+// its content), and clears its flag when the user closes it.
 class EditorWindowSheets final : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +36,7 @@ public:
     // "exportReview", "media", "captions", "speed", "voice"); null while it is not shown.
     QWidget* shown(const QString& name) const;
     CreatorExportReview* exportReview() const;
+    EditorPanel& overlaysPanel() const { return *m_overlays; }
 
 private:
     struct Presentation {
@@ -44,13 +48,12 @@ private:
     };
     void add(QString name, std::function<bool()> wanted, std::function<QWidget*()> make, std::function<void()> clear);
     void sync();
-    // The user closed the window of `name`: it is forgotten and its flag cleared.
-    void userClosed(const QString& name);
     QWidget* contentOf(const Content& content) const;
 
     VideoTimelineEditorSession& m_session;
     QPointer<QWidget> m_host;
     Contents m_contents;
     QList<Presentation> m_presentations;
+    QPointer<EditorPanel> m_overlays;
     bool m_syncing = false;
 };

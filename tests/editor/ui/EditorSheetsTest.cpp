@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -38,52 +39,79 @@ protected:
     QUuid clipID;
 };
 
-TEST_F(EditorSheetsTest, RawPanelShowsWhileItsClipIsNamedAndDoneClosesIt)
+TEST_F(EditorSheetsTest, RawPanelShowsWhileItsClipIsNamedAndDoneHidesIt)
 {
     EditorSheets sheets(*session, &host);
-    EXPECT_EQ(sheets.rawControlsPanel(), nullptr);
+    EditorPanel& panel = sheets.rawControlsPanel();
+    EXPECT_EQ(panel.window(), nullptr);
     session->setRawControlsID(clipID);
-    EditorPanel* panel = sheets.rawControlsPanel();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->windowTitle(), QStringLiteral("RED RAW Controls"));
-    EXPECT_EQ(panel->size(), QSize(530, 680));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Tool));
-    auto* view = qobject_cast<REDRawControlsView*>(panel->content());
+    QWidget* window = panel.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("RED RAW Controls"));
+    EXPECT_EQ(window->size(), QSize(530, 680).boundedTo(window->screen()->availableGeometry().size()));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    auto* view = qobject_cast<REDRawControlsView*>(panel.content());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->fileNameLabel(), nullptr);
     EXPECT_EQ(view->fileNameLabel()->text(), QStringLiteral("A001_C002.R3D"));
     EXPECT_EQ(view->fileNameLabel()->textFormat(), Qt::PlainText);
-    saveScreen(*panel);
+    saveScreen(*window);
 
     QTest::mouseClick(view->doneButton(), Qt::LeftButton);
     EXPECT_EQ(session->rawControlsID(), std::nullopt);
-    EXPECT_EQ(sheets.rawControlsPanel(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(panel.window(), window) << "hidden, not closed";
+    session->setRawControlsID(clipID);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(panel.content(), view);
 }
 
 TEST_F(EditorSheetsTest, RawPanelEmptiesWhenItsClipIsDeletedAndItsCloseButtonClearsTheClip)
 {
     EditorSheets sheets(*session, &host);
     session->setRawControlsID(clipID);
-    auto* view = qobject_cast<REDRawControlsView*>(sheets.rawControlsPanel()->content());
+    auto* view = qobject_cast<REDRawControlsView*>(sheets.rawControlsPanel().content());
     VideoDesign next = session->design();
     next.clips.clear();
     session->setDesign(next);
     EXPECT_EQ(view->doneButton(), nullptr);
-    ASSERT_NE(sheets.rawControlsPanel(), nullptr);
+    ASSERT_NE(sheets.rawControlsPanel().window(), nullptr);
 
-    sheets.rawControlsPanel()->close();
+    sheets.rawControlsPanel().window()->close();
+    EXPECT_TRUE(session->rawControlsID().has_value()) << "written once the close has finished";
+    QCoreApplication::processEvents();
     EXPECT_EQ(session->rawControlsID(), std::nullopt);
 }
 
-TEST_F(EditorSheetsTest, StylePanelClosedByTheUserClearsItsFlag)
+TEST_F(EditorSheetsTest, StylePanelClosedByTheUserClearsItsFlagAndKeepsItsContent)
 {
-    EditorSheets sheets(*session, &host);
+    int made = 0;
+    EditorSheetContents contents;
+    contents.projectStyleEditor = [&made](EditorBinding<VideoDesign>, std::optional<QString>,
+                                          std::function<QCoro::Task<QImage>()>, QWidget* parent) {
+        ++made;
+        return new QLabel(QStringLiteral("Styles"), parent);
+    };
+    EditorSheets sheets(*session, &host, contents);
     session->setProjectStyleVisible(true);
-    ASSERT_NE(sheets.projectStylePanel(), nullptr);
-    EXPECT_EQ(sheets.projectStylePanel()->windowTitle(), QStringLiteral("Timeline style"));
-    EXPECT_EQ(sheets.projectStylePanel()->size(), QSize(620, 720));
-    sheets.projectStylePanel()->close();
+    QWidget* window = sheets.projectStylePanel().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Timeline style"));
+    EXPECT_EQ(window->size(), QSize(620, 720).boundedTo(window->screen()->availableGeometry().size()));
+    QWidget* content = sheets.projectStylePanel().content();
+    window->close();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(session->projectStyleVisible());
+
+    session->setProjectStyleVisible(true);
+    EXPECT_TRUE(window->isVisible());
+    session->setProjectStyleVisible(false);
+    EXPECT_FALSE(window->isVisible());
+    session->setProjectStyleVisible(true);
+    EXPECT_EQ(sheets.projectStylePanel().window(), window);
+    EXPECT_EQ(sheets.projectStylePanel().content(), content);
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(EditorSheetsTest, GuideChooseOpensTheChooserOnlyAfterTheSheetHasGone)

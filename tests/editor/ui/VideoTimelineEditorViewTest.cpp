@@ -431,7 +431,11 @@ TEST_F(EditorWindowView, ExportOpensTheReviewAndSheetsFollowTheirFlags)
     ASSERT_TRUE(overlays);
     EXPECT_EQ(overlays->windowTitle(), QStringLiteral("My overlays"));
     overlays->close();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(session().assetLibraryVisible());
+    EXPECT_FALSE(view->windowSheets().shown(QStringLiteral("assetLibrary")));
+    session().setAssetLibraryVisible(true);
+    EXPECT_EQ(view->windowSheets().shown(QStringLiteral("assetLibrary")), overlays) << "the same window again";
 
     session().setSpeedVisible(true);
     EXPECT_TRUE(view->windowSheets().shown(QStringLiteral("speed")));

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "inspector/ui/InspectorFields.h"
+
+#include "model/VideoEffectControl.h"
+
+class QLabel;
+
+// The labelled slider and number field that edit one effect parameter within a range. The slider
+// writes only values inside the range; a typed number is held to the range and written, a typed
+// infinity or NaN is dropped, and text that is no number leaves the value alone.
+class EffectSlider final : public InspectorControl {
+    Q_OBJECT
+public:
+    using Range = VideoEffectControl::Range;
+
+    static constexpr int labelWidth = 100;
+    static constexpr int fieldWidth = 62;
+    static constexpr int spacing = 8;
+
+    EffectSlider(const QString& label, EditorBinding<double> value, Range range, QWidget* parent = nullptr);
+
+    QLabel* label() const { return m_label; }
+    DoubleSlider* slider() const { return m_slider; }
+    NumberField* field() const { return m_field; }
+    void refresh() override;
+
+private:
+    void typed(double number);
+
+    EditorBinding<double> m_value;
+    Range m_range;
+    QLabel* m_label;
+    DoubleSlider* m_slider;
+    NumberField* m_field;
+};
