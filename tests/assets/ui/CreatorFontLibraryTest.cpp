@@ -232,6 +232,8 @@ TEST_F(CreatorFontLibraryTest, StarterLicensesOpenTheFontsFolderOnlyWhenItExists
     CreatorFontLibrary bare(bindTo(selection), {desktop, dialogs, CreatorFontSource::of(service), empty.path()});
     bare.licensesButton()->click();
     EXPECT_EQ(desktop->opened().size(), 1);
+    // The desktop's answer arrives on a later turn of the event loop; let it, so nothing waits at exit.
+    QTest::qWait(20);
 }
 
 TEST_F(CreatorFontLibraryTest, DoneClosesThePanel)

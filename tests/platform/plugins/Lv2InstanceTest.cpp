@@ -148,6 +148,10 @@ TEST(Lv2Instance, AnInstalledEqualiserWithAtomPortsRendersNoise)
     // and a notify output.
     if (!QDir(QStringLiteral("/usr/lib/lv2/fil4.lv2")).exists())
         GTEST_SKIP() << "x42-plugins is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // The installed plug-in's library keeps allocations of its own past unloading.
+    GTEST_SKIP() << "an installed plug-in runs in the normal build only";
+#endif
     const auto world = std::make_shared<const Lv2World>(QStringLiteral("/usr/lib/lv2"));
     const auto plugin = world->plugin(QStringLiteral("http://gareus.org/oss/lv2/fil4#stereo"));
     ASSERT_TRUE(plugin);

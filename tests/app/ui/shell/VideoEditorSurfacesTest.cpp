@@ -210,7 +210,11 @@ TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
     ASSERT_TRUE(view);
     auto* timing = dynamic_cast<CaptionTimingWindow*>(&view->session().captionTimingWindow());
     ASSERT_TRUE(timing);
-    view->session().openCaptionTiming();
+    // Opened on the editor's own project and controller, as "Open Caption Timing…" does (without
+    // the preview rebuild that also starts, which this test does not wait for).
+    const std::optional<QString> output = view->session().editedProfileID();
+    ASSERT_TRUE(output);
+    timing->open(view->session().designBinding(), view->controller(), *output, std::nullopt, {});
     ASSERT_TRUE(timing->isVisible());
     ASSERT_TRUE(timing->window());
     EXPECT_EQ(timing->window()->windowTitle(), "Caption Timing");
