@@ -95,6 +95,8 @@ ClipSpeedContent::ClipSpeedContent(Actions actions, QWidget* parent) : QWidget(p
     QFont titleFont = AppStyle::font(AppStyle::TextStyle::title2);
     titleFont.setBold(true);
     title->setFont(titleFont);
+    // The text style's sheet sets the weight too.
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     stack->addWidget(title);
     stack->addWidget(sheetText(tr("50% is half speed. 200% is twice as fast. This changes the shared timeline "
                                   "across all formats."),

@@ -9,6 +9,9 @@
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/AudioClipInspectorPage.h"
+#include "inspector/ui/VideoClipInspectorPage.h"
+#include "red/ui/REDSettingsEditor.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
 #include "viewer/ui/DestinationSheetContent.h"
@@ -38,6 +41,14 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     VideoTimelineEditorView::Options options;
     options.services.captionTimingWindow = std::make_shared<CaptionTimingWindow>();
     options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
+    options.sheets.rawSettingsEditor = [binding](EditorBinding<REDRawSettings> settings, QWidget* parent) -> QWidget* {
+        auto* editor = new REDSettingsEditor(std::move(settings), parent);
+        // Undo and other edits of the clip reach the open panel.
+        QObject::connect(binding, &VideoDesignBinding::changed, editor, &REDSettingsEditor::refresh);
+        return editor;
+    };
+    options.panes.inspectorPages.insert(InspectorPageKind::video, &VideoClipInspectorPage::make);
+    options.panes.inspectorPages.insert(InspectorPageKind::audio, &AudioClipInspectorPage::make);
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();
         return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
