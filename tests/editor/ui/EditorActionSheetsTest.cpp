@@ -35,8 +35,11 @@ struct SpeedState {
 
 QDialog* speedSheet(SpeedState& state)
 {
-    ClipSpeedContent::Actions actions{state.percent, [&](double value) { state.percent = value; },
-                                      [&] { return state.enabled(); }, [&] { ++state.applied; }};
+    ClipSpeedContent::Actions actions;
+    actions.percent = state.percent;
+    actions.setPercent = [&](double value) { state.percent = value; };
+    actions.applyEnabled = [&] { return state.enabled(); };
+    actions.apply = [&] { ++state.applied; };
     actions.ripple = [&] { return state.ripple; };
     actions.setRipple = [&](bool on) { state.ripple = on; };
     actions.newDuration = [&] { return state.duration(); };
