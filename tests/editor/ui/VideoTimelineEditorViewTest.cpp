@@ -366,6 +366,8 @@ TEST_F(EditorWindowView, ClipPageFramingResetGoesThroughTheWindowsFramingSession
     // The button lies past the edge of the offscreen screen, out of the pointer's reach.
     page->resetFramingButton()->click();
     EXPECT_EQ(binding->value().clips.first().framing(profile), VideoFraming(true, 0.5, 0.5, 1, 0, 0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(layoutFaults(*view->inspectorPane()), QStringList());
     saveScreen(*view, QStringLiteral("clip-page"));
 }
 
