@@ -704,6 +704,9 @@ public:
     void pickFillColor(const QUuid& graphicID, const QColor& color);
     void resetProjectColor();
     void resetFraming(const QUuid& clipID, const QString& profileID);
+    // The inspector's framing pad and zoom slider: a drag starts and ends.
+    void beginFraming(const QUuid& clipID, const QString& profileID);
+    void endFraming();
     void seekFramingKey(double time) { m_controller->seek(time); }
 
     // A link button's face.
@@ -712,8 +715,16 @@ public:
         QString label;
         QString symbol;
         QString help;
+        bool operator==(const LinkControl&) const = default;
     };
-    LinkControl avLinkControl() const;
+    // The video & audio link of the item: none without a companion.
+    std::optional<LinkControl> avLinkControl(const VideoTimelineSelection& item) const;
+    // Links or unlinks the item and its companion, the opposite of what `linked` showed.
+    void toggleAVLink(const VideoTimelineSelection& item, bool linked);
+    LinkControl clipSettingsLinkControl(const VideoTimelineSelection& item) const;
+    void toggleClipSettingsLink(const VideoTimelineSelection& item, bool linked);
+    // The same for the selection.
+    std::optional<LinkControl> avLinkControl() const;
     void toggleAVLink();
     LinkControl clipSettingsLinkControl() const;
     void toggleClipSettingsLink();
@@ -845,6 +856,9 @@ public:
     bool speedApplyEnabled() const;
     // "Apply": applySpeed(speedPercent / 100), then the sheet closes.
     void applySpeedSheet();
+    // "New duration: 2.00 seconds": the selected item's source span at speedPercent; empty while
+    // Apply is disabled or the selection has no range.
+    QString speedDurationText() const;
     // Sets the selected clip's speed (1 = normal), rippling when speedRipple; refused while locked
     // or without a selection. True when the project changed.
     bool applySpeed(double speed);

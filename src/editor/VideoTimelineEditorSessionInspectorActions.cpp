@@ -2,6 +2,7 @@
 #include "editor/WhiteBalanceSampler.h"
 
 #include "timeline/ClipAttributeLinks.h"
+#include "timeline/VideoTimelineEditing.h"
 #include "timeline/VideoTimelinePrimaryLane.h"
 
 #include "model/CaptionAnimation.h"
@@ -126,48 +127,79 @@ void VideoTimelineEditorSession::resetFraming(const QUuid& clipID, const QString
         m_framingCalls.apply(clipID, profileID, VideoFraming(true, 0.5, 0.5, 1, 0, 0, 0));
 }
 
-// ---- link controls ----
-
-VideoTimelineEditorSession::LinkControl VideoTimelineEditorSession::avLinkControl() const
+void VideoTimelineEditorSession::beginFraming(const QUuid& clipID, const QString& profileID)
 {
-    bool linked = false;
-    if (const std::optional<VideoClip> clip = selectedVideo())
-        linked = clip->linkedAV;
-    else if (const std::optional<VideoAudioClip> audio = selectedAudio())
-        linked = audio->linkedAV;
-    if (linked)
-        return {true, QStringLiteral("Linked video & audio"), QStringLiteral("link"),
-                QStringLiteral("Unlink to edit either half independently")};
-    return {false, QStringLiteral("Link video & audio"), QStringLiteral("link.badge.plus"),
-            QStringLiteral("Link this pair at their current positions")};
+    if (m_framingCalls.begin)
+        m_framingCalls.begin(clipID, profileID);
 }
 
-void VideoTimelineEditorSession::toggleAVLink()
+void VideoTimelineEditorSession::endFraming()
 {
-    if (!selection())
-        return;
+    if (m_framingCalls.end)
+        m_framingCalls.end();
+}
+
+// ---- link controls ----
+
+std::optional<VideoTimelineEditorSession::LinkControl>
+VideoTimelineEditorSession::avLinkControl(const VideoTimelineSelection& item) const
+{
+    if (!VideoTimelineEditing::companion(item, design()))
+        return std::nullopt;
+    if (VideoTimelineEditing::isLinked(item, design()))
+        return LinkControl{true, QStringLiteral("Linked video & audio"), QStringLiteral("link"),
+                           QStringLiteral("Unlink to edit either half independently")};
+    return LinkControl{false, QStringLiteral("Link video & audio"), QStringLiteral("link.badge.plus"),
+                       QStringLiteral("Link this pair at their current positions")};
+}
+
+void VideoTimelineEditorSession::toggleAVLink(const VideoTimelineSelection& item, bool linked)
+{
     VideoDesign next = design();
-    VideoTimelineEditing::setLinked(!avLinkControl().linked, *selection(), next);
+    VideoTimelineEditing::setLinked(!linked, item, next);
     setDesign(next);
 }
 
-VideoTimelineEditorSession::LinkControl VideoTimelineEditorSession::clipSettingsLinkControl() const
+VideoTimelineEditorSession::LinkControl
+VideoTimelineEditorSession::clipSettingsLinkControl(const VideoTimelineSelection& item) const
 {
     const QString help = QStringLiteral("Share color, effects and source-channel edits with linked split clips. "
                                         "Timing stays independent. Relinking preserves existing settings until "
                                         "the next edit.");
-    if (selection() && ClipAttributeLinks::linked(*selection(), design()))
+    if (ClipAttributeLinks::linked(item, design()))
         return {true, QStringLiteral("Clip settings linked"), QStringLiteral("link.circle.fill"), help};
     return {false, QStringLiteral("Link clip settings"), QStringLiteral("link.circle"), help};
 }
 
+void VideoTimelineEditorSession::toggleClipSettingsLink(const VideoTimelineSelection& item, bool linked)
+{
+    VideoDesign next = design();
+    ClipAttributeLinks::setLinked(!linked, item, next);
+    setDesign(next);
+}
+
+std::optional<VideoTimelineEditorSession::LinkControl> VideoTimelineEditorSession::avLinkControl() const
+{
+    return selection() ? avLinkControl(*selection()) : std::nullopt;
+}
+
+void VideoTimelineEditorSession::toggleAVLink()
+{
+    if (const std::optional<LinkControl> control = avLinkControl())
+        toggleAVLink(*selection(), control->linked);
+}
+
+VideoTimelineEditorSession::LinkControl VideoTimelineEditorSession::clipSettingsLinkControl() const
+{
+    if (selection())
+        return clipSettingsLinkControl(*selection());
+    return clipSettingsLinkControl(VideoTimelineSelection::video(QUuid()));
+}
+
 void VideoTimelineEditorSession::toggleClipSettingsLink()
 {
-    if (!selection())
-        return;
-    VideoDesign next = design();
-    ClipAttributeLinks::setLinked(!clipSettingsLinkControl().linked, *selection(), next);
-    setDesign(next);
+    if (selection())
+        toggleClipSettingsLink(*selection(), clipSettingsLinkControl(*selection()).linked);
 }
 
 // ---- titles and captions ----

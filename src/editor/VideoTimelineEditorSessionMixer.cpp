@@ -1,5 +1,6 @@
 #include "editor/VideoTimelineEditorSession.h"
 
+#include "timeline/VideoTimelineEditing.h"
 #include "timeline/VideoTimelineSpeed.h"
 
 #include "base/EditorTextBuffers.h"
@@ -23,6 +24,17 @@ void VideoTimelineEditorSession::applySpeedSheet()
         return;
     applySpeed(speedPercent() / 100);
     setSpeedVisible(false);
+}
+
+QString VideoTimelineEditorSession::speedDurationText() const
+{
+    if (!speedApplyEnabled() || !m_selection)
+        return {};
+    const std::optional<VideoTimelineRange> range = VideoTimelineEditing::range(*m_selection, design());
+    if (!range)
+        return {};
+    const double seconds = (range->sourceOut - range->sourceIn) / (speedPercent() / 100);
+    return QStringLiteral("New duration: ") + QString::asprintf("%.2f", seconds) + QStringLiteral(" seconds");
 }
 
 bool VideoTimelineEditorSession::applySpeed(double speed)

@@ -1,11 +1,14 @@
 #include "editor/ui/EditorActionSheets.h"
 
+#include "ui/AppStyle.h"
 #include "ui/SymbolIcons.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDoubleValidator>
 #include <QDrag>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -65,33 +68,95 @@ QDialog* EditorActionSheets::make(Kind kind, QWidget* content, QWidget* parent)
 
 // ---- speed sheet ----
 
+namespace {
+
+QLabel* sheetText(const QString& text, AppStyle::TextStyle style, QWidget* parent)
+{
+    QLabel* label = AppStyle::styledLabel(text, style, parent);
+    AppStyle::setSecondary(label);
+    return label;
+}
+
+} // namespace
+
+const QList<int>& ClipSpeedContent::presets()
+{
+    static const QList<int> values{25, 50, 100, 200, 400};
+    return values;
+}
+
 ClipSpeedContent::ClipSpeedContent(Actions actions, QWidget* parent) : QWidget(parent), m_actions(std::move(actions))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
+    stack->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* title = new QLabel(tr("Clip speed"), this);
-    QFont titleFont = title->font();
+    AppStyle::setTextStyle(title, AppStyle::TextStyle::title2);
+    QFont titleFont = AppStyle::font(AppStyle::TextStyle::title2);
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     title->setFont(titleFont);
+    // The text style's sheet sets the weight too.
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     stack->addWidget(title);
+    stack->addWidget(sheetText(tr("50% is half speed. 200% is twice as fast. This changes the shared timeline "
+                                  "across all formats."),
+                               AppStyle::TextStyle::body, this));
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("Speed"), this));
     m_field = new QLineEdit(QLocale().toString(m_actions.percent, 'g', 6), this);
     m_field->setAccessibleName(tr("Speed percent"));
-    row->addWidget(m_field, 1);
+    m_field->setPlaceholderText(tr("Percent"));
+    m_field->setFixedWidth(100);
+    row->addWidget(m_field);
     row->addWidget(new QLabel(QStringLiteral("%"), this));
+    row->addStretch(1);
     stack->addLayout(row);
 
+    auto* presetRow = new QHBoxLayout;
+    for (const int preset : presets()) {
+        auto* button = new QPushButton(QString::number(preset) + QStringLiteral("%"), this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, preset] {
+            m_field->setText(QLocale().toString(preset));
+            if (m_actions.setPercent)
+                m_actions.setPercent(preset);
+            refresh();
+        });
+        presetRow->addWidget(button);
+        m_presets.append(button);
+    }
+    presetRow->addStretch(1);
+    stack->addLayout(presetRow);
+
+    m_ripple = new QCheckBox(tr("Ripple following clips"), this);
+    m_ripple->setChecked(m_actions.ripple && m_actions.ripple());
+    connect(m_ripple, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_actions.setRipple)
+            m_actions.setRipple(on);
+    });
+    stack->addWidget(m_ripple);
+    stack->addWidget(sheetText(tr("Moves later clips on this track and their linked audio. Titles, graphics and "
+                                  "independent music stay in place. Linked audio keeps its pitch."),
+                               AppStyle::TextStyle::caption, this));
+
+    m_duration = new QLabel(this);
+    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    digits.setPixelSize(AppStyle::font(AppStyle::TextStyle::body).pixelSize());
+    m_duration->setFont(digits);
+    stack->addWidget(m_duration);
+    stack->addWidget(sheetText(tr("10–800%. Slow motion uses the source frames; higher-frame-rate footage gives "
+                                  "smoother results."),
+                               AppStyle::TextStyle::caption, this));
+
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setAutoDefault(false);
     m_apply = new QPushButton(tr("Apply"), this);
     m_apply->setDefault(true);
     m_apply->setAutoDefault(true);
     buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
     buttons->addWidget(m_apply);
     stack->addLayout(buttons);
 
@@ -102,7 +167,7 @@ ClipSpeedContent::ClipSpeedContent(Actions actions, QWidget* parent) : QWidget(p
             value = std::numeric_limits<double>::quiet_NaN();
         if (m_actions.setPercent)
             m_actions.setPercent(value);
-        refreshApply();
+        refresh();
     });
     connect(m_field, &QLineEdit::returnPressed, m_apply, &QPushButton::click);
     connect(m_apply, &QPushButton::clicked, this, [this] {
@@ -113,10 +178,16 @@ ClipSpeedContent::ClipSpeedContent(Actions actions, QWidget* parent) : QWidget(p
         emit closeRequested();
     });
     connect(m_cancel, &QPushButton::clicked, this, &ClipSpeedContent::closeRequested);
-    refreshApply();
+    refresh();
 }
 
-void ClipSpeedContent::refreshApply() { m_apply->setEnabled(m_actions.applyEnabled && m_actions.applyEnabled()); }
+void ClipSpeedContent::refresh()
+{
+    m_apply->setEnabled(m_actions.applyEnabled && m_actions.applyEnabled());
+    const QString duration = m_actions.newDuration ? m_actions.newDuration() : QString();
+    m_duration->setText(duration);
+    m_duration->setVisible(!duration.isEmpty());
+}
 
 // ---- mixer ----
 

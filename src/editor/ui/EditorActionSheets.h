@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QCheckBox;
 class QDialog;
+class QLabel;
 class QHBoxLayout;
 class QMimeData;
 
@@ -24,8 +26,9 @@ QDialog* make(Kind kind, QWidget* content, QWidget* parent);
 
 } // namespace EditorActionSheets
 
-// The "Clip speed" sheet's content: the percent field, Apply (Return) and Cancel (Escape). The
-// session holds the value and the Apply rule; this only passes them on.
+// The "Clip speed" sheet's content: the explanation, the percent field and its presets, "Ripple
+// following clips", the new duration and Apply (Return) and Cancel (Escape). The session holds the
+// value, the ripple switch and the rules; this only passes them on.
 class ClipSpeedContent : public QWidget {
     Q_OBJECT
 public:
@@ -34,21 +37,33 @@ public:
         std::function<void(double)> setPercent;
         std::function<bool()> applyEnabled;
         std::function<void()> apply;
+        std::function<bool()> ripple;           // may be empty: off
+        std::function<void(bool)> setRipple;    // may be empty
+        std::function<QString()> newDuration;   // may be empty; an empty text hides the row
     };
+    // The preset buttons, in order.
+    static const QList<int>& presets();
+
     explicit ClipSpeedContent(Actions actions, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
     QPushButton* applyButton() const { return m_apply; }
     QPushButton* cancelButton() const { return m_cancel; }
+    QList<QPushButton*> presetButtons() const { return m_presets; }
+    QCheckBox* rippleToggle() const { return m_ripple; }
+    QLabel* newDurationLabel() const { return m_duration; }
 
 signals:
     void closeRequested();
 
 private:
-    void refreshApply();
+    void refresh();
 
     Actions m_actions;
     QLineEdit* m_field;
+    QList<QPushButton*> m_presets;
+    QCheckBox* m_ripple;
+    QLabel* m_duration;
     QPushButton* m_apply;
     QPushButton* m_cancel;
 };

@@ -61,8 +61,15 @@ EditorWindowSheets::EditorWindowSheets(VideoTimelineEditorSession& session, QWid
         [this] { return EditorSheets::sheet(contentOf(m_contents.captions), m_host); }, [s] { s->setCaptionsVisible(false); });
     add(QStringLiteral("speed"), [s] { return s->speedVisible(); },
         [this, s] {
-            auto* content = new ClipSpeedContent({s->speedPercent(), [s](double percent) { s->setSpeedPercent(percent); },
-                                                  [s] { return s->speedApplyEnabled(); }, [s] { s->applySpeedSheet(); }});
+            ClipSpeedContent::Actions actions;
+            actions.percent = s->speedPercent();
+            actions.setPercent = [s](double percent) { s->setSpeedPercent(percent); };
+            actions.applyEnabled = [s] { return s->speedApplyEnabled(); };
+            actions.apply = [s] { s->applySpeedSheet(); };
+            actions.ripple = [s] { return s->speedRipple(); };
+            actions.setRipple = [s](bool on) { s->setSpeedRipple(on); };
+            actions.newDuration = [s] { return s->speedDurationText(); };
+            auto* content = new ClipSpeedContent(std::move(actions));
             QDialog* sheet = EditorActionSheets::make(EditorActionSheets::Kind::speed, content, m_host);
             connect(content, &ClipSpeedContent::closeRequested, sheet, &QDialog::reject);
             return sheet;

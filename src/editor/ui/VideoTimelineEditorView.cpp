@@ -60,6 +60,13 @@ public:
         session.setFrameBindingSource([this](const QUuid& clipID, const QString& profileID) {
             return m_framing->frameBinding(clipID, profileID);
         });
+        // The inspector's framing controls and reset go through the same gestures as the tiles.
+        session.setFramingCalls(
+            {[this](const QUuid& clipID, const QString& profileID) { m_framing->beginFraming(clipID, profileID); },
+             [this] { m_framing->endFraming(); },
+             [this](const QUuid& clipID, const QString& profileID, const VideoFraming& framing) {
+                 m_framing->applyFraming(clipID, profileID, framing);
+             }});
         connect(&session.designBinding(), &VideoDesignBinding::changed, this, &ViewerHost::designChanged);
         connect(&session, &VideoTimelineEditorSession::stateChanged, this, [this] {
             emit stateChanged();
@@ -195,7 +202,11 @@ public:
     MotionPathOverlayFactory motionPathOverlayFactory() const override { return EditorViewerLayers::motionPath(); }
     MaskOverlayFactory maskOverlayFactory() const override { return EditorViewerLayers::mask(); }
 
-    ~Host() override { m_session.setFrameBindingSource({}); }
+    ~Host() override
+    {
+        m_session.setFrameBindingSource({});
+        m_session.setFramingCalls({});
+    }
 
     bool hasContent() const override { return m_session.hasContent(); }
     QString outputDirectory() const override { return m_session.outputDirectory(); }

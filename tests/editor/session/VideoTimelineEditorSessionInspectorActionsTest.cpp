@@ -146,21 +146,44 @@ TEST_F(InspectorActions, TitleLaneEffectsMaterialiseTheTracksFirst)
 
 TEST_F(InspectorActions, LinkControlFaces)
 {
-    session->setSelection(VideoTimelineSelection::video(uid(1)));
-    const auto av = session->avLinkControl();
-    EXPECT_EQ(av.label, QStringLiteral("Link video & audio"));
-    EXPECT_EQ(av.symbol, QStringLiteral("link.badge.plus"));
-    EXPECT_EQ(av.help, QStringLiteral("Link this pair at their current positions"));
+    const VideoTimelineSelection video = VideoTimelineSelection::video(uid(1));
+    session->setSelection(video);
+    EXPECT_EQ(session->avLinkControl(video), std::nullopt) << "no companion, no switch";
+    // The clip's own flag alone makes no link: the pair must name each other.
     edit([](VideoDesign& d) { d.clips.first().linkedAV = true; });
-    EXPECT_EQ(session->avLinkControl().label, QStringLiteral("Linked video & audio"));
-    EXPECT_EQ(session->avLinkControl().symbol, QStringLiteral("link"));
+    EXPECT_EQ(session->avLinkControl(video), std::nullopt);
 
-    const auto settingsLink = session->clipSettingsLinkControl();
+    edit([](VideoDesign& d) {
+        VideoAudioClip partner = sound(9, 0, 0, 4);
+        pair(d.clips.first(), partner, false);
+        d.audio.append(partner);
+    });
+    const VideoTimelineSelection audio = VideoTimelineSelection::audio(uid(9));
+    for (const VideoTimelineSelection& item : {video, audio}) {
+        const auto av = session->avLinkControl(item);
+        ASSERT_TRUE(av);
+        EXPECT_FALSE(av->linked);
+        EXPECT_EQ(av->label, QStringLiteral("Link video & audio"));
+        EXPECT_EQ(av->symbol, QStringLiteral("link.badge.plus"));
+        EXPECT_EQ(av->help, QStringLiteral("Link this pair at their current positions"));
+    }
+    session->toggleAVLink(audio, false);
+    EXPECT_TRUE(binding->value().clips.first().linkedAV);
+    EXPECT_TRUE(binding->value().audio.first().linkedAV);
+    EXPECT_EQ(session->avLinkControl(video)->label, QStringLiteral("Linked video & audio"));
+    EXPECT_EQ(session->avLinkControl(video)->symbol, QStringLiteral("link"));
+    EXPECT_EQ(session->avLinkControl(video)->help, QStringLiteral("Unlink to edit either half independently"));
+    // A press acts on the face it was drawn with.
+    session->toggleAVLink(video, true);
+    EXPECT_FALSE(session->avLinkControl(video)->linked);
+
+    const auto settingsLink = session->clipSettingsLinkControl(video);
     EXPECT_EQ(settingsLink.label, QStringLiteral("Link clip settings"));
     EXPECT_EQ(settingsLink.symbol, QStringLiteral("link.circle"));
-    session->toggleClipSettingsLink();
+    session->toggleClipSettingsLink(video, settingsLink.linked);
+    EXPECT_EQ(session->clipSettingsLinkControl(video).label, QStringLiteral("Clip settings linked"));
+    EXPECT_EQ(session->clipSettingsLinkControl(video).symbol, QStringLiteral("link.circle.fill"));
     EXPECT_EQ(session->clipSettingsLinkControl().label, QStringLiteral("Clip settings linked"));
-    EXPECT_EQ(session->clipSettingsLinkControl().symbol, QStringLiteral("link.circle.fill"));
 }
 
 TEST_F(InspectorActions, LaneMenuSelectsTheHeaderThenTheTrack)

@@ -58,6 +58,37 @@ TEST_F(EditorMixerActions, ApplyRetimesTheSelectedClipAndClosesTheSheet)
     EXPECT_EQ(writes, 1);
 }
 
+TEST_F(EditorMixerActions, NewDurationIsTheSourceSpanAtTheTypedSpeed)
+{
+    // In 2 s, out 6 s, already at 150 %: the preview ignores the clip's current speed.
+    edit([](VideoDesign& d) {
+        d.clips = {clip(1, 0, 2, 6)};
+        d.clips.first().speed = 1.5;
+        d.audio = {sound(2, 0, 1, 4)};
+    });
+    session->setSelection(S::video(uid(1)));
+    const QList<std::pair<double, QString>> cases{
+        {200, QStringLiteral("New duration: 2.00 seconds")},
+        {50, QStringLiteral("New duration: 8.00 seconds")},
+        {10, QStringLiteral("New duration: 40.00 seconds")},
+        {800, QStringLiteral("New duration: 0.50 seconds")},
+        {5, QString()},
+        {900, QString()},
+        {std::numeric_limits<double>::quiet_NaN(), QString()},
+    };
+    for (const auto& [percent, text] : cases) {
+        session->setSpeedPercent(percent);
+        EXPECT_EQ(session->speedDurationText(), text) << percent;
+    }
+    session->setSpeedPercent(100);
+    session->setSelection(S::audio(uid(2)));
+    EXPECT_EQ(session->speedDurationText(), QStringLiteral("New duration: 3.00 seconds"));
+    session->setSelection(S::video(uid(9)));
+    EXPECT_EQ(session->speedDurationText(), QString()) << "a selection that names nothing has no range";
+    session->setSelection(std::nullopt);
+    EXPECT_EQ(session->speedDurationText(), QString());
+}
+
 TEST_F(EditorMixerActions, VoiceoverStartPlaysFromThePlayheadWithoutAPendingRefresh)
 {
     session->setPreviewRefreshNeeded(true);

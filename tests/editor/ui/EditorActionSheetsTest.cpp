@@ -1,9 +1,11 @@
 #include "editor/ui/EditorActionSheets.h"
 
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMimeData>
@@ -20,13 +22,28 @@ namespace {
 struct SpeedState {
     double percent = 100;
     int applied = 0;
+    bool ripple = true;
     bool enabled() const { return std::isfinite(percent) && percent >= 10 && percent <= 800; }
+    // A 4 s source span.
+    QString duration() const
+    {
+        return enabled() ? QStringLiteral("New duration: ") + QString::asprintf("%.2f", 4 / (percent / 100)) +
+                               QStringLiteral(" seconds")
+                         : QString();
+    }
 };
 
 QDialog* speedSheet(SpeedState& state)
 {
-    auto* content = new ClipSpeedContent({state.percent, [&](double value) { state.percent = value; },
-                                          [&] { return state.enabled(); }, [&] { ++state.applied; }});
+    ClipSpeedContent::Actions actions;
+    actions.percent = state.percent;
+    actions.setPercent = [&](double value) { state.percent = value; };
+    actions.applyEnabled = [&] { return state.enabled(); };
+    actions.apply = [&] { ++state.applied; };
+    actions.ripple = [&] { return state.ripple; };
+    actions.setRipple = [&](bool on) { state.ripple = on; };
+    actions.newDuration = [&] { return state.duration(); };
+    auto* content = new ClipSpeedContent(std::move(actions));
     QDialog* dialog = EditorActionSheets::make(EditorActionSheets::Kind::speed, content, nullptr);
     QObject::connect(content, &ClipSpeedContent::closeRequested, dialog, &QDialog::accept);
     return dialog;
@@ -75,6 +92,47 @@ TEST(EditorActionSheets, SpeedApplyFollowsTheRuleAndClosesOnReturn)
     EXPECT_EQ(state.applied, 1);
     EXPECT_DOUBLE_EQ(state.percent, 250);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST(EditorActionSheets, SpeedPresetsChangeOnlyTheFieldAndTheDurationFollows)
+{
+    SpeedState state;
+    state.percent = 150;
+    state.ripple = false;
+    std::unique_ptr<QDialog> dialog(speedSheet(state));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* content = dialog->findChild<ClipSpeedContent*>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->field()->placeholderText(), QStringLiteral("Percent"));
+    EXPECT_EQ(content->field()->width(), 100);
+    EXPECT_FALSE(content->rippleToggle()->isChecked()) << "the last choice";
+    EXPECT_EQ(content->rippleToggle()->text(), QStringLiteral("Ripple following clips"));
+
+    QStringList titles;
+    for (QPushButton* preset : content->presetButtons())
+        titles << preset->text();
+    EXPECT_EQ(titles, (QStringList{"25%", "50%", "100%", "200%", "400%"}));
+    QTest::mouseClick(content->presetButtons()[3], Qt::LeftButton);
+    EXPECT_EQ(state.percent, 200);
+    EXPECT_EQ(content->field()->text(), QStringLiteral("200"));
+    EXPECT_EQ(content->newDurationLabel()->text(), QStringLiteral("New duration: 2.00 seconds"));
+    EXPECT_EQ(state.applied, 0) << "a preset applies nothing";
+    QTest::mouseClick(content->presetButtons()[1], Qt::LeftButton);
+    EXPECT_EQ(content->newDurationLabel()->text(), QStringLiteral("New duration: 8.00 seconds"));
+
+    content->field()->clear();
+    QTest::keyClicks(content->field(), QStringLiteral("900"));
+    EXPECT_FALSE(content->newDurationLabel()->isVisible());
+    EXPECT_FALSE(content->applyButton()->isEnabled());
+
+    QTest::mouseClick(content->rippleToggle(), Qt::LeftButton, {}, QPoint(8, content->rippleToggle()->height() / 2));
+    EXPECT_TRUE(state.ripple);
+    content->field()->clear();
+    QTest::keyClicks(content->field(), QStringLiteral("400"));
+    EXPECT_TRUE(content->newDurationLabel()->isVisible());
+    EXPECT_EQ(layoutFaults(*dialog), QStringList());
+    saveScreen(*dialog);
 }
 
 TEST(EditorActionSheets, EscapeCancelsTheSpeedSheet)

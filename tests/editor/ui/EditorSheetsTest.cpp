@@ -2,11 +2,15 @@
 
 #include "../session/EditorSessionFixture.h"
 
+#include "inspector/ui/ClipInspectorHeader.h"
+#include "inspector/ui/VideoClipInspectorPage.h"
+#include "red/ui/REDSettingsEditor.h"
 #include "settings/ui/CreatorSettingsView.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -65,6 +69,39 @@ TEST_F(EditorSheetsTest, RawPanelShowsWhileItsClipIsNamedAndDoneHidesIt)
     session->setRawControlsID(clipID);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(panel.content(), view);
+}
+
+TEST_F(EditorSheetsTest, RedButtonOpensTheSettingsEditorOverTheClip)
+{
+    // The clip's linked sound takes the same development.
+    edit([](VideoDesign& d) {
+        VideoAudioClip sound(d.clips.first().source, 4, VideoAudioRole::source, 0);
+        d.clips.first().companionAudioID = sound.id;
+        d.clips.first().linkedAV = true;
+        sound.companionVideoID = d.clips.first().id;
+        sound.linkedAV = true;
+        d.audio.append(sound);
+    });
+    EditorSheetContents contents;
+    contents.rawSettingsEditor = [](EditorBinding<REDRawSettings> settings, QWidget* parent) -> QWidget* {
+        return new REDSettingsEditor(std::move(settings), parent);
+    };
+    EditorSheets sheets(*session, &host, contents);
+    VideoClipInspectorPage page(*session, clipID);
+    QPushButton* red = page.header()->rawButton();
+    ASSERT_FALSE(red->isHidden());
+    QTest::mouseClick(red, Qt::LeftButton);
+    ASSERT_NE(sheets.rawControlsPanel(), nullptr);
+    auto* editor = sheets.rawControlsPanel()->findChild<REDSettingsEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->cameraToggle()->isChecked());
+
+    QTest::mouseClick(editor->cameraToggle(), Qt::LeftButton);
+    EXPECT_FALSE(binding->value().clips.first().raw.useCameraWhiteBalance);
+    ASSERT_TRUE(binding->value().audio.first().raw);
+    EXPECT_FALSE(binding->value().audio.first().raw->useCameraWhiteBalance);
+    EXPECT_TRUE(editor->manualRow()->isVisible());
+    saveScreen(*sheets.rawControlsPanel());
 }
 
 TEST_F(EditorSheetsTest, RawPanelEmptiesWhenItsClipIsDeletedAndItsCloseButtonClearsTheClip)

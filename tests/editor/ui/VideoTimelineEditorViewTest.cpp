@@ -6,6 +6,7 @@
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorWindowSheets.h"
 #include "inspector/InspectorPanelState.h"
+#include "inspector/ui/VideoClipInspectorPage.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerHost.h"
 #include "timeline/ui/TimelineLanes.h"
@@ -343,6 +344,31 @@ TEST_F(EditorWindowView, ASelectionRevealsTheInspectorWithItsPage)
 
     session().setRegionSelection(std::nullopt);
     EXPECT_EQ(view->inspectorPane()->header()->text(), QStringLiteral("Inspector · Inspector"));
+}
+
+TEST_F(EditorWindowView, ClipPageFramingResetGoesThroughTheWindowsFramingSession)
+{
+    view.reset();
+    VideoTimelineEditorView::Panes panes;
+    panes.inspectorPages.insert(InspectorPageKind::video, &VideoClipInspectorPage::make);
+    VideoDesign design = contentDesign();
+    const VideoOutputProfile profile = design.profiles().first();
+    const QString output = profile.id();
+    design.clips.first().frames[output] = VideoFraming(false, 0.3, 0.7, 2, 0.4, -0.2, 10);
+    open(design, std::move(panes));
+    show({1200, 820});
+    session().setRegionSelection(VideoTimelineSelection::video(TimelineTestProject::uid(1)));
+    auto* page = view->inspectorPane()->page()->findChild<VideoClipInspectorPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(session().inspectorPage(), QStringLiteral("Edit"));
+    ASSERT_EQ(session().editedProfileID(), output);
+    ASSERT_TRUE(page->resetFramingButton()->isVisible());
+    // The button lies past the edge of the offscreen screen, out of the pointer's reach.
+    page->resetFramingButton()->click();
+    EXPECT_EQ(binding->value().clips.first().framing(profile), VideoFraming(true, 0.5, 0.5, 1, 0, 0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(layoutFaults(*view->inspectorPane()), QStringList());
+    saveScreen(*view, QStringLiteral("clip-page"));
 }
 
 TEST_F(EditorWindowView, PopoverOpensBesideThePressedFormAndTheOtherFormClosesIt)

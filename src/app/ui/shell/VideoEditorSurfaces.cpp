@@ -14,6 +14,9 @@
 #include "inspector/ui/VoiceoverSheet.h"
 #include "inspector/ui/InspectorPanel.h"
 #include "reframe/ui/ReframeInspectorPage.h"
+#include "inspector/ui/AudioClipInspectorPage.h"
+#include "inspector/ui/VideoClipInspectorPage.h"
+#include "red/ui/REDSettingsEditor.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
 #include "viewer/FramingSession.h"
@@ -23,6 +26,47 @@
 #include "viewer/ui/ViewerWorkspace.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The framing keyframes of the selected video clip, for the video clip page's place.
+QWidget* reframePage(InspectorPanel& panel, QWidget* parent)
+{
+    VideoTimelineEditorSession* session = &panel.session();
+    VideoEditorControllerInterface* controller = &session->controller();
+    VideoTimelineEditorView* view = nullptr;
+    for (QWidget* widget = &panel; widget && !view; widget = widget->parentWidget())
+        view = qobject_cast<VideoTimelineEditorView*>(widget);
+    ReframeInspectorPage::Source source;
+    source.selectedVideoClip = [session] { return session->selectedVideo(); };
+    source.profileID = [session] { return session->editedProfileID(); };
+    source.frameBinding = [session](const QUuid& clipID, const QString& profileID) {
+        const FramingBinding binding = session->frameBinding(clipID, profileID);
+        return EditorBinding<VideoFraming>{binding.get, binding.set};
+    };
+    source.timelineTime = [controller] { return controller->position(); };
+    source.seek = [session](double time) { session->seekFramingKey(time); };
+    // A slider drag is one edit: the framing session holds it as a draft until release.
+    source.touch = [host = QPointer<ViewerHost>(view ? &view->viewerHost() : nullptr)](
+                       const QUuid& clipID, const QString& profileID, bool touching) {
+        FramingSession* framing = host ? host->framingSession() : nullptr;
+        if (!framing)
+            return;
+        if (touching)
+            framing->beginFraming(clipID, profileID);
+        else
+            framing->endFraming();
+    };
+    auto* page = new ReframeInspectorPage(std::move(source), parent);
+    QObject::connect(session, &VideoTimelineEditorSession::stateChanged, page, &ReframeInspectorPage::refresh);
+    QObject::connect(&session->designBinding(), &VideoDesignBinding::changed, page, &ReframeInspectorPage::refresh);
+    QObject::connect(controller, &VideoEditorControllerInterface::positionChanged, page,
+                     [page, controller] { page->setTimelineTime(controller->position()); });
+    return page;
+}
+
+} // namespace
 
 QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget* parent)
 {
@@ -45,6 +89,24 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     VideoTimelineEditorView::Options options;
     options.services.captionTimingWindow = std::make_shared<CaptionTimingWindow>();
     options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
+    options.sheets.rawSettingsEditor = [binding](EditorBinding<REDRawSettings> settings, QWidget* parent) -> QWidget* {
+        auto* editor = new REDSettingsEditor(std::move(settings), parent);
+        // Undo and other edits of the clip reach the open panel.
+        QObject::connect(binding, &VideoDesignBinding::changed, editor, &REDSettingsEditor::refresh);
+        return editor;
+    };
+    options.panes.inspectorPages.insert(InspectorPageKind::video, [](InspectorPanel& panel, QWidget* parent) -> QWidget* {
+        QWidget* page = VideoClipInspectorPage::make(panel, parent);
+        if (auto* place = page->findChild<QWidget*>(QStringLiteral("reframeKeyframes"))) {
+            place->setMinimumHeight(0);
+            place->setMaximumHeight(QWIDGETSIZE_MAX);
+            auto* layout = new QVBoxLayout(place);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(reframePage(panel, place));
+        }
+        return page;
+    });
+    options.panes.inspectorPages.insert(InspectorPageKind::audio, &AudioClipInspectorPage::make);
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();
         return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
@@ -76,40 +138,6 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     options.panes.viewer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerWorkspace(view.viewerHost(), parent);
     };
-    // Until the video clip page arrives, a video clip's page holds its framing keyframes.
-    options.panes.inspectorPages.insert(InspectorPageKind::video, [](InspectorPanel& panel, QWidget* parent) -> QWidget* {
-        VideoTimelineEditorSession* session = &panel.session();
-        VideoEditorControllerInterface* controller = &session->controller();
-        VideoTimelineEditorView* view = nullptr;
-        for (QWidget* widget = &panel; widget && !view; widget = widget->parentWidget())
-            view = qobject_cast<VideoTimelineEditorView*>(widget);
-        ReframeInspectorPage::Source source;
-        source.selectedVideoClip = [session] { return session->selectedVideo(); };
-        source.profileID = [session] { return session->editedProfileID(); };
-        source.frameBinding = [session](const QUuid& clipID, const QString& profileID) {
-            const FramingBinding binding = session->frameBinding(clipID, profileID);
-            return EditorBinding<VideoFraming>{binding.get, binding.set};
-        };
-        source.timelineTime = [controller] { return controller->position(); };
-        source.seek = [session](double time) { session->seekFramingKey(time); };
-        // A slider drag is one edit: the framing session holds it as a draft until release.
-        source.touch = [host = QPointer<ViewerHost>(view ? &view->viewerHost() : nullptr)](
-                           const QUuid& clipID, const QString& profileID, bool touching) {
-            FramingSession* framing = host ? host->framingSession() : nullptr;
-            if (!framing)
-                return;
-            if (touching)
-                framing->beginFraming(clipID, profileID);
-            else
-                framing->endFraming();
-        };
-        auto* page = new ReframeInspectorPage(std::move(source), parent);
-        QObject::connect(session, &VideoTimelineEditorSession::stateChanged, page, &ReframeInspectorPage::refresh);
-        QObject::connect(&session->designBinding(), &VideoDesignBinding::changed, page, &ReframeInspectorPage::refresh);
-        QObject::connect(controller, &VideoEditorControllerInterface::positionChanged, page,
-                         [page, controller] { page->setTimelineTime(controller->position()); });
-        return page;
-    });
     options.panes.workspaceSwitch = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerActions(view.viewerHost(), parent);
     };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "inspector/ClipInspectorRows.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small pieces the clip pages share.
+namespace ClipInspectorParts {
+
+// A note under a control: caption text in the secondary colour, wrapped.
+QLabel* note(const QString& text, QWidget* parent);
+// A small caption-sized button.
+QPushButton* smallButton(const QString& text, QWidget* parent);
+// A row of the title and a picker; the picker is returned, the row is its parent.
+QComboBox* picker(const QString& title, QWidget* parent);
+// The place a later rack or list fills: empty for now.
+QWidget* place(const QString& name, QWidget* parent);
+// Shows the choices (keeping the list when unchanged) and picks `current`; `ids` follows the entries.
+void showTracks(QComboBox* picker, QList<QUuid>& ids, const QList<ClipInspectorRows::TrackChoice>& choices,
+                const QUuid& current);
+
+} // namespace ClipInspectorParts
