@@ -91,8 +91,9 @@ TEST_F(EditorSheetsTest, RedButtonOpensTheSettingsEditorOverTheClip)
     QPushButton* red = page.header()->rawButton();
     ASSERT_FALSE(red->isHidden());
     QTest::mouseClick(red, Qt::LeftButton);
-    ASSERT_NE(sheets.rawControlsPanel(), nullptr);
-    auto* editor = sheets.rawControlsPanel()->findChild<REDSettingsEditor*>();
+    QWidget* panel = sheets.rawControlsPanel().window();
+    ASSERT_NE(panel, nullptr);
+    auto* editor = panel->findChild<REDSettingsEditor*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->cameraToggle()->isChecked());
 
@@ -101,7 +102,7 @@ TEST_F(EditorSheetsTest, RedButtonOpensTheSettingsEditorOverTheClip)
     ASSERT_TRUE(binding->value().audio.first().raw);
     EXPECT_FALSE(binding->value().audio.first().raw->useCameraWhiteBalance);
     EXPECT_TRUE(editor->manualRow()->isVisible());
-    saveScreen(*sheets.rawControlsPanel());
+    saveScreen(*panel);
 }
 
 TEST_F(EditorSheetsTest, RawPanelEmptiesWhenItsClipIsDeletedAndItsCloseButtonClearsTheClip)
