@@ -50,6 +50,7 @@ void repolish(QWidget* widget)
 {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    widget->updateGeometry();
     widget->update();
 }
 
@@ -144,6 +145,13 @@ CreatorMaskWorkspace::CreatorMaskWorkspace(CreatorMaskWorkspaceState::Configurat
     m_help->setWordWrap(true);
     AppStyle::setTextStyle(m_help, AppStyle::TextStyle::caption);
     AppStyle::setSecondary(m_help);
+    // As wide as the full action row, so that the panel keeps its width whichever buttons show.
+    int actionsWidth = 3 * actions->spacing();
+    for (QPushButton* button : {m_person, m_draw, m_reset, m_remove}) {
+        button->ensurePolished();
+        actionsWidth += button->sizeHint().width();
+    }
+    m_help->setMinimumWidth(actionsWidth);
     stack->addWidget(m_help);
     stack->addStretch(1);
 
