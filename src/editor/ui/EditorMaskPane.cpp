@@ -4,17 +4,51 @@
 #include "effects/ui/CreatorMaskWorkspace.h"
 #include "viewer/ViewerHost.h"
 
-#include <QVBoxLayout>
+#include <QEvent>
+
+#include <algorithm>
 
 EditorMaskPane::EditorMaskPane(VideoTimelineEditorSession& session, ViewerHost& viewer, QWidget* parent)
     : QWidget(parent), m_session(session), m_viewer(viewer)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorMaskPane::sync);
     connect(&session.designBinding(), &VideoDesignBinding::changed, this, &EditorMaskPane::sync);
     sync();
+}
+
+QSize EditorMaskPane::sizeHint() const
+{
+    return m_workspace ? m_workspace->sizeHint() : QSize(0, 0);
+}
+
+QSize EditorMaskPane::minimumSizeHint() const
+{
+    return m_workspace ? m_workspace->minimumSizeHint() : QSize(0, 0);
+}
+
+bool EditorMaskPane::hasHeightForWidth() const
+{
+    return m_workspace && m_workspace->hasHeightForWidth();
+}
+
+int EditorMaskPane::heightForWidth(int width) const
+{
+    return m_workspace ? m_workspace->heightForWidth(std::min(width, m_workspace->sizeHint().width())) : 0;
+}
+
+bool EditorMaskPane::event(QEvent* event)
+{
+    // The panel's layout changed: so do the pane's sizes.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
+void EditorMaskPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_workspace)
+        m_workspace->setGeometry(rect());
 }
 
 void EditorMaskPane::sync()
@@ -42,6 +76,7 @@ void EditorMaskPane::sync()
         m_viewer.maskBinding(clipID, profile),
         {[session] { return session->maskDrawing(); }, [session](const bool& on) { session->setMaskDrawing(on); }},
         clip->source.name(), [session](bool editing) { session->maskEditingChanged(editing); }, this);
-    layout()->addWidget(m_workspace);
+    m_workspace->setGeometry(rect());
     m_workspace->show();
+    updateGeometry();
 }

@@ -19,6 +19,17 @@ public:
     // The panel shown; none while the pane is empty.
     CreatorMaskWorkspace* workspace() const { return m_workspace; }
 
+    // The panel's sizes. Placed leading, the pane is given at most its preferred width, so its height
+    // for a wider width is the one at that width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void sync();
 

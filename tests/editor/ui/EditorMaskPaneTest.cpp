@@ -48,10 +48,12 @@ TEST_F(EditorMaskPaneTest, ShowsThePanelOfTheSelectedVideoInTheEditedOutput)
     EXPECT_EQ(pane->workspace(), nullptr) << "nothing without a selected video";
 
     session().setSelection(VideoTimelineSelection::video(TimelineTestProject::uid(1)));
+    QTest::qWait(20); // the page lays out the new panel
     CreatorMaskWorkspace* first = pane->workspace();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->nameLabel()->toolTip(), "take-1.mov");
     EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->size(), first->sizeHint());
     EXPECT_FALSE(first->optionsRow()->isVisible());
 
     // "Automatic person" stores the mask in the clip's framing for that output, pausing first.

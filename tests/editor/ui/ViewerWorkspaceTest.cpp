@@ -505,6 +505,9 @@ TEST_F(ViewerColumn, TheMaskWorkspaceDrawsFromThePanelOverTheSelectedClip)
     for (const QPoint& click : clicks)
         QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->mapFrom(tile, click));
     grab(*view, QStringLiteral("drawing"));
+    // The panel is laid out whole: no control squeezed below its height.
+    EXPECT_EQ(panel.drawButton()->height(), panel.drawButton()->sizeHint().height());
+    EXPECT_GE(panel.height(), panel.heightForWidth(panel.width()));
     QTest::keyClick(overlay, Qt::Key_Return);
     const std::optional<CreatorMaskConfiguration> mask
         = view->viewerHost().maskBinding(clipID, *session().editedProfileID()).get();
