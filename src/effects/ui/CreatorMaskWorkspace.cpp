@@ -104,7 +104,7 @@ CreatorMaskWorkspace::CreatorMaskWorkspace(CreatorMaskWorkspaceState::Configurat
     auto* actions = row(10);
     m_person = new QPushButton(QStringLiteral("Automatic person"), this);
     m_person->setToolTip(CreatorMaskWorkspaceState::automaticPersonHelp());
-    m_draw = new QPushButton(this);
+    m_draw = new QPushButton(m_state->drawButtonText(), this);
     m_reset = new QPushButton(QStringLiteral("Reset"), this);
     m_remove = new QPushButton(QStringLiteral("Remove mask"), this);
     m_remove->setProperty("destructive", true);
