@@ -2,6 +2,7 @@
 
 #include "editor/EditorOverlayMotionRecorder.h"
 #include "editor/VideoEditorController.h"
+#include "editor/ui/EditorMaskPane.h"
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorStatusBar.h"
@@ -268,6 +269,10 @@ VideoTimelineEditorView::VideoTimelineEditorView(VideoDesignBinding& design, Vid
     if (!m_panes.timeline)
         m_panes.timeline = [](VideoTimelineEditorView& view, QWidget* parent) {
             return makeEditorTimelinePane(view.session(), view.controller(), parent);
+        };
+    if (!m_panes.mask)
+        m_panes.mask = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+            return new EditorMaskPane(view.session(), view.viewerHost(), parent);
         };
     VideoTimelineEditorSession::Services services = std::move(options.services);
     services.controller = m_controller.get();

@@ -37,7 +37,7 @@ public:
         Factory timeline;        // the timeline view (default: the timeline panel)
         Factory mixer;           // the mixer workspace
         Factory animation;       // the animation workspace
-        Factory mask;            // the mask workspace
+        Factory mask;            // the mask workspace (default: the mask panel of the selected video clip)
         Factory workspaceSwitch; // the top row's Edit, Animation and Mask buttons
         Factory destinations;    // the destination chooser
         Factory importSettings;

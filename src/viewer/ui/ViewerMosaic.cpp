@@ -259,7 +259,15 @@ void PreviewTile::sync()
     m_safeArea->setVisible(m_host.safeAreas());
 }
 
-PreviewTile::~PreviewTile() = default;
+PreviewTile::~PreviewTile()
+{
+    // The mask layer stops drawing as it goes, which the host reports at once: the tile, half
+    // destroyed by its children's turn, must not hear it.
+    disconnect(&m_host, nullptr, this, nullptr);
+    if (VideoEditorControllerInterface* controller = m_host.controller())
+        disconnect(controller, nullptr, this, nullptr);
+    delete m_mask.widget;
+}
 
 void PreviewTile::syncMotionFraming(const ViewerState& state, bool layers, bool isPlaying)
 {

@@ -1,6 +1,9 @@
 #include "EditorWindowFixture.h"
 
+#include "editor/ui/EditorMaskPane.h"
 #include "editor/ui/EditorTransportBar.h"
+#include "effects/ui/CreatorMaskOverlay.h"
+#include "effects/ui/CreatorMaskWorkspace.h"
 #include "viewer/ui/FramingZoomSlider.h"
 #include "viewer/ui/PlatformLinkPanel.h"
 #include "viewer/ui/VideoReviewWindow.h"
@@ -463,6 +466,70 @@ TEST_F(ViewerColumn, TheAnimationWorkspaceShowsAndSavesTheSelectedTitlesPath)
     EXPECT_EQ(keys[1].fraction, 0.5);
     EXPECT_NEAR(keys[1].x, 20.0 / tile->width(), 0.01);
     EXPECT_EQ(session().history().undoSnapshots().size(), 1);
+}
+
+TEST_F(ViewerColumn, TheMaskWorkspaceDrawsFromThePanelOverTheSelectedClip)
+{
+    openViewer(contentDesign());
+    controller->setReady(true);
+    controller->maskCorners = Geometry::Rect{{0.1, 0.1}, {0.8, 0.8}};
+    const QUuid clipID = TimelineTestProject::uid(1);
+    session().setSelection(VideoTimelineSelection::video(clipID));
+    actions->workspaceMenu()->actions().at(2)->trigger();
+    ASSERT_EQ(session().creativeWorkspace(), CreatorEditingWorkspace::mask);
+    QTest::qWait(20); // the viewer row settles to the workspace's pane heights
+
+    auto* pane = view->lowerPane()->currentWidget()->findChild<EditorMaskPane*>();
+    ASSERT_TRUE(pane && pane->workspace());
+    CreatorMaskWorkspace& panel = *pane->workspace();
+    EXPECT_TRUE(panel.isVisible());
+    const auto shownTile = [this]() -> PreviewTile* {
+        for (PreviewTile* each : workspace->findChildren<PreviewTile*>())
+            if (each->isVisible())
+                return each;
+        return nullptr;
+    };
+
+    // "Draw mask" in the panel starts drawing on the preview; a closed outline becomes the clip's mask
+    // in the edited output.
+    QTest::mouseClick(panel.drawButton(), Qt::LeftButton);
+    QTest::qWait(20);
+    PreviewTile* tile = shownTile();
+    ASSERT_TRUE(tile && tile->mask());
+    auto* overlay = qobject_cast<CreatorMaskOverlay*>(tile->mask());
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isDrawing());
+    const QList<QPoint> clicks{QPoint(tile->width() / 5, tile->height() / 5),
+                               QPoint(tile->width() / 2, tile->height() / 2),
+                               QPoint(tile->width() / 4, tile->height() * 3 / 4)};
+    for (const QPoint& click : clicks)
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->mapFrom(tile, click));
+    grab(*view, QStringLiteral("drawing"));
+    // The panel is laid out whole: no control squeezed below its height.
+    EXPECT_EQ(panel.drawButton()->height(), panel.drawButton()->sizeHint().height());
+    EXPECT_GE(panel.height(), panel.heightForWidth(panel.width()));
+    QTest::keyClick(overlay, Qt::Key_Return);
+    const std::optional<CreatorMaskConfiguration> mask
+        = view->viewerHost().maskBinding(clipID, *session().editedProfileID()).get();
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->mode, CreatorMaskConfiguration::Mode::polygon);
+    EXPECT_EQ(mask->points.size(), 3);
+    EXPECT_FALSE(session().maskDrawing());
+    EXPECT_EQ(panel.drawButton()->text(), "Draw mask");
+    EXPECT_TRUE(panel.optionsRow()->isVisible());
+    QTest::qWait(20);
+    grab(*view, QStringLiteral("polygon"));
+
+    // A tile made anew while drawing (the viewer resized) takes its outline editor with it: drawing
+    // ends, the mask stays.
+    QTest::mouseClick(panel.drawButton(), Qt::LeftButton);
+    EXPECT_TRUE(session().maskDrawing());
+    view->resize(1180, 760);
+    QTest::qWait(20);
+    EXPECT_FALSE(session().maskDrawing());
+    EXPECT_EQ(panel.drawButton()->text(), "Draw mask");
+    EXPECT_EQ(view->viewerHost().maskBinding(clipID, *session().editedProfileID()).get(), mask);
+    ASSERT_TRUE(shownTile() && shownTile()->mask());
 }
 
 namespace {
