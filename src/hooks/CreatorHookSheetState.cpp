@@ -200,9 +200,16 @@ QString CreatorHookSheetState::appliesToText() const
 
 QString CreatorHookSheetState::languageName(const QString& identifier)
 {
+    if (identifier.isEmpty())
+        return identifier;
     const QByteArray name = identifier.toUtf8();
     const icu::Locale language = icu::Locale::createFromName(name.constData());
     if (language.isBogus())
+        return identifier;
+    // ICU spells out a language it has no name for as its code.
+    icu::UnicodeString languageOnly;
+    language.getDisplayLanguage(icu::Locale::getDefault(), languageOnly);
+    if (languageOnly == icu::UnicodeString::fromUTF8(language.getLanguage()))
         return identifier;
     icu::UnicodeString display;
     language.getDisplayName(icu::Locale::getDefault(), display);
