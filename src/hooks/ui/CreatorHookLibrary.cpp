@@ -40,7 +40,7 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, AppStyle::TextS
     auto* icon = new QLabel(row);
     const int size = QFontMetrics(font).height();
     icon->setPixmap(SymbolIcons::icon(symbol, size).pixmap(size, size));
-    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(icon, 0, Qt::AlignVCenter);
     auto* label = AppStyle::styledLabel(text, style, row);
     label->setFont(font);
     if (bold)
@@ -66,11 +66,13 @@ CreatorHookCard::CreatorHookCard(CreatorHook hook, const Clock& clock, QWidget* 
     face->addWidget(art, 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(5);
+    text->addStretch(1);
     text->addWidget(symbolLabel(symbol(hook), rawValue(hook), AppStyle::TextStyle::headline, true, this));
     auto* description = AppStyle::styledLabel(detail(hook), AppStyle::TextStyle::caption, this);
     AppStyle::setSecondary(description);
     description->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->addWidget(description);
+    text->addStretch(1);
     face->addLayout(text, 1);
 }
 

@@ -121,6 +121,7 @@ CreatorHookSheet::CreatorHookSheet(std::unique_ptr<CreatorHookSheetState> state,
     sourceRow->addWidget(m_thumbnail, 0, Qt::AlignVCenter);
     auto* sourceText = new QVBoxLayout;
     sourceText->setSpacing(AppStyle::Spacing::tight);
+    sourceText->addStretch(1);
     m_sourceName = caption(QString(), m_sourceRow, false);
     QFont semibold = AppStyle::font(AppStyle::TextStyle::caption);
     semibold.setWeight(QFont::DemiBold);
@@ -128,6 +129,7 @@ CreatorHookSheet::CreatorHookSheet(std::unique_ptr<CreatorHookSheetState> state,
     m_sourceName->setMaximumHeight(QFontMetrics(semibold).lineSpacing() * 2);
     sourceText->addWidget(m_sourceName);
     sourceText->addWidget(caption(QStringLiteral("Selected source \u00B7 original stays intact"), m_sourceRow));
+    sourceText->addStretch(1);
     sourceRow->addLayout(sourceText, 1);
     settings->addWidget(m_sourceRow);
 
@@ -261,9 +263,12 @@ CreatorHookSheet::CreatorHookSheet(std::unique_ptr<CreatorHookSheetState> state,
     column->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(caption(QStringLiteral("One undo removes the added scene."), this));
+    QLabel* undoNote = caption(QStringLiteral("One undo removes the added scene."), this);
+    undoNote->setWordWrap(false);
+    bottom->addWidget(undoNote);
     bottom->addStretch(1);
-    m_preview = new QPushButton(s.previewButtonTitle(), this);
+    // A button title's "&" marks a mnemonic; "&&" shows one.
+    m_preview = new QPushButton(QString(s.previewButtonTitle()).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
     connect(m_preview, &QPushButton::clicked, this, [this] { m_state->prepare(); });
     bottom->addWidget(m_preview);
     m_apply = new QPushButton(QStringLiteral("Apply hook"), this);
