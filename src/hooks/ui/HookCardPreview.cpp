@@ -33,7 +33,9 @@ HookCardPreview::HookCardPreview(CreatorHook hook, QWidget* parent)
 }
 
 HookCardPreview::HookCardPreview(CreatorHook hook, const Clock& clock, QWidget* parent)
-    : QWidget(parent), m_hook(hook), m_clock(clock)
+    : QWidget(parent), m_hook(hook), m_clock(clock),
+      m_person(SymbolIcons::icon(QStringLiteral("person.fill"), personSize, Qt::white)), m_wordFont(blackFont(17)),
+      m_standOutFont(blackFont(10))
 {
     setAccessibleName(rawValue(hook) + QStringLiteral(" example"));
     m_timer.setInterval(1000 / 15);
@@ -92,18 +94,16 @@ void HookCardPreview::paintEvent(QPaintEvent*)
 
     const double now = phase();
     const QPointF centre = bounds.center();
-    static const QIcon person = SymbolIcons::icon(QStringLiteral("person.fill"), personSize, Qt::white);
     painter.setPen(Qt::white);
     switch (m_hook) {
     case CreatorHook::replaceBackground: {
         const QRectF box(centre.x() - personSize / 2.0 + personOffset(now), centre.y() - personSize / 2.0, personSize,
                          personSize);
-        person.paint(&painter, box.toRect());
+        m_person.paint(&painter, box.toRect());
         break;
     }
     case CreatorHook::bigWords: {
-        static const QFont font = blackFont(17);
-        painter.setFont(font);
+        painter.setFont(m_wordFont);
         const double scale = bigWordScale(now);
         painter.translate(centre);
         painter.scale(scale, scale);
@@ -113,9 +113,8 @@ void HookCardPreview::paintEvent(QPaintEvent*)
     }
     case CreatorHook::freeze: {
         const QRectF box(centre.x() - personSize / 2.0, centre.y() - personSize / 2.0, personSize, personSize);
-        person.paint(&painter, box.toRect());
-        static const QFont font = blackFont(10);
-        painter.setFont(font);
+        m_person.paint(&painter, box.toRect());
+        painter.setFont(m_standOutFont);
         painter.drawText(QRectF(0, centre.y() - 25 - bounds.height() / 2, bounds.width(), bounds.height()),
                          Qt::AlignCenter, QStringLiteral("STAND OUT"));
         break;

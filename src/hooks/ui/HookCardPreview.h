@@ -2,6 +2,8 @@
 
 #include "model/CreatorHook.h"
 
+#include <QFont>
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,4 +39,7 @@ private:
     CreatorHook m_hook;
     const Clock& m_clock;
     QTimer m_timer;
+    QIcon m_person;
+    QFont m_wordFont;
+    QFont m_standOutFont;
 };

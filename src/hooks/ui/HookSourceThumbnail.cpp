@@ -30,7 +30,7 @@ HookSourceThumbnail::~HookSourceThumbnail()
 
 void HookSourceThumbnail::setSource(const VideoClip& clip, double time)
 {
-    const QString key = clip.id.toString(QUuid::WithoutBraces).toUpper() + QString::number(time);
+    const QString key = clip.id.toString(QUuid::WithoutBraces).toUpper() + QString::number(time, 'g', 17);
     setAccessibleName(QStringLiteral("Selected video: ") + clip.source.name());
     if (m_key == key)
         return;

@@ -326,9 +326,16 @@ TEST_F(CreatorHookSheetTest, BigWordsShowsTheDetectedWords)
 TEST_F(CreatorHookSheetTest, AFailedPreparationShowsItsMessage)
 {
     const QString failure = QStringLiteral("No words were heard in this section.");
+    // Captions made from the source clip bring the second note.
+    VideoTitle words;
+    words.text = QStringLiteral("earlier captions");
+    words.isCaption = true;
+    words.captionSourceID = design.clips.last().id;
+    design.titles << words;
     CreatorHookSheet* sheet = open(CreatorHook::bigWords, {}, [&](CreatorHookSheetState& state) {
         state.transcribe = standIn({}, false, failure);
     });
+    EXPECT_TRUE(sheet->captionsNote()->isVisibleTo(sheet));
     QTest::mouseClick(sheet->previewButton(), Qt::LeftButton);
     ASSERT_TRUE(finish(*sheet));
     EXPECT_TRUE(sheet->errorLabel()->isVisibleTo(sheet));

@@ -129,7 +129,8 @@ TEST(HookCardPreview, PaintedFiguresAtFixedPhases)
             FakeClock clock(atPhase(phase));
             HookCardPreview art(hook, clock);
             art.setFixedSize(105, 72);
-            saveScreen(art, QStringLiteral("%1-%2").arg(int(hook)).arg(int(phase * 100)));
+            const char* names[] = {"replaceBackground", "bigWords", "freeze"};
+            saveScreen(art, QStringLiteral("%1-phase%2").arg(QLatin1String(names[int(hook)])).arg(int(phase * 100)));
         }
 }
 
