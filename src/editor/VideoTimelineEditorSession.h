@@ -499,6 +499,8 @@ public:
     void openCaptionTiming();
     void openCaptions(const Selection& item);
     void openHook(CreatorHook kind, const Selection& item);
+    // The hook library's "select existing hook".
+    void selectExistingHook();
 
 private:
     static QCoro::Task<> listAudioOutputs(QPointer<VideoTimelineEditorSession> self,
@@ -1021,8 +1023,6 @@ public:
     void openAudioMixer();
     bool recordVoiceoverEnabled() const;
     void recordVoiceover();
-    // The hook library's "select existing hook".
-    void selectExistingHook();
     // The templates of "Cinematic titles": those with a subtitle, in the templates' order.
     static QList<CreatorVideoTemplate> cinematicTitles();
 

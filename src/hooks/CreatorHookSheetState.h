@@ -28,18 +28,27 @@
 
 // The hook sheet's inputs and settings, and its preparation: staging the background or
 // transcribing the section, building the scene and drawing one preview frame.
+class MediaImportDialogs;
+class QWidget;
+
 class CreatorHookSheetState : public QObject {
     Q_OBJECT
 
 public:
+    // Hands a prepared scene to the editor; throws a UserFacingError with the sentence to show.
+    using Apply = std::function<void(const CreatorHookResult&)>;
+
     // Timed words of a clip section, as LocalClipCaptions::generate gives them.
     using Transcriber = std::function<QCoro::Task<QList<CaptionCue>>(ClipCaptionSource, QString locale,
                                                                      QString directory, LocalClipCaptions::Progress,
                                                                      std::stop_token)>;
 
     // `directory` is the creation folder; the caches of transcription and preview go below it.
+    // The initial clip is the request's, else the one clip under the playhead; the language list is
+    // asked for once the event loop runs (or by loadLanguages()).
     CreatorHookSheetState(CreatorHookRequest request, VideoDesign design, std::optional<QString> profileID,
-                          double position, QString directory, QString projectName, QObject* parent = nullptr);
+                          double position, QString directory, QString projectName, Apply apply = {},
+                          QObject* parent = nullptr);
     ~CreatorHookSheetState() override;
 
     const CreatorHookRequest& request() const { return m_request; }
@@ -68,12 +77,60 @@ public:
     // The transcription languages, once asked for.
     void setLanguages(const QStringList& locales);
 
+    // The clip a sheet opens on: the request's clip unless it is missing or a still, else the only
+    // non-still clip whose span holds the playhead.
+    static std::optional<QUuid> initialClip(const CreatorHookRequest& request, const VideoDesign& design,
+                                            double position);
+    // Fills the language list (Big Words only) and ends its loading; runs once.
+    void loadLanguages();
+
+    // An entry of the clip picker.
+    struct ClipChoice {
+        QUuid id;
+        QString label; // "<name> · <start>–<end> s"
+        bool operator==(const ClipChoice&) const = default;
+    };
+    // The clips that can be a hook's source, in stored order.
+    QList<ClipChoice> clipChoices() const;
+
     // The chosen source clip: the first clip with `clipID`.
     std::optional<VideoClip> clip() const;
     // Where the hook starts: the playhead, or the clip's start; 0 without a clip.
     double sceneStart() const;
     // What is still missing before a preview, or none.
     std::optional<QString> requirement() const;
+
+    // The timeline time of the source thumbnail: the scene start kept inside the clip, at most one
+    // frame before its end; none without a clip.
+    std::optional<double> thumbnailTime() const;
+    // "Starts at … s. Ends at this clip’s end if less time remains."
+    QString startsText() const;
+    // "Applies to: " and the destinations this edit reaches.
+    QString appliesToText() const;
+    // The language's name in the user's locale, else its identifier.
+    static QString languageName(const QString& identifier);
+    // The project holds captions made from the chosen clip.
+    bool hasSourceCaptions() const;
+    // The prepared hook's titles as text (Big Words).
+    QString detectedWords() const;
+    // The readiness line while nothing is prepared or running, else empty (a requirement replaces it).
+    QString readinessText() const;
+    QString previewButtonTitle() const;
+    bool canPreview() const { return !task() && !requirement(); }
+    bool canApply() const { return m_result.has_value() && !task() && !requirement(); }
+
+    // Asks for a storage choice and then a background file; cancelling either changes nothing.
+    void chooseBackground(QWidget* parent, MediaImportDialogs& dialogs);
+    // Hands the prepared scene to the editor. True when it was taken (the sheet then closes); a
+    // refusal shows its sentence and keeps the result and the staged copy.
+    bool applyHook();
+    // The sheet closes: stops the preparation and, unless a hook was applied, discards the staged
+    // copy in a task that outlives the state. Runs once; the destructor calls it too.
+    void close();
+    bool applied() const { return m_applied; }
+
+    // Seam: the transcription languages.
+    std::function<QStringList()> listLanguages = LocalClipCaptions::languages;
 
     const std::optional<MediaImportReceipt>& pendingCopy() const { return m_pendingCopy; }
     const std::optional<CreatorHookResult>& result() const { return m_result; }
@@ -102,6 +159,7 @@ private:
     struct Inputs;
     static QCoro::Task<> run(QPointer<CreatorHookSheetState> self, Inputs inputs, std::stop_token stop);
     void finish();
+    void invalidate();
 
     CreatorHookRequest m_request;
     VideoDesign m_design;
@@ -109,6 +167,9 @@ private:
     double m_position = 0;
     QString m_directory;
     QString m_projectName;
+    Apply m_apply;
+    bool m_applied = false;
+    bool m_closed = false;
 
     std::optional<QUuid> m_clipID;
     bool m_usePlayhead = true;

@@ -4,6 +4,10 @@
 #include "hooks/CreatorHookSheetState.h"
 #include "hooks/CreatorHooks.h"
 
+#include "import/MediaImportDialogs.h"
+
+#include "model/VideoEditorError.h"
+
 #include "assets/GraphicFonts.h"
 
 #include "platform/media/MediaAudioReader.h"
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <unicode/locid.h>
 
 namespace {
 
@@ -73,11 +79,13 @@ public:
     const VideoClip& source() const { return design.clips.first(); }
 
     // A sheet for the kind with the source clip chosen and the playhead at `position`.
-    std::unique_ptr<CreatorHookSheetState> sheet(CreatorHook kind, double position = 2)
+    std::unique_ptr<CreatorHookSheetState> sheet(CreatorHook kind, double position = 2,
+                                                 CreatorHookSheetState::Apply apply = {})
     {
         auto state = std::make_unique<CreatorHookSheetState>(CreatorHookRequest{QUuid::createUuid(), kind, source().id},
                                                              design, std::nullopt, position,
-                                                             root.filePath("Creation"), QStringLiteral("Demo"));
+                                                             root.filePath("Creation"), QStringLiteral("Demo"),
+                                                             std::move(apply));
         state->setClipID(source().id);
         QObject::connect(state.get(), &CreatorHookSheetState::changed, state.get(), [this, raw = state.get()] {
             if (!raw->phase().isEmpty() && (phases.isEmpty() || phases.last() != raw->phase()))
@@ -424,4 +432,333 @@ TEST_F(CreatorHookSheetStateTest, BigWordsFromRealSpeech)
     EXPECT_GE(phases.size(), 2);
     EXPECT_EQ(phases.last(), buildingPreview);
     EXPECT_TRUE(QFileInfo(root.filePath("Creation/Caption-cache")).isDir());
+}
+
+TEST(CreatorHookSheetStateInitialClip, RequestedClipElseTheOneClipUnderThePlayhead)
+{
+    VideoDesign design;
+    QTemporaryDir media;
+    const auto clip = [&](const QString& name, double position, double duration) {
+        QFile file(media.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        VideoClip made(VideoMediaReference(QUrl::fromLocalFile(media.filePath(name))), duration);
+        made.trackID = design.tracks.first().id;
+        made.position = position;
+        design.clips << made;
+        return made.id;
+    };
+    const QUuid a = clip("a.mp4", 0, 4);     // 0 ... 4
+    const QUuid still = clip("b.png", 0, 10); // a still under every playhead
+    const QUuid c = clip("c.mov", 4, 2);     // 4 ... 6
+    const QUuid d = clip("d.mp4", 5, 3);     // 5 ... 8, overlapping c
+    struct Row {
+        const char* name;
+        std::optional<QUuid> requested;
+        double playhead;
+        std::optional<QUuid> chosen;
+    };
+    const Row rows[] = {
+        {"the request's clip wherever the playhead is", c, 0.5, c},
+        {"a requested still falls back to the playhead", still, 1, a},
+        {"a requested id that names no clip falls back", QUuid::createUuid(), 2, a},
+        {"a playhead at a clip's end does not count", std::nullopt, 4, c},
+        {"two overlapping clips give none", std::nullopt, 5.5, std::nullopt},
+        {"only a still under the playhead gives none", std::nullopt, 9, std::nullopt},
+        {"a playhead at a clip's start counts", std::nullopt, 0, a},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CreatorHookRequest request{QUuid::createUuid(), CreatorHook::freeze, row.requested};
+        EXPECT_EQ(CreatorHookSheetState::initialClip(request, design, row.playhead), row.chosen);
+    }
+    const CreatorHookSheetState state({QUuid::createUuid(), CreatorHook::freeze, still}, design, std::nullopt, 1,
+                                      "/tmp/Creation", "Demo");
+    EXPECT_EQ(state.clipID(), std::optional<QUuid>(a));
+    // The picker offers every clip but the still, in stored order.
+    QStringList labels;
+    for (const CreatorHookSheetState::ClipChoice& choice : state.clipChoices())
+        labels << choice.label;
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("a.mp4 \u00B7 0.00\u20134.00 s"),
+                                   QStringLiteral("c.mov \u00B7 4.00\u20136.00 s"),
+                                   QStringLiteral("d.mp4 \u00B7 5.00\u20138.00 s")}));
+    (void)d;
+}
+
+TEST_F(CreatorHookSheetStateTest, LanguagesArriveOnceTheEventLoopRuns)
+{
+    struct Row {
+        CreatorHook kind;
+        QStringList listed;
+        QStringList locales;
+        QString locale;
+    };
+    const Row rows[] = {
+        {CreatorHook::bigWords, {"de_DE", "en_US", "fr_FR"}, {"de_DE", "en_US", "fr_FR"}, "en_US"},
+        {CreatorHook::bigWords, {"de_DE", "fr_FR"}, {"de_DE", "fr_FR"}, "de_DE"},
+        {CreatorHook::bigWords, {}, {}, "en_US"},
+        {CreatorHook::freeze, {"de_DE"}, {}, "en_US"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.listed.join(",").toStdString() + " " + rawValue(row.kind).toStdString());
+        auto state = sheet(row.kind);
+        int asked = 0;
+        state->listLanguages = [&] {
+            ++asked;
+            return row.listed;
+        };
+        EXPECT_TRUE(state->loadingLanguages());
+        ASSERT_TRUE(waitUntil([&] { return !state->loadingLanguages(); }, 5));
+        EXPECT_EQ(state->locales(), row.locales);
+        EXPECT_EQ(state->locale(), row.locale);
+        EXPECT_EQ(asked, row.kind == CreatorHook::bigWords ? 1 : 0);
+        state->loadLanguages(); // asked once only
+        EXPECT_EQ(asked, row.kind == CreatorHook::bigWords ? 1 : 0);
+    }
+}
+
+TEST_F(CreatorHookSheetStateTest, EverySettingChangeClearsThePreparedHook)
+{
+    struct Row {
+        const char* name;
+        std::function<void(CreatorHookSheetState&)> change;
+    };
+    const Row rows[] = {
+        {"clip", [](CreatorHookSheetState& state) { state.setClipID(std::nullopt); }},
+        {"length", [](CreatorHookSheetState& state) { state.setDuration(2.5); }},
+        {"headline", [](CreatorHookSheetState& state) { state.setHeadline(QStringLiteral("Now")); }},
+        {"start at playhead", [](CreatorHookSheetState& state) { state.setUsePlayhead(false); }},
+        {"language", [](CreatorHookSheetState& state) { state.setLocale(QStringLiteral("de_DE")); }},
+        {"background", [this](CreatorHookSheetState& state) {
+             state.setBackground(sourceFile("long.mp4"), MediaImportPreferences());
+         }},
+    };
+    auto state = sheet(CreatorHook::replaceBackground, 2);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        state->setClipID(source().id);
+        state->setBackground(sourceFile("backdrop.png"), MediaImportPreferences());
+        state->prepare();
+        ASSERT_TRUE(finish(*state));
+        ASSERT_TRUE(state->result().has_value());
+        ASSERT_TRUE(state->canApply());
+        // Setting a value it already has is no change.
+        state->setDuration(state->duration());
+        state->setHeadline(state->headline());
+        ASSERT_TRUE(state->result().has_value());
+        row.change(*state);
+        EXPECT_FALSE(state->result().has_value());
+        EXPECT_FALSE(state->preview().has_value());
+        EXPECT_FALSE(state->canApply());
+        state->setUsePlayhead(true);
+        state->setDuration(3);
+        state->setHeadline({});
+    }
+}
+
+TEST_F(CreatorHookSheetStateTest, StartThumbnailTimeAndTexts)
+{
+    struct Row {
+        const char* name;
+        int fps;
+        double playhead;
+        bool usePlayhead;
+        double start;
+        double thumbnail;
+    };
+    // The clip plays 1 ... 5.
+    const Row rows[] = {
+        {"inside the clip", 30, 3, true, 3, 3},
+        {"before the clip: its start", 30, 0.5, true, 0.5, 1},
+        {"past the clip: one frame before its end", 30, 9, true, 9, 5 - 1.0 / 30},
+        {"clip start", 30, 3, false, 1, 1},
+        {"a stored frame rate of 0 counts as one frame a second", 0, 9, true, 9, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        design.timelineFPS = row.fps;
+        auto state = sheet(CreatorHook::freeze, row.playhead);
+        state->setUsePlayhead(row.usePlayhead);
+        EXPECT_DOUBLE_EQ(state->sceneStart(), row.start);
+        ASSERT_TRUE(state->thumbnailTime().has_value());
+        EXPECT_DOUBLE_EQ(*state->thumbnailTime(), row.thumbnail);
+    }
+    auto state = sheet(CreatorHook::freeze, 2.5);
+    EXPECT_EQ(state->startsText(), QStringLiteral("Starts at 2.50 s. Ends at this clip\u2019s end if less time remains."));
+    state->setClipID(std::nullopt);
+    EXPECT_FALSE(state->thumbnailTime().has_value());
+    EXPECT_EQ(state->startsText(), QStringLiteral("Starts at 0.00 s. Ends at this clip\u2019s end if less time remains."));
+
+    // Applies to: display names in the order of the raw values.
+    design.destinations = {VideoDestination::youtube, VideoDestination::snapchat, VideoDestination::tikTok,
+                           VideoDestination::instagramFeed};
+    EXPECT_EQ(sheet(CreatorHook::freeze)->appliesToText(),
+              QStringLiteral("Applies to: ") + displayName(VideoDestination::instagramFeed) + ", " +
+                  displayName(VideoDestination::snapchat) + ", " + displayName(VideoDestination::tikTok) + ", " +
+                  displayName(VideoDestination::youtube));
+    design.destinations.clear();
+    EXPECT_EQ(sheet(CreatorHook::freeze)->appliesToText(), QStringLiteral("Applies to: "));
+}
+
+TEST_F(CreatorHookSheetStateTest, ReadinessAndButtonsPerKind)
+{
+    auto words = sheet(CreatorHook::bigWords);
+    words->speechAvailable = [] { return true; };
+    words->listLanguages = [] { return QStringList{"en_US"}; };
+    words->loadLanguages();
+    ASSERT_FALSE(words->requirement().has_value()) << words->requirement()->toStdString();
+    EXPECT_EQ(words->readinessText(), QStringLiteral("Ready to transcribe. Preview the words before applying."));
+    EXPECT_EQ(words->previewButtonTitle(), QStringLiteral("Transcribe & preview"));
+    EXPECT_TRUE(words->canPreview());
+    EXPECT_FALSE(words->canApply());
+
+    auto scene = sheet(CreatorHook::replaceBackground);
+    EXPECT_EQ(scene->previewButtonTitle(), QStringLiteral("Preview hook"));
+    ASSERT_TRUE(scene->requirement().has_value()); // no background yet
+    EXPECT_TRUE(scene->readinessText().isEmpty());
+    EXPECT_FALSE(scene->canPreview());
+    scene->setBackground(sourceFile("backdrop.png"), MediaImportPreferences());
+    EXPECT_EQ(scene->readinessText(), QStringLiteral("Ready to preview with your selected video and background."));
+    scene->prepare();
+    EXPECT_TRUE(scene->readinessText().isEmpty());
+    EXPECT_FALSE(scene->canPreview());
+    EXPECT_FALSE(scene->canApply());
+    ASSERT_TRUE(finish(*scene));
+    EXPECT_TRUE(scene->readinessText().isEmpty());
+    EXPECT_TRUE(scene->canApply());
+    EXPECT_EQ(scene->detectedWords(), QString());
+}
+
+TEST_F(CreatorHookSheetStateTest, ChoosingABackgroundAsksStorageThenOneFile)
+{
+    FakeMediaImportDialogs dialogs;
+    auto state = sheet(CreatorHook::freeze);
+    state->setBackground(sourceFile("backdrop.png"), MediaImportPreferences());
+    state->prepare();
+    ASSERT_TRUE(finish(*state));
+    ASSERT_TRUE(state->result().has_value());
+
+    // Cancelling the storage choice asks no file and changes nothing.
+    dialogs.storageAnswers.enqueue(std::nullopt);
+    state->chooseBackground(nullptr, dialogs);
+    EXPECT_TRUE(dialogs.panelRequests.isEmpty());
+    EXPECT_EQ(state->background(), std::optional<QUrl>(sourceFile("backdrop.png")));
+    EXPECT_TRUE(state->result().has_value());
+
+    // Cancelling the panel keeps the earlier background, its result and preview.
+    dialogs.storageAnswers.enqueue(MediaImportStorageItem::leaveInPlace);
+    dialogs.fileAnswers.enqueue({});
+    state->chooseBackground(nullptr, dialogs);
+    ASSERT_EQ(dialogs.panelRequests.size(), 1);
+    const MediaImportPanelRequest& asked = dialogs.panelRequests.first();
+    EXPECT_EQ(asked.title, QStringLiteral("Choose hook background"));
+    EXPECT_EQ(asked.types, (QList<MediaContentType>{MediaContentType::png, MediaContentType::jpeg,
+                                                    MediaContentType::tiff, MediaContentType::heic,
+                                                    MediaContentType::movie}));
+    EXPECT_FALSE(asked.multiple);
+    EXPECT_FALSE(asked.fromAirDrop);
+    EXPECT_EQ(asked.storageSummary, MediaImportPreferences().summary());
+    EXPECT_TRUE(asked.extraExtensions.isEmpty());
+    EXPECT_EQ(state->background(), std::optional<QUrl>(sourceFile("backdrop.png")));
+    EXPECT_TRUE(state->result().has_value());
+    EXPECT_TRUE(state->preview().has_value());
+
+    // A chosen file replaces the background and clears the prepared hook.
+    dialogs.storageAnswers.enqueue(MediaImportStorageItem::leaveInPlace);
+    dialogs.fileAnswers.enqueue({sourceFile("long.mp4"), sourceFile("clip.mp4")});
+    state->chooseBackground(nullptr, dialogs);
+    EXPECT_EQ(state->background(), std::optional<QUrl>(sourceFile("long.mp4")));
+    ASSERT_TRUE(state->preferences().has_value());
+    EXPECT_EQ(state->preferences()->mode, MediaImportMode::leaveInPlace);
+    EXPECT_FALSE(state->result().has_value());
+    EXPECT_FALSE(state->preview().has_value());
+}
+
+TEST_F(CreatorHookSheetStateTest, ARefusedApplyKeepsEverythingAndClosingDiscardsTheCopy)
+{
+    bool refuse = true;
+    QList<CreatorHookResult> handed;
+    auto state = sheet(CreatorHook::replaceBackground, 2, [&](const CreatorHookResult& result) {
+        handed << result;
+        if (refuse)
+            throw VideoEditorError(
+                QStringLiteral("The project changed while preparing this hook. Preview it again before applying."));
+    });
+    EXPECT_FALSE(state->applyHook()); // nothing prepared: the editor is not asked
+    EXPECT_TRUE(handed.isEmpty());
+
+    state->setBackground(sourceFile("backdrop.png"), copying());
+    state->prepare();
+    ASSERT_TRUE(finish(*state));
+    ASSERT_TRUE(state->pendingCopy().has_value());
+    const QString folder = *state->pendingCopy()->managedFolderPath();
+
+    EXPECT_FALSE(state->applyHook());
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first(), *state->result());
+    EXPECT_EQ(state->error(),
+              QStringLiteral("The project changed while preparing this hook. Preview it again before applying."));
+    EXPECT_TRUE(state->result().has_value());
+    EXPECT_TRUE(state->preview().has_value());
+    EXPECT_TRUE(state->pendingCopy().has_value());
+    EXPECT_TRUE(QFileInfo::exists(folder));
+    EXPECT_FALSE(state->applied());
+
+    // Closing after the refusal discards the copy, also once the state is gone.
+    state.reset();
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(folder); }, 10));
+    EXPECT_TRUE(copies().isEmpty());
+}
+
+TEST_F(CreatorHookSheetStateTest, AnAppliedHookKeepsItsCopy)
+{
+    int handed = 0;
+    auto state = sheet(CreatorHook::replaceBackground, 2, [&](const CreatorHookResult&) { ++handed; });
+    state->setBackground(sourceFile("backdrop.png"), copying());
+    state->prepare();
+    ASSERT_TRUE(finish(*state));
+    const QString folder = *state->pendingCopy()->managedFolderPath();
+    EXPECT_TRUE(state->applyHook());
+    EXPECT_EQ(handed, 1);
+    EXPECT_TRUE(state->applied());
+    EXPECT_FALSE(state->pendingCopy().has_value());
+    EXPECT_FALSE(state->error().has_value());
+    state->close();
+    EXPECT_FALSE(state->applyHook()); // a closed sheet applies nothing more
+    EXPECT_EQ(handed, 1);
+    state.reset();
+    waitUntil([] { return false; }, 0.05);
+    EXPECT_TRUE(QFileInfo::exists(folder));
+}
+
+TEST_F(CreatorHookSheetStateTest, ClosingStopsTheRunningPreparation)
+{
+    StandInSpeech speech;
+    speech.waitForStop = true;
+    auto state = sheet(CreatorHook::bigWords);
+    state->speechAvailable = [] { return true; };
+    state->listLanguages = [] { return QStringList{"en_US"}; };
+    state->loadLanguages();
+    state->transcribe = speech.transcriber();
+    state->prepare();
+    ASSERT_TRUE(state->task());
+    state->close();
+    ASSERT_TRUE(finish(*state));
+    EXPECT_FALSE(state->error().has_value());
+    EXPECT_FALSE(state->result().has_value());
+}
+
+TEST(CreatorHookSheetStateLanguageName, DisplayNameInTheUserLocaleElseTheIdentifier)
+{
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    EXPECT_EQ(CreatorHookSheetState::languageName("en_US"), QStringLiteral("English (United States)"));
+    EXPECT_EQ(CreatorHookSheetState::languageName("de_DE"), QStringLiteral("German (Germany)"));
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    EXPECT_EQ(CreatorHookSheetState::languageName("en_US"), QStringLiteral("Englisch (Vereinigte Staaten)"));
+    for (const QString& unnamed : {QString(), QStringLiteral("qx_QX")})
+        EXPECT_EQ(CreatorHookSheetState::languageName(unnamed), unnamed);
+    icu::Locale::setDefault(before, status);
 }

@@ -6,6 +6,8 @@
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "graphics/GraphicDesignBinding.h"
 #include "graphics/ui/GraphicEditorView.h"
+#include "hooks/ui/CreatorHookLibrary.h"
+#include "hooks/ui/CreatorHookSheet.h"
 #include "import/MediaImportDialogs.h"
 #include "import/VideoEditorImport.h"
 #include "import/ui/AirDropImportGuide.h"
@@ -123,10 +125,21 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         QObject::connect(binding, &VideoDesignBinding::changed, sheet, [sheet, binding] { sheet->setDesign(binding->value()); });
         return sheet;
     };
+    options.sheets.hookSheet = [](const EditorSheetContents::HookSheet& input, QWidget* parent) -> QWidget* {
+        auto state = std::make_unique<CreatorHookSheetState>(input.request, input.design, input.profileID,
+                                                             input.position, input.directory, input.projectName,
+                                                             input.apply);
+        return new CreatorHookSheet(std::move(state), MediaImportDialogs::standard(), parent);
+    };
     options.panes.popover = [](VideoTimelineEditorView& view, EditorShortcut shortcut, QWidget* parent) -> QWidget* {
+        VideoTimelineEditorSession* session = &view.session();
+        if (shortcut == EditorShortcut::hooks)
+            return new CreatorHookLibrary(
+                session->design(), [session] { session->selectExistingHook(); },
+                [session](CreatorHook kind) { session->openHook(kind, std::nullopt); }, parent);
         if (shortcut != EditorShortcut::captions)
             return nullptr;
-        return new CaptionStyleLibrary(view.session(), parent);
+        return new CaptionStyleLibrary(*session, parent);
     };
     options.panes.voiceover = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         return new VoiceoverSheet(editor.session(), {}, parent);

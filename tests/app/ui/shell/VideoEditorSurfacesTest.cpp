@@ -11,6 +11,8 @@
 #include "editor/ui/EditorWindowSheets.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "graphics/ui/GraphicEditorView.h"
+#include "hooks/ui/CreatorHookLibrary.h"
+#include "hooks/ui/CreatorHookSheet.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
 #include "inspector/ui/VoiceoverSheet.h"
@@ -305,5 +307,46 @@ TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     saveScreen(*page, "inspector");
+    UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, TheHooksShortcutOpensTheLibraryAndACardOpensTheSheet)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir folder;
+    VideoDesign design;
+    VideoMediaReference source;
+    source.path = folder.filePath("performance.mov");
+    VideoClip clip(source, 4);
+    clip.trackID = design.tracks.first().id;
+    design.clips.append(clip);
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(folder.path());
+    std::unique_ptr<QWidget> surface(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(surface.get());
+    ASSERT_NE(view, nullptr);
+    view->resize(1200, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+
+    view->session().pressShortcut(EditorShortcut::hooks, true);
+    EditorPopover* popover = view->shortcutControls().popover(EditorShortcut::hooks, true);
+    ASSERT_NE(popover, nullptr);
+    auto* library = popover->findChild<CreatorHookLibrary*>();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    saveScreen(*popover, QStringLiteral("hooks"));
+
+    // "Replace Background" opens the sheet on the clip under the playhead.
+    QTest::mouseClick(library->cards().first(), Qt::LeftButton);
+    ASSERT_TRUE(view->session().hookRequest().has_value());
+    EXPECT_EQ(view->session().hookRequest()->kind, CreatorHook::replaceBackground);
+    CreatorHookSheet* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = view->findChild<CreatorHookSheet*>()) != nullptr; }));
+    EXPECT_EQ(sheet->state().clipID(), std::optional<QUuid>(clip.id));
+    EXPECT_EQ(sheet->state().design(), view->session().design());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->session().hookRequest().has_value());
     UserDefaults::setStandard(nullptr);
 }
