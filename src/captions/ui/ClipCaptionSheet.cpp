@@ -170,6 +170,7 @@ ClipCaptionSheet::ClipCaptionSheet(ClipCaptionSheetState::Inputs inputs, std::sh
     // 10. The clip.
     m_mediaName = AppStyle::styledLabel({}, AppStyle::TextStyle::headline, content);
     m_mediaName->setWordWrap(false);
+    m_mediaName->setProperty("outsideText", true);
     column->addWidget(m_mediaName);
     m_clipLength = note({}, content);
     column->addWidget(m_clipLength);
