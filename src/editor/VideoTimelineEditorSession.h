@@ -549,6 +549,13 @@ public:
     // Pauses, asks for one SubRip file and adds its cues as captions on a new caption track, timed
     // from the start of the timeline. A failure only sets `message`; cancelling does nothing.
     void importCaptions(FileDialogs& dialogs, QWidget* parent = nullptr);
+    // The auto-caption sheet's result: the phrases (blank ones left out) as captions of the style
+    // tied to the source's item, with the word timings, on the track or a new caption track of
+    // `captionProfileID`, in one write; selects the first and shows the inspector. Throws
+    // VideoEditorError, changing nothing, while locked, when the clip changed or its captions did
+    // since the sheet opened (`captionBaseline`), or when the track is gone.
+    void applyClipCaptions(const QList<CaptionCue>& phrases, const ClipCaptionSource& source, CaptionStyle style,
+                           const QList<CaptionCue>& words, const std::optional<QString>& trackID);
 
     // ---- the captions and styles panel ----
     // The lane a style click applies to: the first holding the selected title, else (no title

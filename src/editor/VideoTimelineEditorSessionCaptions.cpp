@@ -10,6 +10,8 @@
 #include "base/FileDialogs.h"
 #include "base/UserFacingError.h"
 
+#include "model/VideoEditorError.h"
+
 namespace {
 
 // Adds the cues as clean captions on a new caption track of the edited output and writes the
@@ -67,6 +69,49 @@ void VideoTimelineEditorSession::importCaptions(FileDialogs& dialogs, QWidget* p
     }
     setNotice(QStringLiteral("Imported %1 editable captions. Timing starts at the beginning of the timeline.")
                   .arg(added));
+}
+
+void VideoTimelineEditorSession::applyClipCaptions(const QList<CaptionCue>& phrases, const ClipCaptionSource& source,
+                                                   CaptionStyle style, const QList<CaptionCue>& words,
+                                                   const std::optional<QString>& trackID)
+{
+    const QString clipChanged = QStringLiteral(
+        "The clip changed while captions were being prepared. Close this panel and generate captions again for its "
+        "current timing.");
+    if (locked())
+        throw VideoEditorError(clipChanged);
+    std::optional<ClipCaptionSource> current;
+    try {
+        current = ClipCaptionSource::selected(source.item, design());
+    } catch (const UserFacingError&) {
+    }
+    if (!current || *current != source)
+        throw VideoEditorError(clipChanged);
+    if (design().sourceCaptionIDs(source.item) != captionBaseline())
+        throw VideoEditorError(QStringLiteral(
+            "This clip\u2019s captions changed while recognition was running. Open Auto captions again to start a new "
+            "generation."));
+    if (trackID) {
+        const QList<VideoTitleTrack>& tracks = design().titleTracks;
+        if (std::none_of(tracks.begin(), tracks.end(), [&trackID](const VideoTitleTrack& track) { return track.id == *trackID; }))
+            throw VideoEditorError(QStringLiteral(
+                "That title track is no longer available. Choose another track or create a new caption track."));
+    }
+
+    EditorTextBuffers::flushAll();
+    QList<CaptionCue> kept;
+    for (const CaptionCue& phrase : phrases)
+        if (!phrase.text.trimmed().isEmpty())
+            kept.append(phrase);
+    VideoDesign next = design();
+    const std::optional<QUuid> first = CaptionTitles::addCaptionCues(
+        next, kept, captionProfileID(), style, words, next.captionSourceID(source.item), trackID);
+    if (!first)
+        return;
+    setDesign(next);
+    setSelection(VideoTimelineSelection::title(*first));
+    setTimelineSelection({});
+    setInspectorVisible(true);
 }
 
 // ---- the captions and styles panel ----

@@ -11,6 +11,7 @@
 #include "../support/EventLoopWait.h"
 #include "../support/FailureMessage.h"
 #include "../support/MediaFixtures.h"
+#include "../support/SpokenSpeech.h"
 #include "support/REDTestSupport.h"
 
 #include <QDir>
@@ -24,46 +25,14 @@
 
 namespace {
 
-constexpr int rate = 48000;
-constexpr double lead = 0.5;
-constexpr double pause = 2.0;
+constexpr int rate = SpokenSpeech::rate;
 constexpr double slack = 0.3; // how far a word may reach outside its phrase's sound
 
 const QString preparing = QStringLiteral("Preparing this clip's source audio\u2026");
 const QString transcribing = QStringLiteral("Transcribing on this computer\u2026");
 const QString aligning = QStringLiteral("Aligning words to speech on this computer\u2026");
 
-struct Phrase {
-    QString text;
-    QStringList distinctive; // words of which at least one must come back
-    double start = 0;        // seconds in the fixture
-    double end = 0;
-};
-
-// Mono 48 kHz samples of espeak-ng speaking `text` in a voice this recogniser follows well; empty
-// when that fails.
-std::vector<float> spoken(const QString& text, const QString& folder)
-{
-    const QString path = folder + QStringLiteral("/phrase.wav");
-    QProcess speaker;
-    speaker.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us+m3"), QStringLiteral("-s"),
-                                                QStringLiteral("130"), QStringLiteral("-w"), path, text});
-    if (!speaker.waitForFinished(60000) || speaker.exitCode() != 0)
-        return {};
-    MediaAudioReader reader(path);
-    std::vector<float> samples;
-    if (!reader.selectTrack(0, 1))
-        return {};
-    MediaAudioBuffer buffer;
-    while (reader.read(buffer))
-        samples.insert(samples.end(), buffer.samples.begin(), buffer.samples.end());
-    return samples;
-}
-
-void appendSilence(std::vector<float>& samples, double seconds)
-{
-    samples.insert(samples.end(), std::size_t(seconds * rate), 0.0f);
-}
+using Phrase = SpokenSpeech::Phrase;
 
 // Two phrases spoken apart, written as one mono WAV.
 class SpokenClip : public ::testing::Test {
@@ -75,21 +44,12 @@ protected:
         if (!LocalClipCaptions::available())
             GTEST_SKIP() << "the English speech model is not installed (tools/deps installs it)";
         ASSERT_TRUE(folder.isValid());
-        phrases = {{QStringLiteral("thank you for listening"), {QStringLiteral("thank"), QStringLiteral("listening")}},
-                   {QStringLiteral("see you tomorrow"), {QStringLiteral("tomorrow")}}};
-        std::vector<float> samples;
-        appendSilence(samples, lead);
-        for (Phrase& phrase : phrases) {
-            const std::vector<float> speech = spoken(phrase.text, folder.path());
-            ASSERT_FALSE(speech.empty());
-            phrase.start = double(samples.size()) / rate;
-            samples.insert(samples.end(), speech.begin(), speech.end());
-            phrase.end = double(samples.size()) / rate;
-            appendSilence(samples, pause);
-        }
-        path = folder.filePath(QStringLiteral("speech.wav"));
-        MediaFixtures::writeAudioFile(path, AudioFileType::wav, rate, 1, samples);
-        duration = double(samples.size()) / rate;
+        const std::optional<SpokenSpeech::Recording> recording =
+            SpokenSpeech::record(SpokenSpeech::standardPhrases(), folder.path());
+        ASSERT_TRUE(recording);
+        phrases = recording->phrases;
+        path = recording->path;
+        duration = recording->duration;
     }
 
     ClipCaptionSource source(double start, double end) const

@@ -2,6 +2,7 @@
 
 #include "captions/ui/CaptionTimingWindow.h"
 #include "captions/ui/CaptionStyleLibrary.h"
+#include "captions/ui/ClipCaptionSheet.h"
 #include "editor/VideoDesignBinding.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "graphics/GraphicDesignBinding.h"
@@ -140,6 +141,25 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         if (shortcut != EditorShortcut::captions)
             return nullptr;
         return new CaptionStyleLibrary(*session, parent);
+    };
+    options.panes.captions = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
+        VideoTimelineEditorSession* session = &editor.session();
+        const QPointer<QWidget> view(&editor);
+        ClipCaptionSheetState::Inputs inputs;
+        inputs.source = session->captionSource();
+        inputs.directory = session->outputDirectory() + QStringLiteral("/Caption-cache");
+        inputs.tracks = session->design().titleTracks;
+        inputs.apply = [session](const QList<CaptionCue>& phrases, const ClipCaptionSource& source, CaptionStyle style,
+                                 const QList<CaptionCue>& words, const std::optional<QString>& trackID) {
+            session->applyClipCaptions(phrases, source, style, words, trackID);
+        };
+        inputs.addManual = [session] { session->addCaption(); };
+        inputs.importSRT = [session, view] {
+            QtFileDialogs dialogs;
+            session->importCaptions(dialogs, view.data());
+        };
+        inputs.close = [session] { session->setCaptionsVisible(false); };
+        return new ClipCaptionSheet(std::move(inputs), nullptr, nullptr, parent);
     };
     options.panes.voiceover = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         return new VoiceoverSheet(editor.session(), {}, parent);

@@ -5,6 +5,7 @@
 #include "captions/ui/CaptionTimingWorkspace.h"
 
 #include "captions/ui/CaptionStyleLibrary.h"
+#include "captions/ui/ClipCaptionSheet.h"
 #include "editor/ui/EditorContainers.h"
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorTransportBar.h"
@@ -19,6 +20,7 @@
 #include "viewer/ui/DestinationSheetContent.h"
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
+#include "model/VideoAudioClip.h"
 #include "model/VideoClip.h"
 #include "reframe/ui/ReframeInspectorPage.h"
 #include "reframe/ui/ReframeKeyframeEditor.h"
@@ -124,6 +126,56 @@ TEST(VideoEditorSurfaces, AGraphicCreationGetsTheDesignerWritingThroughItsSetup)
     EXPECT_EQ(QFileInfo(exported.first().toLocalFile()).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(exported.first().toLocalFile()).size() > 0);
     EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Exported 1 image to this project’s local folder."));
+}
+
+TEST(VideoEditorSurfaces, TheCaptionsSheetCaptionsTheChosenClip)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    VideoAudioClip sound;
+    sound.id = QUuid::createUuid();
+    sound.source.path = creation.filePath("interview.wav");
+    sound.sourceDuration = 10;
+    sound.outPoint = 4;
+    design.audio = {sound};
+    design.titleTracks = {VideoTitleTrack(std::nullopt, QStringLiteral("T1"), QStringLiteral("Lyrics"))};
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+
+    session.openCaptions(VideoTimelineSelection::audio(sound.id));
+    QWidget* shown = view->windowSheets().shown(QStringLiteral("captions"));
+    ASSERT_TRUE(shown);
+    auto* sheet = shown->findChild<ClipCaptionSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->state().source(), session.captionSource());
+    EXPECT_EQ(sheet->state().directory(), creation.path() + "/Caption-cache");
+    EXPECT_EQ(sheet->state().tracks(), design.titleTracks);
+    EXPECT_EQ(sheet->mediaName()->text(), "interview.wav");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    saveScreen(*shown);
+    QTest::mouseClick(sheet->headerButton(), Qt::LeftButton);
+    EXPECT_FALSE(session.captionsVisible());
+
+    // From the styles popover, without a clip chosen.
+    session.captionStylesGenerate();
+    shown = view->windowSheets().shown(QStringLiteral("captions"));
+    ASSERT_TRUE(shown);
+    sheet = shown->findChild<ClipCaptionSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->state().source());
+    // "Add caption manually" closes the sheet and adds the editor's manual caption.
+    QTest::mouseClick(sheet->addManualButton(), Qt::LeftButton);
+    EXPECT_FALSE(session.captionsVisible());
+    ASSERT_EQ(session.design().titles.size(), 1);
+    EXPECT_EQ(session.design().titles[0].text, "Your caption");
+    widget.reset();
+    UserDefaults::setStandard(nullptr);
 }
 
 } // namespace
