@@ -3,6 +3,7 @@
 #include "effects/ui/CreatorMaskOverlay.h"
 #include "motion/ui/CreatorMotionPathOverlay.h"
 
+#include <QFrame>
 #include <QPointer>
 
 #include <memory>
@@ -60,6 +61,12 @@ ViewerHost::MaskOverlayFactory mask()
                                          view->setDrawing(inputs.drawing.get());
                                      }};
     };
+}
+
+MaskWorkspaceFactory maskWorkspace()
+{
+    return [](ViewerHost::MaskBinding, EditorBinding<bool>, const QString&, std::function<void(bool)>,
+              QWidget* parent) { return MaskWorkspaceContent{new QFrame(parent), {}}; };
 }
 
 } // namespace EditorViewerLayers
