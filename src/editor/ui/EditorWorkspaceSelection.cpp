@@ -23,6 +23,8 @@ EditorWorkspaceSelection::EditorWorkspaceSelection(VideoTimelineEditorSession& s
     m_chooser->setMinimumContentsLength(16);
     m_chooser->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_chooser->setAccessibleName(QStringLiteral("Element"));
+    // Titles and file names may elide.
+    m_chooser->setProperty("outsideText", true);
     label->setBuddy(m_chooser);
     row->addWidget(m_chooser, 1);
 
@@ -33,6 +35,11 @@ EditorWorkspaceSelection::EditorWorkspaceSelection(VideoTimelineEditorSession& s
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorWorkspaceSelection::sync);
     connect(&session.designBinding(), &VideoDesignBinding::changed, this, &EditorWorkspaceSelection::sync);
     sync();
+}
+
+QSize EditorWorkspaceSelection::sizeHint() const
+{
+    return {maximumChooserWidth, QWidget::sizeHint().height()};
 }
 
 void EditorWorkspaceSelection::sync()

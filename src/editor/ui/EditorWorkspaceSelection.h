@@ -18,6 +18,8 @@ public:
     EditorWorkspaceSelection(VideoTimelineEditorSession& session, QWidget* parent = nullptr);
 
     QComboBox* chooser() const { return m_chooser; }
+    // As wide as allowed where the row has room.
+    QSize sizeHint() const override;
     const QList<EditorWorkspaceElements::Entry>& entries() const { return m_entries; }
 
 private:
