@@ -1,5 +1,6 @@
 #include "editor/EditorMotion.h"
 
+#include "editor/EditorWorkspaceElements.h"
 #include "editor/VideoEditorSleep.h"
 #include "editor/VideoTimelineEditorSession.h"
 
@@ -400,6 +401,29 @@ void EditorMotion::openCreativeWorkspace(VideoTimelineEditorSession& session, Cr
     session.setMaskDrawing(false);
     session.setEditingFormatID(std::nullopt);
     session.selectSelectTool();
+    if (workspace == CreatorEditingWorkspace::edit) {
+        session.setSingleViewer(false);
+    } else {
+        session.setInspectorVisible(false);
+        session.setSingleViewer(true);
+        session.setExpandedViewer(false);
+        const VideoDesign& design = session.design();
+        if (!EditorWorkspaceElements::keepsSelection(design, workspace, session.selection())) {
+            const std::optional<VideoClip> video = session.selectedVideo();
+            // The workspace is already set, so the inspector stays closed.
+            session.setRegionSelection(EditorWorkspaceElements::defaultElement(
+                design, workspace, session.controller().position(),
+                video ? std::optional<QUuid>(video->id) : std::nullopt));
+        }
+    }
+    if (session.motionDraft()) {
+        // A previewed pose is discarded.
+        session.controller().updateVisuals(session.design());
+        session.setMotionDraft(std::nullopt);
+    }
+    alignWorkspacePlayhead(session);
+    refreshFrameMotion(session);
+    session.syncViewerFocus();
 }
 
 bool EditorMotion::advance(VideoTimelineEditorSession&, double position)

@@ -926,6 +926,20 @@ public:
     // "Group selected titles" and "Ungroup title pieces".
     void groupSelectedTitles();
     void ungroupTitlePieces();
+    // "Remove this title from group": the selected title alone leaves its group, in one write;
+    // nothing when it is gone or in no group.
+    void removeTitleFromGroup();
+    // The element chooser's choice: stored as the region selection, then the pose refreshed.
+    void chooseWorkspaceElement(const Selection& item);
+    // The clip and output the mask panel edits: a selected video clip in the viewer's current
+    // output; none asks for a video.
+    struct MaskTarget {
+        QUuid clipID;
+        QString profileID;
+        QString targetName; // the clip's file name
+        bool operator==(const MaskTarget&) const = default;
+    };
+    std::optional<MaskTarget> maskTarget() const;
     // A mask overlay's drawing or dragging starts (true) or ends (false).
     void maskEditingChanged(bool editing);
     // A drag on a preview or a movement control starts (true) or ends (false).

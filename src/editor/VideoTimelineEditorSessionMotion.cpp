@@ -1,5 +1,7 @@
 #include "editor/VideoTimelineEditorSession.h"
 
+#include "editor/EditorWorkspaceElements.h"
+
 #include "timeline/TitlePieceLinks.h"
 
 #include "base/UserFacingError.h"
@@ -151,6 +153,29 @@ void VideoTimelineEditorSession::ungroupTitlePieces()
     VideoDesign next = design();
     TitlePieceLinks::unlink(*m_selection, next);
     setDesign(next);
+}
+
+void VideoTimelineEditorSession::removeTitleFromGroup()
+{
+    if (!m_selection || m_selection->kind != VideoTimelineSelection::Kind::title)
+        return;
+    if (const std::optional<VideoDesign> next = EditorWorkspaceElements::removingFromGroup(design(), m_selection->id))
+        setDesign(*next);
+}
+
+void VideoTimelineEditorSession::chooseWorkspaceElement(const Selection& item)
+{
+    setRegionSelection(item);
+    refreshFrameMotion();
+}
+
+std::optional<VideoTimelineEditorSession::MaskTarget> VideoTimelineEditorSession::maskTarget() const
+{
+    const std::optional<VideoClip> clip = selectedVideo();
+    const std::optional<VideoOutputProfile> output = profile();
+    if (!clip || !output)
+        return std::nullopt;
+    return MaskTarget{clip->id, output->id(), clip->source.name()};
 }
 
 void VideoTimelineEditorSession::maskEditingChanged(bool editing)

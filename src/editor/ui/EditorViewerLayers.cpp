@@ -1,8 +1,11 @@
 #include "editor/ui/EditorViewerLayers.h"
 
+#include "effects/ui/CreatorMaskWorkspace.h"
+
 #include "effects/ui/CreatorMaskOverlay.h"
 #include "motion/ui/CreatorMotionPathOverlay.h"
 
+#include <QFrame>
 #include <QPointer>
 
 #include <memory>
@@ -59,6 +62,19 @@ ViewerHost::MaskOverlayFactory mask()
                                          view->setConfiguration(inputs.configuration.get());
                                          view->setDrawing(inputs.drawing.get());
                                      }};
+    };
+}
+
+MaskWorkspaceFactory maskWorkspace()
+{
+    return [](ViewerHost::MaskBinding configuration, EditorBinding<bool> isDrawing, const QString& targetName,
+              std::function<void(bool)> onEditingChanged, QWidget* parent) {
+        auto* panel = new CreatorMaskWorkspace(std::move(configuration), std::move(isDrawing), targetName,
+                                               std::move(onEditingChanged), parent);
+        return MaskWorkspaceContent{panel, [panel = QPointer<CreatorMaskWorkspace>(panel)] {
+                                        if (panel)
+                                            panel->refresh();
+                                    }};
     };
 }
 

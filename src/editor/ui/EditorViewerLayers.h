@@ -9,4 +9,18 @@ namespace EditorViewerLayers {
 ViewerHost::MotionPathOverlayFactory motionPath();
 ViewerHost::MaskOverlayFactory mask();
 
+// The mask controls the Mask panel hosts for one clip in one output: made with the clip's mask,
+// the outline drawing flag, the clip's file name and the report of a control drag starting (true)
+// or ending (false). `refresh` reads the bindings again after the project or the state changed.
+struct MaskWorkspaceContent {
+    QWidget* widget = nullptr;
+    std::function<void()> refresh;
+};
+using MaskWorkspaceFactory =
+    std::function<MaskWorkspaceContent(ViewerHost::MaskBinding configuration, EditorBinding<bool> isDrawing,
+                                       const QString& targetName, std::function<void(bool)> onEditingChanged,
+                                       QWidget* parent)>;
+// The clip mask panel over those bindings.
+MaskWorkspaceFactory maskWorkspace();
+
 } // namespace EditorViewerLayers

@@ -3,13 +3,16 @@
 #include "editor/EditorOverlayMotionRecorder.h"
 #include "editor/VideoEditorController.h"
 #include "editor/ui/EditorMaskPane.h"
+#include "editor/ui/EditorMaskWorkspace.h"
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorSidebar.h"
 #include "editor/ui/EditorStatusBar.h"
+#include "editor/ui/EditorTitleGroupMenu.h"
 #include "editor/ui/EditorTimelinePane.h"
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorViewerLayers.h"
 #include "editor/ui/EditorWindowSheets.h"
+#include "editor/ui/EditorWorkspaceSelection.h"
 
 #include "model/CreatorMotionPreview.h"
 #include "viewer/FramingSession.h"
@@ -367,6 +370,21 @@ EditorKeyHandlers VideoTimelineEditorView::keyHandlers()
     };
 }
 
+QWidget* VideoTimelineEditorView::workspaceSelection(QWidget* parent)
+{
+    return new EditorWorkspaceSelection(*m_session, parent);
+}
+
+QWidget* VideoTimelineEditorView::titleGroupMenu(QWidget* parent)
+{
+    return new EditorTitleGroupMenu(*m_session, parent);
+}
+
+QWidget* VideoTimelineEditorView::maskWorkspace(QWidget* parent, EditorViewerLayers::MaskWorkspaceFactory controls)
+{
+    return new EditorMaskWorkspace(*m_session, *m_viewerHost, std::move(controls), parent);
+}
+
 QWidget* VideoTimelineEditorView::pane(const Panes::Factory& factory, QWidget* parent)
 {
     QWidget* made = factory ? factory(*this, parent) : nullptr;
@@ -489,10 +507,10 @@ void VideoTimelineEditorView::syncLowerPane()
             if (spacing < 0) {
                 slot = pane(factory, m_lower);
             } else {
-                // The movement workspaces: a padded column, top-leading.
+                // The movement workspaces: a padded column, top-leading, the panel as wide as offered.
                 slot = new QWidget(m_lower);
                 auto* stack = column(slot, 14, spacing);
-                stack->addWidget(pane(factory, slot), 0, Qt::AlignTop | Qt::AlignLeft);
+                stack->addWidget(pane(factory, slot), 0, Qt::AlignTop);
                 stack->addStretch(1);
             }
             m_lower->addWidget(slot);
@@ -506,7 +524,7 @@ void VideoTimelineEditorView::syncLowerPane()
     case VideoTimelineEditorSession::LowerPane::animation:
         current = page(m_animationPage, m_panes.animation, 10);
         break;
-    case VideoTimelineEditorSession::LowerPane::mask: current = page(m_maskPage, m_panes.mask, 8); break;
+    case VideoTimelineEditorSession::LowerPane::mask: current = page(m_maskPage, m_panes.mask, 10); break;
     }
     m_lower->setCurrentWidget(current);
     m_lower->setEnabled(m_session->lowerPaneEnabled());

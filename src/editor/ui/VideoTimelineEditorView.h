@@ -3,6 +3,7 @@
 #include "editor/VideoTimelineEditorSession.h"
 #include "editor/ui/EditorKeyMonitor.h"
 #include "editor/ui/EditorSheets.h"
+#include "editor/ui/EditorViewerLayers.h"
 #include "inspector/ui/InspectorPanel.h"
 
 #include <QWidget>
@@ -74,6 +75,15 @@ public:
     ViewerHost& viewerHost() const;
     // The handlers the key monitor is given.
     EditorKeyHandlers keyHandlers();
+
+    // ---- the movement and mask workspaces' views, for the panes ----
+    // The element chooser of both workspace headers.
+    QWidget* workspaceSelection(QWidget* parent);
+    // The title-group menu of the Animation panel's header.
+    QWidget* titleGroupMenu(QWidget* parent);
+    // The Mask panel, hosting the mask controls `controls` makes.
+    QWidget* maskWorkspace(QWidget* parent,
+                           EditorViewerLayers::MaskWorkspaceFactory controls = EditorViewerLayers::maskWorkspace());
 
     // ---- parts, for the host and tests ----
     EditorSidebar* sidebar() const { return m_sidebar; }

@@ -174,6 +174,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     options.panes.workspaceSwitch = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerActions(view.viewerHost(), parent);
     };
+    options.panes.mask = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return view.maskWorkspace(parent);
+    };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);
     // Footage imports ask through the desktop's dialogs (not owned: they live for the process).

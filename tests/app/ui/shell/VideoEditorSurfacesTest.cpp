@@ -7,6 +7,7 @@
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/ClipCaptionSheet.h"
 #include "editor/ui/EditorContainers.h"
+#include "editor/ui/EditorMaskWorkspace.h"
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
@@ -85,6 +87,30 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     saveScreen(*settings, "importSettings");
     QTest::mouseClick(content->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(session.importSettingsVisible());
+    UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, MaskOpensTheMaskPanelInPlaceOfTheTimeline)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    VideoMediaReference source;
+    source.path = creation.filePath("clip.mov");
+    design.clips.append(VideoClip(source, 2));
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    view->session().openCreativeWorkspace(CreatorEditingWorkspace::mask);
+    EXPECT_TRUE(view->session().singleViewer());
+    auto* panel = view->lowerPane()->currentWidget()->findChild<EditorMaskWorkspace*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->controls()) << "the clip is selected and the viewer shows an output";
+    QTest::mouseClick(panel->backButton(), Qt::LeftButton);
+    EXPECT_EQ(view->session().creativeWorkspace(), CreatorEditingWorkspace::edit);
     UserDefaults::setStandard(nullptr);
 }
 
