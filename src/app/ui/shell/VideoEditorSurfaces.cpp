@@ -11,6 +11,8 @@
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/GraphicInspectorPage.h"
+#include "inspector/ui/TitleInspectorPage.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
@@ -41,6 +43,8 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     VideoTimelineEditorView::Options options;
     options.services.captionTimingWindow = std::make_shared<CaptionTimingWindow>();
     options.sheets.importGuide = AirDropImportGuide::maker(std::make_shared<QtDesktopServices>());
+    TitleInspectorPage::registerPage(options.panes.inspectorPages);
+    GraphicInspectorPage::registerPage(options.panes.inspectorPages);
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();
         return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
