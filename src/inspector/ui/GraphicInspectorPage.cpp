@@ -1,6 +1,5 @@
 #include "inspector/ui/GraphicInspectorPage.h"
 
-#include "inspector/ui/InspectorStack.h"
 
 #include "editor/VideoTimelineEditorSession.h"
 #include "effects/ui/Creator3DColorWell.h"
@@ -12,6 +11,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A vertical stack whose rows take their full height: no alignment of its own, so rows that
+// wrap text get the height their width needs.
+QVBoxLayout* plainStack(QWidget* host, int spacing)
+{
+    auto* stack = new QVBoxLayout(host);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    return stack;
+}
 
 qsizetype graphicIndex(const VideoDesign& design, const QUuid& id)
 {
@@ -43,7 +52,7 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
     : InspectorControl(parent), m_session(session), m_id(graphicID)
 {
     const std::optional<VideoGraphic> graphic = storedGraphic(session.design(), graphicID);
-    QVBoxLayout* stack = inspectorStack(this, 0, 14, Qt::AlignTop);
+    QVBoxLayout* stack = plainStack(this, 14);
 
     m_heading = AppStyle::styledLabel(graphic ? heading(*graphic) : QString(), AppStyle::TextStyle::headline, this);
     m_heading->setTextFormat(Qt::PlainText);
@@ -75,7 +84,7 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
     m_output = InspectorFields::outputSelector(session, this);
     stack->addWidget(m_output);
     m_placementRows = new QWidget(this);
-    inspectorStack(m_placementRows, 0, 14, Qt::AlignTop);
+    plainStack(m_placementRows, 14);
     stack->addWidget(m_placementRows);
 
     auto* order = new QWidget(this);

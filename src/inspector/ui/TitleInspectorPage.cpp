@@ -3,7 +3,6 @@
 #include "inspector/TextStyleGalleryModel.h"
 #include "inspector/ui/CreatorTextStyleGallery.h"
 #include "inspector/ui/InspectorSection.h"
-#include "inspector/ui/InspectorStack.h"
 #include "inspector/ui/TextStylesPopover.h"
 
 #include "assets/ui/CreatorFontChooser.h"
@@ -30,6 +29,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A vertical stack whose rows take their full height: no alignment of its own, so rows that
+// wrap text get the height their width needs.
+QVBoxLayout* plainStack(QWidget* host, int spacing)
+{
+    auto* stack = new QVBoxLayout(host);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    return stack;
+}
 
 // The frame around the text editor: a rounded rectangle stroked in the text colour at 0.12.
 class TextFrame final : public QWidget {
@@ -92,7 +101,7 @@ TitleInspectorPage::TitleInspectorPage(VideoTimelineEditorSession& session, cons
     const std::optional<VideoTitle> title = shownTitle(session, titleID);
     m_caption = title && title->isCaption.value_or(false);
 
-    QVBoxLayout* page = inspectorStack(this, 0, 16, Qt::AlignTop);
+    QVBoxLayout* page = plainStack(this, 16);
     m_animation = symbolButton(QStringLiteral("Open Animation workspace"),
                                QStringLiteral("point.topleft.down.curvedto.point.bottomright.up"), this);
     connect(m_animation, &QPushButton::clicked, this,
@@ -100,7 +109,7 @@ TitleInspectorPage::TitleInspectorPage(VideoTimelineEditorSession& session, cons
     page->addWidget(m_animation, 0, Qt::AlignLeft);
 
     m_body = new QWidget(this);
-    QVBoxLayout* stack = inspectorStack(m_body, 0, 16, Qt::AlignTop);
+    QVBoxLayout* stack = plainStack(m_body, 16);
     page->addWidget(m_body);
 
     m_delete = InspectorFields::deleteOverlayButton(session, m_body);
@@ -187,7 +196,7 @@ void TitleInspectorPage::buildCaptionItems(QVBoxLayout* stack)
     m_wordCountNote->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().orange.name()));
     m_wordTiming->content()->addWidget(m_wordCountNote);
     m_wordRows = new QWidget(m_wordTiming);
-    inspectorStack(m_wordRows, 0, 6, Qt::AlignTop);
+    plainStack(m_wordRows, 6);
     m_wordTiming->content()->addWidget(m_wordRows);
     m_wordTiming->content()->addWidget(
         note(QStringLiteral("Seconds from the start of this phrase. Drag or trim the phrase in the timeline to change its "
@@ -298,7 +307,7 @@ void TitleInspectorPage::buildThreeD(QVBoxLayout* stack)
     });
     m_threeDGroup->content()->addWidget(m_threeDToggle);
     m_threeDHolder = new QWidget(m_threeDGroup);
-    inspectorStack(m_threeDHolder, 0, 0, Qt::AlignTop);
+    plainStack(m_threeDHolder, 0);
     m_threeDGroup->content()->addWidget(m_threeDHolder);
     stack->addWidget(m_threeDGroup);
 }
@@ -309,7 +318,7 @@ void TitleInspectorPage::buildPlacement(QVBoxLayout* stack)
     m_output = InspectorFields::outputSelector(m_session, m_placementSection);
     m_placementSection->content()->addWidget(m_output);
     m_placementRows = new QWidget(m_placementSection);
-    inspectorStack(m_placementRows, 0, 11, Qt::AlignTop);
+    plainStack(m_placementRows, 11);
     m_placementSection->content()->addWidget(m_placementRows);
     m_placementNote = note(QString(), m_placementSection);
     m_placementSection->content()->addWidget(m_placementNote);

@@ -13,6 +13,7 @@
 #include "support/WidgetLookup.h"
 
 #include "captions/CaptionStyles.h"
+#include "captions/ui/CreatorTextFillEditor.h"
 #include "effects/ui/Creator3DColorWell.h"
 #include "effects/ui/Creator3DTextEditor.h"
 #include "ui/DisclosureGroup.h"
@@ -120,17 +121,22 @@ protected:
                 return t;
         throw std::logic_error("no title");
     }
+    // The column takes a new page's height once its layout has run.
+    void settle() { QTest::qWait(50); }
     // A click reaches only what the scrolling column shows.
     void press(QAbstractButton* button)
     {
+        settle();
         panel->frame()->ensureWidgetVisible(button);
-        button->click();
+        settle();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     // The page at full height, for a grab.
-    void grab(QWidget& page, const QString& name)
+    void grab(QWidget&, const QString& name)
     {
-        page.adjustSize();
-        saveScreen(page, name);
+        QWidget* column = panel->frame()->widget();
+        settle();
+        saveScreen(*column, name);
     }
 
     QTemporaryDir folder;
