@@ -2,6 +2,7 @@
 
 #include "inspector/ui/InspectorFields.h"
 #include "inspector/ui/InspectorPanel.h"
+#include "inspector/ui/TextStylesPopover.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -19,7 +20,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class TextStylesPopover;
+
 
 // The page of a selected title or caption phrase: words, timing, caption word times, type, the
 // "Text Styles" popover, 3D lettering (titles only) and placement in the output being edited.
