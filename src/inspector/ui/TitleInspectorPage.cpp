@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -432,7 +433,16 @@ void TitleInspectorPage::syncPopover()
     m_popover->stack()->addWidget(m_gallery);
     m_popover->installEventFilter(this);
     m_popover->adjustSize();
-    m_popover->move(m_textStyles->mapToGlobal(QPoint(0, m_textStyles->height())));
+    // Below the button, kept on its screen: shifted left at the right edge, above when no room below.
+    QPoint at = m_textStyles->mapToGlobal(QPoint(0, m_textStyles->height()));
+    if (const QScreen* screen = m_textStyles->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = m_popover->size();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+        if (at.y() + size.height() > area.bottom() + 1)
+            at.setY(std::max(area.top(), m_textStyles->mapToGlobal(QPoint(0, 0)).y() - size.height()));
+    }
+    m_popover->move(at);
     m_popover->show();
 }
 
