@@ -353,6 +353,12 @@ TEST_F(TitleGraphicInspectorPagesTest, PlacementSlidersResetsAndNote)
     }
     EXPECT_EQ(page->placementNote()->text(), QStringLiteral("Linked edits preserve destination-only overlays."));
     press(page->matchButton()); // one title: nothing to align, no crash
+
+    // A destination edited on its own names itself.
+    const std::optional<VideoDestination> shown = binding->value().destination(profile);
+    ASSERT_TRUE(shown.has_value());
+    edit([&](VideoDesign& d) { d.unlinkedDestinations.insert(*shown); });
+    EXPECT_EQ(page->placementNote()->text(), QStringLiteral("Editing only ") + rawValue(*shown));
 }
 
 TEST_F(TitleGraphicInspectorPagesTest, TheTextStylesPopoverAppliesAStarter)
