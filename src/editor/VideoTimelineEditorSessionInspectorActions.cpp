@@ -5,6 +5,7 @@
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/VideoTimelinePrimaryLane.h"
 
+#include "effects/Creator3DColorText.h"
 #include "model/CaptionAnimation.h"
 
 #include "base/Cancellation.h"
@@ -94,12 +95,7 @@ EditorBinding<VideoVisualEffects> VideoTimelineEditorSession::overlayEffects(con
 
 std::optional<QString> VideoTimelineEditorSession::fillColorText(const QColor& color)
 {
-    if (!color.isValid())
-        return std::nullopt;
-    const QColor rgb = color.toRgb();
-    // Extended components may fall outside 0…1; each is held to a byte so the text stays six digits.
-    const auto byte = [](float component) { return std::clamp(int(std::lround(component * 255.0)), 0, 255); };
-    return QString::asprintf("%02X%02X%02X", byte(rgb.redF()), byte(rgb.greenF()), byte(rgb.blueF()));
+    return Creator3DColorText::text(color);
 }
 
 void VideoTimelineEditorSession::pickFillColor(const QUuid& graphicID, const QColor& color)

@@ -14,6 +14,8 @@
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/GraphicInspectorPage.h"
+#include "inspector/ui/TitleInspectorPage.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "inspector/ui/InspectorPanel.h"
 #include "reframe/ui/ReframeInspectorPage.h"
@@ -110,6 +112,8 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         return page;
     });
     options.panes.inspectorPages.insert(InspectorPageKind::audio, &AudioClipInspectorPage::make);
+    TitleInspectorPage::registerPage(options.panes.inspectorPages);
+    GraphicInspectorPage::registerPage(options.panes.inspectorPages);
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();
         return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
