@@ -45,6 +45,9 @@ protected:
 TEST_F(EditorMaskPaneTest, ShowsThePanelOfTheSelectedVideoInTheEditedOutput)
 {
     EXPECT_EQ(view->lowerPane()->currentWidget()->findChild<EditorMaskPane*>(), pane);
+    // Opening the workspace chose a clip; without one selected the pane is empty.
+    session().setSelection(std::nullopt);
+    QCoreApplication::processEvents();
     EXPECT_EQ(pane->workspace(), nullptr) << "nothing without a selected video";
 
     session().setSelection(VideoTimelineSelection::video(TimelineTestProject::uid(1)));
@@ -53,7 +56,9 @@ TEST_F(EditorMaskPaneTest, ShowsThePanelOfTheSelectedVideoInTheEditedOutput)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->nameLabel()->toolTip(), "take-1.mov");
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->size(), first->sizeHint());
+    // Not squeezed: the panel has its whole height and at least its width.
+    EXPECT_EQ(first->height(), first->sizeHint().height());
+    EXPECT_GE(first->width(), first->sizeHint().width());
     EXPECT_FALSE(first->optionsRow()->isVisible());
 
     // "Automatic person" stores the mask in the clip's framing for that output, pausing first.

@@ -132,9 +132,10 @@ protected:
         ASSERT_TRUE(list->isVisible()) << "the click opens the menu";
         const QModelIndex index = list->model()->index(target, box->modelColumn());
         list->scrollTo(index);
-        // The open menu takes no release at once after it opened, as a second click would be.
-        QTest::qWait(QApplication::doubleClickInterval() + 20);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        // The open menu's entry is picked with the keyboard: a click right after the opening one
+        // counts as a double click only when the machine is slow, so it is no steady test input.
+        list->setCurrentIndex(index);
+        QTest::keyClick(list, Qt::Key_Return);
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(box->currentIndex(), target) << text.toStdString();
     }
