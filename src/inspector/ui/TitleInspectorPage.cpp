@@ -145,8 +145,12 @@ TitleInspectorPage::TitleInspectorPage(VideoTimelineEditorSession& session, cons
 
 TitleInspectorPage::~TitleInspectorPage()
 {
-    if (m_popover)
-        delete m_popover.data();
+    // The popover no longer reports to this page while it goes.
+    if (TextStylesPopover* popover = m_popover.data()) {
+        m_popover = nullptr;
+        popover->removeEventFilter(this);
+        delete popover;
+    }
 }
 
 void TitleInspectorPage::registerPage(InspectorPageTable& pages)
@@ -397,6 +401,7 @@ void TitleInspectorPage::syncPopover()
             m_popover = nullptr;
             m_gallery = nullptr;
             m_popoverNote = nullptr;
+            popover->removeEventFilter(this);
             popover->hide();
             popover->deleteLater();
         }
