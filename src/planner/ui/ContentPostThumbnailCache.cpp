@@ -2,33 +2,11 @@
 
 #include "planner/ContentAttachment.h"
 
-#include "graphics/GraphicRenderer.h"
-#include "platform/media/MediaImageGenerator.h"
+#include "assets/ThumbnailStills.h"
 
 #include <QFileInfo>
 
 #include <qcoro/qcorofuture.h>
-
-namespace {
-
-std::optional<QImage> stillOfMovie(const QString& path)
-{
-    try {
-        MediaImageGeneratorOptions options;
-        options.appliesPreferredTransform = true;
-        options.maximumSize = Geometry::Size{double(ContentPostThumbnailCache::maximumEdge),
-                                             double(ContentPostThumbnailCache::maximumEdge)};
-        MediaImageGenerator generator(path, options);
-        QImage image = generator.copyQImage(MediaTime());
-        if (image.isNull())
-            return std::nullopt;
-        return image;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 ContentPostThumbnailCache& ContentPostThumbnailCache::shared()
 {
@@ -72,10 +50,11 @@ std::optional<QImage> ContentPostThumbnailCache::lookUp(const QUrl& url, const C
     ++m_decodes;
     const QString path = url.adjusted(QUrl::NormalizePathSegments).toLocalFile();
     const bool picture = ContentAttachment::imageExtensions().contains(QFileInfo(path).suffix().toLower());
-    std::optional<QImage> still
-        = picture ? GraphicRenderer::image(QUrl::fromLocalFile(path), maximumEdge, false) : stillOfMovie(path);
-    if (!still || still->isNull())
+    const Geometry::Size bounds{double(maximumEdge), double(maximumEdge)};
+    std::optional<QImage> still = picture ? ThumbnailStills::picture(path, maximumEdge)
+                                          : ThumbnailStills::movieFrame(path, MediaTime(), bounds, false);
+    if (!still)
         return std::nullopt;
-    m_cache.insert(key, *still, qint64(still->bytesPerLine()) * still->height());
+    m_cache.insert(key, *still, ThumbnailStills::cost(*still));
     return still;
 }
