@@ -1,5 +1,7 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
+#include "assets/CreatorAssetLibraryStore.h"
+#include "assets/ui/CreatorAssetLibrary.h"
 #include "captions/ui/CaptionTimingWindow.h"
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/ClipCaptionSheet.h"
@@ -34,6 +36,37 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The "My overlays" pane. Its floating panel keeps the pane while hidden, so the library panel
+// inside lives only while the pane is presented: closing cancels a running library import and
+// frees the panel, and reopening starts with a fresh search, filter and selection.
+QWidget* overlayLibraryPane(VideoTimelineEditorView& view, QWidget* parent)
+{
+    auto* host = new QWidget(parent);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    VideoTimelineEditorSession* session = &view.session();
+    auto library = std::make_shared<QPointer<CreatorAssetLibrary>>();
+    const auto follow = [host, layout, session, library] {
+        const bool presented = session->assetLibraryVisible();
+        if (presented && !*library) {
+            *library = new CreatorAssetLibrary(session->editorImport().assetAdder(), host);
+            layout->addWidget(*library);
+        } else if (!presented && *library) {
+            // The import stops with the close; the panel goes later, as the close may come from
+            // inside its own "Add to edit".
+            CreatorAssetLibrary* closing = *library;
+            *library = nullptr;
+            closing->state().store().cancelImport();
+            layout->removeWidget(closing);
+            closing->hide();
+            closing->deleteLater();
+        }
+    };
+    QObject::connect(session, &VideoTimelineEditorSession::stateChanged, host, follow);
+    follow();
+    return host;
+}
 
 // The framing keyframes of the selected video clip, for the video clip page's place.
 QWidget* reframePage(InspectorPanel& panel, QWidget* parent)
@@ -118,6 +151,7 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         VideoTimelineEditorSession* session = &editor.session();
         return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
     };
+    options.panes.assetLibrary = &overlayLibraryPane;
     options.panes.media = [binding](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();
         VideoEditorImport* import = &session->editorImport();

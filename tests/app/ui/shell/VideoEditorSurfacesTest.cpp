@@ -1,5 +1,7 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
+#include "assets/CreatorAssetLibraryStore.h"
+#include "assets/ui/CreatorAssetLibrary.h"
 #include "captions/CaptionTimingDocument.h"
 #include "captions/ui/CaptionTimingWindow.h"
 #include "captions/ui/CaptionTimingWorkspace.h"
@@ -32,6 +34,7 @@
 #include "support/ScreenGrab.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +90,50 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     saveScreen(*settings, "importSettings");
     QTest::mouseClick(content->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(session.importSettingsVisible());
+    UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, MyOverlaysShowsTheLibraryAfreshEachTimeAndClosingCancelsItsImport)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoEditorSetup setup;
+    setup.design = [] { return VideoDesign(); };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+    EditorPanel& overlays = view->windowSheets().overlaysPanel();
+
+    session.setAssetLibraryVisible(true);
+    ASSERT_TRUE(overlays.content());
+    QPointer<CreatorAssetLibrary> library = overlays.content()->findChild<CreatorAssetLibrary*>();
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlays.window()));
+    saveScreen(*overlays.window(), "overlays");
+    QTest::keyClicks(library->searchField(), "grain");
+    EXPECT_EQ(library->state().search(), u"grain");
+
+    // An import running as the pane closes is cancelled with the library panel.
+    CreatorAssetLibraryStore& store = CreatorAssetLibraryStore::shared();
+    QFile file(creation.filePath("grain.mov"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("overlay");
+    file.close();
+    const qsizetype before = store.assets().size();
+    store.importFiles({QUrl::fromLocalFile(file.fileName())});
+    ASSERT_TRUE(store.importing());
+    session.setAssetLibraryVisible(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library && !store.importing(); }, 20'000));
+    EXPECT_EQ(store.assets().size(), before);
+
+    session.setAssetLibraryVisible(true);
+    auto* reopened = overlays.content()->findChild<CreatorAssetLibrary*>();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->state().search(), QString());
+    EXPECT_EQ(reopened->searchField()->text(), QString());
+    session.setAssetLibraryVisible(false);
     UserDefaults::setStandard(nullptr);
 }
 
