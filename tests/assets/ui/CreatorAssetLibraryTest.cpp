@@ -255,6 +255,29 @@ TEST_F(CreatorAssetLibraryTest, CardsShowThumbnailsKindsAndUnavailableFilesAndSe
     const QColor middle = shot.pixelColor(grainArea.left() + grainArea.width() / 2, grainArea.top() + 46);
     EXPECT_NEAR(middle.red(), 200, 12);
     EXPECT_NEAR(middle.green(), 120, 12);
+    // The selected card is tinted with the accent and outlined; the others barely lift.
+    const auto background = [&](const QString& name) {
+        const QRect rect = cardRect(rowNamed(name));
+        return shot.pixelColor(rect.right() - 12, rect.bottom() - 10);
+    };
+    const QColor selected = background("Tall");
+    const QColor plain = background("Grain");
+    EXPECT_GT(selected.blue() - plain.blue(), 15);
+    EXPECT_GT(selected.blue(), selected.green());
+    const QRect tall = cardRect(rowNamed("Tall"));
+    const QColor outline = shot.pixelColor(tall.left() + tall.width() / 2, tall.top() + 1);
+    EXPECT_GT(outline.blue(), 160);
+    EXPECT_GT(outline.red(), 110);
+    // The unavailable card's kind line is drawn in orange.
+    const QRect goneCard = cardRect(rowNamed("gone"));
+    bool orange = false;
+    for (int x = goneCard.left() + 7; x < goneCard.left() + 60 && !orange; ++x) {
+        for (int y = goneCard.bottom() - 22; y < goneCard.bottom() - 4 && !orange; ++y) {
+            const QColor pixel = shot.pixelColor(x, y);
+            orange = pixel.red() > 200 && pixel.green() > 110 && pixel.green() < 190 && pixel.blue() < 80;
+        }
+    }
+    EXPECT_TRUE(orange);
     saveScreen(*panel, "cards");
 }
 
