@@ -303,7 +303,6 @@ QMenu* CreatorAssetLibrary::contextMenu(const CreatorLibraryAsset& asset, QWidge
     connect(reveal, &QAction::triggered, state, [state, asset] { state->reveal(asset); }, Qt::QueuedConnection);
     menu->addSeparator();
     QAction* remove = menu->addAction(QStringLiteral("Remove from library"));
-    remove->setProperty("destructive", true);
     remove->setEnabled(state->editingEnabled());
     connect(remove, &QAction::triggered, state, [state, asset] { state->remove(asset); }, Qt::QueuedConnection);
     return menu;
