@@ -1,6 +1,7 @@
 #include "app/ui/shell/VideoEditorSurfaces.h"
 
 #include "assets/CreatorAssetLibraryStore.h"
+#include "assets/CreatorAssetThumbnails.h"
 #include "assets/ui/CreatorAssetLibrary.h"
 #include "captions/CaptionTimingDocument.h"
 #include "captions/ui/CaptionTimingWindow.h"
@@ -134,6 +135,10 @@ TEST(VideoEditorSurfaces, MyOverlaysShowsTheLibraryAfreshEachTimeAndClosingCance
     EXPECT_EQ(reopened->state().search(), QString());
     EXPECT_EQ(reopened->searchField()->text(), QString());
     session.setAssetLibraryVisible(false);
+    // Thumbnails of a library left by other runs finish before the test ends.
+    CreatorAssetThumbnails::queue().sync([] {});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     UserDefaults::setStandard(nullptr);
 }
 
