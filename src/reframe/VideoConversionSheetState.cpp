@@ -318,12 +318,6 @@ void VideoConversionSheetState::cancelTasks()
         m_previewTask->request_stop();
 }
 
-void VideoConversionSheetState::cancel()
-{
-    cancelTasks();
-    emit dismissRequested();
-}
-
 void VideoConversionSheetState::chooseSource(QWidget* parent)
 {
     MediaImportPanelRequest request;

@@ -135,10 +135,9 @@ public:
     void autoReframe();
     // Asks where the media goes, stages it, builds and saves the creation, opens it and closes.
     void create(QWidget* parent);
-    // Stops both tasks; the sheet then closes.
+    // "Cancel" / "Cancel processing" and any other closing of the sheet: stops both tasks. A stopped
+    // creation saves nothing and takes back its staged copies.
     void cancelTasks();
-    // "Cancel" / "Cancel processing": stops both tasks and asks the sheet to close.
-    void cancel();
 
     // Seams for tests; the defaults are the media probe, the timeline's stills at 640 pixels, the
     // still image loader and the auto reframe analysis over the file.
@@ -149,7 +148,7 @@ public:
 
 signals:
     void changed();
-    // The sheet should close.
+    // The creation is saved and opened: the sheet closes.
     void dismissRequested();
 
 private:

@@ -366,8 +366,7 @@ TEST_F(VideoConversionSheetStateTest, CancellingTrackingDropsTheRunQuietly)
     tracker.holdUntilStopped = true;
     state->autoReframe();
     ASSERT_TRUE(waitUntil([&] { return !tracker.calls.isEmpty(); }));
-    state->cancel();
-    EXPECT_EQ(dismissals, 1);
+    state->cancelTasks();
     ASSERT_TRUE(finish());
     EXPECT_TRUE(state->reframeKeys().isEmpty());
     EXPECT_EQ(state->message(), tracking);
@@ -558,8 +557,7 @@ TEST_F(VideoConversionSheetStateTest, ACancelledCreationSavesNothingAndDiscardsI
     answerCopy();
     state->create(nullptr);
     ASSERT_TRUE(state->busy());
-    state->cancel();
-    EXPECT_EQ(dismissals, 1);
+    state->cancelTasks();
     ASSERT_TRUE(finish());
     // The discarding may still run after the state let go of the task.
     ASSERT_TRUE(waitUntil([&] { return copies().isEmpty(); }));
