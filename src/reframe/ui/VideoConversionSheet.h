@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reframe/VideoConversionSheetState.h"
+#include "reframe/ui/ReframeSubjectPicker.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -18,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class ReframeSubjectPicker;
 
 // The preview of the conversion: the state's picture, or the video symbol without a frame.
 class VideoConversionPreview final : public QWidget {
