@@ -109,6 +109,13 @@ protected:
         state = make();
     }
 
+    // Work the state stopped ends on the next turns of the event loop; no test leaves it suspended.
+    void TearDown() override
+    {
+        state.reset();
+        waitUntil([] { return false; }, 0.3);
+    }
+
     std::unique_ptr<VideoConversionSheetState> make()
     {
         auto made = std::make_unique<VideoConversionSheetState>(

@@ -84,6 +84,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
     }
 
+    // Work the sheet stopped ends on the next turns of the event loop; no test leaves it suspended.
+    void TearDown() override
+    {
+        sheet.reset();
+        waitUntil([] { return false; }, 0.3);
+    }
+
     bool idle()
     {
         return waitUntil([&] { return !sheet->state().task(); }, 60);
