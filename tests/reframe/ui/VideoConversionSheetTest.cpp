@@ -172,6 +172,26 @@ TEST_F(VideoConversionSheetTest, AChosenVideoShowsItsPreviewAndEnablesCreation)
     EXPECT_TRUE(sheet->backgroundButton()->isVisible());
     EXPECT_EQ(sheet->backgroundButton()->text(), "Choose background image\u2026");
     EXPECT_FALSE(sheet->createButton()->isEnabled());
+
+    QImage still(90, 160, QImage::Format_RGB32);
+    still.fill(QColor(200, 60, 140));
+    ASSERT_TRUE(still.save(root.filePath("still.png")));
+    dialogs.fileAnswers.enqueue({QUrl::fromLocalFile(root.filePath("still.png"))});
+    QTest::mouseClick(sheet->backgroundButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->backgroundButton()->text(), "Change background image\u2026");
+    EXPECT_TRUE(sheet->createButton()->isEnabled());
+    saveScreen(*sheet, "image");
+}
+
+TEST_F(VideoConversionSheetTest, LooksRightInEachAppearance)
+{
+    saveScreenInEachAppearance([this]() -> std::unique_ptr<QWidget> {
+        auto made = std::make_unique<VideoConversionSheet>(*store, [](const QUuid&) {}, dialogs);
+        dialogs.fileAnswers.enqueue({QUrl::fromLocalFile(root.filePath("wide clip.mp4"))});
+        made->state().chooseSource(nullptr);
+        waitUntil([&] { return !made->state().task(); }, 60);
+        return made;
+    });
 }
 
 TEST_F(VideoConversionSheetTest, TrackingDisablesTheRowAndReviewFollowsTheKeys)
