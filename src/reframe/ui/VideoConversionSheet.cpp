@@ -71,7 +71,10 @@ VideoConversionPreview::VideoConversionPreview(QWidget* parent) : QWidget(parent
 
 void VideoConversionPreview::setPicture(const QImage& picture, bool framed, QSize size)
 {
-    m_picture = picture;
+    if (picture.cacheKey() == m_pictureKey && framed == m_framed && size == this->size())
+        return;
+    m_pictureKey = picture.cacheKey();
+    m_picture = QPixmap::fromImage(picture);
     m_framed = framed;
     setFixedSize(size);
     update();
@@ -82,7 +85,7 @@ void VideoConversionPreview::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (!m_picture.isNull())
-        painter.drawImage(rect(), m_picture);
+        painter.drawPixmap(rect(), m_picture);
     if (!m_framed) {
         const QSize shown = m_symbol.deviceIndependentSize().toSize();
         painter.drawPixmap(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), m_symbol);

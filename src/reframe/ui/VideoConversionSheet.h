@@ -4,6 +4,7 @@
 #include "reframe/ui/ReframeSubjectPicker.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,7 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_picture;
+    qint64 m_pictureKey = 0;
+    QPixmap m_picture; // converted once per new picture
     bool m_framed = false;
     QPixmap m_symbol;
 };
