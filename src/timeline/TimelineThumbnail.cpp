@@ -25,12 +25,11 @@
 
 namespace {
 
-QImage scaledToEdge(const QImage& image)
+QImage scaledToEdge(const QImage& image, int edge)
 {
     if (image.isNull())
         return image;
-    const double scale =
-        std::min(double(TimelineThumbnail::maximumEdge) / std::max(image.width(), image.height()), 1.0);
+    const double scale = std::min(double(edge) / std::max(image.width(), image.height()), 1.0);
     if (scale >= 1)
         return image;
     const int width = std::max(1, int(std::lround(image.width() * scale)));
@@ -49,9 +48,9 @@ TimelineThumbnail& TimelineThumbnail::shared()
 }
 
 QCoro::Task<QImage> TimelineThumbnail::load(QUrl url, double at, std::optional<REDRawSettings> raw,
-                                            std::stop_token stop)
+                                            std::stop_token stop, int edge)
 {
-    return shared().image(std::move(url), at, std::move(raw), std::move(stop));
+    return shared().image(std::move(url), at, std::move(raw), std::move(stop), edge);
 }
 
 QString TimelineThumbnail::rawKey(const std::optional<REDRawSettings>& raw)
@@ -64,7 +63,8 @@ QString TimelineThumbnail::rawKey(const std::optional<REDRawSettings>& raw)
     }
 }
 
-QString TimelineThumbnail::cacheKey(const QString& path, double at, const std::optional<REDRawSettings>& raw)
+QString TimelineThumbnail::cacheKey(const QString& path, double at, const std::optional<REDRawSettings>& raw,
+                                    int edge)
 {
     double modified = 0;
     qint64 size = 0;
@@ -74,8 +74,11 @@ QString TimelineThumbnail::cacheKey(const QString& path, double at, const std::o
         size = qint64(info.st_size);
     }
     const qint64 tenth = qint64(std::trunc(at * 10));
-    return path + QLatin1Char(':') + QString::number(tenth) + QLatin1Char(':') + NumberText::format(modified)
-           + QLatin1Char(':') + QString::number(size) + QLatin1Char(':') + rawKey(raw);
+    QString key = path + QLatin1Char(':') + QString::number(tenth) + QLatin1Char(':') + NumberText::format(modified)
+                  + QLatin1Char(':') + QString::number(size) + QLatin1Char(':') + rawKey(raw);
+    if (edge != maximumEdge)
+        key += QLatin1Char(':') + QString::number(edge);
+    return key;
 }
 
 QCoro::Task<> TimelineThumbnail::acquire()
@@ -106,8 +109,9 @@ void TimelineThumbnail::release()
 // Tasks and futures are made in statements of their own: g++ 12 destroys a temporary of a
 // co_await expression twice.
 QCoro::Task<QImage> TimelineThumbnail::image(QUrl url, double at, std::optional<REDRawSettings> raw,
-                                             std::stop_token stop)
+                                             std::stop_token stop, int edge)
 {
+    edge = std::max(edge, 1);
     if (!std::isfinite(at) || stop.stop_requested())
         co_return QImage();
     QCoro::Task<> waiting = acquire();
@@ -117,26 +121,27 @@ QCoro::Task<QImage> TimelineThumbnail::image(QUrl url, double at, std::optional<
         co_return QImage();
 
     const QString path = url.toLocalFile();
-    const QString key = cacheKey(path, at, raw);
+    const QString key = cacheKey(path, at, raw, edge);
     if (const std::optional<QImage> cached = m_cache.object(key))
         co_return *cached;
 
     ++m_decodes;
     QImage still;
     if (QFileInfo(path).suffix().toLower() == QLatin1String("r3d")) {
-        QCoro::Task<QImage> decoding = decodeRED(url, at, raw.value_or(REDRawSettings()), stop);
+        QCoro::Task<QImage> decoding = decodeRED(url, at, raw.value_or(REDRawSettings()), stop, edge);
         still = co_await std::move(decoding);
     } else {
-        QCoro::Task<QImage> decoding = decodeMovie(path, at, stop);
+        QCoro::Task<QImage> decoding = decodeMovie(path, at, stop, edge);
         still = co_await std::move(decoding);
     }
     if (still.isNull() || stop.stop_requested())
         co_return QImage();
-    m_cache.insert(key, still, entryCost);
+    m_cache.insert(key, still, cost(edge));
     co_return still;
 }
 
-QCoro::Task<QImage> TimelineThumbnail::decodeRED(QUrl url, double at, REDRawSettings raw, std::stop_token stop)
+QCoro::Task<QImage> TimelineThumbnail::decodeRED(QUrl url, double at, REDRawSettings raw, std::stop_token stop,
+                                                 int edge)
 {
     std::shared_ptr<NativeREDSource> source;
     try {
@@ -148,24 +153,24 @@ QCoro::Task<QImage> TimelineThumbnail::decodeRED(QUrl url, double at, REDRawSett
     if (!source || stop.stop_requested())
         co_return QImage();
     const QFuture<BackgroundWork::Outcome<QImage>> decoding =
-        BackgroundWork::start<QImage>([source, at, raw, stop]() -> QImage {
+        BackgroundWork::start<QImage>([source, at, raw, stop, edge]() -> QImage {
             if (stop.stop_requested())
                 return {};
             const double t = std::clamp(at, 0.0, std::max(source->duration(), 0.0));
-            const QImage still = scaledToEdge(REDFrameImage::premultiplied(source->frame(t, raw, 16)));
+            const QImage still = scaledToEdge(REDFrameImage::premultiplied(source->frame(t, raw, 16)), edge);
             return stop.stop_requested() ? QImage() : still;
         });
     const BackgroundWork::Outcome<QImage> outcome = co_await decoding;
     co_return outcome.value.value_or(QImage());
 }
 
-QCoro::Task<QImage> TimelineThumbnail::decodeMovie(QString path, double at, std::stop_token stop)
+QCoro::Task<QImage> TimelineThumbnail::decodeMovie(QString path, double at, std::stop_token stop, int edge)
 {
     const QFuture<BackgroundWork::Outcome<QImage>> decoding =
-        BackgroundWork::start<QImage>([path, at, stop]() -> QImage {
+        BackgroundWork::start<QImage>([path, at, stop, edge]() -> QImage {
             MediaImageGeneratorOptions options;
             options.appliesPreferredTransform = true;
-            options.maximumSize = Geometry::Size{double(maximumEdge), double(maximumEdge)};
+            options.maximumSize = Geometry::Size{double(edge), double(edge)};
             options.toleranceBefore = MediaTime::fromSeconds(0.5);
             options.toleranceAfter = MediaTime::fromSeconds(0.5);
             MediaImageGenerator generator(path, options);

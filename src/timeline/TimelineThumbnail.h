@@ -33,20 +33,25 @@ public:
     TimelineThumbnail();
     static TimelineThumbnail& shared();
 
-    // The still of the file at `at` seconds, at most 160 pixels on its longer side; null when the
+    // The still of the file at `at` seconds, at most `edge` pixels on its longer side; null when the
     // time is not finite, the request was stopped, or the file gives no still. R3D clips are
     // developed with `raw` (the default settings when none are given).
-    QCoro::Task<QImage> image(QUrl url, double at, std::optional<REDRawSettings> raw, std::stop_token stop = {});
+    QCoro::Task<QImage> image(QUrl url, double at, std::optional<REDRawSettings> raw, std::stop_token stop = {},
+                              int edge = maximumEdge);
     // shared().image(...).
     static QCoro::Task<QImage> load(QUrl url, double at, std::optional<REDRawSettings> raw,
-                                    std::stop_token stop = {});
+                                    std::stop_token stop = {}, int edge = maximumEdge);
 
     // Base64 of the compact JSON of the settings with sorted keys ("null" without settings); empty
     // when they cannot be encoded.
     static QString rawKey(const std::optional<REDRawSettings>& raw);
-    // The cache key: path, tenth-second index, modification time, size and rawKey joined by ":".
-    // File attributes that cannot be read count as 0.0 and 0.
-    static QString cacheKey(const QString& path, double at, const std::optional<REDRawSettings>& raw);
+    // The cache key: path, tenth-second index, modification time, size and rawKey joined by ":",
+    // then the edge when it is not the timeline's 160. File attributes that cannot be read count
+    // as 0.0 and 0.
+    static QString cacheKey(const QString& path, double at, const std::optional<REDRawSettings>& raw,
+                            int edge = maximumEdge);
+    // A still's cost in the cache: edge × edge pixels of four bytes.
+    static qint64 cost(int edge) { return qint64(edge) * edge * 4; }
 
     // Decodes started since the maker was made (for tests).
     qint64 decodes() const { return m_decodes; }
@@ -54,8 +59,8 @@ public:
 private:
     QCoro::Task<> acquire();
     void release();
-    QCoro::Task<QImage> decodeRED(QUrl url, double at, REDRawSettings raw, std::stop_token stop);
-    QCoro::Task<QImage> decodeMovie(QString path, double at, std::stop_token stop);
+    QCoro::Task<QImage> decodeRED(QUrl url, double at, REDRawSettings raw, std::stop_token stop, int edge);
+    QCoro::Task<QImage> decodeMovie(QString path, double at, std::stop_token stop, int edge);
 
     LruCache<QString, QImage> m_cache{countLimit, costLimit};
     bool m_busy = false;

@@ -97,6 +97,7 @@ const Colors& colors(Appearance appearance)
         .success = QColor(0x4a, 0xde, 0x80),
         .orange = QColor(0xff, 0x9f, 0x0a),
         .cyan = QColor(0x64, 0xd2, 0xff),
+        .teal = QColor(0x40, 0xc8, 0xe0),
     };
     static const Colors light{
         .window = QColor(0xec, 0xec, 0xef),
@@ -115,6 +116,7 @@ const Colors& colors(Appearance appearance)
         .success = QColor(0x16, 0xa3, 0x4a),
         .orange = QColor(0xff, 0x95, 0x00),
         .cyan = QColor(0x32, 0xad, 0xe6),
+        .teal = QColor(0x30, 0xb0, 0xc7),
     };
     return appearance == Appearance::dark ? dark : light;
 }
@@ -249,6 +251,12 @@ QString styleSheet(Appearance appearance)
                             "QPushButton[destructive=\"true\"] { color: %4; }\n"
                             "QPushButton[compact=\"true\"] { padding: 2px 4px; }\n")
                  .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)), rgba(c.destructive));
+    sheet += QStringLiteral("QPushButton[accent=\"true\"][tint=\"teal\"] { background-color: %1; }\n"
+                            "QPushButton[accent=\"true\"][tint=\"teal\"]:hover { background-color: %2; }\n"
+                            "QPushButton[accent=\"true\"][tint=\"teal\"]:pressed { background-color: %3; }\n"
+                            "QPushButton[accent=\"true\"][tint=\"teal\"]:disabled { background-color: %4; }\n"
+                            "QProgressBar[tint=\"teal\"]::chunk { background-color: %1; }\n")
+                 .arg(rgba(c.teal), rgba(c.teal.lighter(112)), rgba(c.teal.darker(115)), rgba(c.button));
     return sheet;
 }
 

@@ -35,6 +35,7 @@ struct Colors {
     QColor success;
     QColor orange; // timeline guides: the playhead and the blade guide
     QColor cyan;   // the timeline's beat grid
+    QColor teal;   // auto reframe: its button, progress and subject box
 };
 
 const Colors& colors(Appearance appearance);
@@ -71,6 +72,7 @@ QLabel* styledLabel(const QString& text, TextStyle style, QWidget* parent);
 void setWarning(QLabel* label, bool warning = true);
 // A segment of a narrow segmented picker (property "segment" set to true) takes little padding with
 // the property "compact" set to true.
+// A prominent button (or a progress bar) tinted teal has the property "tint" set to "teal".
 // A button of the destructive role shows its title in the destructive colour with the property
 // "destructive" set to true.
 // A sidebar row, a checkable button filled with the accent at 20 % while checked, has the property

@@ -139,6 +139,22 @@ TEST_F(TimelineThumbnailTest, AMovieStillIsUprightAndAtMost160Pixels)
     EXPECT_EQ(await(maker.image(QUrl::fromLocalFile(movie("plain.mp4")), -3, std::nullopt)).size(), QSize(160, 90));
 }
 
+TEST_F(TimelineThumbnailTest, ALargerEdgeIsAStillOfItsOwn)
+{
+    const QString path = movie("edge.mp4");
+    const QUrl url = QUrl::fromLocalFile(path);
+    EXPECT_EQ(await(maker.image(url, 0.5, std::nullopt)).size(), QSize(160, 90));
+    EXPECT_EQ(await(maker.image(url, 0.5, std::nullopt, {}, 640)).size(), QSize(320, 180)); // never enlarged
+    EXPECT_EQ(await(maker.image(url, 0.5, std::nullopt, {}, 100)).size(), QSize(100, 56));
+    EXPECT_EQ(maker.decodes(), 3);
+    EXPECT_EQ(await(maker.image(url, 0.5, std::nullopt, {}, 640)).size(), QSize(320, 180));
+    EXPECT_EQ(maker.decodes(), 3);
+
+    EXPECT_EQ(TimelineThumbnail::cacheKey(path, 0.5, std::nullopt, 640),
+              TimelineThumbnail::cacheKey(path, 0.5, std::nullopt) + ":640");
+    EXPECT_EQ(TimelineThumbnail::cost(160), TimelineThumbnail::entryCost);
+}
+
 TEST_F(TimelineThumbnailTest, OneKeyDecodesOnceUntilTheFileChanges)
 {
     const QString path = movie("clip.mp4");

@@ -17,7 +17,10 @@ constexpr int filmSize = 22;
 } // namespace
 
 HookSourceThumbnail::HookSourceThumbnail(QWidget* parent)
-    : QWidget(parent), loader(TimelineThumbnail::load)
+    : QWidget(parent),
+      loader([](QUrl url, double at, std::optional<REDRawSettings> raw, std::stop_token stop) {
+          return TimelineThumbnail::load(std::move(url), at, std::move(raw), std::move(stop));
+      })
 {
     setFixedSize(100, 66);
 }

@@ -18,6 +18,7 @@
 #include "session/ui/ArtistMusicPicker.h"
 #include "session/ui/ArtistSongPlanPicker.h"
 #include "import/ui/MediaImportSettingsView.h"
+#include "reframe/ui/VideoConversionSheet.h"
 #include "ui/QtFileDialogs.h"
 
 #include "base/AppPaths.h"
@@ -266,7 +267,7 @@ void ArtistWorkspace::showCreateArea()
                                             [state](const QUuid& id) { state->openPost(id); }, m_desktop,
                                             VideoEditorSurfaces::shared(),
                                             CreationWorkspaceSheets{.importSettings = &MediaImportSettingsView::sheet,
-                                                                    .conversion = {}},
+                                                                    .conversion = &VideoConversionSheet::sheet},
                                             m_detail);
         m_detail->addWidget(m_creations);
     }
