@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,7 +58,18 @@ QHBoxLayout* row(int spacing)
 EditorAnimationWorkspace::EditorAnimationWorkspace(VideoTimelineEditorSession& session, QWidget* parent)
     : QWidget(parent), m_session(session)
 {
-    auto* column = new QVBoxLayout(this);
+    // The panel scrolls where the pane is lower than its content.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    frame->addWidget(m_scroll);
+    m_content = new QWidget(m_scroll);
+    m_content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(buildHeader());
@@ -67,6 +80,7 @@ EditorAnimationWorkspace::EditorAnimationWorkspace(VideoTimelineEditorSession& s
     AppStyle::setSecondary(m_prompt);
     column->addWidget(m_prompt);
     column->addStretch(1);
+    m_scroll->setWidget(m_content);
 
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorAnimationWorkspace::sync);
     connect(&session.designBinding(), &VideoDesignBinding::changed, this, &EditorAnimationWorkspace::sync);
@@ -77,6 +91,24 @@ EditorAnimationWorkspace::EditorAnimationWorkspace(VideoTimelineEditorSession& s
     connect(&session.controller(), &VideoEditorControllerInterface::positionChanged, this,
             &EditorAnimationWorkspace::syncPosition);
     sync();
+}
+
+QSize EditorAnimationWorkspace::sizeHint() const
+{
+    return m_content->sizeHint();
+}
+
+QSize EditorAnimationWorkspace::minimumSizeHint() const
+{
+    return {m_content->minimumSizeHint().width(), 0};
+}
+
+bool EditorAnimationWorkspace::event(QEvent* event)
+{
+    // The content's layout changed: so do the panel's sizes.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 QString EditorAnimationWorkspace::modeHelpText(int modeIndex)

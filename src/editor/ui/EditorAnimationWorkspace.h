@@ -12,6 +12,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class VideoTimelineEditorSession;
 
 // The Animation panel: the header with "Animation", the element chooser, the title-group menu,
@@ -52,6 +53,13 @@ public:
     // The help under "Record mode".
     static QString modeHelpText(int modeIndex);
 
+    QScrollArea* scrollArea() const { return m_scroll; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildBody();
@@ -61,6 +69,8 @@ private:
     void syncPosition();
 
     VideoTimelineEditorSession& m_session;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     EditorWorkspaceSelection* m_selection = nullptr;
     EditorTitleGroupMenu* m_groupMenu = nullptr;
     QPushButton* m_pathGuides = nullptr;

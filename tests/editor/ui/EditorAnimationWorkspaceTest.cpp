@@ -7,6 +7,7 @@
 #include "motion/ui/CreatorMotionKeyStrip.h"
 #include "ui/DoubleSlider.h"
 
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,8 @@
 #include <QSplitter>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -86,15 +89,29 @@ protected:
     // and its least height.
     void expectFits()
     {
+        for (const int width : {1145, 1100, 950}) {
+            view->resize(width, 900);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(layoutFaults(*panel), QStringList{}) << width;
+        }
+        view->resize(1145, 900);
         for (const int height : {260, 220}) {
             view->splitter()->setSizes({view->splitter()->height() - height, height});
             QCoreApplication::processEvents();
             const QWidget* page = view->lowerPane()->currentWidget();
             ASSERT_EQ(page->height(), height);
             const QRect strip(panel->strip()->mapTo(page, QPoint(0, 0)), panel->strip()->size());
-            EXPECT_LE(strip.bottom(), height - 14) << height;
             const QWidget* columns = panel->controls()->parentWidget();
             EXPECT_LE(strip.top() - columns->mapTo(page, QPoint(0, columns->height())).y(), 10 + 30) << height;
+            EXPECT_EQ(layoutFaults(*panel), QStringList{}) << height;
+            if (height == 220)
+                saveScreen(*view->lowerPane(), QStringLiteral("least-height"));
+            // What does not fit scrolls.
+            QScrollBar* bar = panel->scrollArea()->verticalScrollBar();
+            if (strip.bottom() > height - 14)
+                EXPECT_TRUE(bar->isVisible()) << height;
+            else
+                EXPECT_FALSE(bar->isVisible()) << height;
         }
         view->splitter()->setSizes({view->splitter()->height() - 260, 260});
         QCoreApplication::processEvents();
