@@ -917,7 +917,8 @@ public:
     // The path overlay: a key was selected, or dragged to `pose`.
     void selectMotionPathKey(qsizetype index);
     void dragMotionPathKey(qsizetype index, bool finished, const CreatorMotionPose& pose);
-    // A pose for the element edited frame by frame, from a drag over the preview.
+    // A pose from a drag over the preview or a movement control: fed to a running take, else the
+    // frame-by-frame pose.
     void changePreviewPose(const CreatorMotionPose& pose);
     // The animation workspace's framing of a clip in one output.
     using FrameBindingSource = std::function<FramingBinding(const QUuid& clipID, const QString& profileID)>;

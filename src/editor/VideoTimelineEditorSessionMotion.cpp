@@ -118,7 +118,15 @@ void VideoTimelineEditorSession::dragMotionPathKey(qsizetype index, bool finishe
     }
 }
 
-void VideoTimelineEditorSession::changePreviewPose(const CreatorMotionPose& pose) { publishPose(pose); }
+void VideoTimelineEditorSession::changePreviewPose(const CreatorMotionPose& pose)
+{
+    // During a take every pose feeds it, as the edited output shows the element.
+    if (motionRecording()) {
+        recordMotionValue(pose, editedProfileID(), selectedMotionItem());
+        return;
+    }
+    publishPose(pose);
+}
 
 void VideoTimelineEditorSession::publishPose(const CreatorMotionPose& pose)
 {

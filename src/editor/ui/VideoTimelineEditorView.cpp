@@ -2,6 +2,7 @@
 
 #include "editor/EditorOverlayMotionRecorder.h"
 #include "editor/VideoEditorController.h"
+#include "editor/ui/EditorAnimationWorkspace.h"
 #include "editor/ui/EditorMaskPane.h"
 #include "editor/ui/EditorMaskWorkspace.h"
 #include "editor/ui/EditorShortcutButton.h"
@@ -378,6 +379,11 @@ QWidget* VideoTimelineEditorView::workspaceSelection(QWidget* parent)
 QWidget* VideoTimelineEditorView::titleGroupMenu(QWidget* parent)
 {
     return new EditorTitleGroupMenu(*m_session, parent);
+}
+
+QWidget* VideoTimelineEditorView::animationWorkspace(QWidget* parent)
+{
+    return new EditorAnimationWorkspace(*m_session, parent);
 }
 
 QWidget* VideoTimelineEditorView::maskWorkspace(QWidget* parent, EditorViewerLayers::MaskWorkspaceFactory controls)

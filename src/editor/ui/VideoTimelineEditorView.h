@@ -81,6 +81,8 @@ public:
     QWidget* workspaceSelection(QWidget* parent);
     // The title-group menu of the Animation panel's header.
     QWidget* titleGroupMenu(QWidget* parent);
+    // The Animation panel.
+    QWidget* animationWorkspace(QWidget* parent);
     // The Mask panel, hosting the mask controls `controls` makes.
     QWidget* maskWorkspace(QWidget* parent,
                            EditorViewerLayers::MaskWorkspaceFactory controls = EditorViewerLayers::maskWorkspace());

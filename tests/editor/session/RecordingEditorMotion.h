@@ -43,6 +43,20 @@ public:
         take = false;
         return aborted;
     }
+    // With logCommands, "Record" and "Reset recording" are logged ("begin", "reset") and do nothing else.
+    bool logCommands = false;
+    void beginMotionRecording(VideoTimelineEditorSession& session, const CreatorMotionItem& item) override
+    {
+        if (!logCommands)
+            return EditorMotion::beginMotionRecording(session, item);
+        m_log.append(QStringLiteral("begin"));
+    }
+    void resetMotionRecording(VideoTimelineEditorSession& session) override
+    {
+        if (!logCommands)
+            return EditorMotion::resetMotionRecording(session);
+        m_log.append(QStringLiteral("reset"));
+    }
     bool resumePendingMotionRecording(VideoTimelineEditorSession&) override
     {
         m_log.append(QStringLiteral("resume"));

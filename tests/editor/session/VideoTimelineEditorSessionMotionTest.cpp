@@ -189,6 +189,17 @@ TEST_F(EditorMotionActions, PoseChangesOverThePreviewIgnoreInvalidPoses)
     EXPECT_EQ(log, QStringList{"draft"});
 }
 
+TEST_F(EditorMotionActions, PoseChangesDuringATakeFeedTheTakeInTheEditedOutput)
+{
+    session->setSelection(S::title(uid(7)));
+    recordWithPlayback();
+    // During a take even a pose outside the ranges goes to the take, which holds its own limits.
+    session->changePreviewPose(CreatorMotionPose(0, 0, 2.5, 400));
+    EXPECT_EQ(log, QStringList{QStringLiteral("record(2.5, %1)").arg(*session->editedProfileID())});
+    EXPECT_FALSE(session->framePoseChanged());
+    EXPECT_EQ(recordingMotion->pose, CreatorMotionPose()) << "the frame pose is left alone";
+}
+
 TEST_F(EditorMotionActions, TitleGroupingLinksTheSelectionAndUngroupClearsIt)
 {
     session->setTimelineSelection({S::title(uid(7)), S::title(uid(8))});

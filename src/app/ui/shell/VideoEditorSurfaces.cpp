@@ -212,6 +212,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     options.panes.workspaceSwitch = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return new ViewerActions(view.viewerHost(), parent);
     };
+    options.panes.animation = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return view.animationWorkspace(parent);
+    };
     options.panes.mask = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return view.maskWorkspace(parent);
     };
