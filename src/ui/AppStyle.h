@@ -35,6 +35,9 @@ struct Colors {
     QColor success;
     QColor orange; // timeline guides: the playhead and the blade guide
     QColor cyan;   // the timeline's beat grid
+    QColor red;    // the system red, green and blue: the axes of the 3D orientation control
+    QColor green;
+    QColor blue;
 };
 
 const Colors& colors(Appearance appearance);
