@@ -86,13 +86,14 @@ Creator3DOrientationControl::Creator3DOrientationControl(EditorBinding<Creator3D
         circle.resize(circlePoints);
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::OpenHandCursor);
-    setToolTip(toolTipText());
-    setAccessibleName(accessibleNameText());
+    // Attached first: setting the name already asks for the control's accessible interface.
     AccessibleValue value;
     value.text = [this] { return accessibleValueText(m_configuration); };
     value.hint = helpText();
     value.role = QAccessible::Grouping;
     AccessibleValue::attach(this, std::move(value));
+    setToolTip(toolTipText());
+    setAccessibleName(accessibleNameText());
     updateStyle();
     updateShape();
     updateAccessibility();
@@ -151,6 +152,11 @@ void Creator3DOrientationControl::setConfiguration(const Creator3DTextConfigurat
 Creator3DOrientation Creator3DOrientationControl::shownOrientation() const
 {
     return m_draft ? *m_draft : Creator3DOrientation(m_configuration);
+}
+
+QMenu* Creator3DOrientationControl::contextMenu() const
+{
+    return m_menu;
 }
 
 void Creator3DOrientationControl::reload()

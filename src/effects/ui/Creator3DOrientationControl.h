@@ -55,7 +55,7 @@ public:
     // The draft during a drag, else the configuration's orientation.
     Creator3DOrientation shownOrientation() const;
     // The context menu last opened, while it is open.
-    QMenu* contextMenu() const { return m_menu; }
+    QMenu* contextMenu() const;
 
     QSize sizeHint() const override { return {104, 104}; }
 
