@@ -17,6 +17,12 @@ class AccessibleValueInterface final : public QAccessibleWidget {
 public:
     explicit AccessibleValueInterface(QWidget* widget) : QAccessibleWidget(widget) {}
 
+    QAccessible::Role role() const override
+    {
+        const AccessibleValue* value = AccessibleValue::of(widget());
+        return value ? value->role : QAccessibleWidget::role();
+    }
+
     QString text(QAccessible::Text kind) const override
     {
         const AccessibleValue* value = AccessibleValue::of(widget());

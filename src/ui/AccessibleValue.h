@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,7 @@ struct AccessibleValue {
     QString hint;
     std::function<void()> increment; // may be empty
     std::function<void()> decrement; // may be empty
+    QAccessible::Role role = QAccessible::Client; // what the control is announced as
 
     static void attach(QWidget* widget, AccessibleValue value);
     // The description attached to the widget, if any.

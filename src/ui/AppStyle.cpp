@@ -98,6 +98,9 @@ const Colors& colors(Appearance appearance)
         .orange = QColor(0xff, 0x9f, 0x0a),
         .cyan = QColor(0x64, 0xd2, 0xff),
         .teal = QColor(0x40, 0xc8, 0xe0),
+        .red = QColor(0xff, 0x45, 0x3a),
+        .green = QColor(0x30, 0xd1, 0x58),
+        .blue = QColor(0x0a, 0x84, 0xff),
     };
     static const Colors light{
         .window = QColor(0xec, 0xec, 0xef),
@@ -117,6 +120,9 @@ const Colors& colors(Appearance appearance)
         .orange = QColor(0xff, 0x95, 0x00),
         .cyan = QColor(0x32, 0xad, 0xe6),
         .teal = QColor(0x30, 0xb0, 0xc7),
+        .red = QColor(0xff, 0x3b, 0x30),
+        .green = QColor(0x34, 0xc7, 0x59),
+        .blue = QColor(0x00, 0x7a, 0xff),
     };
     return appearance == Appearance::dark ? dark : light;
 }

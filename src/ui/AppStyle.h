@@ -36,6 +36,9 @@ struct Colors {
     QColor orange; // timeline guides: the playhead and the blade guide
     QColor cyan;   // the timeline's beat grid
     QColor teal;   // auto reframe: its button, progress and subject box
+    QColor red;    // the system red, green and blue: the axes of the 3D orientation control
+    QColor green;
+    QColor blue;
 };
 
 const Colors& colors(Appearance appearance);

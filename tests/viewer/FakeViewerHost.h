@@ -174,6 +174,7 @@ public:
     void schedulePreviewRefresh() override { ++refreshSchedules; }
     MotionPathOverlayFactory motionPathOverlayFactory() const override { return pathFactory; }
     MaskOverlayFactory maskOverlayFactory() const override { return maskFactory; }
+    OrientationControlFactory orientationControlFactory() const override { return orientationFactory; }
 
     bool recordingTake = false;
     std::optional<CreatorMotionItem> motionItem;
@@ -187,6 +188,7 @@ public:
     int refreshSchedules = 0;
     MotionPathOverlayFactory pathFactory;
     MaskOverlayFactory maskFactory;
+    OrientationControlFactory orientationFactory;
 
     Selection selection;
     QList<Selection> regionSelections;

@@ -2,12 +2,15 @@
 
 #include "effects/ui/CreatorMaskWorkspace.h"
 
+#include "effects/ui/Creator3DOrientationControl.h"
 #include "effects/ui/CreatorMaskOverlay.h"
 #include "motion/ui/CreatorMotionPathOverlay.h"
 
 #include <QFrame>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace EditorViewerLayers {
@@ -62,6 +65,19 @@ ViewerHost::MaskOverlayFactory mask()
                                          view->setConfiguration(inputs.configuration.get());
                                          view->setDrawing(inputs.drawing.get());
                                      }};
+    };
+}
+
+ViewerHost::OrientationControlFactory orientation(const ViewerHost* host)
+{
+    return [host](EditorBinding<Creator3DTextConfiguration> configuration, double diameter,
+                  std::function<void(bool)> editingChanged, QWidget* parent) -> QWidget* {
+        auto* control = new Creator3DOrientationControl(std::move(configuration), std::move(editingChanged), parent);
+        const int side = std::isfinite(diameter) ? std::max(int(std::lround(diameter)), 1) : control->sizeHint().width();
+        control->resize(side, side);
+        if (host)
+            QObject::connect(host, &ViewerHost::designChanged, control, &Creator3DOrientationControl::reload);
+        return control;
     };
 }
 

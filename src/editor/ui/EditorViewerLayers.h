@@ -2,12 +2,16 @@
 
 #include "viewer/ViewerHost.h"
 
-// The editor's views for the layers the viewer's tiles place over a preview: the movement path and
-// the mask outline editor, wired to the inputs and callbacks the tiles hand them. GUI thread.
+// The editor's views for the layers the viewer's tiles place over a preview: the movement path, the
+// mask outline editor and the 3D orientation control, wired to the inputs and callbacks the tiles
+// hand them. GUI thread.
 namespace EditorViewerLayers {
 
 ViewerHost::MotionPathOverlayFactory motionPath();
 ViewerHost::MaskOverlayFactory mask();
+// The 3D orientation control over a selected 3D title, `diameter` points square; it shows the
+// configuration again whenever `host` announces a changed project.
+ViewerHost::OrientationControlFactory orientation(const ViewerHost* host = nullptr);
 
 // The mask controls the Mask panel hosts for one clip in one output: made with the clip's mask,
 // the outline drawing flag, the clip's file name and the report of a control drag starting (true)

@@ -206,6 +206,10 @@ public:
     bool safeAreas() const override { return m_session.safeAreas(); }
     MotionPathOverlayFactory motionPathOverlayFactory() const override { return EditorViewerLayers::motionPath(); }
     MaskOverlayFactory maskOverlayFactory() const override { return EditorViewerLayers::mask(); }
+    OrientationControlFactory orientationControlFactory() const override
+    {
+        return EditorViewerLayers::orientation(this);
+    }
 
     ~Host() override
     {

@@ -377,8 +377,17 @@ void PreviewTitleItem::refresh()
         const double w = m_inputs.size.width;
         const double h = m_inputs.size.height;
         const double x = std::min(std::max(c.x, 48.0), std::max(w - 48, 48.0));
-        const double y = std::min(std::max(bounds().maxY() + 22, 16.0), std::max(h - 16, 16.0));
+        double y = std::min(std::max(bounds().maxY() + 22, 16.0), std::max(h - 16, 16.0));
         const QRectF bar = m_toolBar->boundingRect();
+        if (m_inputs.orientationActive && m_inputs.orientationActive.value() && m_inputs.makeOrientationControl) {
+            // The round control over the title would cover the bar's buttons: the bar goes below
+            // it, or above it where the preview ends first.
+            const double reach = orientationDiameter() / 2 + 4 + bar.height() / 2;
+            if (c.y + reach <= h - 16)
+                y = std::max(y, c.y + reach);
+            else if (c.y - reach >= 16)
+                y = c.y - reach;
+        }
         m_toolBar->setPos(x - bar.width() / 2, y - bar.height() / 2);
         m_toolBar->update();
     }
@@ -430,6 +439,11 @@ void PreviewTitleItem::placeEditor()
     }
 }
 
+double PreviewTitleItem::orientationDiameter() const
+{
+    return std::min(std::max(0.45 * m_inputs.size.width, 84.0), 120.0);
+}
+
 void PreviewTitleItem::placeOrientationControl()
 {
     QGraphicsView* shown = view();
@@ -440,9 +454,8 @@ void PreviewTitleItem::placeOrientationControl()
         return;
     }
     if (!m_orientationControl) {
-        const double diameter = std::min(std::max(0.45 * m_inputs.size.width, 84.0), 120.0);
         m_orientationControl = m_inputs.makeOrientationControl(
-            *m_inputs.orientation, diameter,
+            *m_inputs.orientation, orientationDiameter(),
             [item = QPointer<PreviewTitleItem>(this)](bool editing) {
                 if (!item)
                     return;

@@ -106,6 +106,8 @@ private:
     void setOrientationActive(bool active);
     void placeEditor();
     void placeOrientationControl();
+    // Across the 3D orientation control: 0.45 of the preview's width within 84 ... 120.
+    double orientationDiameter() const;
 
     Inputs m_inputs;
     PreviewRasterSource m_rasters;

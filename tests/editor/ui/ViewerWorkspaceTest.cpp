@@ -2,6 +2,7 @@
 
 #include "editor/ui/EditorMaskPane.h"
 #include "editor/ui/EditorTransportBar.h"
+#include "effects/ui/Creator3DOrientationControl.h"
 #include "effects/ui/CreatorMaskOverlay.h"
 #include "effects/ui/CreatorMaskWorkspace.h"
 #include "viewer/ui/FramingZoomSlider.h"
@@ -623,4 +624,56 @@ TEST_F(ViewerColumn, AFrameByFrameTitleDragIsKeyedAtThePlayheadOnRelease)
     EXPECT_FALSE(session().motion().motionKeys(session()).isEmpty());
     EXPECT_FALSE(session().framePoseChanged());
     EXPECT_EQ(session().history().undoSnapshots().size(), 1);
+}
+
+TEST_F(ViewerColumn, ASelected3DTitleTurnsWithItsControlAndTheArrowKeysOfTheEditorWindow)
+{
+    VideoDesign design = contentDesign();
+    VideoTitle title = TimelineTestProject::title(7, 1, 3);
+    title.text = QStringLiteral("Tour");
+    title.threeD = Creator3DTextConfiguration();
+    design.titles.append(title);
+    openViewer(design);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    controller->setReady(true);
+    session().setSelection(VideoTimelineSelection::title(title.id));
+    controller->seek(2);
+    QCoreApplication::processEvents();
+
+    VideoPreviewOverlay* overlay = nullptr;
+    for (PreviewTile* tile : workspace->findChildren<PreviewTile*>())
+        if (tile->isVisible())
+            overlay = tile->findChild<VideoPreviewOverlay*>();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const PreviewTitleItem* item = overlay->titleItem(title.id);
+        return item && item->toolBar();
+    }, 5000));
+    PreviewTitleItem* item = overlay->titleItem(title.id);
+    const QPointF button = item->toolBar()->buttonRect(PreviewTitleToolBar::Button::rotate3D).center();
+    QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, button.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->orientationControl() != nullptr; }, 5000));
+    auto* control = qobject_cast<Creator3DOrientationControl*>(item->orientationControl());
+    ASSERT_TRUE(control);
+
+    // Once the control holds the focus, the arrow keys turn the title instead of stepping frames.
+    const QPoint middle = control->rect().center();
+    QTest::mouseClick(control, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(control->hasFocus());
+    const qsizetype seeks = controller->seeks.size();
+    QTest::keyClick(control, Qt::Key_Right);
+    QTest::keyClick(control, Qt::Key_Up, Qt::ShiftModifier);
+    const auto threeD = [&] { return *binding->value().titles.last().threeD; };
+    EXPECT_EQ(threeD().yaw, -13);
+    EXPECT_EQ(threeD().pitch, 9);
+    EXPECT_EQ(controller->seeks.size(), seeks);
+    grab(*workspace, QStringLiteral("3d-orientation"));
+
+    QTest::mousePress(control, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(control, middle + QPoint(12, 0));
+    QTest::mouseMove(control, middle + QPoint(24, 0));
+    QTest::mouseRelease(control, Qt::LeftButton, {}, middle + QPoint(24, 0));
+    EXPECT_NEAR(threeD().yaw, -13 + 24 * 170.0 / (2 * control->width()), 1e-9);
+    EXPECT_FALSE(session().previewManipulating());
 }

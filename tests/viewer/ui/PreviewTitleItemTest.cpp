@@ -281,6 +281,8 @@ TEST_F(PreviewTitleItemTest, ThreeDTitleTurnsWithItsControlAndLeavesOrientationM
     ASSERT_NE(item->orientationControl(), nullptr);
     EXPECT_NEAR(item->orientationControl()->geometry().center().x(), item->center().x, 1.5);
     ASSERT_NE(item->toolBar(), nullptr);
+    EXPECT_FALSE(QRectF(item->orientationControl()->geometry()).intersects(item->toolBar()->sceneBoundingRect()))
+        << "the bar's buttons stay clear of the control";
     saveScreen(view, QStringLiteral("3d-tools"));
 
     // The frame ignores a click beside the control.
