@@ -185,12 +185,17 @@ TEST_F(PluginControlsReading, AFailedReadingShowsItsMessageAndTryAgainReadsAgain
     EXPECT_FALSE(state.details());
     ASSERT_TRUE(state.error());
     EXPECT_EQ(*state.error(), AudioPluginError::missing(QStringLiteral("Test gain")).message());
+    // The reading starts with the error cleared; its failure comes right back.
+    QList<bool> erroredWhileLoading;
+    QObject::connect(&state, &AudioPluginControlsState::changed, &state, [&] {
+        if (state.loading())
+            erroredWhileLoading.append(state.error().has_value());
+    });
     state.tryAgain();
     EXPECT_EQ(state.retry(), 1);
-    turn();
-    EXPECT_TRUE(state.loading());
-    EXPECT_FALSE(state.error());
-    ASSERT_TRUE(waitUntil([&] { return settled(state); }));
+    ASSERT_TRUE(waitUntil([&] { return !erroredWhileLoading.isEmpty() && settled(state); }));
+    EXPECT_EQ(erroredWhileLoading, QList<bool>{false});
+    EXPECT_TRUE(state.error());
     EXPECT_EQ(readings.count(), 2);
     EXPECT_TRUE(slot.writes.isEmpty()) << "the slot keeps its values and preset";
 }

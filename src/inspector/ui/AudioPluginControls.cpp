@@ -142,6 +142,7 @@ void AudioPluginControls::build()
     connect(m_reset, &QPushButton::clicked, m_state, &AudioPluginControlsState::resetParameters);
     column->addWidget(m_reset, 0, Qt::AlignLeft);
     m_column->addWidget(m_details);
+    m_details->show();
 }
 
 void AudioPluginControls::showValues()
