@@ -200,6 +200,30 @@ TEST_F(PluginControlsReading, AFailedReadingShowsItsMessageAndTryAgainReadsAgain
     EXPECT_TRUE(slot.writes.isEmpty()) << "the slot keeps its values and preset";
 }
 
+TEST_F(PluginControlsReading, ReadsAnInstalledSystemEffect)
+{
+    if (!QDir(QStringLiteral("/usr/lib/lv2/fast_lookahead_limiter-swh.lv2")).exists())
+        GTEST_SKIP() << "swh-lv2 is not installed";
+    const QString path = AudioJobs::pluginFolder + QStringLiteral(":/usr/lib/lv2");
+    qputenv("LV2_PATH", QFile::encodeName(path));
+    Lv2World::setSearchPathOverride(path);
+    const Lv2ComponentCodes codes =
+        Lv2ComponentCodes::forUri(QStringLiteral("http://plugin.org.uk/swh-plugins/fastLookaheadLimiter"));
+    Slot slot{{QUuid::createUuid(), QStringLiteral("Limiter"), AudioPluginSlot::effectComponentType, codes.subType,
+               codes.manufacturer, true, {}, std::nullopt},
+              {}};
+    AudioPluginControlsState state(slot.binding());
+    state.start();
+    ASSERT_TRUE(waitUntil([&] { return settled(state); }));
+    ASSERT_TRUE(state.details()) << state.error().value_or(QString()).toStdString();
+    const QList<AudioPluginControlsState::Control> controls = state.controls();
+    ASSERT_FALSE(controls.isEmpty());
+    for (const AudioPluginControlsState::Control& control : controls)
+        EXPECT_EQ(control.kind, AudioPluginControlsState::ControlKind::slider) << control.parameter.name.toStdString();
+    state.setValue(controls[0].parameter, controls[0].parameter.minimum);
+    EXPECT_EQ(slot.value.parameterValues.value(controls[0].parameter.address), controls[0].parameter.minimum);
+}
+
 // Readings that wait until they are let go or stopped.
 struct HeldReadings {
     std::mutex lock;
