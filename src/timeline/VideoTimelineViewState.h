@@ -12,6 +12,7 @@
 #include "model/VideoTimelineSelection.h"
 #include "model/VideoTimelineTrack.h"
 
+#include "base/EditorBinding.h"
 #include "base/Pasteboard.h"
 
 #include <QHash>
@@ -26,10 +27,7 @@
 
 // A value the timeline reads and writes but does not own.
 template <typename T>
-struct TimelineBinding {
-    std::function<T()> get;
-    std::function<void(const T&)> set;
-};
+using TimelineBinding = EditorBinding<T>;
 
 // The timeline's inputs, in the order the editor passes them. `Design` is how the project is reached.
 template <typename Design>

@@ -64,11 +64,12 @@ TEST(AudioPluginCatalog, DiscoversTheProjectTestPluginsInNameOrder)
               (QStringList{QStringLiteral("Vellumtide Test Atom Gain"), QStringLiteral("Vellumtide Test Chatter"),
                            QStringLiteral("Vellumtide Test Crash"), QStringLiteral("Vellumtide Test Gain"),
                            QStringLiteral("Vellumtide Test Hang"),
-                           QStringLiteral("Vellumtide Test Latency"), QStringLiteral("Vellumtide Test NaN")}));
+                           QStringLiteral("Vellumtide Test Latency"), QStringLiteral("Vellumtide Test NaN"),
+                           QStringLiteral("Vellumtide Test Steps")}));
     const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:gain"));
     const AudioPluginDescriptor gain{QStringLiteral("Vellumtide Test Gain"), QStringLiteral("Vellumtide Tests"),
                                      QStringLiteral("1.2"), 0x61756678, codes.subType, codes.manufacturer};
-    ASSERT_EQ(descriptors.size(), 7);
+    ASSERT_EQ(descriptors.size(), 8);
     EXPECT_EQ(descriptors[3], gain);
     EXPECT_EQ(gain.id(), QStringLiteral("1635083896:3672720306:1381946646"));
     for (const AudioPluginDescriptor& descriptor : descriptors) {

@@ -167,6 +167,40 @@ TEST_F(OfflineRenderer, InspectsWritableParametersPresetsAndLatency)
     EXPECT_TRUE(delayed.presets.isEmpty());
 }
 
+TEST_F(OfflineRenderer, ValueNamesAreListedOnlyWhenTheyNameEveryStepFromTheMinimum)
+{
+    const auto unit = Renderer::instantiate(testSlot("steps"));
+    const AudioPluginInspection inspection = Renderer::inspect(*unit, QStringLiteral("Steps"));
+    ASSERT_EQ(inspection.parameters.size(), 4);
+    // Letter: 1, 2, 3 over a minimum of 1, declared out of order; the names follow the values.
+    EXPECT_EQ(inspection.parameters[0].name, QStringLiteral("Letter"));
+    EXPECT_EQ(inspection.parameters[0].values,
+              (QList<QString>{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    // Even: 0, 2, 4; Late: 1, 2, 3 over a minimum of 0; Half: 0, 0.5, 1. Each is a plain range.
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(inspection.parameters[i].values, std::nullopt) << inspection.parameters[i].name.toStdString();
+        EXPECT_LT(inspection.parameters[i].minimum, inspection.parameters[i].maximum);
+    }
+
+    const auto points = [](std::initializer_list<float> values) {
+        QList<Lv2ScalePoint> list;
+        for (float value : values)
+            list.append({QStringLiteral("p"), value});
+        return list;
+    };
+    const struct {
+        QList<Lv2ScalePoint> points;
+        float minimum;
+        bool names;
+    } cases[] = {
+        {points({0, 1, 2}), 0, true},   {points({-2, -1}), -2, true}, {points({0.5f, 1.5f}), 0.5f, true},
+        {points({0, 1}), 0, true},      {points({0, 2, 4}), 0, false}, {points({1, 2, 3}), 0, false},
+        {points({0, 0.5f, 1}), 0, false}, {points({0, 1, 1}), 0, false}, {points({}), 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Renderer::namesSteps(c.points, c.minimum), c.names) << c.points.size() << " from " << c.minimum;
+}
+
 TEST_F(OfflineRenderer, InspectionReportsValuesAfterThePresetAndTheSavedValues)
 {
     AudioPluginSlot slot = testSlot("gain");

@@ -89,6 +89,16 @@ AudioFileType fileType(const QString& path)
 
 } // namespace
 
+bool namesSteps(const QList<Lv2ScalePoint>& points, float minimum)
+{
+    if (points.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        if (points[i].value != float(double(minimum) + double(i)))
+            return false;
+    return true;
+}
+
 std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot)
 {
     slot.validated();
@@ -119,7 +129,7 @@ AudioPluginInspection inspect(Lv2Instance& unit, const QString& name)
         parameter.maximum = *port.maximum;
         parameter.value = unit.controlValue(port.index).value_or(0.0f);
         parameter.unit = port.unit;
-        if (port.enumeration && !port.scalePoints.isEmpty()) {
+        if (port.enumeration && namesSteps(port.scalePoints, parameter.minimum)) {
             QList<QString> steps;
             for (const Lv2ScalePoint& point : port.scalePoints)
                 steps.append(point.label);

@@ -27,8 +27,13 @@ inline constexpr double maximumLatency = 10; // seconds
 // preset and applies its saved parameter values in ascending address order. Throws AudioPluginError.
 std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot);
 
+// The value-name points of a port (ordered by value) name its steps from `minimum`: the i-th
+// point's value is exactly minimum + i, which is what choosing the i-th name stores.
+bool namesSteps(const QList<Lv2ScalePoint>& points, float minimum);
+
 // The writable parameters with a finite range, in port order, the factory presets and the
-// latency, under the given name. Never fails.
+// latency, under the given name. An enumerated port lists its value names only when they name its
+// steps; otherwise it is a plain range. Never fails.
 AudioPluginInspection inspect(Lv2Instance& unit, const QString& name);
 
 // Renders the 48 kHz stereo float file at inputPath through the slot's plug-in into outputPath

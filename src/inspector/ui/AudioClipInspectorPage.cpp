@@ -1,6 +1,7 @@
 #include "inspector/ui/AudioClipInspectorPage.h"
 
 #include "inspector/ClipInspectorRows.h"
+#include "inspector/ui/AudioEffectRack.h"
 #include "inspector/ui/ClipInspectorHeader.h"
 #include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/ClipSpeedRow.h"
@@ -43,10 +44,10 @@ AudioClipInspectorPage::AudioClipInspectorPage(VideoTimelineEditorSession& sessi
         },
         this);
     stack->addWidget(m_speed);
-    // The source's channel list and the audio effect rack fill these places.
+    // The source's channel list fills this place.
     m_channels = place(QStringLiteral("sourceAudio"), this);
     stack->addWidget(m_channels);
-    m_rack = place(QStringLiteral("audioEffectRack"), this);
+    m_rack = new AudioEffectRack(session.audio(clipID, &VideoAudioClip::audioEffects), false, this);
     stack->addWidget(m_rack);
 
     stack->addWidget(InspectorFields::gainControl(QStringLiteral("Clip level"),

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QUuid>
 
+class AudioEffectRack;
 class ClipInspectorHeader;
 class ClipSpeedRow;
 class DisclosureGroup;
@@ -27,7 +28,7 @@ public:
     ClipInspectorHeader* header() const { return m_header; }
     ClipSpeedRow* speedRow() const { return m_speed; }
     QWidget* sourceChannels() const { return m_channels; }
-    QWidget* effectRack() const { return m_rack; }
+    AudioEffectRack* effectRack() const { return m_rack; }
     QComboBox* rolePicker() const { return m_role; }
     DisclosureGroup* timing() const { return m_timing; }
     QComboBox* trackPicker() const { return m_track; }
@@ -40,7 +41,7 @@ private:
     ClipInspectorHeader* m_header;
     ClipSpeedRow* m_speed;
     QWidget* m_channels;
-    QWidget* m_rack;
+    AudioEffectRack* m_rack;
     QComboBox* m_role;
     DisclosureGroup* m_timing;
     QComboBox* m_track;

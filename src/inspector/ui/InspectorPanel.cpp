@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -206,6 +207,11 @@ void InspectorPanel::sync()
     m_frame->setLocked(!m_state->contentEnabled());
     if (!m_holder)
         return;
+    // A refresh may take controls away (a removed slot's row): those are skipped.
+    QList<QPointer<InspectorControl>> controls;
     for (InspectorControl* control : m_holder->findChildren<InspectorControl*>())
-        control->refresh();
+        controls.append(control);
+    for (const QPointer<InspectorControl>& control : controls)
+        if (control)
+            control->refresh();
 }

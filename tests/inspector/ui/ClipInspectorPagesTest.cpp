@@ -1,4 +1,5 @@
 #include "inspector/ui/AudioClipInspectorPage.h"
+#include "inspector/ui/AudioEffectRack.h"
 #include "inspector/ui/ClipInspectorHeader.h"
 #include "inspector/ui/ClipSpeedRow.h"
 #include "inspector/ui/InspectorFrame.h"
@@ -21,6 +22,7 @@
 #include "ui/DoubleSlider.h"
 #include "ui/NumberField.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -475,6 +477,14 @@ TEST_F(ClipInspectorPages, AudioPageRowsAndEdits)
     level->setFocus();
     QTest::keyClick(level, Qt::Key_End);
     EXPECT_DOUBLE_EQ(binding->value().audio[1].gain, 3);
+
+    // The audio effect rack edits the clip's stage.
+    ASSERT_NE(page->effectRack(), nullptr);
+    EXPECT_EQ(page->effectRack()->titleLabel()->text(), QStringLiteral("AUDIO FX"));
+    EXPECT_TRUE(page->effectRack()->masterSwitch()->isChecked());
+    QTest::mouseClick(page->effectRack()->masterSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(binding->value().audio[1].audioEffects.enabled);
+    EXPECT_FALSE(page->effectRack()->masterSwitch()->isChecked());
 
     commit(named<NumberField>(*page, QStringLiteral("Fade in")), QStringLiteral("1.25"));
     commit(named<NumberField>(*page, QStringLiteral("Out")), QStringLiteral("0.5"));

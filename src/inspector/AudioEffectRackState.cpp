@@ -1,0 +1,251 @@
+#include "inspector/AudioEffectRackState.h"
+
+#include "audio/AudioPluginCatalog.h"
+
+#include "timeline/TimelineEffectChain.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr double voiceHighPassHz = 80;
+constexpr double voiceLowPassHz = 16000;
+constexpr double telephoneHighPassHz = 300;
+constexpr double telephoneLowPassHz = 3400;
+
+qsizetype indexOf(const QList<AudioPluginSlot>& plugins, const QUuid& id)
+{
+    const auto found = std::find_if(plugins.begin(), plugins.end(), [&](const AudioPluginSlot& slot) {
+        return slot.id == id;
+    });
+    return found == plugins.end() ? -1 : qsizetype(found - plugins.begin());
+}
+
+} // namespace
+
+AudioEffectRackState::AudioEffectRackState(EditorBinding<VideoAudioEffects> effects, bool compact, QObject* parent)
+    : QObject(parent)
+    , m_effects(std::move(effects))
+    , m_compact(compact)
+    , m_catalogue(&AudioPluginCatalog::discover)
+    , m_uuids(&UuidSource::system())
+{
+}
+
+QString AudioEffectRackState::title() const
+{
+    return m_compact ? QStringLiteral("INSERTS") : QStringLiteral("AUDIO FX");
+}
+
+void AudioEffectRackState::setFiltersOpen(bool open)
+{
+    if (open == m_filtersOpen)
+        return;
+    m_filtersOpen = open;
+    emit changed();
+}
+
+void AudioEffectRackState::setPluginPicker(bool open)
+{
+    if (open == m_pluginPicker)
+        return;
+    m_pluginPicker = open;
+    emit changed();
+}
+
+void AudioEffectRackState::setSearch(const QString& search)
+{
+    if (search == m_search)
+        return;
+    m_search = search;
+    emit changed();
+}
+
+void AudioEffectRackState::write(const VideoAudioEffects& value)
+{
+    m_effects.setValue(value);
+    emit changed();
+}
+
+void AudioEffectRackState::setStageEnabled(bool enabled)
+{
+    VideoAudioEffects value = effects();
+    value.enabled = enabled;
+    write(value);
+}
+
+bool AudioEffectRackState::cleanupShown() const
+{
+    return TimelineEffectChain::cleanupShown(effects());
+}
+
+EditorBinding<bool> AudioEffectRackState::filtersEnabled()
+{
+    return {[this] { return effects().filtersEnabled; },
+            [this](const bool& next) {
+                VideoAudioEffects value = effects();
+                value.filtersEnabled = next;
+                write(value);
+            }};
+}
+
+EditorBinding<double> AudioEffectRackState::highPassHz()
+{
+    return {[this] { return effects().highPassHz; },
+            [this](const double& next) {
+                VideoAudioEffects value = effects();
+                value.highPassHz = next;
+                write(value);
+            }};
+}
+
+EditorBinding<double> AudioEffectRackState::lowPassHz()
+{
+    return {[this] { return effects().lowPassHz; },
+            [this](const double& next) {
+                VideoAudioEffects value = effects();
+                value.lowPassHz = next;
+                write(value);
+            }};
+}
+
+void AudioEffectRackState::removeCleanup()
+{
+    highPassHz().setValue(VideoAudioEffects::openHighPassHz);
+    lowPassHz().setValue(VideoAudioEffects::openLowPassHz);
+    setFiltersOpen(false);
+}
+
+AudioPluginSlot AudioEffectRackState::removedPlaceholder(const QUuid& id)
+{
+    AudioPluginSlot slot;
+    slot.id = id;
+    slot.name = QStringLiteral("Removed effect");
+    slot.enabled = false;
+    return slot;
+}
+
+EditorBinding<AudioPluginSlot> AudioEffectRackState::plugin(const QUuid& id)
+{
+    return {[this, id] {
+                const VideoAudioEffects value = effects();
+                const qsizetype index = indexOf(value.plugins, id);
+                return index < 0 ? removedPlaceholder(id) : value.plugins[index];
+            },
+            [this, id](const AudioPluginSlot& next) {
+                VideoAudioEffects value = effects();
+                const qsizetype index = indexOf(value.plugins, id);
+                if (index < 0)
+                    return;
+                value.plugins[index] = next;
+                write(value);
+            }};
+}
+
+void AudioEffectRackState::move(const QUuid& id, int step)
+{
+    VideoAudioEffects value = effects();
+    const qsizetype index = indexOf(value.plugins, id);
+    const qsizetype target = index + step;
+    if (index < 0 || target < 0 || target >= value.plugins.size())
+        return;
+    value.plugins.swapItemsAt(index, target);
+    write(value);
+}
+
+void AudioEffectRackState::remove(const QUuid& id)
+{
+    TimelineEffectChain::removePlugin(
+        {[this] { return effects(); }, [this](const VideoAudioEffects& value) { write(value); }}, id);
+}
+
+void AudioEffectRackState::toggle(const QUuid& id)
+{
+    if (m_expanded == id)
+        return;
+    m_expanded = id;
+    emit changed();
+}
+
+EditorBinding<bool> AudioEffectRackState::slotPanel(const QUuid& id)
+{
+    return {[this, id] { return m_expanded == id; },
+            [this, id](const bool& next) {
+                if (next || m_expanded != id)
+                    return;
+                m_expanded.reset();
+                emit changed();
+            }};
+}
+
+bool AudioEffectRackState::showsAddMenu() const
+{
+    return effects().plugins.size() <= addableBelow;
+}
+
+int AudioEffectRackState::addNumber() const
+{
+    return int(effects().plugins.size()) + 1;
+}
+
+QString AudioEffectRackState::addAccessibleName() const
+{
+    return QStringLiteral("Add audio effect, slot %1").arg(addNumber());
+}
+
+void AudioEffectRackState::filterPreset(double highPassHz, double lowPassHz)
+{
+    const EditorBinding<VideoAudioEffects> stage{[this] { return effects(); },
+                                                 [this](const VideoAudioEffects& value) { write(value); }};
+    TimelineEffectChain::setFilters(stage, highPassHz, lowPassHz);
+    setStageEnabled(true);
+    setFiltersOpen(true);
+}
+
+void AudioEffectRackState::voiceCleanup()
+{
+    filterPreset(voiceHighPassHz, voiceLowPassHz);
+}
+
+void AudioEffectRackState::telephone()
+{
+    filterPreset(telephoneHighPassHz, telephoneLowPassHz);
+}
+
+void AudioEffectRackState::openFinder()
+{
+    m_available = m_catalogue ? m_catalogue() : QList<AudioPluginDescriptor>();
+    m_pluginPicker = true;
+    emit changed();
+}
+
+bool AudioEffectRackState::passes(const AudioPluginDescriptor& descriptor, const QString& search)
+{
+    return search.isEmpty() || descriptor.name.contains(search, Qt::CaseInsensitive) ||
+           descriptor.manufacturer.contains(search, Qt::CaseInsensitive);
+}
+
+QList<AudioPluginDescriptor> AudioEffectRackState::listed() const
+{
+    QList<AudioPluginDescriptor> shown;
+    for (const AudioPluginDescriptor& descriptor : m_available)
+        if (passes(descriptor, m_search))
+            shown.append(descriptor);
+    return shown;
+}
+
+bool AudioEffectRackState::add(const AudioPluginDescriptor& descriptor)
+{
+    VideoAudioEffects value = effects();
+    if (value.plugins.size() > addableBelow)
+        return false;
+    const AudioPluginSlot slot = descriptor.makeSlot(*m_uuids);
+    value.plugins.append(slot);
+    write(value);
+    setStageEnabled(true);
+    m_expanded = slot.id;
+    m_pluginPicker = false;
+    emit changed();
+    return true;
+}

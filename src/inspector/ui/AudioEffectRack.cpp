@@ -1,0 +1,400 @@
+#include "inspector/ui/AudioEffectRack.h"
+
+#include "inspector/ui/AudioPluginControls.h"
+#include "inspector/ui/AudioPluginFinder.h"
+#include "inspector/ui/ClipInspectorParts.h"
+#include "inspector/ui/EditorPanel.h"
+#include "inspector/ui/EffectPopover.h"
+#include "inspector/ui/EffectSlider.h"
+#include "inspector/ui/EffectSlotBackground.h"
+#include "inspector/ui/EffectSlotHeader.h"
+#include "inspector/ui/EmptyEffectSlot.h"
+
+#include "ui/AppStyle.h"
+#include "ui/CreatorHelp.h"
+#include "ui/SymbolIcons.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int chipSymbolSize = 14;
+
+// The "Audio cleanup" chip: the symbol and the text on the slot background, the whole of it a button.
+class CleanupChip final : public QAbstractButton {
+public:
+    CleanupChip(int padding, QWidget* parent) : QAbstractButton(parent), m_padding(padding)
+    {
+        setText(QStringLiteral("Audio cleanup"));
+        setAccessibleName(text());
+        setFont(AppStyle::font(AppStyle::TextStyle::caption));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const int content = chipSymbolSize + AppStyle::Spacing::tight + metrics.horizontalAdvance(text());
+        return {content + 2 * m_padding,
+                std::max(AudioEffectRack::chipHeight, std::max(metrics.height(), chipSymbolSize) + 2 * m_padding)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        EffectSlotBackground::paint(painter, rect(),
+                                    isDown() ? EffectSlotBackground::fillOpacity * 2 : EffectSlotBackground::fillOpacity);
+        const QRect inner = rect().adjusted(m_padding, m_padding, -m_padding, -m_padding);
+        const QRect symbol(inner.left(), inner.center().y() - chipSymbolSize / 2, chipSymbolSize, chipSymbolSize);
+        SymbolIcons::icon(QStringLiteral("waveform"), chipSymbolSize, AppStyle::colors().text).paint(&painter, symbol);
+        painter.setPen(AppStyle::colors().text);
+        painter.drawText(inner.adjusted(chipSymbolSize + AppStyle::Spacing::tight, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        }
+    }
+
+private:
+    int m_padding;
+};
+
+// A rack panel's root: an effect popover, refreshed with every update of its panel.
+class RackPanelContent final : public EditorPanelContent {
+public:
+    explicit RackPanelContent(QWidget* parent) : EditorPanelContent(parent), popover(new EffectPopover(AudioEffectRack::popoverHeight, this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(popover);
+    }
+
+    void refresh() override
+    {
+        for (InspectorControl* control : popover->body()->findChildren<InspectorControl*>(Qt::FindDirectChildrenOnly))
+            control->refresh();
+        if (refreshed)
+            refreshed();
+    }
+
+    EffectPopover* popover;
+    std::function<void()> refreshed;
+};
+
+// The cleanup panel's controls, in order.
+QWidget* cleanupControls(AudioEffectRackState* state, QWidget* parent)
+{
+    auto* content = new RackPanelContent(parent);
+    QVBoxLayout* column = content->popover->column();
+    QWidget* body = content->popover->body();
+    auto* enable = new QCheckBox(QStringLiteral("Enable cleanup"), body);
+    const auto showEnable = [state, enable] {
+        const QSignalBlocker quiet(enable);
+        enable->setChecked(state->filtersEnabled().value());
+    };
+    showEnable();
+    QObject::connect(enable, &QCheckBox::toggled, state, [state](bool on) { state->filtersEnabled().setValue(on); });
+    content->refreshed = showEnable;
+    column->addWidget(enable);
+    column->addWidget(new EffectSlider(QStringLiteral("Remove low rumble (Hz)"), state->highPassHz(), {0, 1000}, body));
+    column->addWidget(
+        new EffectSlider(QStringLiteral("Soften high frequencies (Hz)"), state->lowPassHz(), {1000, 20000}, body));
+    QPushButton* remove = ClipInspectorParts::smallButton(QStringLiteral("Remove cleanup"), body);
+    QObject::connect(remove, &QPushButton::clicked, state, &AudioEffectRackState::removeCleanup);
+    column->addWidget(remove, 0, Qt::AlignLeft);
+    return content;
+}
+
+// A slot panel's root: fresh controls each time the panel opens, none while it is closed.
+class SlotPanelContent final : public EditorPanelContent {
+public:
+    SlotPanelContent(EditorBinding<AudioPluginSlot> slot, AudioPluginControlsState::Inspect inspect, QWidget* parent)
+        : EditorPanelContent(parent)
+        , m_slot(std::move(slot))
+        , m_inspect(std::move(inspect))
+        , m_popover(new EffectPopover(AudioEffectRack::popoverHeight, this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_popover);
+        renew();
+    }
+
+    void renew()
+    {
+        clear();
+        m_controls = new AudioPluginControls(m_slot, m_inspect, m_popover->body());
+        m_popover->column()->addWidget(m_controls);
+        if (isVisible())
+            m_controls->show();
+    }
+
+    // Stops any reading: the controls go on the next turn, which ends their state.
+    void clear()
+    {
+        if (!m_controls)
+            return;
+        m_controls->hide();
+        m_controls->deleteLater();
+        m_controls = nullptr;
+    }
+
+    bool holdsControls() const { return m_controls != nullptr; }
+
+    void refresh() override
+    {
+        if (m_controls)
+            m_controls->refresh();
+    }
+
+private:
+    EditorBinding<AudioPluginSlot> m_slot;
+    AudioPluginControlsState::Inspect m_inspect;
+    EffectPopover* m_popover;
+    QPointer<AudioPluginControls> m_controls;
+};
+
+QLabel* rackTitle(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    QFont font = AppStyle::font(AppStyle::TextStyle::caption);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    AppStyle::setSecondary(label);
+    return label;
+}
+
+} // namespace
+
+AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool compact, QWidget* parent)
+    : InspectorControl(parent)
+    , m_state(new AudioEffectRackState(std::move(effects), compact, this))
+    , m_column(new QVBoxLayout(this))
+{
+    const int padding = compact ? 5 : 8;
+    const int rowHeight = compact ? compactRowHeight : fullRowHeight;
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(compact ? compactSpacing : fullSpacing);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    m_title = rackTitle(this);
+    m_title->setText(m_state->title());
+    header->addWidget(m_title, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    m_switch = new QCheckBox(this);
+    m_switch->setAccessibleName(QStringLiteral("Enable audio effects"));
+    creatorHelp(m_switch, QStringLiteral("Enable audio effects"));
+    connect(m_switch, &QCheckBox::toggled, m_state, &AudioEffectRackState::setStageEnabled);
+    header->addWidget(m_switch, 0, Qt::AlignVCenter);
+    m_column->addLayout(header);
+
+    m_chip = new CleanupChip(padding, this);
+    connect(m_chip, &QAbstractButton::clicked, m_state, &AudioEffectRackState::openCleanup);
+    m_column->addWidget(m_chip);
+
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(m_column->spacing());
+    m_column->addLayout(m_rowsLayout);
+
+    m_add = new EmptyEffectSlot(QStringLiteral("Add audio effect"), 1, rowHeight, this);
+    creatorHelp(m_add, QStringLiteral("Add audio effect"));
+    m_addMenu = new QMenu(m_add);
+    connect(m_addMenu->addAction(QStringLiteral("Voice cleanup")), &QAction::triggered, m_state,
+            &AudioEffectRackState::voiceCleanup);
+    connect(m_addMenu->addAction(QStringLiteral("Telephone")), &QAction::triggered, m_state,
+            &AudioEffectRackState::telephone);
+    m_addMenu->addSeparator();
+    connect(m_addMenu->addAction(QStringLiteral("Audio plug-in…")), &QAction::triggered, m_state,
+            &AudioEffectRackState::openFinder);
+    m_add->setMenu(m_addMenu);
+    m_add->setPopupMode(QToolButton::InstantPopup);
+    m_column->addWidget(m_add);
+
+    AudioEffectRackState* state = m_state;
+    m_cleanupPanel = new EditorPanel(
+        this,
+        {[state] { return state->filtersOpen() && state->cleanupShown(); },
+         [state](const bool& open) { state->setFiltersOpen(open); }},
+        QStringLiteral("Audio cleanup"), cleanupPanelSize,
+        [state](QWidget* parent) { return cleanupControls(state, parent); });
+    m_finderPanel = new EditorPanel(
+        this, {[state] { return state->pluginPicker(); }, [state](const bool& open) { state->setPluginPicker(open); }},
+        QStringLiteral("Audio effects"), finderPanelSize,
+        [state](QWidget* parent) { return new AudioPluginFinder(*state, parent); });
+
+    connect(m_state, &AudioEffectRackState::changed, this, &AudioEffectRack::sync);
+    sync();
+}
+
+AudioEffectRack::~AudioEffectRack()
+{
+    // The panels go first: their contents read the state.
+    for (Row& row : m_rows)
+        delete row.panel;
+    delete m_cleanupPanel;
+    delete m_finderPanel;
+}
+
+void AudioEffectRack::refresh()
+{
+    sync();
+}
+
+void AudioEffectRack::sync()
+{
+    // A panel's update may write its flag back; that change is shown by this same pass.
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const VideoAudioEffects effects = m_state->effects();
+    {
+        const QSignalBlocker quiet(m_switch);
+        m_switch->setChecked(effects.enabled);
+    }
+    m_chip->setVisible(m_state->cleanupShown());
+    syncRows();
+    m_add->setVisible(m_state->showsAddMenu());
+    m_add->setNumber(m_state->addNumber());
+    m_cleanupPanel->update();
+    m_finderPanel->update();
+    m_syncing = false;
+}
+
+AudioEffectRack::Row AudioEffectRack::makeRow(const QUuid& id)
+{
+    const bool compact = m_state->compact();
+    Row row;
+    row.id = id;
+    row.background = new EffectSlotBackground(this);
+    const int padding = compact ? 5 : 10;
+    auto* layout = new QVBoxLayout(row.background);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    row.background->setMinimumHeight(compact ? compactRowHeight : fullRowHeight);
+    row.header = new EffectSlotHeader({}, row.background);
+    layout->addWidget(row.header);
+    AudioEffectRackState* state = m_state;
+    AudioPluginControlsState::Inspect inspect = m_inspect;
+    row.panel = new EditorPanel(row.background, state->slotPanel(id), QString(), slotPanelSize,
+                                [state, id, inspect](QWidget* parent) {
+                                    return new SlotPanelContent(state->plugin(id), inspect, parent);
+                                });
+    return row;
+}
+
+void AudioEffectRack::dropRow(Row& row)
+{
+    // The row may be the sender of the change that got here (its menu's "Remove effect"): it goes
+    // on the next turn; its panel closes now.
+    if (row.panel && row.panel->window())
+        row.panel->window()->hide();
+    row.background->hide();
+    m_rowsLayout->removeWidget(row.background);
+    row.background->deleteLater();
+}
+
+void AudioEffectRack::syncRows()
+{
+    const QList<AudioPluginSlot> plugins = m_state->effects().plugins;
+    QList<Row> old = m_rows;
+    QList<Row> rows;
+    for (const AudioPluginSlot& slot : plugins) {
+        const auto found = std::find_if(old.begin(), old.end(), [&](const Row& row) { return row.id == slot.id; });
+        if (found != old.end()) {
+            rows.append(*found);
+            old.erase(found);
+        } else {
+            rows.append(makeRow(slot.id));
+        }
+    }
+    for (Row& row : old)
+        dropRow(row);
+
+    const std::optional<QUuid> expanded = m_state->expanded();
+    AudioEffectRackState* state = m_state;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Row& row = rows[i];
+        if (m_rowsLayout->indexOf(row.background) != int(i)) {
+            m_rowsLayout->removeWidget(row.background);
+            m_rowsLayout->insertWidget(int(i), row.background);
+        }
+        row.background->show();
+        const QUuid id = row.id;
+        EffectSlotHeader::Fields fields;
+        fields.name = plugins[i].name;
+        fields.index = int(i);
+        fields.enabled = {[state, id] { return state->plugin(id).value().enabled; },
+                          [state, id](const bool& on) {
+                              const EditorBinding<AudioPluginSlot> slot = state->plugin(id);
+                              AudioPluginSlot next = slot.value();
+                              next.enabled = on;
+                              slot.setValue(next);
+                          }};
+        fields.expanded = expanded == id;
+        fields.toggle = [state, id] { state->toggle(id); };
+        fields.up = [state, id] { state->move(id, -1); };
+        fields.down = [state, id] { state->move(id, +1); };
+        fields.canUp = i > 0;
+        fields.canDown = i < rows.size() - 1;
+        fields.remove = [state, id] { state->remove(id); };
+        fields.compact = state->compact();
+        row.header->setFields(std::move(fields));
+
+        // Fresh controls each time the panel opens; none while it is closed.
+        const bool presented = expanded == id;
+        auto* content = dynamic_cast<SlotPanelContent*>(row.panel->content());
+        if (content && presented && !content->holdsControls())
+            content->renew();
+        if (content && !presented)
+            content->clear();
+        row.presented = presented;
+        row.panel->setTitle(plugins[i].name);
+        row.panel->update();
+    }
+    m_rows = rows;
+}
+
+QList<EffectSlotHeader*> AudioEffectRack::slotHeaders() const
+{
+    QList<EffectSlotHeader*> headers;
+    for (const Row& row : m_rows)
+        headers.append(row.header);
+    return headers;
+}
+
+QList<QWidget*> AudioEffectRack::slotRows() const
+{
+    QList<QWidget*> rows;
+    for (const Row& row : m_rows)
+        rows.append(row.background);
+    return rows;
+}
+
+EditorPanel* AudioEffectRack::slotPanel(const QUuid& id) const
+{
+    for (const Row& row : m_rows)
+        if (row.id == id)
+            return row.panel;
+    return nullptr;
+}
+
+AudioPluginFinder* AudioEffectRack::finder() const
+{
+    return qobject_cast<AudioPluginFinder*>(m_finderPanel->content());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "inspector/ui/EditorPanel.h"
+
+#include "audio/records/AudioPluginDescriptor.h"
+
+#include <QList>
+#include <QSize>
+
+class AudioEffectRackState;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStandardItemModel;
+
+// The finder of a rack's panel "Audio effects": the installed effects of the rack's last snapshot
+// that pass its search, each a row of its name over its maker with a plus; a row adds the effect.
+class AudioPluginFinder final : public EditorPanelContent {
+    Q_OBJECT
+public:
+    static constexpr int spacing = 12;
+    static constexpr int padding = 16;
+    static constexpr int rowPadding = 8;
+    static constexpr QSize contentSize{370, 390};
+
+    AudioPluginFinder(AudioEffectRackState& state, QWidget* parent = nullptr);
+
+    QLabel* heading() const { return m_heading; }
+    QPushButton* doneButton() const { return m_done; }
+    QLineEdit* searchField() const { return m_search; }
+    QListView* list() const { return m_list; }
+    QLabel* emptyNote() const { return m_empty; }
+    QLabel* footnote() const { return m_footnote; }
+    // The entries shown, in order.
+    const QList<AudioPluginDescriptor>& shown() const { return m_shown; }
+
+    void refresh() override;
+
+private:
+    AudioEffectRackState& m_state;
+    QLabel* m_heading;
+    QPushButton* m_done;
+    QLineEdit* m_search;
+    QListView* m_list;
+    QStandardItemModel* m_model;
+    QLabel* m_empty;
+    QLabel* m_footnote;
+    QList<AudioPluginDescriptor> m_shown;
+};
