@@ -1,20 +1,8 @@
 #include "guided/GuidedEditorSession.h"
 
 #include "editor/VideoEditorController.h"
-#include "render/planner/VideoRenderer.h"
-
-#include "model/VideoAudioClip.h"
-#include "model/VideoMediaReference.h"
-
-#include "base/Cancellation.h"
-#include "base/UserFacingError.h"
 
 #include <QDir>
-#include <QPointer>
-#include <QtConcurrent/QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <cmath>
@@ -248,51 +236,6 @@ void GuidedEditorSession::voiceoverRecorded(const QUrl& file)
 {
     setShowVoice(false);
     addAudio(file, VideoAudioRole::voiceover, m_voiceStart);
-}
-
-namespace {
-QCoro::Task<> measureAndAdd(QPointer<GuidedEditorSession> self, QUuid run, std::stop_token stop, QUrl file,
-                            VideoAudioRole role, double position)
-{
-    try {
-        const VideoMediaReference source(file);
-        QFuture<double> measured = QtConcurrent::run([file] { return VideoRenderer::duration(file); });
-        const double duration = co_await measured;
-        Cancellation::check(stop);
-        if (!self || self->importID() != run)
-            co_return;
-        const VideoAudioClip clip(source, duration, role, position);
-        VideoDesign next = self->design();
-        next.audio.append(clip);
-        self->writeDesign(next);
-        if (!self || self->importID() != run)
-            co_return;
-        self->setSelectedAudioID(clip.id);
-    } catch (const CancellationError&) {
-        co_return;
-    } catch (const UserFacingError& error) {
-        if (self && self->importID() == run)
-            self->setMessage(error.message());
-    } catch (const std::exception& error) {
-        if (self && self->importID() == run)
-            self->setMessage(QString::fromUtf8(error.what()));
-    }
-    if (self && self->importID() == run) {
-        self->setImportTask(std::nullopt);
-        self->setImporting(false);
-    }
-}
-} // namespace
-
-void GuidedEditorSession::addAudio(const QUrl& file, VideoAudioRole role, double position)
-{
-    if (m_importTask)
-        m_importTask->request_stop();
-    renewImportID();
-    std::stop_source stop;
-    m_importTask = stop;
-    setImporting(true);
-    measureAndAdd(QPointer<GuidedEditorSession>(this), m_importID, stop.get_token(), file, role, position);
 }
 
 bool GuidedEditorSession::destinationEnabled(VideoDestination destination) const
