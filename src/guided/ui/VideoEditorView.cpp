@@ -1,10 +1,15 @@
 #include "guided/ui/VideoEditorView.h"
 
+#include "guided/ui/GuidedAudioControls.h"
 #include "guided/ui/GuidedColorControls.h"
 #include "guided/ui/GuidedDestinationControls.h"
 #include "guided/ui/GuidedPreviewMosaic.h"
+#include "guided/ui/GuidedTextControls.h"
+
+#include "red/ui/REDSettingsEditor.h"
 
 #include "ui/AppStyle.h"
+#include "ui/QtFileDialogs.h"
 #include "ui/SymbolIcons.h"
 
 #include <QComboBox>
@@ -31,6 +36,14 @@ VideoEditorView::VideoEditorView(VideoDesignBinding& design, QString outputDirec
       m_session(std::make_unique<GuidedEditorSession>(design, std::move(outputDirectory), std::move(onExport),
                                                       m_seams.makeController))
 {
+    m_session->setFileDialogs(m_seams.fileDialogs ? m_seams.fileDialogs : std::make_shared<QtFileDialogs>(), this);
+    if (!m_seams.rawSettingsEditor) {
+        m_seams.rawSettingsEditor = [&design](EditorBinding<REDRawSettings> settings, QWidget* parent) -> QWidget* {
+            auto* editor = new REDSettingsEditor(std::move(settings), parent);
+            QObject::connect(&design, &VideoDesignBinding::changed, editor, &REDSettingsEditor::refresh);
+            return editor;
+        };
+    }
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -49,6 +62,7 @@ VideoEditorView::VideoEditorView(VideoDesignBinding& design, QString outputDirec
     for (auto signal : {&VideoEditorControllerInterface::positionChanged, &VideoEditorControllerInterface::durationChanged,
                         &VideoEditorControllerInterface::playingChanged})
         connect(&controller, signal, this, &VideoEditorView::refreshTransport);
+    connect(&controller, &VideoEditorControllerInterface::positionChanged, m_clips, &GuidedClipControls::refreshSplit);
     for (auto signal : {&VideoEditorControllerInterface::phaseChanged, &VideoEditorControllerInterface::progressChanged})
         connect(&controller, signal, this, &VideoEditorView::refreshExport);
     refresh();
@@ -57,16 +71,6 @@ VideoEditorView::VideoEditorView(VideoDesignBinding& design, QString outputDirec
 VideoEditorView::~VideoEditorView()
 {
     delete m_sheet;
-}
-
-QWidget* VideoEditorView::stepSection(const QString& heading)
-{
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(AppStyle::styledLabel(heading, AppStyle::TextStyle::headline, section));
-    return section;
 }
 
 QWidget* VideoEditorView::buildSteps()
@@ -82,10 +86,11 @@ QWidget* VideoEditorView::buildSteps()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     m_destinations = new GuidedDestinationControls(*m_session, m_steps);
+    m_clips = new GuidedClipControls(*m_session, m_seams.rawSettingsEditor, m_steps);
+    m_texts = new GuidedTextControls(*m_session, m_steps);
+    m_audio = new GuidedAudioControls(*m_session, m_steps);
     m_colors = new GuidedColorControls(*m_session, m_steps);
-    const QList<QWidget*> sections{m_destinations, stepSection(QStringLiteral("2 · Footage & cuts")),
-                                   stepSection(QStringLiteral("3 · Words on screen")),
-                                   stepSection(QStringLiteral("4 · Sound & voice")), m_colors};
+    const QList<QWidget*> sections{m_destinations, m_clips, m_texts, m_audio, m_colors};
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (i > 0) {
             auto* divider = new QFrame(m_steps);
@@ -194,6 +199,9 @@ void VideoEditorView::refresh()
     const VideoEditorControllerInterface& controller = session.controller();
     m_steps->setEnabled(!controller.busy() && !session.importing());
     m_destinations->refresh();
+    m_clips->refresh();
+    m_texts->refresh();
+    m_audio->refresh();
     m_colors->refresh();
 
     const QList<VideoOutputProfile> profiles = design.profiles();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guided/GuidedEditorSession.h"
+#include "guided/ui/GuidedClipControls.h"
 #include "guided/ui/GuidedVoiceoverSheet.h"
 
 #include <QPointer>
@@ -8,9 +9,11 @@
 
 #include <memory>
 
+class GuidedAudioControls;
 class GuidedColorControls;
 class GuidedDestinationControls;
 class GuidedPreviewMosaic;
+class GuidedTextControls;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -31,6 +34,10 @@ public:
         // Default: a VideoEditorController.
         GuidedEditorSession::ControllerFactory makeController;
         GuidedVoiceoverPanelFactory makeVoiceoverPanel;
+        // Default: the desktop's open panels.
+        std::shared_ptr<FileDialogs> fileDialogs;
+        // Default: the RED settings editor.
+        GuidedRawSettingsEditorFactory rawSettingsEditor;
     };
 
     VideoEditorView(VideoDesignBinding& design, QString outputDirectory, GuidedEditorSession::ExportCallback onExport,
@@ -44,6 +51,9 @@ public:
     QScrollArea* stepsPane() const { return m_stepsPane; }
     QWidget* stepsColumn() const { return m_steps; }
     GuidedDestinationControls* destinationControls() const { return m_destinations; }
+    GuidedClipControls* clipControls() const { return m_clips; }
+    GuidedTextControls* textControls() const { return m_texts; }
+    GuidedAudioControls* audioControls() const { return m_audio; }
     GuidedColorControls* colorControls() const { return m_colors; }
     QComboBox* framingPicker() const { return m_framing; }
     QComboBox* qualityPicker() const { return m_quality; }
@@ -68,7 +78,6 @@ protected:
 private:
     QWidget* buildSteps();
     QWidget* buildPreviews();
-    QWidget* stepSection(const QString& heading);
     void refresh();
     void refreshTransport();
     void refreshExport();
@@ -80,6 +89,9 @@ private:
     QScrollArea* m_stepsPane = nullptr;
     QWidget* m_steps = nullptr;
     GuidedDestinationControls* m_destinations = nullptr;
+    GuidedClipControls* m_clips = nullptr;
+    GuidedTextControls* m_texts = nullptr;
+    GuidedAudioControls* m_audio = nullptr;
     GuidedColorControls* m_colors = nullptr;
     QComboBox* m_framing = nullptr;
     QComboBox* m_quality = nullptr;
