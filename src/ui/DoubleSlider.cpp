@@ -22,6 +22,11 @@ void DoubleSlider::setRange(double minimum, double maximum)
 
 double DoubleSlider::doubleValue() const
 {
+    // The ends read as the range's own bounds, free of rounding.
+    if (value() >= steps)
+        return m_maximum;
+    if (value() <= 0)
+        return m_minimum;
     return m_minimum + (m_maximum - m_minimum) * double(value()) / steps;
 }
 

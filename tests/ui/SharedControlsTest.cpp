@@ -129,6 +129,13 @@ TEST_F(SharedControls, DoubleSliderReportsOnlyTheUsersMoves)
     slider->setValue(9); // held within the range
     EXPECT_DOUBLE_EQ(slider->doubleValue(), 3);
     EXPECT_EQ(moves.count(), 0);
+    // The ends read exactly as the bounds: 0.05 + 0.9 alone gives 0.9500000000000001.
+    slider->setRange(0.05, 0.95);
+    slider->setValue(0.95);
+    EXPECT_EQ(slider->doubleValue(), 0.95);
+    slider->setValue(0.05);
+    EXPECT_EQ(slider->doubleValue(), 0.05);
+    slider->setRange(0, 3);
 
     // A drag from the handle to the left end: presses, moves, releases.
     QSignalSpy pressed(slider, &QSlider::sliderPressed);
