@@ -330,36 +330,43 @@ void GraphicLayerInspector::refresh()
     m_list->setFixedHeight(rows * GraphicLayerDelegate::rowHeight(m_list->fontMetrics()));
     m_list->setVisible(rows > 0);
 
-    if (!layer)
-        return;
-    const bool isText = layer->kind == GraphicLayerKind::text;
-    const bool isImage = layer->kind == GraphicLayerKind::image;
+    if (layer)
+        refreshLayer(*layer);
+    // Shown and hidden parts take their room at once, not on the next pass of the event loop.
+    for (QWidget* part : {static_cast<QWidget*>(m_textControls), m_imageControls, m_section, static_cast<QWidget*>(this)})
+        part->layout()->activate();
+}
+
+void GraphicLayerInspector::refreshLayer(const GraphicLayer& layer)
+{
+    const bool isText = layer.kind == GraphicLayerKind::text;
+    const bool isImage = layer.kind == GraphicLayerKind::image;
     m_heading->setText(isText ? QStringLiteral("Text") : isImage ? QStringLiteral("Image") : QStringLiteral("Shape"));
     m_textControls->setVisible(isText);
     m_imageControls->setVisible(isImage);
     m_color->setVisible(!isImage);
 
     if (isText) {
-        if (m_text->toPlainText() != layer->text) {
+        if (m_text->toPlainText() != layer.text) {
             const QSignalBlocker quiet(m_text);
-            m_text->setPlainText(layer->text);
+            m_text->setPlainText(layer.text);
         }
         m_font->refresh();
-        m_align->setCurrentIndex(m_align->findData(rawValue(layer->alignment)));
+        m_align->setCurrentIndex(m_align->findData(rawValue(layer.alignment)));
         m_fontNotice->setVisible(m_session.fontUnavailable());
     }
     if (isImage) {
-        m_assetName->setText(layer->asset ? layer->asset->name : QStringLiteral("No file selected"));
+        m_assetName->setText(layer.asset ? layer.asset->name : QStringLiteral("No file selected"));
         m_sourceNotice->setVisible(m_session.sourceMissing());
-        m_fit->setCurrentIndex(m_fit->findData(rawValue(layer->imageFit)));
+        m_fit->setCurrentIndex(m_fit->findData(rawValue(layer.imageFit)));
     }
-    m_color->setColor(layer->color.toQColor());
+    m_color->setColor(layer.color.toQColor());
     m_position->setText(m_session.positionHeading());
     for (const NumberRow& row : std::as_const(m_numbers))
         row.field->setValue(row.binding.value());
     {
         const QSignalBlocker quiet(m_opacity);
-        m_opacity->setValue(int(std::lround(layer->opacity * opacitySteps)));
+        m_opacity->setValue(int(std::lround(layer.opacity * opacitySteps)));
     }
     m_back->setEnabled(m_session.canMoveBack());
     m_front->setEnabled(m_session.canMoveFront());

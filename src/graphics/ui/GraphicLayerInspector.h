@@ -10,6 +10,7 @@ class CreatorFontChooser;
 class GraphicColorWell;
 class GraphicEditorSession;
 class GraphicLayerListModel;
+struct GraphicLayer;
 class NumberField;
 class QComboBox;
 class QLabel;
@@ -69,6 +70,7 @@ private:
     void buildLayerSection(QVBoxLayout* column);
     void buildLayerList(QVBoxLayout* column);
     void refresh();
+    void refreshLayer(const GraphicLayer& layer);
 
     GraphicEditorSession& m_session;
     GraphicLayerListModel* m_model = nullptr;
