@@ -3,9 +3,9 @@
 #include "assets/GraphicFonts.h"
 #include "graphics/GraphicAsset.h"
 #include "graphics/GraphicError.h"
-#include "graphics/GraphicRenderer.h"
 #include "import/MediaContentType.h"
 #include "import/MediaImportDialogs.h"
+#include "import/MediaImportPicture.h"
 #include "import/MediaImportPreferences.h"
 #include "import/MediaImportReceipt.h"
 #include "import/MediaImportStorage.h"
@@ -19,10 +19,6 @@
 
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
@@ -32,8 +28,6 @@ namespace {
 
 // Where a new picture sits on every canvas size.
 constexpr GraphicLayout newImagePlacement{0.5, 0.5, 0.65, 0.6, 0};
-
-enum class Validation { cancelled, invalid, valid };
 
 QString lastPathComponent(const QUrl& url)
 {
@@ -54,16 +48,12 @@ struct GraphicImageImportRun {
         std::optional<MediaImportReceipt> receipt;
         std::optional<QString> failure;
         try {
-            QFuture<Validation> validating = QtConcurrent::run(QThreadPool::globalInstance(), [url, stop] {
-                if (stop.stop_requested())
-                    return Validation::cancelled;
-                return GraphicRenderer::image(url, 100, false) ? Validation::valid : Validation::invalid;
-            });
-            const Validation validation = co_await validating;
-            if (!session || validation == Validation::cancelled)
+            QCoro::Task<bool> validating = MediaImportPicture::readable(url, stop);
+            const bool readable = co_await std::move(validating);
+            if (!session)
                 throw CancellationError();
             Cancellation::check(stop);
-            if (validation == Validation::invalid)
+            if (!readable)
                 throw GraphicError(QStringLiteral("That file could not be read as an image."));
 
             // Progress arrives on the copying thread; the session outlives the run.
