@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,11 @@ TEST_F(GraphicLayerInspectorTest, TheListShowsFrontToBackAndItsRowsSelectToggleM
     EXPECT_TRUE(list()->model()->index(0, 0).data(GraphicLayerListModel::selectedRole).toBool());
     EXPECT_FALSE(inspector->frontButton()->isEnabled());
     EXPECT_TRUE(inspector->backButton()->isEnabled());
+
+    QHelpEvent help(QEvent::ToolTip, eyeOf(2), list()->viewport()->mapToGlobal(eyeOf(2)));
+    QCoreApplication::sendEvent(list()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Show or hide layer"));
+    QToolTip::hideText();
 
     // The eye of A (the back row) hides it without selecting it.
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, eyeOf(2));
