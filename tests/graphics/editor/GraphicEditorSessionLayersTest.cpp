@@ -351,6 +351,15 @@ TEST_F(GraphicEditorSessionLayersTest, NoSecondImportStartsWhileOneRuns)
     EXPECT_EQ(session->importID(), running);
     settle();
     EXPECT_EQ(binding.value().layers.size(), 1);
+
+    // Nor while an export runs.
+    dialogs->fileAnswers.enqueue({url(picture)});
+    session->exportThisSize();
+    ASSERT_TRUE(session->exporting());
+    session->addImage();
+    EXPECT_EQ(dialogs->panelRequests.size(), 1);
+    EXPECT_FALSE(session->importing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->exporting(); }, patience));
 }
 
 TEST_F(GraphicEditorSessionLayersTest, AnImportStartedAfterACancelledOneIsTheOnlyOneThatCounts)
