@@ -4,6 +4,7 @@
 #include "graphics/GraphicAsset.h"
 #include "graphics/GraphicError.h"
 #include "graphics/GraphicRenderer.h"
+#include "platform/text/FontRegistry.h"
 
 #include "base/AppPaths.h"
 #include "base/EnumRaw.h"
@@ -87,6 +88,10 @@ GraphicEditorSession::GraphicEditorSession(GraphicDesignBinding& binding, QStrin
         m_services.exportImage = [](const GraphicDesign& design, const QString& directory, bool jpeg) {
             return GraphicRenderer::exportImage(design, directory, jpeg);
         };
+    if (!m_services.importFontFile)
+        m_services.importFontFile = [](const QUrl& source) { return GraphicFonts::importLocal(source); };
+    if (!m_services.fontAvailable)
+        m_services.fontAvailable = [](const QString& name) { return FontRegistry::shared().face(name).has_value(); };
     connect(&binding, &GraphicDesignBinding::changed, this, &GraphicEditorSession::designChanged);
 }
 
@@ -316,6 +321,7 @@ void GraphicEditorSession::appear()
 
 void GraphicEditorSession::disappear()
 {
+    cancelImport();
     if (!m_editorActive)
         return;
     m_editorActive = false;

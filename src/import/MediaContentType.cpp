@@ -31,6 +31,8 @@ bool matches(const QString& name, MediaContentType type)
         return name == QLatin1String("image/heic") || name == QLatin1String("image/heif");
     case MediaContentType::gif:
         return name == QLatin1String("image/gif");
+    case MediaContentType::webp:
+        return name == QLatin1String("image/webp");
     case MediaContentType::data:
         return name != QLatin1String("inode/directory");
     }

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The kinds of file the import panels offer, over the desktop's MIME database.
-enum class MediaContentType { movie, audio, image, png, jpeg, tiff, heic, gif, data };
+enum class MediaContentType { movie, audio, image, png, jpeg, tiff, heic, gif, webp, data };
 
 namespace MediaContentTypes {
 

@@ -2,12 +2,12 @@
 
 #include "import/MediaImportDialogs.h"
 #include "import/MediaImportError.h"
+#include "import/MediaImportPicture.h"
 #include "import/MediaImportReceipt.h"
 #include "import/MediaImportStorage.h"
 #include "import/MediaImportStorageChoice.h"
 #include "import/VideoEditorImportHost.h"
 
-#include "graphics/GraphicRenderer.h"
 
 #include "audio/EmbeddedAudio.h"
 #include "red/NativeREDMedia.h"
@@ -411,6 +411,14 @@ QCoro::Task<> VideoEditorImport::runGraphic(QPointer<VideoEditorImport> self, Gr
     std::optional<MediaImportReceipt> inFlight;
     std::optional<QString> failure;
     try {
+        // The picture is checked off the GUI thread before anything is copied.
+        QCoro::Task<bool> checking = MediaImportPicture::readable(run.location, stop);
+        const bool readable = co_await std::move(checking);
+        if (!self)
+            throw CancellationError();
+        Cancellation::check(stop);
+        if (!readable)
+            throw VideoEditorError(QStringLiteral("Choose a readable image."));
         QCoro::Task<MediaImportReceipt> staging =
             MediaImportStorage::stage(run.location, run.preferences, self->phaseReporter(run.id, {}), stop);
         inFlight = co_await std::move(staging);
@@ -420,9 +428,6 @@ QCoro::Task<> VideoEditorImport::runGraphic(QPointer<VideoEditorImport> self, Gr
         VideoEditorImportHost& host = self->m_host;
         if (host.importID() != run.id || !host.editorActive())
             throw CancellationError();
-        // The image check runs here, on the GUI thread, and keeps nothing.
-        if (!GraphicRenderer::image(inFlight->url, 100, false))
-            throw VideoEditorError(QStringLiteral("Choose a readable image."));
         VideoMediaReference reference(inFlight->url);
         reference.managedCopyFolder = inFlight->managedFolderPath();
         if (!run.replacing) {

@@ -111,6 +111,7 @@ TEST_P(GraphicImport, AFileThatHoldsNoImageIsRefusedAndLeavesNoCopy)
     EXPECT_TRUE(host.project.graphics.isEmpty());
     EXPECT_EQ(host.writes, 0);
     EXPECT_TRUE(copies().isEmpty()) << copies().join(", ").toStdString();
+    EXPECT_EQ(host.phases, QStringList{"Reading fake.png…"}) << "checked before anything is copied";
     EXPECT_FALSE(host.busy);
 }
 

@@ -2,6 +2,10 @@
 
 #include "graphics/GraphicCanvasGeometry.h"
 #include "graphics/ui/GraphicCanvasView.h"
+#include "graphics/ui/GraphicLayerInspector.h"
+
+#include "import/MediaImportDialogs.h"
+#include "ui/QtFileDialogs.h"
 
 #include "settings/ui/CreatorSettingsView.h"
 #include "ui/AppStyle.h"
@@ -125,13 +129,27 @@ protected:
     }
 };
 
+// The desktop's file panels where the caller gives none.
+GraphicEditorSession::Services withDesktopDialogs(GraphicEditorSession::Services services, QWidget* view)
+{
+    if (!services.importDialogs)
+        services.importDialogs =
+            std::shared_ptr<MediaImportDialogs>(std::shared_ptr<void>{}, &MediaImportDialogs::standard());
+    if (!services.fileDialogs)
+        services.fileDialogs = std::make_shared<QtFileDialogs>();
+    if (!services.dialogParent)
+        services.dialogParent = [view = QPointer<QWidget>(view)]() -> QWidget* { return view ? view->window() : nullptr; };
+    return services;
+}
+
 } // namespace
 
 GraphicEditorView::GraphicEditorView(GraphicDesignBinding& binding, const QString& outputDirectory,
                                      std::function<void(const QUrl&)> onExport,
                                      GraphicEditorSession::Services services, QWidget* parent)
     : QWidget(parent),
-      m_session(std::make_shared<GraphicEditorSession>(binding, outputDirectory, std::move(onExport), std::move(services)))
+      m_session(std::make_shared<GraphicEditorSession>(binding, outputDirectory, std::move(onExport),
+                                                       withDesktopDialogs(std::move(services), this)))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -174,9 +192,8 @@ QWidget* GraphicEditorView::buildToolbar()
     connect(m_text, &QPushButton::clicked, session, [session] { session->add(GraphicLayerKind::text); });
     row->addWidget(m_text);
 
-    // The picture import comes with the image layers.
     m_photo = new QPushButton(SymbolIcons::icon(QStringLiteral("photo"), symbolSize), QStringLiteral("Photo"), strip);
-    m_photo->setEnabled(false);
+    connect(m_photo, &QPushButton::clicked, session, [session] { session->addImage(); });
     row->addWidget(m_photo);
 
     m_shape = menuButton(QStringLiteral("Shape"), strip);
@@ -199,9 +216,8 @@ QWidget* GraphicEditorView::buildToolbar()
     m_colors->setMenu(palettes);
     row->addWidget(m_colors);
 
-    // The font import comes with the layer inspector.
     m_addFont = new QPushButton(QStringLiteral("Add font\u2026"), strip);
-    m_addFont->setEnabled(false);
+    connect(m_addFont, &QPushButton::clicked, session, &GraphicEditorSession::importFont);
     row->addWidget(m_addFont);
 
     m_settings = new QToolButton(strip);
@@ -274,7 +290,8 @@ QWidget* GraphicEditorView::buildWorkArea()
     m_inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_inspector->setWidgetResizable(true);
-    m_inspector->setWidget(new QWidget(m_inspector));
+    m_layerInspector = new GraphicLayerInspector(*session, m_inspector);
+    m_inspector->setWidget(m_layerInspector);
 
     m_workArea->addWidget(pane);
     m_workArea->addWidget(m_inspector);
@@ -357,10 +374,9 @@ QWidget* GraphicEditorView::buildBottomPanel()
     m_importPhase->setWordWrap(true);
     m_importPhase->setMaximumHeight(m_importPhase->fontMetrics().lineSpacing() * 2 + 2);
     importLine->addWidget(m_importPhase, 1);
-    // Cancelling comes with the picture import.
-    auto* cancelImport = new QPushButton(QStringLiteral("Cancel import"), m_importRow);
-    cancelImport->setEnabled(false);
-    importLine->addWidget(cancelImport);
+    m_cancelImport = new QPushButton(QStringLiteral("Cancel import"), m_importRow);
+    connect(m_cancelImport, &QPushButton::clicked, session, &GraphicEditorSession::cancelImportFromRow);
+    importLine->addWidget(m_cancelImport);
     column->addWidget(m_importRow);
 
     m_status = new QLabel(panel);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class GraphicCanvasView;
+class GraphicLayerInspector;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -50,6 +51,7 @@ public:
     GraphicCanvasView* canvas() const { return m_canvas; }
     QLabel* canvasHint() const { return m_hint; }
     QScrollArea* inspectorPane() const { return m_inspector; }
+    GraphicLayerInspector* inspector() const { return m_layerInspector; }
     QWidget* destinationsRow() const { return m_destinationsRow; }
     QToolButton* destinationsButton() const { return m_destinations; }
     QLabel* sizesCaption() const { return m_sizes; }
@@ -60,6 +62,7 @@ public:
     QPushButton* exportThisSizeButton() const { return m_exportThis; }
     QPushButton* exportSelectedButton() const { return m_exportSelected; }
     QWidget* importRow() const { return m_importRow; }
+    QPushButton* cancelImportButton() const { return m_cancelImport; }
     QLabel* statusLine() const { return m_status; }
     QDialog* settingsSheet() const { return m_settingsSheet; }
 
@@ -91,6 +94,7 @@ private:
     GraphicCanvasView* m_canvas = nullptr;
     QLabel* m_hint = nullptr;
     QScrollArea* m_inspector = nullptr;
+    GraphicLayerInspector* m_layerInspector = nullptr;
     QWidget* m_destinationsRow = nullptr;
     QToolButton* m_destinations = nullptr;
     QList<QAction*> m_destinationActions; // in GraphicDestination order
@@ -104,6 +108,7 @@ private:
     QWidget* m_importRow = nullptr;
     QProgressBar* m_importProgress = nullptr;
     QLabel* m_importPhase = nullptr;
+    QPushButton* m_cancelImport = nullptr;
     QLabel* m_status = nullptr;
     QPointer<QDialog> m_settingsSheet;
 };

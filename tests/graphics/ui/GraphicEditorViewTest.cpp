@@ -4,8 +4,13 @@
 #include "graphics/GraphicError.h"
 #include "graphics/ui/GraphicCanvasView.h"
 
+#include "assets/GraphicFonts.h"
+#include "graphics/ui/GraphicLayerInspector.h"
+#include "import/MediaImportDialogs.h"
 #include "settings/ui/CreatorSettingsView.h"
 #include "ui/AppStyle.h"
+
+#include "base/UserDefaults.h"
 
 #include "support/ScreenGrab.h"
 
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMutex>
@@ -60,6 +66,7 @@ class GraphicEditorViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
         ASSERT_TRUE(folder.isValid());
         GraphicDesign design = GraphicDesign::blank();
         design.destinations = {GraphicDestination::instagramSquare, GraphicDestination::facebookFeed};
@@ -72,6 +79,11 @@ protected:
         services.resources = [this] { return folder.filePath(QStringLiteral("share")); };
         services.registerBundledFonts = [this] { ++bundledRegistrations; };
         services.registerFont = [](const QUrl&) {};
+        services.importDialogs = importDialogs;
+        services.fileDialogs = fileDialogs;
+        services.importFontFile = [this](const QUrl& source) {
+            return GraphicFonts::importLocal(source, QUrl::fromLocalFile(folder.filePath(QStringLiteral("fonts"))));
+        };
         services.exportImage = [this](const GraphicDesign& design, const QString& directory, bool jpeg) {
             gate.acquire();
             QMutexLocker lock(&renderedLock);
@@ -86,6 +98,12 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        UserDefaults::setStandard(nullptr);
     }
 
     GraphicEditorSession& session() { return view->session(); }
@@ -118,6 +136,8 @@ protected:
     QList<GraphicFormat> rendered;
     QList<QUrl> exported;
     int bundledRegistrations = 0;
+    std::shared_ptr<FakeMediaImportDialogs> importDialogs = std::make_shared<FakeMediaImportDialogs>();
+    std::shared_ptr<FakeFileDialogs> fileDialogs = std::make_shared<FakeFileDialogs>();
 };
 
 TEST_F(GraphicEditorViewTest, TheToolbarOffersLayersPalettesSettingsAndTheCanvasSize)
@@ -127,7 +147,7 @@ TEST_F(GraphicEditorViewTest, TheToolbarOffersLayersPalettesSettingsAndTheCanvas
     EXPECT_FALSE(view->textButton()->icon().isNull());
     EXPECT_EQ(view->photoButton()->text(), QStringLiteral("Photo"));
     EXPECT_FALSE(view->photoButton()->icon().isNull());
-    EXPECT_FALSE(view->photoButton()->isEnabled());
+    EXPECT_TRUE(view->photoButton()->isEnabled());
     EXPECT_EQ(view->shapeButton()->text(), QStringLiteral("Shape"));
     EXPECT_EQ(actionTexts(view->shapeButton()), (QStringList{QStringLiteral("Rectangle"), QStringLiteral("Ellipse")}));
     EXPECT_EQ(view->logoButton()->text(), QStringLiteral("Logo"));
@@ -141,7 +161,7 @@ TEST_F(GraphicEditorViewTest, TheToolbarOffersLayersPalettesSettingsAndTheCanvas
     EXPECT_EQ(view->colorsButton()->menu()->actions().at(1)->text(), QStringLiteral("Cream && black"))
         << "no shortcut letter";
     EXPECT_EQ(view->addFontButton()->text(), QStringLiteral("Add font…"));
-    EXPECT_FALSE(view->addFontButton()->isEnabled());
+    EXPECT_TRUE(view->addFontButton()->isEnabled());
     EXPECT_FALSE(view->settingsButton()->icon().isNull());
     EXPECT_EQ(view->settingsButton()->toolTip(), QStringLiteral("Editor settings"));
     EXPECT_EQ(view->settingsButton()->accessibleName(), QStringLiteral("Editor settings"));
@@ -317,6 +337,50 @@ TEST_F(GraphicEditorViewTest, AnImportDisablesItsRegionsAndShowsItsProgress)
     EXPECT_TRUE(view->importRow()->isHidden());
     EXPECT_TRUE(view->toolbar()->isEnabled());
     EXPECT_TRUE(view->exportThisSizeButton()->isEnabled());
+}
+
+TEST_F(GraphicEditorViewTest, PhotoReplaceAndAddFontImportThroughTheirPanels)
+{
+    build();
+    EXPECT_NE(view->inspectorPane()->widget(), nullptr);
+    EXPECT_EQ(view->inspectorPane()->widget(), view->inspector());
+    const QString picture = folder.filePath(QStringLiteral("cover.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    ASSERT_TRUE(image.save(picture));
+
+    importDialogs->fileAnswers.enqueue({QUrl::fromLocalFile(picture)});
+    QTest::mouseClick(view->photoButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->importRow()->isHidden());
+    EXPECT_TRUE(view->cancelImportButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().activeImports() == 0; }, patience));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(binding.value().layers.size(), 1);
+    const GraphicLayer added = binding.value().layers.first();
+    EXPECT_EQ(added.kind, GraphicLayerKind::image);
+    EXPECT_EQ(session().selected(), added.id);
+    EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Imported cover.png."));
+    EXPECT_TRUE(view->importRow()->isHidden());
+    EXPECT_FALSE(view->inspector()->imageControls()->isHidden());
+    saveScreen(*view, QStringLiteral("imported"));
+
+    // Replacing: the row's Cancel import ends it with its sentence.
+    importDialogs->fileAnswers.enqueue({QUrl::fromLocalFile(picture)});
+    QTest::mouseClick(view->inspector()->replaceButton(), Qt::LeftButton);
+    ASSERT_EQ(importDialogs->panelRequests.size(), 2);
+    EXPECT_FALSE(view->importRow()->isHidden());
+    EXPECT_FALSE(view->workArea()->isEnabled());
+    QTest::mouseClick(view->cancelImportButton(), Qt::LeftButton);
+    EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Import canceled. The original image is unchanged."));
+    EXPECT_TRUE(view->importRow()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session().activeImports() == 0; }, patience));
+    EXPECT_EQ(binding.value().layers, QList<GraphicLayer>{added});
+
+    fileDialogs->enqueue({QUrl::fromLocalFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))});
+    QTest::mouseClick(view->addFontButton(), Qt::LeftButton);
+    EXPECT_EQ(binding.value().importedFonts.size(), 1);
+    EXPECT_TRUE(view->statusLine()->text().startsWith(QStringLiteral("Font copied to your local library")));
+    saveScreen(*view, QStringLiteral("font-imported"));
 }
 
 TEST_F(GraphicEditorViewTest, TheGearOpensTheEditorSettingsAsASheet)
