@@ -56,16 +56,19 @@ QString key(const QString& path)
     return path + QLatin1Char('|') + seconds + QLatin1Char('|') + QString::number(exists ? file.size() : 0);
 }
 
-SerialQueue& queue()
-{
-    static SerialQueue serial(QStringLiteral("com.vellumtide.overlay-thumbnails"));
-    return serial;
-}
-
 LruCache<QString, QImage>& cache()
 {
     static LruCache<QString, QImage> images(countLimit, costLimit);
     return images;
+}
+
+SerialQueue& queue()
+{
+    // The cache is made first so that it outlives the queue: at exit the queue waits for work
+    // that still reads the cache.
+    cache();
+    static SerialQueue serial(QStringLiteral("com.vellumtide.overlay-thumbnails"));
+    return serial;
 }
 
 int decodes()

@@ -15,7 +15,7 @@ ContentPostThumbnailCache& ContentPostThumbnailCache::shared()
 }
 
 ContentPostThumbnailCache::ContentPostThumbnailCache()
-    : m_queue(QStringLiteral("vellumtide.post-thumbnails")), m_cache(countLimit, costLimit)
+    : m_cache(countLimit, costLimit), m_queue(QStringLiteral("vellumtide.post-thumbnails"))
 {
 }
 

@@ -47,7 +47,9 @@ public:
 private:
     std::optional<QImage> lookUp(const QUrl& url, const Cancelled& cancelled);
 
-    SerialQueue m_queue;
+    // Declared before the queue, so that they outlive it: the queue's destructor waits for work
+    // that still reads them.
     LruCache<QString, QImage> m_cache;
     std::atomic<int> m_decodes = 0;
+    SerialQueue m_queue;
 };

@@ -501,6 +501,8 @@ TEST_F(AudioPluginControlsView, NamedStepsNoControlsAndFailures)
     EXPECT_EQ(controls->errorLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(controls->errorLabel()->text().startsWith(QStringLiteral("Audio plug-in \u2018Test gain\u2019 is missing")));
     EXPECT_TRUE(controls->errorLabel()->styleSheet().contains(AppStyle::colors().destructive.name()));
+    // A wrapped sentence takes its height once the layout has run its pass.
+    waitUntil([&] { return layoutFaults(*controls).isEmpty(); });
     EXPECT_EQ(layoutFaults(*controls), QStringList());
     saveScreen(*controls, QStringLiteral("error"));
     QTest::mouseClick(controls->tryAgainButton(), Qt::LeftButton);
