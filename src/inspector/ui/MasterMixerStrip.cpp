@@ -36,7 +36,7 @@ QLabel* captionLabel(const QString& text, bool secondary, QWidget* parent)
 MasterMixerStrip::MasterMixerStrip(EditorBinding<VideoDesign> design, QWidget* parent)
     : QWidget(parent), m_state(new MasterMixerStripState(std::move(design), this))
 {
-    setFixedWidth(width);
+    setFixedWidth(stripWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -64,6 +64,8 @@ MasterMixerStrip::MasterMixerStrip(EditorBinding<VideoDesign> design, QWidget* p
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    divider->setFixedHeight(1);
     column->addWidget(divider);
 
     m_timeline = captionLabel(QStringLiteral("Complete timeline"), true, this);
@@ -158,5 +160,5 @@ void MasterMixerStrip::paintEvent(QPaintEvent*)
     wash.setAlphaF(0.07f);
     QPainter painter(this);
     painter.fillRect(rect(), wash);
-    painter.fillRect(QRect(0, 0, QWidget::width(), 2), accent);
+    painter.fillRect(QRect(0, 0, width(), 2), accent);
 }

@@ -20,7 +20,7 @@ class QToolButton;
 class MasterMixerStrip final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 150;
+    static constexpr int stripWidth = 150;
     static constexpr int padding = 9;
     static constexpr int spacing = 8;
     static constexpr int rackHeight = 94;

@@ -10,7 +10,7 @@ class QLabel;
 class MixerChannelTitleLabel final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int height = 22;
+    static constexpr int fixedHeight = 22;
     static constexpr int spacing = 5;
     static constexpr int symbolSize = 12;
 

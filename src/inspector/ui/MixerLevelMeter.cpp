@@ -19,12 +19,12 @@ const QColor yellow(255, 204, 0);
 
 MixerLevelMeter::MixerLevelMeter(QWidget* parent) : QWidget(parent)
 {
-    setAccessibleName(QStringLiteral("Stereo sample peak meter"));
     AccessibleValue::attach(this, {[this] { return MixerControls::meterValueText(m_held.maximum()); },
                                    {},
                                    {},
                                    {},
                                    QAccessible::Indicator});
+    setAccessibleName(QStringLiteral("Stereo sample peak meter"));
     creatorHelp(this, helpText());
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }

@@ -30,12 +30,12 @@ MixerParameterSlider::MixerParameterSlider(double value, double minimum, double 
     m_value = held(value);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());
-    setLabel(label);
     AccessibleValue::attach(this, {[this] { return QString::asprintf("%.2f", m_value); },
                                    {},
                                    [this] { step((m_maximum - m_minimum) / 100); },
                                    [this] { step(-(m_maximum - m_minimum) / 100); },
                                    QAccessible::Slider});
+    setLabel(label);
 }
 
 QSize MixerParameterSlider::sizeHint() const { return m_circular ? knobSize : faderSize; }
@@ -44,7 +44,7 @@ void MixerParameterSlider::setValue(double value)
 {
     if (m_tracking)
         return;
-    show(held(value));
+    place(held(value));
 }
 
 void MixerParameterSlider::setRange(double minimum, double maximum)
@@ -52,7 +52,7 @@ void MixerParameterSlider::setRange(double minimum, double maximum)
     m_minimum = minimum;
     m_maximum = std::max(minimum, maximum);
     if (!m_tracking)
-        show(held(m_value));
+        place(held(m_value));
 }
 
 void MixerParameterSlider::setLabel(const QString& label) { setAccessibleName(label); }
@@ -64,7 +64,7 @@ double MixerParameterSlider::held(double value) const
     return std::clamp(value, m_minimum, m_maximum);
 }
 
-bool MixerParameterSlider::show(double value)
+bool MixerParameterSlider::place(double value)
 {
     if (value == m_value)
         return false;
@@ -73,22 +73,36 @@ bool MixerParameterSlider::show(double value)
     return true;
 }
 
-double MixerParameterSlider::faderValue(QPointF point) const
+int MixerParameterSlider::handleLength() const
 {
     QStyleOptionSlider option;
     option.initFrom(this);
     option.orientation = Qt::Vertical;
-    const int handle = style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
+    return style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
+}
+
+double MixerParameterSlider::faderValue(QPointF point) const
+{
+    const int handle = handleLength();
     const double span = std::max(1.0, double(height() - handle));
     const double fraction = std::clamp(1.0 - (point.y() - handle / 2.0) / span, 0.0, 1.0);
     return m_minimum + fraction * (m_maximum - m_minimum);
+}
+
+QPointF MixerParameterSlider::pointForValue(double value) const
+{
+    const int handle = handleLength();
+    const double span = std::max(1.0, double(height() - handle));
+    const double range = m_maximum - m_minimum;
+    const double fraction = range > 0 ? (held(value) - m_minimum) / range : 0;
+    return {width() / 2.0, handle / 2.0 + (1.0 - fraction) * span};
 }
 
 void MixerParameterSlider::step(double amount)
 {
     if (m_tracking || !isEnabled())
         return;
-    if (show(held(m_value + amount)) && m_commit)
+    if (place(held(m_value + amount)) && m_commit)
         m_commit(m_value);
 }
 
@@ -102,7 +116,7 @@ void MixerParameterSlider::mousePressEvent(QMouseEvent* event)
     m_startValue = m_value;
     m_startPoint = event->position();
     if (!m_circular) {
-        show(faderValue(event->position()));
+        place(faderValue(event->position()));
         if (m_preview)
             m_preview(m_value);
     }
@@ -112,7 +126,7 @@ void MixerParameterSlider::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_tracking)
         return;
-    show(m_circular ? MixerControls::knobValue(m_startValue, m_startPoint, event->position(), m_minimum, m_maximum)
+    place(m_circular ? MixerControls::knobValue(m_startValue, m_startPoint, event->position(), m_minimum, m_maximum)
                     : faderValue(event->position()));
     if (m_preview)
         m_preview(m_value);
@@ -123,7 +137,7 @@ void MixerParameterSlider::mouseReleaseEvent(QMouseEvent* event)
     if (!m_tracking || event->button() != Qt::LeftButton)
         return;
     if (m_circular) {
-        show(MixerControls::knobValue(m_startValue, m_startPoint, event->position(), m_minimum, m_maximum));
+        place(MixerControls::knobValue(m_startValue, m_startPoint, event->position(), m_minimum, m_maximum));
         if (m_preview)
             m_preview(m_value);
     }

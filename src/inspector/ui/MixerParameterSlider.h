@@ -36,6 +36,9 @@ public:
     void setPreview(Callback preview) { m_preview = std::move(preview); }
     void setCommit(Callback commit) { m_commit = std::move(commit); }
 
+    // Where a fader press puts the value, the inverse of the pointer mapping.
+    QPointF pointForValue(double value) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -50,9 +53,10 @@ protected:
 private:
     double held(double value) const;
     // Sets the value and redraws; true when it changed.
-    bool show(double value);
+    bool place(double value);
     // The value under the pointer of a fader.
     double faderValue(QPointF point) const;
+    int handleLength() const;
     void step(double amount); // a change outside a press: commits at once
     void paintKnob();
     void paintFader();
