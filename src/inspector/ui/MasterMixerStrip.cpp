@@ -64,7 +64,9 @@ MasterMixerStrip::MasterMixerStrip(EditorBinding<VideoDesign> design, QWidget* p
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
+    QPalette dividerColours = divider->palette();
+    dividerColours.setColor(QPalette::WindowText, AppStyle::colors().separator);
+    divider->setPalette(dividerColours);
     divider->setFixedHeight(1);
     column->addWidget(divider);
 

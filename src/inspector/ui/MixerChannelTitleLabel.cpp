@@ -21,6 +21,7 @@ MixerChannelTitleLabel::MixerChannelTitleLabel(const QString& name, QWidget* par
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setWordWrap(false);
+    m_name->setProperty("outsideText", true); // a track name may elide
     QFont font = AppStyle::font(AppStyle::TextStyle::caption);
     font.setWeight(QFont::DemiBold);
     m_name->setFont(font);

@@ -26,7 +26,6 @@ MixerLevelMeter::MixerLevelMeter(QWidget* parent) : QWidget(parent)
                                    QAccessible::Indicator});
     setAccessibleName(QStringLiteral("Stereo sample peak meter"));
     creatorHelp(this, helpText());
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 QString MixerLevelMeter::helpText()

@@ -452,8 +452,12 @@ TEST_F(MasterMixerStripView, TextsControlsAndLayout)
     for (QLabel* mark : strip->scaleLabels())
         scale << mark->text();
     EXPECT_EQ(scale, (QStringList{QStringLiteral("0"), QStringLiteral("\u221224"), QStringLiteral("\u2212\u221E")}));
-    EXPECT_EQ(strip->scaleLabels().front()->y() + strip->scaleLabels().front()->height() / 2,
-              strip->scaleLabels().front()->height() / 2);
+    // Top, middle and bottom of the fader's height.
+    const QList<QLabel*> marks = strip->scaleLabels();
+    EXPECT_EQ(marks.front()->y(), 0);
+    EXPECT_NEAR(marks[1]->geometry().center().y(), MasterMixerStrip::faderRowHeight / 2, 2);
+    EXPECT_EQ(marks.back()->geometry().bottom() + 1, MasterMixerStrip::faderRowHeight);
+    EXPECT_EQ(marks.front()->parentWidget()->height(), MasterMixerStrip::faderRowHeight);
     EXPECT_EQ(strip->destinationLabel()->text(), QStringLiteral("Preview + export"));
     EXPECT_EQ(strip->levelLabel()->text(), QStringLiteral("0.0 dB"));
     EXPECT_TRUE(layoutFaults(*strip).isEmpty()) << layoutFaults(*strip).join(QLatin1Char('\n')).toStdString();
