@@ -263,6 +263,10 @@ QString styleSheet(Appearance appearance)
                             "QPushButton[accent=\"true\"][tint=\"teal\"]:disabled { background-color: %4; }\n"
                             "QProgressBar[tint=\"teal\"]::chunk { background-color: %1; }\n")
                  .arg(rgba(c.teal), rgba(c.teal.lighter(112)), rgba(c.teal.darker(115)), rgba(c.button));
+    // A toggle tinted orange (the mixer's mute): orange text, filled orange while on.
+    sheet += QStringLiteral("QPushButton[tint=\"orange\"] { color: %1; }\n"
+                            "QPushButton[tint=\"orange\"]:checked { color: %2; background-color: %1; }\n")
+                 .arg(rgba(c.orange), rgba(c.accentText));
     return sheet;
 }
 

@@ -6,6 +6,7 @@
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/ClipCaptionSheet.h"
 #include "editor/VideoDesignBinding.h"
+#include "editor/ui/EditorActionSheets.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "graphics/GraphicDesignBinding.h"
 #include "graphics/ui/GraphicEditorView.h"
@@ -20,6 +21,7 @@
 #include "inspector/ui/TitleInspectorPage.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "inspector/ui/InspectorPanel.h"
+#include "inspector/ui/MasterMixerStrip.h"
 #include "reframe/ui/ReframeInspectorPage.h"
 #include "inspector/ui/AudioClipInspectorPage.h"
 #include "inspector/ui/VideoClipInspectorPage.h"
@@ -217,6 +219,15 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     };
     options.panes.mask = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
         return view.maskWorkspace(parent);
+    };
+    options.panes.mixer = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
+        VideoDesignBinding* design = &editor.session().designBinding();
+        auto* mixer = new MixerLayout(parent);
+        auto* master = new MasterMixerStrip(
+            {[design] { return design->value(); }, [design](const VideoDesign& next) { design->write(next); }});
+        mixer->setMasterStrip(master);
+        QObject::connect(design, &VideoDesignBinding::changed, master, &MasterMixerStrip::refresh);
+        return mixer;
     };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);

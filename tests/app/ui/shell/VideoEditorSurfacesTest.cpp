@@ -9,6 +9,7 @@
 
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/ClipCaptionSheet.h"
+#include "editor/ui/EditorActionSheets.h"
 #include "editor/ui/EditorContainers.h"
 #include "editor/ui/EditorMaskWorkspace.h"
 #include "editor/ui/EditorShortcutButton.h"
@@ -20,6 +21,7 @@
 #include "hooks/ui/CreatorHookSheet.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/MasterMixerStrip.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "viewer/ui/DestinationSheetContent.h"
 #include "viewer/ui/ViewerActions.h"
@@ -163,6 +165,40 @@ TEST(VideoEditorSurfaces, MaskOpensTheMaskPanelInPlaceOfTheTimeline)
     EXPECT_TRUE(panel->controls()) << "the clip is selected and the viewer shows an output";
     QTest::mouseClick(panel->backButton(), Qt::LeftButton);
     EXPECT_EQ(view->session().creativeWorkspace(), CreatorEditingWorkspace::edit);
+    UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, TheMixerShowsTheMasterStripOverTheEditorsProject)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    design.masterGain = 0.5;
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    std::optional<VideoDesign> stored;
+    setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    view->session().setMixerVisible(true);
+    auto* mixer = qobject_cast<MixerLayout*>(view->lowerPane()->currentWidget());
+    if (!mixer)
+        mixer = view->lowerPane()->currentWidget()->findChild<MixerLayout*>();
+    ASSERT_TRUE(mixer);
+    auto* strip = mixer->findChild<MasterMixerStrip*>();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->levelLabel()->text(), "-6.0 dB");
+    QTest::mouseClick(strip->muteButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->session().design().masterMuted);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->masterMuted);
+    // An edit from elsewhere reaches the strip.
+    VideoDesign next = view->session().design();
+    next.masterGain = 1;
+    view->session().setDesign(next);
+    EXPECT_EQ(strip->levelLabel()->text(), "0.0 dB");
     UserDefaults::setStandard(nullptr);
 }
 
