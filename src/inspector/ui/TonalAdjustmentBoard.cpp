@@ -54,8 +54,6 @@ TonalLevelBar::TonalLevelBar(ColorControlSection section, VideoTonalRange range,
 {
     setFixedHeight(int(TonalBoardMath::barHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(TonalBoardMath::barAccessibleName(section, range));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     rebuild();
 }
 
@@ -189,6 +187,8 @@ TonalAdjustmentBoard::TonalAdjustmentBoard(EditorBinding<VideoColorWheels> value
                                       [this, range] { setLevel(range, level(range) + TonalBoardMath::levelStep); },
                                       [this, range] { setLevel(range, level(range) - TonalBoardMath::levelStep); },
                                       QAccessible::Slider});
+        // Named after the description is attached, so the first interface made is the described one.
+        bar->setAccessibleName(TonalBoardMath::barAccessibleName(section, range));
         stack->addWidget(bar);
 
         auto* fieldRow = new QHBoxLayout;

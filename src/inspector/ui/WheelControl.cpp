@@ -207,12 +207,12 @@ WheelControl::WheelControl(const QString& title, EditorBinding<VideoColorWheel> 
     header->addWidget(m_reset);
     column->addLayout(header);
 
-    m_tint->setAccessibleName(WheelControlMath::tintAccessibleName(title));
     AccessibleValue::attach(m_tint, {[this] { return WheelControlMath::tintAccessibleValue(m_wheel.value()); },
                                      WheelControlMath::tintAccessibleHint(),
                                      {},
                                      {},
                                      QAccessible::Dial});
+    m_tint->setAccessibleName(WheelControlMath::tintAccessibleName(title));
     m_tint->onDrag = [this](const QPointF& point) {
         write(WheelControlMath::tintAt(m_wheel.value(), m_tint->radius(), point));
     };
