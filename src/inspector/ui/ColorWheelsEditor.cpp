@@ -65,6 +65,9 @@ ColorWheelsEditor::ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std:
         addSlider(QStringLiteral("Temperature · cool / warm"), &VideoColorWheels::temperature, -1, 1));
     m_balance->content()->addWidget(addSlider(QStringLiteral("Tint · magenta / green"), &VideoColorWheels::tint, -1, 1));
     column->addWidget(m_balance);
+    // The long light title fits the rack panel's narrowest scroll column in the callout size.
+    for (DisclosureGroup* group : {m_light, m_balance})
+        AppStyle::setTextStyle(group->header(), AppStyle::TextStyle::callout);
 
     if (m_autoWhiteBalance) {
         auto* row = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "inspector/ui/ColorWheelsEditor.h"
 #include "inspector/ui/ColorWheelsEditorFactory.h"
+#include "inspector/ui/EffectPopover.h"
 #include "inspector/ui/EffectSlider.h"
 #include "inspector/ui/TonalAdjustmentBoard.h"
 #include "inspector/ui/WheelControl.h"
@@ -746,19 +747,27 @@ TEST_F(ColorWheelsEditorTest, TheFactoryBuildsTheEditor)
 
 TEST_F(ColorWheelsEditorTest, EachSectionIsLaidOutWholeAndGrabbed)
 {
+    // As the rack shows it: in the scrolling container of a 380 × 660 panel, and at its minimum width.
     for (Section section : allCases<Section>()) {
-        SCOPED_TRACE(rawValue(section).toStdString());
-        QWidget window;
-        auto* column = new QVBoxLayout(&window);
-        Grade grade{marked()};
-        grade.value.whiteBalance.blue = 1.2;
-        auto* editor = new ColorWheelsEditor(grade.binding(), [] {}, false);
-        column->addWidget(editor);
-        editor->setSection(section);
-        editor->lightGroup()->setExpanded(true);
-        editor->setBalanceExpanded(true);
-        window.show();
-        EXPECT_EQ(layoutFaultsAt(window, QSize(380, window.sizeHint().height())), QStringList());
-        saveScreen(window, rawValue(section).toLower());
+        for (const int width : {380, EffectPopover::minimumWidth}) {
+            SCOPED_TRACE(testing::Message() << rawValue(section).toStdString() << " at " << width);
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* popover = new EffectPopover(660);
+            column->addWidget(popover);
+            Grade grade{marked()};
+            grade.value.whiteBalance.blue = 1.2;
+            auto* editor = new ColorWheelsEditor(grade.binding(), [] {}, false);
+            popover->column()->addWidget(editor);
+            editor->setSection(section);
+            editor->lightGroup()->setExpanded(true);
+            editor->setBalanceExpanded(true);
+            window.show();
+            EXPECT_EQ(layoutFaultsAt(window, QSize(width, 660)), QStringList());
+            EXPECT_EQ(layoutFaults(*editor), QStringList());
+            if (width == 380)
+                saveScreen(*editor, rawValue(section).toLower());
+        }
     }
 }
