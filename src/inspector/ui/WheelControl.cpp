@@ -43,6 +43,8 @@ TintWheel::TintWheel(QWidget* parent) : QWidget(parent), m_menu(new QMenu(this))
 {
     setFixedHeight(int(WheelControlMath::areaHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reachable by Tab, so the context menu's fine steps are open to the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     m_menu->addAction(QStringLiteral("Center tint"));
     m_menu->addAction(QStringLiteral("More tint"));
     m_menu->addAction(QStringLiteral("Less tint"));
@@ -170,7 +172,8 @@ void TintWheel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TintWheel::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_menu->popup(event->globalPos());
+    const QPoint centre = QPointF(radius(), radius()).toPoint();
+    m_menu->popup(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(centre) : event->globalPos());
 }
 
 // ---- control ----

@@ -771,3 +771,15 @@ TEST_F(ColorWheelsEditorTest, EachSectionIsLaidOutWholeAndGrabbed)
         }
     }
 }
+
+TEST_F(ColorWheelsEditorTest, TheWheelsInEachAppearance)
+{
+    Grade grade{marked()};
+    saveScreenInEachAppearance([&grade] {
+        auto window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->addWidget(new ColorWheelsEditor(grade.binding(), [] {}, false));
+        window->resize(380, 900);
+        return window;
+    });
+}
