@@ -16,8 +16,7 @@ double level(const VideoColorWheels& grade, ColorControlSection section, VideoTo
     return isExposure(section) ? wheel.exposure * 0.5 : wheel.saturation - 1;
 }
 
-VideoColorWheels withLevel(VideoColorWheels grade, ColorControlSection section, VideoTonalRange range,
-                           double level)
+VideoColorWheels withLevel(VideoColorWheels grade, ColorControlSection section, VideoTonalRange range, double level)
 {
     // Written so that NaN falls to −1.
     const double held = level > -1 ? std::min(level, 1.0) : -1.0;
@@ -101,8 +100,8 @@ QString fieldAccessibleName(ColorControlSection section)
 
 QString fieldIdentifier(ColorControlSection section, VideoTonalRange range)
 {
-    return QStringLiteral("color.") + rawValue(range) + QLatin1Char('.') + sectionWord(section) +
-           QStringLiteral(".value");
+    return QStringLiteral("color.") + rawValue(range) + QLatin1Char('.') + sectionWord(section)
+        + QStringLiteral(".value");
 }
 
 QString barAccessibleName(ColorControlSection section, VideoTonalRange range)

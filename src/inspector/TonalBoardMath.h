@@ -24,8 +24,7 @@ bool isExposure(ColorControlSection section);
 // exposure × 0.5, or saturation − 1; not clamped.
 double level(const VideoColorWheels& grade, ColorControlSection section, VideoTonalRange range);
 // The field of that range set from the level held to −1 … 1 (NaN counts as −1); nothing else changes.
-VideoColorWheels withLevel(VideoColorWheels grade, ColorControlSection section, VideoTonalRange range,
-                           double level);
+VideoColorWheels withLevel(VideoColorWheels grade, ColorControlSection section, VideoTonalRange range, double level);
 // The neutral value of the edited field in every range, nothing else changed.
 VideoColorWheels withRangeReset(VideoColorWheels grade, ColorControlSection section, VideoTonalRange range);
 

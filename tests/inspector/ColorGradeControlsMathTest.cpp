@@ -75,10 +75,12 @@ TEST(TonalBoardMathTest, SettingALevelHoldsItToTheEndsAndChangesOneField)
         double field;
     };
     const QList<Case> cases{
-        {Section::exposure, 0.5, 1.0},   {Section::exposure, 1.7, 2.0},  {Section::exposure, -4, -2.0},
-        {Section::exposure, notANumber, -2.0},  {Section::exposure, infinity, 2.0},  {Section::exposure, -infinity, -2.0},
-        {Section::saturation, 0.25, 1.25}, {Section::saturation, 3, 2.0}, {Section::saturation, -1.5, 0.0},
-        {Section::saturation, notANumber, 0.0},  {Section::saturation, 0, 1.0},
+        {Section::exposure, 0.5, 1.0},      {Section::exposure, 1.7, 2.0},
+        {Section::exposure, -4, -2.0},      {Section::exposure, notANumber, -2.0},
+        {Section::exposure, infinity, 2.0}, {Section::exposure, -infinity, -2.0},
+        {Section::saturation, 0.25, 1.25},  {Section::saturation, 3, 2.0},
+        {Section::saturation, -1.5, 0.0},   {Section::saturation, notANumber, 0.0},
+        {Section::saturation, 0, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << rawValue(c.section).toStdString() << " level " << c.level);
@@ -134,10 +136,16 @@ TEST(TonalBoardMathTest, TypedNumbersAreClampedAndNonFiniteOnesWriteNothing)
         std::optional<double> field;
     };
     const QList<Case> cases{
-        {Section::saturation, 250, 2.0}, {Section::saturation, -5, 0.0},   {Section::saturation, 85, 0.85},
-        {Section::saturation, 200, 2.0}, {Section::exposure, 3, 2.0},      {Section::exposure, -2.5, -2.0},
-        {Section::exposure, 1.25, 1.25}, {Section::exposure, notANumber, std::nullopt},
-        {Section::saturation, infinity, std::nullopt}, {Section::exposure, -infinity, std::nullopt},
+        {Section::saturation, 250, 2.0},
+        {Section::saturation, -5, 0.0},
+        {Section::saturation, 85, 0.85},
+        {Section::saturation, 200, 2.0},
+        {Section::exposure, 3, 2.0},
+        {Section::exposure, -2.5, -2.0},
+        {Section::exposure, 1.25, 1.25},
+        {Section::exposure, notANumber, std::nullopt},
+        {Section::saturation, infinity, std::nullopt},
+        {Section::exposure, -infinity, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << rawValue(c.section).toStdString() << " typed " << c.typed);
@@ -167,7 +175,8 @@ TEST(TonalBoardMathTest, TextsNameTheRangeAndTheSection)
     EXPECT_EQ(TonalBoardMath::fieldIdentifier(Section::saturation, Range::master),
               QStringLiteral("color.master.saturation.value"));
     EXPECT_EQ(TonalBoardMath::barAccessibleName(Section::exposure, Range::shadows), QStringLiteral("Shadows exposure"));
-    EXPECT_EQ(TonalBoardMath::barAccessibleName(Section::saturation, Range::master), QStringLiteral("Global saturation"));
+    EXPECT_EQ(TonalBoardMath::barAccessibleName(Section::saturation, Range::master),
+              QStringLiteral("Global saturation"));
     EXPECT_EQ(TonalBoardMath::unit(Section::exposure), QStringLiteral("stops"));
     EXPECT_EQ(TonalBoardMath::unit(Section::saturation), QStringLiteral("%"));
     EXPECT_EQ(TonalBoardMath::resetTitle(Section::exposure), QStringLiteral("Reset exposure"));
@@ -183,9 +192,12 @@ TEST(TonalBoardMathTest, TextsNameTheRangeAndTheSection)
         QString value;
     };
     const QList<Case> cases{
-        {Section::exposure, 0.5, QStringLiteral("+0.50 stops")},  {Section::exposure, -1.255, QStringLiteral("-1.25 stops")},
-        {Section::exposure, 0, QStringLiteral("+0.00 stops")},    {Section::saturation, 0.85, QStringLiteral("85 percent")},
-        {Section::saturation, 0.999, QStringLiteral("99 percent")}, {Section::saturation, 2, QStringLiteral("200 percent")},
+        {Section::exposure, 0.5, QStringLiteral("+0.50 stops")},
+        {Section::exposure, -1.255, QStringLiteral("-1.25 stops")},
+        {Section::exposure, 0, QStringLiteral("+0.00 stops")},
+        {Section::saturation, 0.85, QStringLiteral("85 percent")},
+        {Section::saturation, 0.999, QStringLiteral("99 percent")},
+        {Section::saturation, 2, QStringLiteral("200 percent")},
         {Section::saturation, 0.004, QStringLiteral("0 percent")},
     };
     for (const Case& c : cases) {
@@ -263,11 +275,12 @@ TEST(WheelControlMathTest, FineStepsChangeStrengthAndAngle)
          0.1, 0},
         {"less tint, centred", wheel(0, 0), [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, -0.1); },
          0, 0},
-        {"less tint at 0.05", wheel(0.03, 0.04), [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, -0.1); },
+        {"less tint at 0.05", wheel(0.03, 0.04),
+         [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, -0.1); }, 0, 0},
+        {"more tint at 0.95", wheel(0, -0.95),
+         [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, 0.1); }, 0, -1},
+        {"NaN step", wheel(0.3, 0.4), [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, notANumber); },
          0, 0},
-        {"more tint at 0.95", wheel(0, -0.95), [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, 0.1); },
-         0, -1},
-        {"NaN step", wheel(0.3, 0.4), [](VideoColorWheel w) { return WheelControlMath::adjustStrength(w, notANumber); }, 0, 0},
         {"rotate right, centred", wheel(0, 0), [step](VideoColorWheel w) { return WheelControlMath::rotate(w, step); },
          0.0966, 0.0259},
         {"rotate left, centred", wheel(0, 0), [step](VideoColorWheel w) { return WheelControlMath::rotate(w, -step); },
@@ -305,8 +318,8 @@ TEST(WheelControlMathTest, ReadoutsAndAccessibilityTexts)
         EXPECT_EQ(WheelControlMath::exposureReadout(c.value), c.text) << c.value;
     for (const Case& c : QList<Case>{{1.006, "101%"}, {1, "100%"}, {0.125, "13%"}, {0, "0%"}, {2, "200%"}})
         EXPECT_EQ(WheelControlMath::saturationReadout(c.value), c.text) << c.value;
-    for (const Case& c : QList<Case>{{0.5, "50 percent tint"}, {0.257, "25 percent tint"}, {0, "0 percent tint"},
-                                     {1, "100 percent tint"}})
+    for (const Case& c : QList<Case>{
+             {0.5, "50 percent tint"}, {0.257, "25 percent tint"}, {0, "0 percent tint"}, {1, "100 percent tint"}})
         EXPECT_EQ(WheelControlMath::tintAccessibleValue(wheel(c.value, 0)), c.text) << c.value;
     EXPECT_EQ(WheelControlMath::tintAccessibleName(QStringLiteral("Shadows")), QStringLiteral("Shadows color tint"));
     EXPECT_EQ(WheelControlMath::tintAccessibleHint(),

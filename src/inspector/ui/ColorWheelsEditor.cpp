@@ -38,22 +38,20 @@ ColorWheelsEditor::ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std:
     auto* heading = new QLabel(QStringLiteral("ADJUSTMENTS"), this);
     AppStyle::setTextStyle(heading, AppStyle::TextStyle::caption);
     AppStyle::setSecondary(heading);
-    QFont headingFont = AppStyle::font(AppStyle::TextStyle::caption);
-    headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
+    heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
     column->addWidget(heading);
 
-    column->addWidget(addWheelSlider(QStringLiteral("Exposure · stops"), VideoTonalRange::master,
-                                     &VideoColorWheel::exposure, -2, 2));
+    column->addWidget(
+        addWheelSlider(QStringLiteral("Exposure · stops"), VideoTonalRange::master, &VideoColorWheel::exposure, -2, 2));
     column->addWidget(addSlider(QStringLiteral("Contrast"), &VideoColorWheels::contrast, 0.5, 1.5));
-    column->addWidget(addWheelSlider(QStringLiteral("Saturation"), VideoTonalRange::master,
-                                     &VideoColorWheel::saturation, 0, 2));
+    column->addWidget(
+        addWheelSlider(QStringLiteral("Saturation"), VideoTonalRange::master, &VideoColorWheel::saturation, 0, 2));
 
     m_light = new DisclosureGroup(QStringLiteral("Light · brightness, shadows & highlights"), this);
     m_light->content()->addWidget(addSlider(QStringLiteral("Brightness"), &VideoColorWheels::brightness, -1, 1));
     m_light->content()->addWidget(addSlider(QStringLiteral("Black point"), &VideoColorWheels::blackPoint, -1, 1));
-    m_light->content()->addWidget(addWheelSlider(QStringLiteral("Shadows · stops"), VideoTonalRange::shadows,
-                                                 &VideoColorWheel::exposure, -2, 2));
+    m_light->content()->addWidget(
+        addWheelSlider(QStringLiteral("Shadows · stops"), VideoTonalRange::shadows, &VideoColorWheel::exposure, -2, 2));
     m_light->content()->addWidget(addWheelSlider(QStringLiteral("Midtones · stops"), VideoTonalRange::midtones,
                                                  &VideoColorWheel::exposure, -2, 2));
     m_light->content()->addWidget(addWheelSlider(QStringLiteral("Highlights · stops"), VideoTonalRange::highlights,
@@ -63,7 +61,8 @@ ColorWheelsEditor::ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std:
     m_balance = new DisclosureGroup(QStringLiteral("White balance"), this);
     m_balance->content()->addWidget(
         addSlider(QStringLiteral("Temperature · cool / warm"), &VideoColorWheels::temperature, -1, 1));
-    m_balance->content()->addWidget(addSlider(QStringLiteral("Tint · magenta / green"), &VideoColorWheels::tint, -1, 1));
+    m_balance->content()->addWidget(
+        addSlider(QStringLiteral("Tint · magenta / green"), &VideoColorWheels::tint, -1, 1));
     column->addWidget(m_balance);
     // The long light title fits the rack panel's narrowest scroll column in the callout size.
     for (DisclosureGroup* group : {m_light, m_balance})
@@ -115,8 +114,7 @@ ColorWheelsEditor::ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std:
         m_sections->addButton(segment, int(section));
         segments->addWidget(segment, 1);
     }
-    connect(m_sections, &QButtonGroup::idClicked, this,
-            [this](int id) { setSection(ColorControlSection(id)); });
+    connect(m_sections, &QButtonGroup::idClicked, this, [this](int id) { setSection(ColorControlSection(id)); });
     column->addWidget(picker);
 
     m_wheels = new QWidget(this);
@@ -244,7 +242,8 @@ void ColorWheelsEditor::refresh()
     m_saturationBoard->refresh();
     m_exposureBoard->refresh();
     if (m_autoBalance) {
-        m_autoBalance->setText(m_isAnalyzing ? QStringLiteral("Analyzing frame…") : QStringLiteral("Auto white balance"));
+        m_autoBalance->setText(m_isAnalyzing ? QStringLiteral("Analyzing frame…")
+                                             : QStringLiteral("Auto white balance"));
         m_autoBalance->setEnabled(!m_isAnalyzing);
         m_balanceReset->setVisible(grade.whiteBalance.isActive());
     }

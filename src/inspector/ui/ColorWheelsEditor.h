@@ -27,8 +27,8 @@ class WheelControl;
 class ColorWheelsEditor final : public QWidget {
     Q_OBJECT
 public:
-    ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std::function<void()> autoWhiteBalance,
-                      bool isAnalyzing, QWidget* parent = nullptr);
+    ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std::function<void()> autoWhiteBalance, bool isAnalyzing,
+                      QWidget* parent = nullptr);
 
     // View state, never stored in the grade.
     ColorControlSection section() const { return m_section; }
@@ -64,7 +64,7 @@ private:
                                  double lower, double upper);
     void showSection();
 
-    EditorBinding<VideoColorWheels> m_value;  // the host's binding
+    EditorBinding<VideoColorWheels> m_value; // the host's binding
     EditorBinding<VideoColorWheels> m_edited; // writes through it, then reads every control again
     std::function<void()> m_autoWhiteBalance;
     bool m_isAnalyzing;

@@ -180,13 +180,13 @@ TonalAdjustmentBoard::TonalAdjustmentBoard(EditorBinding<VideoColorWheels> value
 
         auto* bar = new TonalLevelBar(section, range, this);
         bar->onLevel = [this, range](double level) { setLevel(range, level); };
-        AccessibleValue::attach(bar, {[this, range] {
-                                          return TonalBoardMath::barAccessibleValue(m_value.value(), m_section, range);
-                                      },
-                                      {},
-                                      [this, range] { setLevel(range, level(range) + TonalBoardMath::levelStep); },
-                                      [this, range] { setLevel(range, level(range) - TonalBoardMath::levelStep); },
-                                      QAccessible::Slider});
+        AccessibleValue::attach(
+            bar,
+            {[this, range] { return TonalBoardMath::barAccessibleValue(m_value.value(), m_section, range); },
+             {},
+             [this, range] { setLevel(range, level(range) + TonalBoardMath::levelStep); },
+             [this, range] { setLevel(range, level(range) - TonalBoardMath::levelStep); },
+             QAccessible::Slider});
         // Named after the description is attached, so the first interface made is the described one.
         bar->setAccessibleName(TonalBoardMath::barAccessibleName(section, range));
         stack->addWidget(bar);

@@ -59,8 +59,7 @@ private:
 class TonalAdjustmentBoard final : public QWidget {
     Q_OBJECT
 public:
-    TonalAdjustmentBoard(EditorBinding<VideoColorWheels> value, ColorControlSection section,
-                         QWidget* parent = nullptr);
+    TonalAdjustmentBoard(EditorBinding<VideoColorWheels> value, ColorControlSection section, QWidget* parent = nullptr);
 
     ColorControlSection section() const { return m_section; }
     double level(VideoTonalRange range) const;

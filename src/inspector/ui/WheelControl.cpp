@@ -39,7 +39,9 @@ QColor withAlpha(QColor color, double alpha)
 
 // ---- wheel ----
 
-TintWheel::TintWheel(QWidget* parent) : QWidget(parent), m_menu(new QMenu(this))
+TintWheel::TintWheel(QWidget* parent)
+    : QWidget(parent)
+    , m_menu(new QMenu(this))
 {
     setFixedHeight(int(WheelControlMath::areaHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -197,9 +199,7 @@ WheelControl::WheelControl(const QString& title, EditorBinding<VideoColorWheel> 
     header->setSpacing(4);
     auto* heading = new QLabel(title, this);
     AppStyle::setTextStyle(heading, AppStyle::TextStyle::caption);
-    QFont semibold = AppStyle::font(AppStyle::TextStyle::caption);
-    semibold.setWeight(QFont::DemiBold);
-    heading->setFont(semibold);
+    heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
     header->addWidget(heading);
     header->addStretch(1);
     const QString resetHelp = WheelControlMath::resetHelp(title);
@@ -210,15 +210,15 @@ WheelControl::WheelControl(const QString& title, EditorBinding<VideoColorWheel> 
     header->addWidget(m_reset);
     column->addLayout(header);
 
-    AccessibleValue::attach(m_tint, {[this] { return WheelControlMath::tintAccessibleValue(m_wheel.value()); },
-                                     WheelControlMath::tintAccessibleHint(),
-                                     {},
-                                     {},
-                                     QAccessible::Dial});
+    AccessibleValue::attach(m_tint,
+                            {[this] { return WheelControlMath::tintAccessibleValue(m_wheel.value()); },
+                             WheelControlMath::tintAccessibleHint(),
+                             {},
+                             {},
+                             QAccessible::Dial});
     m_tint->setAccessibleName(WheelControlMath::tintAccessibleName(title));
-    m_tint->onDrag = [this](const QPointF& point) {
-        write(WheelControlMath::tintAt(m_wheel.value(), m_tint->radius(), point));
-    };
+    m_tint->onDrag
+        = [this](const QPointF& point) { write(WheelControlMath::tintAt(m_wheel.value(), m_tint->radius(), point)); };
     m_tint->onCentre = [this] {
         write(WheelControlMath::withCenteredX(m_wheel.value()));
         write(WheelControlMath::withCenteredY(m_wheel.value()));

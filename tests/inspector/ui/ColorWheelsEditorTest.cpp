@@ -38,7 +38,10 @@ using Range = VideoTonalRange;
 
 // The slot's grade behind a binding that records every write.
 struct Grade {
-    explicit Grade(const VideoColorWheels& start = {}) : value(start) {}
+    explicit Grade(const VideoColorWheels& start = {})
+        : value(start)
+    {
+    }
 
     VideoColorWheels value;
     QList<VideoColorWheels> writes;
@@ -55,7 +58,10 @@ struct Grade {
 
 // One wheel of a grade behind a binding that records every write.
 struct Wheel {
-    explicit Wheel(const VideoColorWheel& start = {}) : value(start) {}
+    explicit Wheel(const VideoColorWheel& start = {})
+        : value(start)
+    {
+    }
 
     VideoColorWheel value;
     QList<VideoColorWheel> writes;
@@ -255,7 +261,8 @@ TEST_F(ColorWheelsEditorTest, BoardResetWritesEachRangeAndKeepsTheOtherField)
         auto* board = host.place(new TonalAdjustmentBoard(grade.binding(), section));
         ASSERT_TRUE(host.show());
         const bool exposure = section == Section::exposure;
-        EXPECT_EQ(board->resetButton()->text(), exposure ? QStringLiteral("Reset exposure") : QStringLiteral("Reset saturation"));
+        EXPECT_EQ(board->resetButton()->text(),
+                  exposure ? QStringLiteral("Reset exposure") : QStringLiteral("Reset saturation"));
         EXPECT_EQ(board->helpLabel()->text(),
                   exposure ? QStringLiteral("Drag up to brighten or down to darken. Values are exposure stops.")
                            : QStringLiteral("Drag up for more color or down for less. 100% is unchanged."));
@@ -523,7 +530,8 @@ TEST_F(ColorWheelsEditorTest, EditorSlidersEditTheirFieldsWithinTheirRanges)
         {QStringLiteral("Midtones · stops"), -2, 2, [](VideoColorWheels& g) -> double& { return g.midtones.exposure; }},
         {QStringLiteral("Highlights · stops"), -2, 2,
          [](VideoColorWheels& g) -> double& { return g.highlights.exposure; }},
-        {QStringLiteral("Temperature · cool / warm"), -1, 1, [](VideoColorWheels& g) -> double& { return g.temperature; }},
+        {QStringLiteral("Temperature · cool / warm"), -1, 1,
+         [](VideoColorWheels& g) -> double& { return g.temperature; }},
         {QStringLiteral("Tint · magenta / green"), -1, 1, [](VideoColorWheels& g) -> double& { return g.tint; }},
         {QStringLiteral("Correction mix"), 0, 1, [](VideoColorWheels& g) -> double& { return g.mix; }},
     };
@@ -633,7 +641,9 @@ TEST_F(ColorWheelsEditorTest, EditorSectionsSwitchWithoutChangingTheGrade)
 
     bool note = false, heading = false;
     for (QLabel* label : editor->findChildren<QLabel*>()) {
-        note = note || (label->isVisible() && label->text() == QStringLiteral("Drag toward a color. Double-click to reset the tint."));
+        note = note
+            || (label->isVisible()
+                && label->text() == QStringLiteral("Drag toward a color. Double-click to reset the tint."));
         heading = heading || label->text() == QStringLiteral("ADJUSTMENTS");
     }
     EXPECT_TRUE(note);
@@ -707,7 +717,8 @@ TEST_F(ColorWheelsEditorTest, AutomaticWhiteBalanceRunsAndItsResetClearsOnlyTheG
 
     // Built while an analysis runs.
     Grade other{marked()};
-    auto* running = host.place(new ColorWheelsEditor(other.binding(), [] {}, true));
+    auto* running = host.place(new ColorWheelsEditor(
+        other.binding(), [] {}, true));
     EXPECT_EQ(running->autoBalanceButton()->text(), QStringLiteral("Analyzing frame…"));
     EXPECT_FALSE(running->autoBalanceButton()->isEnabled());
 }
@@ -718,7 +729,8 @@ TEST_F(ColorWheelsEditorTest, ResetAllRestoresTheNeutralGradeInOneWrite)
     Grade grade{marked()};
     grade.value.whiteBalance = {1.3, 0.8, 1.1};
     grade.value.blackPoint = 0.2;
-    auto* editor = host.place(new ColorWheelsEditor(grade.binding(), [] {}, false));
+    auto* editor = host.place(new ColorWheelsEditor(
+        grade.binding(), [] {}, false));
     ASSERT_TRUE(host.show());
     QPushButton* resetAll = editor->resetAllButton();
     EXPECT_EQ(resetAll->text(), QStringLiteral("Reset all color adjustments"));
@@ -737,7 +749,8 @@ TEST_F(ColorWheelsEditorTest, TheFactoryBuildsTheEditor)
     Grade grade{marked()};
     const ColorWheelsEditorFactory factory = makeColorWheelsEditor;
     QWidget parent;
-    QWidget* view = factory(grade.binding(), [] {}, true, &parent);
+    QWidget* view = factory(
+        grade.binding(), [] {}, true, &parent);
     auto* editor = qobject_cast<ColorWheelsEditor*>(view);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->parent(), &parent);
@@ -758,7 +771,8 @@ TEST_F(ColorWheelsEditorTest, EachSectionIsLaidOutWholeAndGrabbed)
             column->addWidget(popover);
             Grade grade{marked()};
             grade.value.whiteBalance.blue = 1.2;
-            auto* editor = new ColorWheelsEditor(grade.binding(), [] {}, false);
+            auto* editor = new ColorWheelsEditor(
+                grade.binding(), [] {}, false);
             popover->column()->addWidget(editor);
             editor->setSection(section);
             editor->lightGroup()->setExpanded(true);
@@ -778,7 +792,8 @@ TEST_F(ColorWheelsEditorTest, TheWheelsInEachAppearance)
     saveScreenInEachAppearance([&grade] {
         auto window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());
-        column->addWidget(new ColorWheelsEditor(grade.binding(), [] {}, false));
+        column->addWidget(new ColorWheelsEditor(
+            grade.binding(), [] {}, false));
         window->resize(380, 900);
         return window;
     });
