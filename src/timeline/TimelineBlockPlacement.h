@@ -38,6 +38,8 @@ struct Block {
     QRectF rect;                             // the committed block
     int laneOrder = 0;                       // 3 in the lane of the primary selection's track
     int order = 1;                           // 2 for the primary selection
+
+    bool operator==(const Block&) const = default;
 };
 
 // The block's rectangle: x at the range's position, at least 15 points wide for clips and 1 for
@@ -86,5 +88,9 @@ QString label(const QString& title, const VideoTimelineSelection& item, const Vi
 // titles and graphics are those the profile shows.
 QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
                      const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics);
+// The same with the item's scope in hand (that of the first overlay with its id).
+QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
+                     const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics,
+                     const std::optional<QSet<VideoDestination>>& scope);
 
 } // namespace TimelineBlockPlacement

@@ -220,8 +220,11 @@ void VideoTimelineView::syncHeaders()
     }
     m_headerDecoration->sync();
     m_laneDecoration->sync();
-    // The dragged lane is drawn by the lanes themselves.
-    m_lanes->update();
+    // The dragged lane is drawn by the lanes themselves, while a reorder drag shows and once after.
+    const bool reordering = m_state->draggingTrackID || m_state->trackDropID;
+    if (reordering || m_reorderShown)
+        m_lanes->update();
+    m_reorderShown = reordering;
 }
 
 void VideoTimelineView::syncPasteSheet(bool visible)
