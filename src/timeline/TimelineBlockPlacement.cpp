@@ -192,16 +192,23 @@ std::optional<QUuid> selectionTrackID(const std::optional<VideoTimelineSelection
 }
 
 QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& layout, double pixelsPerSecond,
-                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection)
+                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection,
+                    const std::function<bool(VideoTimelineSelection::Kind)>& placing)
 {
+    Q_UNUSED(profileID); // the layout's overlays are already those of the output
+    using Kind = VideoTimelineSelection::Kind;
+    const auto places = [&](Kind kind) { return !placing || placing(kind); };
     QList<Block> result;
     result.reserve(design.titles.size() + design.graphics.size() + design.clips.size() + design.audio.size());
     const std::optional<QUuid> selectedTrack = selectionTrackID(selection, design);
     // An item's range is that of the first element with its id.
-    const QHash<QUuid, qsizetype> clipAt = VideoTimelineLookup::firstIndices(design.clips);
-    const QHash<QUuid, qsizetype> audioAt = VideoTimelineLookup::firstIndices(design.audio);
-    const QHash<QUuid, qsizetype> titleAt = VideoTimelineLookup::firstIndices(design.titles);
-    const QHash<QUuid, qsizetype> graphicAt = VideoTimelineLookup::firstIndices(design.graphics);
+    const auto indices = [&](Kind kind, const auto& list) {
+        return places(kind) ? VideoTimelineLookup::firstIndices(list) : QHash<QUuid, qsizetype>();
+    };
+    const QHash<QUuid, qsizetype> clipAt = indices(Kind::video, design.clips);
+    const QHash<QUuid, qsizetype> audioAt = indices(Kind::audio, design.audio);
+    const QHash<QUuid, qsizetype> titleAt = indices(Kind::title, design.titles);
+    const QHash<QUuid, qsizetype> graphicAt = indices(Kind::graphic, design.graphics);
     const auto add = [&](Block block, const VideoTimelineRange& range) {
         const std::optional<QRectF> area = placed(block.item, range, block.track, layout, pixelsPerSecond);
         if (!area)
@@ -214,15 +221,19 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
     };
 
     QHash<QUuid, VideoTitle> titles;
-    for (const TitleTimelineLane& lane : layout.overlayLayout.titleLanes)
-        for (const VideoTitle& title : lane.titles)
-            titles.insert(title.id, title);
+    if (places(Kind::title))
+        for (const TitleTimelineLane& lane : layout.overlayLayout.titleLanes)
+            for (const VideoTitle& title : lane.titles)
+                titles.insert(title.id, title);
     QHash<QUuid, VideoGraphic> graphics;
-    for (const QList<VideoGraphic>& lane : layout.overlayLayout.graphicLanes)
-        for (const VideoGraphic& graphic : lane)
-            graphics.insert(graphic.id, graphic);
+    if (places(Kind::graphic))
+        for (const QList<VideoGraphic>& lane : layout.overlayLayout.graphicLanes)
+            for (const VideoGraphic& graphic : lane)
+                graphics.insert(graphic.id, graphic);
     for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows) {
         for (const VideoTimelineSelection& item : row.items) {
+            if (!places(item.kind))
+                continue;
             const bool title = item.kind == VideoTimelineSelection::Kind::title;
             const qsizetype index = (title ? titleAt : graphicAt).value(item.id, -1);
             if (index < 0)
@@ -239,7 +250,7 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
                                         : VideoTimelineEditing::range(design.graphics.at(index)));
         }
     }
-    for (const VideoTimelineTrack& track : layout.videoTracks) {
+    for (const VideoTimelineTrack& track : places(Kind::video) ? layout.videoTracks : QList<VideoTimelineTrack>()) {
         for (const VideoClip& clip : design.clips) {
             if (clip.trackID != track.id)
                 continue;
@@ -253,7 +264,7 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
             add(std::move(block), VideoTimelineEditing::range(design.clips.at(clipAt.value(clip.id))));
         }
     }
-    for (const VideoTimelineTrack& track : layout.audioTracks) {
+    for (const VideoTimelineTrack& track : places(Kind::audio) ? layout.audioTracks : QList<VideoTimelineTrack>()) {
         for (const VideoAudioClip& clip : design.audio) {
             if (clip.trackID != track.id)
                 continue;

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where the lanes draw each timeline item, and so where a point or the marquee finds it: one block
@@ -53,9 +54,11 @@ std::optional<QRectF> rect(const VideoTimelineSelection& item, const VideoDesign
 std::optional<QUuid> selectionTrackID(const std::optional<VideoTimelineSelection>& selection,
                                       const VideoDesign& design);
 
-// Every drawn block: the overlay rows' items, then each media lane's clips in project order.
+// Every drawn block: the overlay rows' items, then each media lane's clips in project order; with
+// `placing`, only the items of the kinds it accepts.
 QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& layout, double pixelsPerSecond,
-                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection);
+                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection,
+                    const std::function<bool(VideoTimelineSelection::Kind)>& placing = {});
 
 // The items, in timeline order, whose blocks meet `area`.
 QSet<VideoTimelineSelection> itemsIntersecting(const QRectF& area, const VideoDesign& design,

@@ -57,6 +57,18 @@ private:
     QHash<QUuid, QList<qsizetype>> m_links;
 };
 
+// Where a kind's blocks come in placing order.
+int placing(VideoTimelineSelection::Kind kind)
+{
+    switch (kind) {
+    case VideoTimelineSelection::Kind::title: return 0;
+    case VideoTimelineSelection::Kind::graphic: return 1;
+    case VideoTimelineSelection::Kind::video: return 2;
+    case VideoTimelineSelection::Kind::audio: return 3;
+    }
+    return 0;
+}
+
 template <typename T>
 const T* firstWithID(const QList<T>& list, const QHash<QUuid, qsizetype>& indices, const QUuid& id)
 {
@@ -83,6 +95,9 @@ void TimelineBlockSpecs::clear()
     m_specs.clear();
     m_index.clear();
     m_facts.clear();
+    m_shared.reset();
+    m_lists = {};
+    m_placed = {};
     m_rest.reset();
     m_profileID.reset();
 }
@@ -105,7 +120,8 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
     rest.audio.clear();
     rest.titles.clear();
     rest.graphics.clear();
-    if (!m_rest || *m_rest != rest || m_profileID != profileID) {
+    const bool restHeld = m_rest && *m_rest == rest && m_profileID == profileID;
+    if (!restHeld) {
         m_facts.clear();
         m_rest = std::move(rest);
         m_profileID = profileID;
@@ -114,6 +130,7 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
     const QHash<QUuid, qsizetype> clipAt = VideoTimelineLookup::firstIndices(design.clips);
     const QHash<QUuid, qsizetype> audioAt = VideoTimelineLookup::firstIndices(design.audio);
     const QHash<QUuid, qsizetype> titleAt = VideoTimelineLookup::firstIndices(design.titles);
+    const QHash<QUuid, qsizetype> graphicAt = VideoTimelineLookup::firstIndices(design.graphics);
     const PieceGroups pieces(design);
     QHash<QUuid, QList<qsizetype>> captionsOf; // titles by the clip their speech came from
     for (qsizetype i = 0; i < design.titles.size(); ++i)
@@ -127,6 +144,31 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
     const bool graphicsHidden = design.hiddenOverlayTracks.contains(QStringLiteral("graphics"));
     const TrackGroup videoGroup(layout.videoTracks, layout);
     const TrackGroup audioGroup(layout.audioTracks, layout);
+
+    Shared shared{pixelsPerSecond, tool, showThumbnails, bool(inputs.onAutoCaption), selection, effective, expanded,
+                  layout.overlayLayout.rows, layout.videoTracks, layout.audioTracks,
+                  videoGroup.heights + audioGroup.heights};
+    const bool sharedHeld = restHeld && m_shared == shared;
+    m_shared = std::move(shared);
+
+    // A kind whose lists, and those its items read, are the very ones of the last update keeps
+    // every spec it had without placing anything.
+    const auto sameList = [](const auto& now, const auto& before) {
+        return now.size() == before.size() && now.constData() == before.constData();
+    };
+    const bool held = sharedHeld && m_lists.signalGeneration == state.dragPreview().signalGeneration();
+    const bool clipsHeld = sameList(design.clips, m_lists.clips);
+    const bool audioHeld = sameList(design.audio, m_lists.audio);
+    const bool titlesHeld = sameList(design.titles, m_lists.titles)
+                            && sameList(layout.overlayLayout.titleLanes, m_lists.titleLanes);
+    std::array<bool, 4> kindHeld{};
+    kindHeld[placing(Kind::title)] = held && titlesHeld;
+    kindHeld[placing(Kind::graphic)] = held && sameList(design.graphics, m_lists.graphics)
+                                      && sameList(layout.overlayLayout.graphicLanes, m_lists.graphicLanes);
+    kindHeld[placing(Kind::video)] = held && clipsHeld && audioHeld;
+    kindHeld[placing(Kind::audio)] = held && clipsHeld && audioHeld && titlesHeld;
+    m_lists = {design.clips, design.audio, design.titles, design.graphics, layout.overlayLayout.titleLanes,
+               layout.overlayLayout.graphicLanes, state.dragPreview().signalGeneration()};
 
     // The captions of an audio clip: titles from its speech or from its companion's.
     const auto captionTitles = [&](const VideoAudioClip& sound) {
@@ -145,42 +187,59 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
         return true;
     };
 
-    // The facts of a clip or audio clip, derived again when what they are read from changed.
-    const auto factsOf = [&](const TimelineBlockPlacement::Block& placed) -> const Facts& {
+    // The facts of an item, derived again (and `derived` set) when what they are read from changed.
+    const auto factsOf = [&](const TimelineBlockPlacement::Block& placed, bool& derived) -> const Facts& {
         const VideoTimelineSelection& item = placed.item;
+        const VideoTitle* title = nullptr;
+        const VideoGraphic* graphic = nullptr;
         const VideoClip* clip = nullptr;
         const VideoAudioClip* sound = nullptr;
         const VideoClip* partnerClip = nullptr;
         const VideoAudioClip* partnerSound = nullptr;
         QList<qsizetype> captions;
-        if (item.kind == Kind::video) {
+        switch (item.kind) {
+        case Kind::title: title = firstWithID(design.titles, titleAt, item.id); break;
+        case Kind::graphic: graphic = firstWithID(design.graphics, graphicAt, item.id); break;
+        case Kind::video:
             clip = firstWithID(design.clips, clipAt, item.id);
             if (clip && clip->companionAudioID)
                 partnerSound = firstWithID(design.audio, audioAt, *clip->companionAudioID);
-        } else {
+            break;
+        case Kind::audio:
             sound = firstWithID(design.audio, audioAt, item.id);
             if (sound && sound->companionVideoID)
                 partnerClip = firstWithID(design.clips, clipAt, *sound->companionVideoID);
             if (sound)
                 captions = captionTitles(*sound);
+            break;
         }
         const auto kept = m_facts.constFind(item);
-        if (kept != m_facts.cend() && kept->title == placed.title && same(kept->clip, clip)
-            && same(kept->sound, sound) && same(kept->partnerClip, partnerClip)
-            && same(kept->partnerSound, partnerSound) && sameCaptions(kept->captions, captions))
+        if (kept != m_facts.cend() && kept->name == placed.title && same(kept->title, title)
+            && same(kept->graphic, graphic) && same(kept->clip, clip) && same(kept->sound, sound)
+            && same(kept->partnerClip, partnerClip) && same(kept->partnerSound, partnerSound)
+            && sameCaptions(kept->captions, captions)) {
+            derived = false;
             return *kept;
+        }
+        derived = true;
         Facts facts;
+        facts.title = copyOf(title);
+        facts.graphic = copyOf(graphic);
         facts.clip = copyOf(clip);
         facts.sound = copyOf(sound);
         facts.partnerClip = copyOf(partnerClip);
         facts.partnerSound = copyOf(partnerSound);
         for (qsizetype index : captions)
             facts.captions.append(design.titles[index]);
-        facts.title = placed.title;
-        facts.label = TimelineBlockPlacement::label(placed.title, item, placed.range, design);
-        facts.frameHold = TimelineBlockPlacement::frameHold(item, design);
-        facts.companion = VideoTimelineEditing::companion(item, design);
-        facts.linked = VideoTimelineEditing::isLinked(item, design);
+        facts.name = placed.title;
+        if (item.isOverlay()) {
+            facts.label = placed.title;
+        } else {
+            facts.label = TimelineBlockPlacement::label(placed.title, item, placed.range, design);
+            facts.frameHold = TimelineBlockPlacement::frameHold(item, design);
+            facts.companion = VideoTimelineEditing::companion(item, design);
+            facts.linked = VideoTimelineEditing::isLinked(item, design);
+        }
         if (item.kind == Kind::audio && !captions.isEmpty()) {
             facts.captionsExist = !design.sourceCaptionIDs(item, profileID).isEmpty();
             facts.captionsVisible = design.sourceCaptionsVisible(item, profileID);
@@ -188,22 +247,42 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
         return *m_facts.insert(item, std::move(facts));
     };
 
-    QList<TimelineBlockSpec> specs;
-    QSet<VideoTimelineSelection> shown;
+    std::array<QList<TimelineBlockSpec>, 4> placedSpecs;
+    std::array<QList<bool>, 4> unchanged; // the spec is the one the item had
+    for (int kind = 0; kind < 4; ++kind)
+        if (kindHeld[kind]) {
+            placedSpecs[kind] = m_placed[kind];
+            unchanged[kind] = QList<bool>(placedSpecs[kind].size(), true);
+        }
     const QList<TimelineBlockPlacement::Block> placedBlocks =
-        TimelineBlockPlacement::blocks(design, layout, pixelsPerSecond, profileID, selection);
-    specs.reserve(placedBlocks.size());
+        TimelineBlockPlacement::blocks(design, layout, pixelsPerSecond, profileID, selection,
+                                       [&](Kind kind) { return !kindHeld[placing(kind)]; });
     for (const TimelineBlockPlacement::Block& placed : placedBlocks) {
         const VideoTimelineSelection& item = placed.item;
-        shown.insert(item);
+        QList<TimelineBlockSpec>& specs = placedSpecs[placing(item.kind)];
+        QList<bool>& kept = unchanged[placing(item.kind)];
+        bool derived = false;
+        const Facts& facts = factsOf(placed, derived);
+        const TimelineClipMotion* motion = state.dragPreview().signal(item).get();
+        // A title linked as a piece reads its pieces too.
+        const bool piece = facts.title && facts.title->pieceLinkID;
+        const auto before = m_index.constFind(item);
+        if (sharedHeld && !derived && !piece && before != m_index.cend()) {
+            const TimelineBlockSpec& previous = m_specs[*before];
+            if (previous.motion == motion && previous.placed == placed) {
+                specs.append(previous);
+                kept.append(true);
+                continue;
+            }
+        }
+
         TimelineBlockSpec spec;
         spec.placed = placed;
-
         TimelineBlockContext& context = spec.context;
         context.item = item;
         context.range = placed.range;
-        const VideoTitle* title = item.kind == Kind::title ? firstWithID(design.titles, titleAt, item.id) : nullptr;
-        const QSet<VideoTimelineSelection> members = pieces.members(item, title);
+        const QSet<VideoTimelineSelection> members =
+            pieces.members(item, facts.title ? &*facts.title : nullptr);
         context.dragGroup = effective.contains(item) ? effective : members;
         context.pieceGroup = members.size() > 1;
         context.track = placed.track;
@@ -221,22 +300,15 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
             spec.maxY = std::max(last - own, 0.0);
         }
 
-        const VideoClip* clip = nullptr;
-        if (item.isOverlay()) {
-            spec.label = placed.title;
-        } else {
-            const Facts& facts = factsOf(placed);
-            spec.label = facts.label;
-            context.frameHold = facts.frameHold;
-            if (facts.linked)
-                context.companion = facts.companion;
-            spec.captionsExist = facts.captionsExist;
-            spec.captionsVisible = facts.captionsVisible;
-            spec.hasCompanion = facts.companion.has_value();
-            spec.linked = facts.linked;
-            if (item.kind == Kind::video)
-                clip = firstWithID(design.clips, clipAt, item.id);
-        }
+        spec.label = facts.label;
+        context.frameHold = facts.frameHold;
+        if (facts.linked)
+            context.companion = facts.companion;
+        spec.captionsExist = facts.captionsExist;
+        spec.captionsVisible = facts.captionsVisible;
+        spec.hasCompanion = facts.companion.has_value();
+        spec.linked = facts.linked;
+        const VideoClip* clip = facts.clip ? &*facts.clip : nullptr;
         if (context.pieceGroup) {
             spec.hasCompanion = true;
             spec.linked = true;
@@ -258,13 +330,18 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
         else
             spec.muted = placed.track->kind == VideoTrackKind::video ? placed.track->hidden : placed.track->muted;
         spec.pixelsPerSecond = pixelsPerSecond;
-        spec.motion = state.dragPreview().signal(item).get();
+        spec.motion = motion;
+        kept.append(before != m_index.cend() && m_specs[*before] == spec);
         specs.append(std::move(spec));
     }
-    // Facts of items gone from the project go with them.
-    m_facts.removeIf([&](const QHash<VideoTimelineSelection, Facts>::iterator& entry) {
-        return !shown.contains(entry.key());
-    });
+
+    QList<TimelineBlockSpec> specs;
+    QList<bool> kept;
+    for (int kind = 0; kind < 4; ++kind) {
+        specs += placedSpecs[kind];
+        kept += unchanged[kind];
+    }
+    m_placed = std::move(placedSpecs);
 
     QList<qsizetype> order(specs.size());
     std::iota(order.begin(), order.end(), 0);
@@ -280,8 +357,7 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
     index.reserve(specs.size());
     for (qsizetype position : order) {
         TimelineBlockSpec& spec = specs[position];
-        const auto before = m_index.constFind(spec.placed.item);
-        if (before == m_index.cend() || !(m_specs[*before] == spec))
+        if (!kept[position])
             changes.changed.insert(spec.placed.item);
         index.insert(spec.placed.item, sorted.size());
         sorted.append(std::move(spec));
@@ -289,6 +365,10 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
     for (auto it = m_index.cbegin(); it != m_index.cend(); ++it)
         if (!index.contains(it.key()))
             changes.removed.append(it.key());
+    // Facts of items gone from the project go with them.
+    m_facts.removeIf([&](const QHash<VideoTimelineSelection, Facts>::iterator& entry) {
+        return !index.contains(entry.key());
+    });
     m_specs = std::move(sorted);
     m_index = std::move(index);
     return changes;

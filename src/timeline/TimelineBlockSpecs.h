@@ -1,6 +1,8 @@
 #pragma once
 
+#include "timeline/EditorTool.h"
 #include "timeline/TimelineBlockSpec.h"
+#include "timeline/TimelineOverlayLayout.h"
 
 #include "model/VideoDesign.h"
 #include "model/VideoTimelineSelection.h"
@@ -9,6 +11,7 @@
 #include <QList>
 #include <QSet>
 
+#include <array>
 #include <optional>
 
 class VideoTimelineViewState;
@@ -35,12 +38,14 @@ public:
 private:
     // What an item's label, links and captions were derived from, and what they came to.
     struct Facts {
+        std::optional<VideoTitle> title;
+        std::optional<VideoGraphic> graphic;
         std::optional<VideoClip> clip;
         std::optional<VideoAudioClip> sound;
         std::optional<VideoClip> partnerClip;
         std::optional<VideoAudioClip> partnerSound;
         QList<VideoTitle> captions;
-        QString title;
+        QString name;
 
         QString label;
         bool frameHold = false;
@@ -50,6 +55,38 @@ private:
         bool captionsVisible = false;
     };
 
+    // What every block reads besides its own records and place: while it holds, a block whose
+    // place and records are unchanged keeps its spec as it is.
+    struct Shared {
+        double pixelsPerSecond = 0;
+        EditorTool tool = EditorTool::select;
+        bool showThumbnails = true;
+        bool captions = false;
+        std::optional<VideoTimelineSelection> selection;
+        QSet<VideoTimelineSelection> effective;
+        QSet<VideoTimelineSelection> expanded;
+        QList<TimelineOverlayLayout::Row> rows;
+        QList<VideoTimelineTrack> videoTracks;
+        QList<VideoTimelineTrack> audioTracks;
+        QList<double> heights;
+        bool operator==(const Shared&) const = default;
+    };
+
+    // The lists the last update read, to tell cheaply which kinds of items kept theirs.
+    struct Lists {
+        QList<VideoClip> clips;
+        QList<VideoAudioClip> audio;
+        QList<VideoTitle> titles;
+        QList<VideoGraphic> graphics;
+        QList<TitleTimelineLane> titleLanes;
+        QList<QList<VideoGraphic>> graphicLanes;
+        quint64 signalGeneration = 0;
+    };
+
+    std::optional<Shared> m_shared;
+    Lists m_lists;
+    // Each kind's specs in placing order (titles, graphics, clips, audio clips), before stacking.
+    std::array<QList<TimelineBlockSpec>, 4> m_placed;
     QList<TimelineBlockSpec> m_specs;
     QHash<VideoTimelineSelection, qsizetype> m_index; // into m_specs
     QHash<VideoTimelineSelection, Facts> m_facts;
