@@ -158,11 +158,20 @@ QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& desi
                      const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics,
                      const std::optional<QSet<VideoDestination>>& scope)
 {
+    const auto title = titles.constFind(item.id);
+    const auto graphic = graphics.constFind(item.id);
+    return shownLabel(item, design, title == titles.cend() ? nullptr : &*title,
+                      graphic == graphics.cend() ? nullptr : &*graphic, scope);
+}
+
+QString shownLabel(const VideoTimelineSelection& item, const VideoDesign& design, const VideoTitle* title,
+                   const VideoGraphic* graphic, const std::optional<QSet<VideoDestination>>& scope)
+{
     QString text;
     if (item.kind == VideoTimelineSelection::Kind::title) {
-        if (const auto title = titles.constFind(item.id); title != titles.cend())
+        if (title)
             text = title->text;
-    } else if (const auto graphic = graphics.constFind(item.id); graphic != graphics.cend()) {
+    } else if (graphic) {
         if (graphic->source) {
             text = graphic->source->name();
         } else {
@@ -220,16 +229,17 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
         result.append(std::move(block));
     };
 
-    QHash<QUuid, VideoTitle> titles;
+    // The overlays as the output shows them, by id.
+    QHash<QUuid, const VideoTitle*> titles;
     if (places(Kind::title))
         for (const TitleTimelineLane& lane : layout.overlayLayout.titleLanes)
             for (const VideoTitle& title : lane.titles)
-                titles.insert(title.id, title);
-    QHash<QUuid, VideoGraphic> graphics;
+                titles.insert(title.id, &title);
+    QHash<QUuid, const VideoGraphic*> graphics;
     if (places(Kind::graphic))
         for (const QList<VideoGraphic>& lane : layout.overlayLayout.graphicLanes)
             for (const VideoGraphic& graphic : lane)
-                graphics.insert(graphic.id, graphic);
+                graphics.insert(graphic.id, &graphic);
     for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows) {
         for (const VideoTimelineSelection& item : row.items) {
             if (!places(item.kind))
@@ -241,9 +251,9 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
             Block block;
             block.item = item;
             block.compact = true;
-            block.title = overlayLabel(item, design, titles, graphics,
-                                       title ? design.titles.at(index).destinationScope
-                                             : design.graphics.at(index).destinationScope);
+            block.title = shownLabel(item, design, titles.value(item.id), graphics.value(item.id),
+                                     title ? design.titles.at(index).destinationScope
+                                           : design.graphics.at(index).destinationScope);
             block.tint = title ? Tint::pink : Tint::orange;
             block.symbol = title ? QStringLiteral("textformat") : QStringLiteral("square.on.circle");
             add(std::move(block), title ? VideoTimelineEditing::range(design.titles.at(index))

@@ -95,5 +95,8 @@ QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& desi
 QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
                      const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics,
                      const std::optional<QSet<VideoDestination>>& scope);
+// The same with the shown title or graphic (either may be absent) and the scope in hand.
+QString shownLabel(const VideoTimelineSelection& item, const VideoDesign& design, const VideoTitle* title,
+                   const VideoGraphic* graphic, const std::optional<QSet<VideoDestination>>& scope);
 
 } // namespace TimelineBlockPlacement
