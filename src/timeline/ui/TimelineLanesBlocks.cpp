@@ -74,6 +74,35 @@ void TimelineLanes::refreshBlocks(bool wholeArea)
 {
     const TimelineBlockSpecs::Changes changes = m_specs.update(m_state);
     QRegion dirty;
+    const QList<TimelineBlockSpec>& specs = m_specs.specs();
+    // A new block, its thumbnail asked for and its area marked for repainting.
+    const auto build = [&](const TimelineBlockSpec& spec) {
+        const TimelineBlockPlacement::Block& placed = spec.placed;
+        Placed entry{makeBlock(m_state, spec), placed.rect.topLeft(), placed.laneOrder, placed.order};
+        if (entry.block.motion)
+            connect(entry.block.motion, &TimelineClipMotion::presentationChanged, this,
+                    qOverload<>(&QWidget::update), Qt::UniqueConnection);
+        m_states.refreshThumbnail(entry.block);
+        dirty += entry.block.paintedRect(entry.origin).toAlignedRect();
+        return entry;
+    };
+    // The same blocks in the same order: only the changed ones are built again, in place.
+    bool sameOrder = changes.removed.isEmpty() && specs.size() == m_blocks.size();
+    for (qsizetype i = 0; sameOrder && i < specs.size(); ++i)
+        sameOrder = specs[i].placed.item == m_blocks[i].block.item;
+    if (sameOrder) {
+        for (qsizetype i = 0; i < specs.size(); ++i) {
+            if (!changes.changed.contains(specs[i].placed.item))
+                continue;
+            dirty += m_blocks[i].block.paintedRect(m_blocks[i].origin).toAlignedRect();
+            m_blocks[i] = build(specs[i]);
+        }
+        if (wholeArea)
+            update();
+        else if (!dirty.isEmpty())
+            update(dirty);
+        return;
+    }
     QHash<VideoTimelineSelection, qsizetype> before;
     before.reserve(m_blocks.size());
     for (qsizetype i = 0; i < m_blocks.size(); ++i)
@@ -85,27 +114,20 @@ void TimelineLanes::refreshBlocks(bool wholeArea)
     forgetBlocks(removed, true);
 
     QList<Placed> blocks;
-    blocks.reserve(m_specs.specs().size());
+    blocks.reserve(specs.size());
     QList<bool> taken(m_blocks.size(), false);
-    for (const TimelineBlockSpec& spec : m_specs.specs()) {
-        const TimelineBlockPlacement::Block& placed = spec.placed;
-        qsizetype index = before.value(placed.item, -1);
+    for (const TimelineBlockSpec& spec : specs) {
+        qsizetype index = before.value(spec.placed.item, -1);
         if (index >= 0 && taken[index])
             index = -1;
-        if (index >= 0 && !changes.changed.contains(placed.item)) {
+        if (index >= 0 && !changes.changed.contains(spec.placed.item)) {
             blocks.append(std::move(m_blocks[index]));
             taken[index] = true;
             continue;
         }
         if (index >= 0)
             dirty += m_blocks[index].block.paintedRect(m_blocks[index].origin).toAlignedRect();
-        Placed entry{makeBlock(m_state, spec), placed.rect.topLeft(), placed.laneOrder, placed.order};
-        if (entry.block.motion)
-            connect(entry.block.motion, &TimelineClipMotion::presentationChanged, this,
-                    qOverload<>(&QWidget::update), Qt::UniqueConnection);
-        m_states.refreshThumbnail(entry.block);
-        dirty += entry.block.paintedRect(entry.origin).toAlignedRect();
-        blocks.append(std::move(entry));
+        blocks.append(build(spec));
     }
     m_blocks = std::move(blocks);
     if (wholeArea)
