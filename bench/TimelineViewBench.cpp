@@ -1,10 +1,13 @@
 // An offscreen timeline panel of 1600 × 900 over 500 clips on two video and two audio tracks and
 // 1,000 captions on two title lanes: one horizontal scroll step with its repaint, one drag step of
-// a selected clip with its repaint, and the re-layout after a project write, each against a plain
+// a selected clip with its repaint, and the re-layout and repaint after a project write (one clip
+// nudged, one caption's text edited, the undo of a ripple delete of 50 clips), each against a plain
 // fill of the same area; prints each in milliseconds, as a ratio and against 60 fps.
 #include "timeline/ui/VideoTimelineView.h"
 
 #include "timeline/TimelineBlockActions.h"
+#include "timeline/VideoEditHistory.h"
+#include "timeline/VideoTimelineDelete.h"
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/ui/TimelineLanes.h"
 
@@ -99,8 +102,20 @@ struct Panel {
         view = std::make_unique<VideoTimelineView>(std::move(inputs), pasteboard);
         view->resize(panelSize);
         view->show();
-        return QTest::qWaitForWindowExposed(view.get());
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        flush();
+        return true;
     }
+
+    // Writes the project and paints what the write left to repaint, as the next frame would.
+    void write(const VideoDesign& next)
+    {
+        design.write(next);
+        flush();
+    }
+
+    void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 };
 
 void BM_ScrollStep(benchmark::State& state)
@@ -157,11 +172,57 @@ void BM_RelayoutAfterWrite(benchmark::State& state)
     VideoDesign design = panel.design.value();
     int step = 0;
     for (auto _ : state) {
-        design.clips[0].position = 0.01 * (step++ % 2);
-        panel.design.write(design);
+        design.clips[0].position = 0.01 * (1 + step++ % 2);
+        panel.write(design);
     }
 }
 BENCHMARK(BM_RelayoutAfterWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One caption in the middle of its lane gets new text, as typing in the caption editor does.
+void BM_CaptionTextWrite(benchmark::State& state)
+{
+    Panel panel;
+    if (!panel.open()) {
+        state.SkipWithError("panel not exposed");
+        return;
+    }
+    VideoDesign design = panel.design.value();
+    int step = 0;
+    for (auto _ : state) {
+        design.titles[500].text = QStringLiteral("Caption %1").arg(step++ % 2 ? QStringLiteral("edited") : QStringLiteral("typed"));
+        panel.write(design);
+    }
+}
+BENCHMARK(BM_CaptionTextWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Undo of a ripple delete of 50 clips of the primary lane: the lane's later clips move back.
+void BM_UndoRippleDelete(benchmark::State& state)
+{
+    Panel panel;
+    if (!panel.open()) {
+        state.SkipWithError("panel not exposed");
+        return;
+    }
+    VideoDesign before = panel.design.value();
+    before.magneticEnabled = true;
+    panel.write(before);
+    QSet<VideoTimelineSelection> doomed;
+    for (const VideoClip& clip : before.clips)
+        if (clip.trackID == VideoTimelineTrack::primaryVideoID && doomed.size() < 50)
+            doomed.insert(VideoTimelineSelection::video(clip.id));
+    VideoDesign deleted = before;
+    VideoTimelineEditing::deleteGroup(doomed, deleted);
+    VideoEditHistory history;
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.write(deleted);
+        history.recordDiscrete(before, deleted);
+        state.ResumeTiming();
+        const std::optional<VideoDesign> undone = history.undo(panel.design.value());
+        panel.write(*undone);
+    }
+}
+BENCHMARK(BM_UndoRippleDelete)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class PlainFill final : public QWidget {
 protected:
@@ -213,7 +274,8 @@ int main(int argc, char** argv)
     const auto fill = recorder.milliseconds.find("BM_PlainFill");
     if (fill == recorder.milliseconds.end() || fill->second <= 0)
         return 0;
-    for (const char* name : {"BM_ScrollStep", "BM_DragStep", "BM_RelayoutAfterWrite"}) {
+    for (const char* name :
+         {"BM_ScrollStep", "BM_DragStep", "BM_RelayoutAfterWrite", "BM_CaptionTextWrite", "BM_UndoRippleDelete"}) {
         const auto found = recorder.milliseconds.find(name);
         if (found == recorder.milliseconds.end())
             continue;

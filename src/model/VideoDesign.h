@@ -156,6 +156,8 @@ struct VideoDesign {
     // The display names of a scope that leaves out an enabled destination, in destination order,
     // joined by ", "; otherwise empty.
     QString overlayScopeLabel(const VideoTimelineSelection& item) const;
+    // The same for an overlay scope in hand.
+    QString overlayScopeLabel(const std::optional<QSet<VideoDestination>>& scope) const;
     // The output in which the overlay is edited: the preferred one when the overlay shows there,
     // else the first output serving a destination of its scope. Unscoped overlays keep the preferred id.
     std::optional<QString> overlayProfileID(const VideoTimelineSelection& item,

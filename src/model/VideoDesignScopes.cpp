@@ -83,7 +83,11 @@ std::optional<QSet<VideoDestination>> VideoDesign::overlayScope(const VideoTimel
 
 QString VideoDesign::overlayScopeLabel(const VideoTimelineSelection& item) const
 {
-    const std::optional<QSet<VideoDestination>> scope = overlayScope(item);
+    return overlayScopeLabel(overlayScope(item));
+}
+
+QString VideoDesign::overlayScopeLabel(const std::optional<QSet<VideoDestination>>& scope) const
+{
     if (!scope)
         return {};
     // Shown everywhere the project renders: nothing worth naming.

@@ -21,7 +21,10 @@ struct VideoTimelineSelection {
     bool operator==(const VideoTimelineSelection&) const = default;
 };
 
+// The id's bytes go through the byte hash: ids that differ in a few low bits (as counters make
+// them) would otherwise fill neighbouring buckets and make lookups probe long runs.
 inline size_t qHash(const VideoTimelineSelection& selection, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, int(selection.kind), selection.id);
+    static_assert(sizeof(QUuid) == 16);
+    return qHashMulti(seed, int(selection.kind), qHashBits(&selection.id, sizeof(QUuid), seed));
 }

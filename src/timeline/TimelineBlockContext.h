@@ -25,4 +25,6 @@ struct TimelineBlockContext {
     QList<double> heights;
     int trackIndex = 0;
     QList<VideoTimelineTrack> trackGroup;
+
+    bool operator==(const TimelineBlockContext&) const = default;
 };

@@ -151,11 +151,27 @@ QString label(const QString& title, const VideoTimelineSelection& item, const Vi
 QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
                      const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics)
 {
+    return overlayLabel(item, design, titles, graphics, design.overlayScope(item));
+}
+
+QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
+                     const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics,
+                     const std::optional<QSet<VideoDestination>>& scope)
+{
+    const auto title = titles.constFind(item.id);
+    const auto graphic = graphics.constFind(item.id);
+    return shownLabel(item, design, title == titles.cend() ? nullptr : &*title,
+                      graphic == graphics.cend() ? nullptr : &*graphic, scope);
+}
+
+QString shownLabel(const VideoTimelineSelection& item, const VideoDesign& design, const VideoTitle* title,
+                   const VideoGraphic* graphic, const std::optional<QSet<VideoDestination>>& scope)
+{
     QString text;
     if (item.kind == VideoTimelineSelection::Kind::title) {
-        if (const auto title = titles.constFind(item.id); title != titles.cend())
+        if (title)
             text = title->text;
-    } else if (const auto graphic = graphics.constFind(item.id); graphic != graphics.cend()) {
+    } else if (graphic) {
         if (graphic->source) {
             text = graphic->source->name();
         } else {
@@ -164,8 +180,8 @@ QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& desi
                 text[0] = text[0].toUpper();
         }
     }
-    const QString scope = design.overlayScopeLabel(item);
-    return scope.isEmpty() ? text : text + QStringLiteral(" · ") + scope;
+    const QString scopeLabel = design.overlayScopeLabel(scope);
+    return scopeLabel.isEmpty() ? text : text + QStringLiteral(" · ") + scopeLabel;
 }
 
 std::optional<QUuid> selectionTrackID(const std::optional<VideoTimelineSelection>& selection,
@@ -185,43 +201,66 @@ std::optional<QUuid> selectionTrackID(const std::optional<VideoTimelineSelection
 }
 
 QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& layout, double pixelsPerSecond,
-                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection)
+                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection,
+                    const std::function<bool(VideoTimelineSelection::Kind)>& placing)
 {
+    Q_UNUSED(profileID); // the layout's overlays are already those of the output
+    using Kind = VideoTimelineSelection::Kind;
+    const auto places = [&](Kind kind) { return !placing || placing(kind); };
     QList<Block> result;
+    result.reserve(design.titles.size() + design.graphics.size() + design.clips.size() + design.audio.size());
     const std::optional<QUuid> selectedTrack = selectionTrackID(selection, design);
-    const auto add = [&](Block block) {
-        const std::optional<VideoTimelineRange> range = VideoTimelineEditing::range(block.item, design);
-        if (!range)
-            return;
-        const std::optional<QRectF> area = placed(block.item, *range, block.track, layout, pixelsPerSecond);
+    // An item's range is that of the first element with its id.
+    const auto indices = [&](Kind kind, const auto& list) {
+        return places(kind) ? VideoTimelineLookup::firstIndices(list) : QHash<QUuid, qsizetype>();
+    };
+    const QHash<QUuid, qsizetype> clipAt = indices(Kind::video, design.clips);
+    const QHash<QUuid, qsizetype> audioAt = indices(Kind::audio, design.audio);
+    const QHash<QUuid, qsizetype> titleAt = indices(Kind::title, design.titles);
+    const QHash<QUuid, qsizetype> graphicAt = indices(Kind::graphic, design.graphics);
+    const auto add = [&](Block block, const VideoTimelineRange& range) {
+        const std::optional<QRectF> area = placed(block.item, range, block.track, layout, pixelsPerSecond);
         if (!area)
             return;
-        block.range = *range;
+        block.range = range;
         block.rect = *area;
         block.order = selection == block.item ? 2 : 1;
         block.laneOrder = block.track && selectedTrack == block.track->id ? 3 : 0;
         result.append(std::move(block));
     };
 
-    QHash<QUuid, VideoTitle> titles;
-    for (const VideoTitle& title : design.timelineTitles(profileID))
-        titles.insert(title.id, title);
-    QHash<QUuid, VideoGraphic> graphics;
-    for (const VideoGraphic& graphic : design.timelineGraphics(profileID))
-        graphics.insert(graphic.id, graphic);
+    // The overlays as the output shows them, by id.
+    QHash<QUuid, const VideoTitle*> titles;
+    if (places(Kind::title))
+        for (const TitleTimelineLane& lane : layout.overlayLayout.titleLanes)
+            for (const VideoTitle& title : lane.titles)
+                titles.insert(title.id, &title);
+    QHash<QUuid, const VideoGraphic*> graphics;
+    if (places(Kind::graphic))
+        for (const QList<VideoGraphic>& lane : layout.overlayLayout.graphicLanes)
+            for (const VideoGraphic& graphic : lane)
+                graphics.insert(graphic.id, &graphic);
     for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows) {
         for (const VideoTimelineSelection& item : row.items) {
+            if (!places(item.kind))
+                continue;
+            const bool title = item.kind == VideoTimelineSelection::Kind::title;
+            const qsizetype index = (title ? titleAt : graphicAt).value(item.id, -1);
+            if (index < 0)
+                continue;
             Block block;
             block.item = item;
             block.compact = true;
-            block.title = overlayLabel(item, design, titles, graphics);
-            const bool title = item.kind == VideoTimelineSelection::Kind::title;
+            block.title = shownLabel(item, design, titles.value(item.id), graphics.value(item.id),
+                                     title ? design.titles.at(index).destinationScope
+                                           : design.graphics.at(index).destinationScope);
             block.tint = title ? Tint::pink : Tint::orange;
             block.symbol = title ? QStringLiteral("textformat") : QStringLiteral("square.on.circle");
-            add(std::move(block));
+            add(std::move(block), title ? VideoTimelineEditing::range(design.titles.at(index))
+                                        : VideoTimelineEditing::range(design.graphics.at(index)));
         }
     }
-    for (const VideoTimelineTrack& track : layout.videoTracks) {
+    for (const VideoTimelineTrack& track : places(Kind::video) ? layout.videoTracks : QList<VideoTimelineTrack>()) {
         for (const VideoClip& clip : design.clips) {
             if (clip.trackID != track.id)
                 continue;
@@ -232,10 +271,10 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
             block.symbol = clip.source.isRED() ? QStringLiteral("camera.aperture") : QStringLiteral("film");
             block.source = clip.source;
             block.track = track;
-            add(std::move(block));
+            add(std::move(block), VideoTimelineEditing::range(design.clips.at(clipAt.value(clip.id))));
         }
     }
-    for (const VideoTimelineTrack& track : layout.audioTracks) {
+    for (const VideoTimelineTrack& track : places(Kind::audio) ? layout.audioTracks : QList<VideoTimelineTrack>()) {
         for (const VideoAudioClip& clip : design.audio) {
             if (clip.trackID != track.id)
                 continue;
@@ -246,7 +285,7 @@ QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& la
             block.tint = voiceover ? Tint::teal : Tint::green;
             block.symbol = voiceover ? QStringLiteral("mic.fill") : QStringLiteral("waveform");
             block.track = track;
-            add(std::move(block));
+            add(std::move(block), VideoTimelineEditing::range(design.audio.at(audioAt.value(clip.id))));
         }
     }
     return result;

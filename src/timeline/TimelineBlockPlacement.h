@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where the lanes draw each timeline item, and so where a point or the marquee finds it: one block
@@ -38,6 +39,8 @@ struct Block {
     QRectF rect;                             // the committed block
     int laneOrder = 0;                       // 3 in the lane of the primary selection's track
     int order = 1;                           // 2 for the primary selection
+
+    bool operator==(const Block&) const = default;
 };
 
 // The block's rectangle: x at the range's position, at least 15 points wide for clips and 1 for
@@ -51,9 +54,11 @@ std::optional<QRectF> rect(const VideoTimelineSelection& item, const VideoDesign
 std::optional<QUuid> selectionTrackID(const std::optional<VideoTimelineSelection>& selection,
                                       const VideoDesign& design);
 
-// Every drawn block: the overlay rows' items, then each media lane's clips in project order.
+// Every drawn block: the overlay rows' items, then each media lane's clips in project order; with
+// `placing`, only the items of the kinds it accepts.
 QList<Block> blocks(const VideoDesign& design, const VideoTimelineViewLayout& layout, double pixelsPerSecond,
-                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection);
+                    const std::optional<QString>& profileID, const std::optional<VideoTimelineSelection>& selection,
+                    const std::function<bool(VideoTimelineSelection::Kind)>& placing = {});
 
 // The items, in timeline order, whose blocks meet `area`.
 QSet<VideoTimelineSelection> itemsIntersecting(const QRectF& area, const VideoDesign& design,
@@ -86,5 +91,12 @@ QString label(const QString& title, const VideoTimelineSelection& item, const Vi
 // titles and graphics are those the profile shows.
 QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
                      const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics);
+// The same with the item's scope in hand (that of the first overlay with its id).
+QString overlayLabel(const VideoTimelineSelection& item, const VideoDesign& design,
+                     const QHash<QUuid, VideoTitle>& titles, const QHash<QUuid, VideoGraphic>& graphics,
+                     const std::optional<QSet<VideoDestination>>& scope);
+// The same with the shown title or graphic (either may be absent) and the scope in hand.
+QString shownLabel(const VideoTimelineSelection& item, const VideoDesign& design, const VideoTitle* title,
+                   const VideoGraphic* graphic, const std::optional<QSet<VideoDestination>>& scope);
 
 } // namespace TimelineBlockPlacement

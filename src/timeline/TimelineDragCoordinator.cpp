@@ -103,9 +103,10 @@ void TimelineDragCoordinator::retain(const QSet<VideoTimelineSelection>& items)
 {
     if (!m_owner || !items.contains(*m_owner))
         clear();
-    m_signals.removeIf([&](QHash<VideoTimelineSelection, std::shared_ptr<TimelineClipMotion>>::iterator entry) {
-        return !items.contains(entry.key());
-    });
+    if (m_signals.removeIf([&](QHash<VideoTimelineSelection, std::shared_ptr<TimelineClipMotion>>::iterator entry) {
+            return !items.contains(entry.key());
+        }) > 0)
+        ++m_signalGeneration;
 }
 
 void TimelineDragCoordinator::clear()

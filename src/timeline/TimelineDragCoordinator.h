@@ -61,6 +61,8 @@ public:
     {
         return m_signals;
     }
+    // Grows whenever motion objects are dropped: while it holds, every item keeps the one it had.
+    quint64 signalGeneration() const { return m_signalGeneration; }
     const std::optional<VideoTimelineSelection>& owner() const { return m_owner; }
     const QHash<VideoTimelineSelection, VideoTimelineRange>& originals() const { return m_originals; }
     const QList<double>& targets() const { return m_targets; }
@@ -71,6 +73,7 @@ private:
     void publish(const VideoTimelineSelection& item, const VideoTimelineRange& range, double vertical);
 
     QHash<VideoTimelineSelection, std::shared_ptr<TimelineClipMotion>> m_signals;
+    quint64 m_signalGeneration = 0;
     std::optional<VideoTimelineSelection> m_owner;
     QHash<VideoTimelineSelection, VideoTimelineRange> m_originals;
     QList<double> m_targets;

@@ -63,11 +63,17 @@ TimelineOverlayLayout::TimelineOverlayLayout(const VideoDesign& design, const st
     if (graphicLanes.isEmpty())
         graphicLanes.append(QList<VideoGraphic>{});
 
+    // Each title lane's levels, worked out once.
+    QList<QList<QList<QUuid>>> laneLevels;
+    laneLevels.reserve(titleLanes.size());
+    for (const TitleTimelineLane& lane : std::as_const(titleLanes))
+        laneLevels.append(levels(timedTitles(lane)));
+
     double y = rulerHeight + TimelineTrackSizing::separator;
     for (qsizetype i = 0; i < titleLanes.size(); ++i) {
         const TitleTimelineLane& lane = titleLanes[i];
         const QString id = QStringLiteral("title-") + lane.id;
-        const auto [height, itemHeight] = rowHeights(id, levels(timedTitles(lane)).size(), laneHeight, heightRatios);
+        const auto [height, itemHeight] = rowHeights(id, laneLevels[i].size(), laneHeight, heightRatios);
         Row row{id, Kind::title(int(i)), y, height, itemHeight, {}};
         for (const VideoTitle& title : lane.titles)
             row.items.append(VideoTimelineSelection::title(title.id));
@@ -92,7 +98,7 @@ TimelineOverlayLayout::TimelineOverlayLayout(const VideoDesign& design, const st
         const Row& row = rows[index];
         QList<QList<QUuid>> rowLevels;
         if (row.kind.kind == Kind::Case::title) {
-            rowLevels = levels(timedTitles(titleLanes[row.kind.index]));
+            rowLevels = laneLevels[row.kind.index];
         } else {
             for (const QList<VideoGraphic>& lane : graphicLanes) {
                 QList<QUuid> ids;
@@ -113,24 +119,21 @@ TimelineOverlayLayout::TimelineOverlayLayout(const VideoDesign& design, const st
 
 QList<QList<QUuid>> TimelineOverlayLayout::levels(const QList<TimedItem>& items)
 {
-    struct Keyed {
-        const TimedItem* item;
-        QString idText;
-    };
-    QList<Keyed> sorted;
+    QList<const TimedItem*> sorted;
     sorted.reserve(items.size());
     for (const TimedItem& item : items)
-        sorted.append({&item, StoredJson::uuidText(item.id)});
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.item->start != b.item->start)
-            return a.item->start < b.item->start;
-        return a.idText < b.idText;
+        sorted.append(&item);
+    // The id texts are only needed to order equal starts.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TimedItem* a, const TimedItem* b) {
+        if (a->start != b->start)
+            return a->start < b->start;
+        return StoredJson::uuidText(a->id) < StoredJson::uuidText(b->id);
     });
 
     QList<QList<QUuid>> result;
     QList<double> lastEnds;
-    for (const Keyed& keyed : sorted) {
-        const TimedItem& item = *keyed.item;
+    for (const TimedItem* each : sorted) {
+        const TimedItem& item = *each;
         qsizetype level = 0;
         while (level < lastEnds.size() && !(lastEnds[level] <= item.start))
             ++level;

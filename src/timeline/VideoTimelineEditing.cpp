@@ -23,36 +23,46 @@ VideoTimelineRange overlayRange(double start, double end)
 
 } // namespace
 
+VideoTimelineRange range(const VideoClip& clip)
+{
+    if (clip.freezeDuration)
+        return overlayRange(clip.position, clip.position + *clip.freezeDuration);
+    return VideoTimelineRange{clip.position, clip.inPoint, clip.outPoint, clip.sourceDuration, clip.speed};
+}
+
+VideoTimelineRange range(const VideoAudioClip& sound)
+{
+    return VideoTimelineRange{sound.position, sound.inPoint, sound.outPoint, sound.sourceDuration, sound.speed};
+}
+
+VideoTimelineRange range(const VideoTitle& title)
+{
+    return overlayRange(title.start, title.end);
+}
+
+VideoTimelineRange range(const VideoGraphic& graphic)
+{
+    return overlayRange(graphic.start, graphic.end);
+}
+
 std::optional<VideoTimelineRange> range(const VideoTimelineSelection& item, const VideoDesign& design)
 {
     switch (item.kind) {
     case Kind::video: {
         const qsizetype index = clipIndex(design, item.id);
-        if (index < 0)
-            return std::nullopt;
-        const VideoClip& clip = design.clips[index];
-        if (clip.freezeDuration)
-            return overlayRange(clip.position, clip.position + *clip.freezeDuration);
-        return VideoTimelineRange{clip.position, clip.inPoint, clip.outPoint, clip.sourceDuration, clip.speed};
+        return index < 0 ? std::nullopt : std::optional(range(design.clips[index]));
     }
     case Kind::audio: {
         const qsizetype index = audioIndex(design, item.id);
-        if (index < 0)
-            return std::nullopt;
-        const VideoAudioClip& sound = design.audio[index];
-        return VideoTimelineRange{sound.position, sound.inPoint, sound.outPoint, sound.sourceDuration, sound.speed};
+        return index < 0 ? std::nullopt : std::optional(range(design.audio[index]));
     }
     case Kind::title: {
         const qsizetype index = titleIndex(design, item.id);
-        if (index < 0)
-            return std::nullopt;
-        return overlayRange(design.titles[index].start, design.titles[index].end);
+        return index < 0 ? std::nullopt : std::optional(range(design.titles[index]));
     }
     case Kind::graphic: {
         const qsizetype index = graphicIndex(design, item.id);
-        if (index < 0)
-            return std::nullopt;
-        return overlayRange(design.graphics[index].start, design.graphics[index].end);
+        return index < 0 ? std::nullopt : std::optional(range(design.graphics[index]));
     }
     }
     return std::nullopt;

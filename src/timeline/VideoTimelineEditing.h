@@ -9,7 +9,11 @@
 
 #include <optional>
 
+struct VideoAudioClip;
+struct VideoClip;
 struct VideoDesign;
+struct VideoGraphic;
+struct VideoTitle;
 
 // Edit operations on a project. These queries never change the project; a selection that names
 // no element counts as naming nothing. The placing and linking edits are in VideoTimelinePrimaryLane.h.
@@ -21,6 +25,11 @@ inline constexpr double minimumDuration = 1.0 / 30.0;
 
 // The item's timing; none when no element of its kind has the id.
 std::optional<VideoTimelineRange> range(const VideoTimelineSelection& item, const VideoDesign& design);
+// The timing of one element in hand.
+VideoTimelineRange range(const VideoClip& clip);
+VideoTimelineRange range(const VideoAudioClip& sound);
+VideoTimelineRange range(const VideoTitle& title);
+VideoTimelineRange range(const VideoGraphic& graphic);
 
 // The audio or video partner: the clip and the audio clip must name each other. The link flags
 // play no part. Titles and graphics have none.

@@ -2,6 +2,7 @@
 
 #include "model/VideoDesign.h"
 
+#include <QHash>
 #include <QList>
 #include <QUuid>
 
@@ -15,6 +16,17 @@ qsizetype indexOf(const QList<T>& elements, const QUuid& id)
 {
     const auto found = std::find_if(elements.cbegin(), elements.cend(), [&](const T& element) { return element.id == id; });
     return found == elements.cend() ? -1 : qsizetype(found - elements.cbegin());
+}
+
+// The index of the first element with each id, for many lookups in one list.
+template <typename T>
+QHash<QUuid, qsizetype> firstIndices(const QList<T>& elements)
+{
+    QHash<QUuid, qsizetype> indices;
+    indices.reserve(elements.size());
+    for (qsizetype i = elements.size() - 1; i >= 0; --i)
+        indices.insert(elements[i].id, i);
+    return indices;
 }
 
 inline qsizetype clipIndex(const VideoDesign& design, const QUuid& id) { return indexOf(design.clips, id); }

@@ -8,9 +8,22 @@
 #include <algorithm>
 #include <cmath>
 
-VideoTimelineViewLayout::VideoTimelineViewLayout(const VideoDesign& design, const Inputs& inputs)
-    : overlayLayout(design, inputs.activeProfileID, true, true, baseHeightOf(inputs.trackHeight), rulerHeight,
-                    inputs.heightRatios)
+VideoTimelineViewLayout::OverlaySource VideoTimelineViewLayout::overlaySourceOf(const VideoDesign& design,
+                                                                                const Inputs& inputs)
+{
+    OverlaySource source{design, inputs.activeProfileID, baseHeightOf(inputs.trackHeight), inputs.heightRatios};
+    source.design.clips.clear();
+    source.design.audio.clear();
+    return source;
+}
+
+VideoTimelineViewLayout::VideoTimelineViewLayout(const VideoDesign& design, const Inputs& inputs,
+                                                 const VideoTimelineViewLayout* previous)
+    : overlayLayout(previous && previous->m_overlaySource == overlaySourceOf(design, inputs)
+                        ? previous->overlayLayout
+                        : TimelineOverlayLayout(design, inputs.activeProfileID, true, true,
+                                                baseHeightOf(inputs.trackHeight), rulerHeight, inputs.heightRatios)),
+      m_overlaySource(overlaySourceOf(design, inputs))
 {
     for (auto track = design.tracks.crbegin(); track != design.tracks.crend(); ++track)
         if (track->kind == VideoTrackKind::video)

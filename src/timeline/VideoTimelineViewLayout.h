@@ -43,7 +43,9 @@ struct VideoTimelineViewLayout {
         double panelWidth = 0; // the width the header column and lanes share
     };
 
-    VideoTimelineViewLayout(const VideoDesign& design, const Inputs& inputs);
+    // With `previous`, its overlay rows are kept when nothing they are derived from changed.
+    VideoTimelineViewLayout(const VideoDesign& design, const Inputs& inputs,
+                            const VideoTimelineViewLayout* previous = nullptr);
 
     QList<VideoTimelineTrack> videoTracks; // last video track of the project first
     QList<VideoTimelineTrack> audioTracks; // in project order
@@ -82,6 +84,18 @@ struct VideoTimelineViewLayout {
     static QList<VideoTimelineSelection> orderedItems(const VideoDesign& design);
 
 private:
+    // What the overlay rows were derived from: the project without its clips and audio clips, the
+    // output, the base height and the height ratios.
+    struct OverlaySource {
+        VideoDesign design;
+        std::optional<QString> profileID;
+        double baseHeight = 0;
+        QHash<QString, double> heightRatios;
+        bool operator==(const OverlaySource&) const = default;
+    };
+    static OverlaySource overlaySourceOf(const VideoDesign& design, const Inputs& inputs);
+
+    OverlaySource m_overlaySource;
     QHash<QUuid, double> m_heights;
     QHash<QUuid, double> m_tops;
 };

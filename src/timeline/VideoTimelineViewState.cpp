@@ -60,9 +60,12 @@ const VideoTimelineViewLayout& VideoTimelineViewState::layout() const
     if (!m_layout) {
         const TimelineViewSettings& settings = TimelineViewSettings::shared();
         m_layout = std::make_unique<VideoTimelineViewLayout>(
-            design(), VideoTimelineViewLayout::Inputs{m_inputs.activeProfileID, m_inputs.position, m_pixelsPerSecond,
-                                                      settings.trackHeight(), settings.trackHeaderWidth(),
-                                                      m_trackHeightRatios, m_panelWidth});
+            design(),
+            VideoTimelineViewLayout::Inputs{m_inputs.activeProfileID, m_inputs.position, m_pixelsPerSecond,
+                                            settings.trackHeight(), settings.trackHeaderWidth(), m_trackHeightRatios,
+                                            m_panelWidth},
+            m_previousLayout.get());
+        m_previousLayout.reset();
     }
     return *m_layout;
 }
@@ -74,7 +77,9 @@ QSet<VideoTimelineSelection> VideoTimelineViewState::effectiveSelection() const
 
 void VideoTimelineViewState::invalidate()
 {
-    m_layout.reset();
+    // The next layout may keep parts of this one that still hold.
+    if (m_layout)
+        m_previousLayout = std::move(m_layout);
     emit layoutChanged();
 }
 

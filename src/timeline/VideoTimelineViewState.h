@@ -230,6 +230,7 @@ private:
     Pasteboard& m_pasteboard;
     double m_panelWidth = 0;
     mutable std::unique_ptr<VideoTimelineViewLayout> m_layout;
+    mutable std::unique_ptr<VideoTimelineViewLayout> m_previousLayout;
 
     std::optional<ClipAttributeSnapshot> m_copiedAttributes;
     bool m_pasteAttributesVisible = false;

@@ -3,32 +3,37 @@
 #include "timeline/TimelineBlockActions.h"
 #include "timeline/VideoTimelineViewState.h"
 
+#include <memory>
+
 namespace TimelineBlockHandlers {
 
-// The block only routes its calls; the actions do every edit and clamp.
+// The block only routes its calls; the actions do every edit and clamp. Its handlers share one
+// copy of the context.
 void wireDrag(TimelineClipBlock& block, VideoTimelineViewState& state, const TimelineBlockContext& context)
 {
     VideoTimelineViewState* view = &state;
-    block.onBlade = [view, context](double x) { TimelineBlockActions(*view).onBlade(context, x); };
-    block.onBegin = [view, context](bool move) { TimelineBlockActions(*view).onBegin(context, move); };
-    block.onPreviewMove = [view, context](double offset, double vertical) {
-        TimelineBlockActions(*view).onPreviewMove(context, offset, vertical);
+    const auto shared = std::make_shared<const TimelineBlockContext>(context);
+    block.onBlade = [view, shared](double x) { TimelineBlockActions(*view).onBlade(*shared, x); };
+    block.onBegin = [view, shared](bool move) { TimelineBlockActions(*view).onBegin(*shared, move); };
+    block.onPreviewMove = [view, shared](double offset, double vertical) {
+        TimelineBlockActions(*view).onPreviewMove(*shared, offset, vertical);
     };
-    block.onPreviewTrim = [view, context](VideoTimelineTrimEdge edge, double offset) {
-        TimelineBlockActions(*view).onPreviewTrim(context, edge, offset);
+    block.onPreviewTrim = [view, shared](VideoTimelineTrimEdge edge, double offset) {
+        TimelineBlockActions(*view).onPreviewTrim(*shared, edge, offset);
     };
-    block.onFinish = [view, context] { TimelineBlockActions(*view).onFinish(context); };
-    block.onMove = [view, context](double position, double vertical) {
-        TimelineBlockActions(*view).onMove(context, position, vertical);
+    block.onFinish = [view, shared] { TimelineBlockActions(*view).onFinish(*shared); };
+    block.onMove = [view, shared](double position, double vertical) {
+        TimelineBlockActions(*view).onMove(*shared, position, vertical);
     };
 }
 
 void wireEdits(TimelineClipBlock& block, VideoTimelineViewState& state, const TimelineBlockContext& context)
 {
     VideoTimelineViewState* view = &state;
-    block.onToggleLink = [view, context] { TimelineBlockActions(*view).onToggleLink(context); };
-    block.onTrim = [view, context](VideoTimelineTrimEdge edge, double delta) {
-        TimelineBlockActions(*view).onTrim(context, edge, delta);
+    const auto shared = std::make_shared<const TimelineBlockContext>(context);
+    block.onToggleLink = [view, shared] { TimelineBlockActions(*view).onToggleLink(*shared); };
+    block.onTrim = [view, shared](VideoTimelineTrimEdge edge, double delta) {
+        TimelineBlockActions(*view).onTrim(*shared, edge, delta);
     };
 }
 

@@ -94,6 +94,10 @@ void TimelineVisualSlots::edit(const std::function<void()>& change)
 void TimelineVisualSlots::sync()
 {
     const VideoVisualEffects chain = m_effects.get();
+    // The slots are built again only for another chain: a project write elsewhere keeps them.
+    if (m_shown == chain)
+        return;
+    m_shown = chain;
     QVBoxLayout* column = begin();
     if (chain.hasLegacyAdjustments()) {
         addSlot(column, new TimelineEffectSlot(tr("Existing adjustments"), chain.legacyEnabled, chain.enabled,
@@ -174,6 +178,9 @@ void TimelineAudioSlots::edit(const std::function<void()>& change)
 void TimelineAudioSlots::sync()
 {
     const VideoAudioEffects stage = m_effects.get();
+    if (m_shown == stage)
+        return;
+    m_shown = stage;
     QVBoxLayout* column = begin();
     if (cleanupShown(stage)) {
         addSlot(column, new TimelineEffectSlot(tr("Audio cleanup"), stage.filtersEnabled, stage.enabled,

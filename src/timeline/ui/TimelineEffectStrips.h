@@ -5,6 +5,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QMenu;
@@ -54,6 +55,7 @@ private:
     TimelineEffectChain::VisualBinding m_effects;
     QList<VideoEffectKind> m_offered;
     std::function<void()> m_open;
+    std::optional<VideoVisualEffects> m_shown; // the chain the slots were last built for
 };
 
 // The audio stage of an audio track: the cleanup filters and the plug-in slots.
@@ -75,4 +77,5 @@ private:
     TimelineEffectChain::AudioBinding m_effects;
     QString m_trackName;
     std::function<void()> m_open;
+    std::optional<VideoAudioEffects> m_shown; // the stage the slots were last built for
 };

@@ -89,12 +89,52 @@ void TimelineLanes::sync()
     m_beatTimes = design.snap.mode == TimelineSnapMode::beat
                       ? TimelineBeatLines::times(design.snap, m_state.pixelsPerSecond(), design.timelineFPS, width())
                       : QList<double>();
-    rebuildBlocks();
+    // What the lanes draw behind the blocks: when none of it changed, only changed blocks repaint.
+    QList<double> background{double(width()), double(height()), m_state.pixelsPerSecond()};
+    for (const TimelineOverlayLayout::Row& row : layout.overlayLayout.rows)
+        background += {row.y, row.height, row.kind == TimelineOverlayLayout::Kind::graphic(0) ? 1.0 : 0.0};
+    for (const VideoTimelineTrack& track : layout.videoTracks)
+        background += {layout.mediaY(track.id), layout.mediaHeight(track.id), 2};
+    for (const VideoTimelineTrack& track : layout.audioTracks)
+        background += {layout.mediaY(track.id), layout.mediaHeight(track.id), 3};
+    background += m_beatTimes;
+    const bool backgroundChanged = background != m_background;
+    m_background = std::move(background);
+    refreshBlocks(backgroundChanged);
     m_movingRow->setGeometry(rect());
-    m_movingRow->raise();
-    m_playhead->raise();
     syncToolSurfaces();
-    updatePlayhead();
+    // The playhead repaints where it stands only when its column moved.
+    if (const QRectF column = playheadColumn(); column != m_syncedColumn) {
+        m_syncedColumn = column;
+        updatePlayhead();
+    }
+}
+
+// The moving row, the playhead and the tool surfaces go above the grips in that order. A raise
+// repaints the raised widget's whole area, so they are raised only when out of order.
+void TimelineLanes::stackLayers()
+{
+    QList<QWidget*> layers{m_movingRow, m_playhead};
+    if (m_hand)
+        layers.append(m_hand);
+    if (m_bladeGuide)
+        layers.append(m_bladeGuide);
+    const QObjectList& order = children();
+    qsizetype previous = -1;
+    bool stacked = true;
+    for (QWidget* layer : std::as_const(layers)) {
+        const qsizetype index = order.indexOf(layer);
+        stacked = stacked && index > previous;
+        previous = index;
+    }
+    const qsizetype lowest = order.indexOf(layers.first());
+    for (const QHash<QString, TimelineResizeGrip*>* grips : {&m_grips, &m_rowGrips})
+        for (TimelineResizeGrip* grip : *grips)
+            stacked = stacked && order.indexOf(grip) < lowest;
+    if (stacked)
+        return;
+    for (QWidget* layer : std::as_const(layers))
+        layer->raise();
 }
 
 void TimelineLanes::syncToolSurfaces()
@@ -108,7 +148,6 @@ void TimelineLanes::syncToolSurfaces()
             m_hand->show();
         }
         m_hand->setGeometry(rect());
-        m_hand->raise();
     } else if (m_hand) {
         delete m_hand;
     }
@@ -122,10 +161,10 @@ void TimelineLanes::syncToolSurfaces()
         m_bladeGuide->fps = design.timelineFPS;
         m_bladeGuide->snap = design.snap;
         m_bladeGuide->setGeometry(rect());
-        m_bladeGuide->raise();
     } else if (m_bladeGuide) {
         delete m_bladeGuide;
     }
+    stackLayers();
 }
 
 void TimelineLanes::positionChanged()
@@ -325,6 +364,7 @@ void TimelineLanes::hideEvent(QHideEvent* event)
 {
     m_blockGesture.cancel();
     forgetBlocks({});
+    m_specs.clear();
     QWidget::hideEvent(event);
 }
 

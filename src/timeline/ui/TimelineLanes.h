@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timeline/TimelineBlockSpecs.h"
 #include "timeline/TimelineMenuEntry.h"
 #include "timeline/ui/TimelineClipBlock.h"
 #include "timeline/ui/TimelineClipBlockAccessible.h"
@@ -94,7 +95,10 @@ private:
     void paintBlocks(QPainter& painter, const QRect& exposed, const QRectF& row, bool inside) const;
     void paintMovingRow(QPainter& painter, const QRect& exposed) const;
     void setHoveredBlock(const std::optional<VideoTimelineSelection>& item);
-    void forgetBlocks(const QSet<VideoTimelineSelection>& keep);
+    void forgetBlocks(const QSet<VideoTimelineSelection>& items, bool listed = false);
+    // Brings the blocks up to date; repaints all of the lanes, or only the blocks that changed.
+    void refreshBlocks(bool wholeArea);
+    void stackLayers();
     // A block drag that lost the pointer ends without its commit.
     void cancelBlockGesture();
     void fillMenu(QMenu* menu, const QList<TimelineMenuEntry>& entries);
@@ -108,6 +112,7 @@ private:
     QHash<QString, TimelineResizeGrip*> m_rowGrips;
     TimelineClipBlockStates m_states;
     TimelineClipBlockGesture m_blockGesture{m_states};
+    TimelineBlockSpecs m_specs;
     QList<Placed> m_blocks;
     std::optional<VideoTimelineSelection> m_hovered;
     QPointF m_pressAt;
@@ -117,6 +122,8 @@ private:
     QPointer<TimelineHandView> m_hand;
     QPointer<TimelineBladeGuideView> m_bladeGuide;
     QList<double> m_beatTimes; // drawn beat-grid times, empty unless the grid shows
+    QList<double> m_background; // the geometry last drawn behind the blocks
+    QRectF m_syncedColumn;      // the playhead column at the last sync
     QFont m_labelFont;
     Gesture m_gesture = Gesture::none;
     bool m_cursorSet = false;

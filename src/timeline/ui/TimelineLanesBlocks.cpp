@@ -22,72 +22,42 @@
 namespace {
 
 // What the block shows for the item and the handlers it calls.
-TimelineClipBlock makeBlock(VideoTimelineViewState& state, const TimelineBlockPlacement::Block& placed,
-                            const VideoDesign& design, const QSet<VideoTimelineSelection>& effective,
-                            const QSet<VideoTimelineSelection>& expanded, EditorTool tool)
+TimelineClipBlock makeBlock(VideoTimelineViewState& state, const TimelineBlockSpec& spec)
 {
+    const TimelineBlockPlacement::Block& placed = spec.placed;
     const VideoTimelineSelection item = placed.item;
-    const std::optional<QString>& profileID = state.inputs().activeProfileID;
-    const TimelineBlockPlacement::Reach reach = TimelineBlockPlacement::reach(item, placed.track, state.layout());
-    const qsizetype clipIndex =
-        item.kind == VideoTimelineSelection::Kind::video ? VideoTimelineLookup::clipIndex(design, item.id) : -1;
-    const VideoClip* clip = clipIndex < 0 ? nullptr : &design.clips.at(clipIndex);
-
-    TimelineBlockContext context;
-    context.item = item;
-    context.range = placed.range;
-    context.dragGroup = effective.contains(item) ? effective : TitlePieceLinks::expanded({item}, design);
-    context.frameHold = TimelineBlockPlacement::frameHold(item, design);
-    context.pieceGroup = TitlePieceLinks::members(item, design).size() > 1;
-    const bool linked = VideoTimelineEditing::isLinked(item, design);
-    if (linked)
-        context.companion = VideoTimelineEditing::companion(item, design);
-    context.track = placed.track;
-    context.heights = reach.heights;
-    context.trackIndex = reach.trackIndex;
-    context.trackGroup = reach.group;
 
     TimelineClipBlock block;
-    block.motion = state.dragPreview().signal(item).get();
+    block.motion = const_cast<TimelineClipMotion*>(spec.motion);
     block.item = item;
     block.range = placed.range;
-    block.label = TimelineBlockPlacement::label(placed.title, item, placed.range, design);
+    block.label = spec.label;
     block.color = TimelineBlockPlacement::color(placed.tint);
     block.symbol = placed.symbol;
     block.source = placed.source;
     block.blockHeight = placed.rect.height();
-    block.captionAction = state.captionAction(item);
-    if (item.kind == VideoTimelineSelection::Kind::audio) {
-        block.captionsExist = !design.sourceCaptionIDs(item, profileID).isEmpty();
-        block.captionsVisible = design.sourceCaptionsVisible(item, profileID);
-    }
-    block.speedTool = tool == EditorTool::speed;
-    block.blade = tool == EditorTool::blade;
-    if (clip) {
-        block.sourceSampleTime = clip->inPoint;
-        block.thumbnailRaw = clip->raw;
-    }
-    block.selected = effective.contains(item);
-    block.companionSelected = expanded.contains(item);
-    if (context.pieceGroup) {
-        block.hasCompanion = true;
-        block.linked = true;
-    } else {
-        block.hasCompanion = !(clip && clip->freezeDuration) && VideoTimelineEditing::companion(item, design);
-        block.linked = linked;
-    }
-    if (!placed.track)
-        block.muted = state.overlayHidden(item);
-    else
-        block.muted = placed.track->kind == VideoTrackKind::video ? placed.track->hidden : placed.track->muted;
-    block.pixelsPerSecond = state.pixelsPerSecond();
-    block.minY = reach.minY;
-    block.maxY = reach.maxY;
+    if (spec.captionAction)
+        block.captionAction = state.captionAction(item);
+    block.captionsExist = spec.captionsExist;
+    block.captionsVisible = spec.captionsVisible;
+    block.speedTool = spec.speedTool;
+    block.blade = spec.blade;
+    block.sourceSampleTime = spec.sourceSampleTime;
+    block.thumbnailRaw = spec.thumbnailRaw;
+    block.showThumbnails = spec.showThumbnails;
+    block.selected = spec.selected;
+    block.companionSelected = spec.companionSelected;
+    block.hasCompanion = spec.hasCompanion;
+    block.linked = spec.linked;
+    block.muted = spec.muted;
+    block.pixelsPerSecond = spec.pixelsPerSecond;
+    block.minY = spec.minY;
+    block.maxY = spec.maxY;
     block.onSelect = [&state, item](bool extending) { state.selectItem(item, extending); };
     const VideoTimelineRange range = placed.range;
     block.onClickTime = [&state, range](double x) { state.clickTime(range, x); };
-    TimelineBlockHandlers::wireDrag(block, state, context);
-    TimelineBlockHandlers::wireEdits(block, state, context);
+    TimelineBlockHandlers::wireDrag(block, state, spec.context);
+    TimelineBlockHandlers::wireEdits(block, state, spec.context);
     return block;
 }
 
@@ -95,41 +65,85 @@ TimelineClipBlock makeBlock(VideoTimelineViewState& state, const TimelineBlockPl
 
 void TimelineLanes::rebuildBlocks()
 {
-    const VideoDesign design = m_state.design();
-    const std::optional<VideoTimelineSelection> selection = m_state.selection();
-    const QSet<VideoTimelineSelection> effective = m_state.effectiveSelection();
-    const QSet<VideoTimelineSelection> expanded = VideoTimelineEditing::expandedSelection(effective, design);
-    const EditorTool tool = m_state.inputs().tool.get ? m_state.inputs().tool.get() : EditorTool::select;
+    refreshBlocks(true);
+}
 
-    QList<Placed> blocks;
-    QSet<VideoTimelineSelection> shown;
-    for (const TimelineBlockPlacement::Block& placed :
-         TimelineBlockPlacement::blocks(design, m_state.layout(), m_state.pixelsPerSecond(),
-                                        m_state.inputs().activeProfileID, selection)) {
-        Placed entry{makeBlock(m_state, placed, design, effective, expanded, tool), placed.rect.topLeft(),
-                     placed.laneOrder, placed.order};
-        shown.insert(placed.item);
+// Blocks whose spec is unchanged are kept as they are; the others are built again and, unless the
+// whole area is repainted anyway, only where they were and where they are now is repainted.
+void TimelineLanes::refreshBlocks(bool wholeArea)
+{
+    const TimelineBlockSpecs::Changes changes = m_specs.update(m_state);
+    QRegion dirty;
+    const QList<TimelineBlockSpec>& specs = m_specs.specs();
+    // A new block, its thumbnail asked for and its area marked for repainting.
+    const auto build = [&](const TimelineBlockSpec& spec) {
+        const TimelineBlockPlacement::Block& placed = spec.placed;
+        Placed entry{makeBlock(m_state, spec), placed.rect.topLeft(), placed.laneOrder, placed.order};
         if (entry.block.motion)
             connect(entry.block.motion, &TimelineClipMotion::presentationChanged, this,
                     qOverload<>(&QWidget::update), Qt::UniqueConnection);
-        blocks.append(std::move(entry));
+        m_states.refreshThumbnail(entry.block);
+        dirty += entry.block.paintedRect(entry.origin).toAlignedRect();
+        return entry;
+    };
+    // The same blocks in the same order: only the changed ones are built again, in place.
+    bool sameOrder = changes.removed.isEmpty() && specs.size() == m_blocks.size();
+    for (qsizetype i = 0; sameOrder && i < specs.size(); ++i)
+        sameOrder = specs[i].placed.item == m_blocks[i].block.item;
+    if (sameOrder) {
+        for (qsizetype i = 0; i < specs.size(); ++i) {
+            if (!changes.changed.contains(specs[i].placed.item))
+                continue;
+            dirty += m_blocks[i].block.paintedRect(m_blocks[i].origin).toAlignedRect();
+            m_blocks[i] = build(specs[i]);
+        }
+        if (wholeArea)
+            update();
+        else if (!dirty.isEmpty())
+            update(dirty);
+        return;
     }
-    // The selected track's lane above the others, the selected block above its neighbours.
-    std::stable_sort(blocks.begin(), blocks.end(), [](const Placed& a, const Placed& b) {
-        return std::pair(a.laneOrder, a.order) < std::pair(b.laneOrder, b.order);
-    });
-    forgetBlocks(shown);
+    QHash<VideoTimelineSelection, qsizetype> before;
+    before.reserve(m_blocks.size());
+    for (qsizetype i = 0; i < m_blocks.size(); ++i)
+        before.insert(m_blocks[i].block.item, i);
+    const QSet<VideoTimelineSelection> removed(changes.removed.cbegin(), changes.removed.cend());
+    for (const VideoTimelineSelection& item : changes.removed)
+        if (const qsizetype index = before.value(item, -1); index >= 0)
+            dirty += m_blocks[index].block.paintedRect(m_blocks[index].origin).toAlignedRect();
+    forgetBlocks(removed, true);
+
+    QList<Placed> blocks;
+    blocks.reserve(specs.size());
+    QList<bool> taken(m_blocks.size(), false);
+    for (const TimelineBlockSpec& spec : specs) {
+        qsizetype index = before.value(spec.placed.item, -1);
+        if (index >= 0 && taken[index])
+            index = -1;
+        if (index >= 0 && !changes.changed.contains(spec.placed.item)) {
+            blocks.append(std::move(m_blocks[index]));
+            taken[index] = true;
+            continue;
+        }
+        if (index >= 0)
+            dirty += m_blocks[index].block.paintedRect(m_blocks[index].origin).toAlignedRect();
+        blocks.append(build(spec));
+    }
     m_blocks = std::move(blocks);
-    for (const Placed& placed : std::as_const(m_blocks))
-        m_states.refreshThumbnail(placed.block);
-    update();
+    if (wholeArea)
+        update();
+    else if (!dirty.isEmpty())
+        update(dirty);
 }
 
-// Blocks whose items are no longer shown give up their gestures and states.
-void TimelineLanes::forgetBlocks(const QSet<VideoTimelineSelection>& keep)
+// Blocks whose items are no longer shown give up their gestures and states: those not in `items`,
+// or with `listed` those in it.
+void TimelineLanes::forgetBlocks(const QSet<VideoTimelineSelection>& items, bool listed)
 {
+    if (listed && items.isEmpty())
+        return;
     for (const Placed& placed : std::as_const(m_blocks)) {
-        if (keep.contains(placed.block.item))
+        if (items.contains(placed.block.item) != listed)
             continue;
         m_blockGesture.leave(placed.block);
         m_states.forget(placed.block.item);

@@ -203,7 +203,10 @@ void TimelineMediaTrackHeader::sync()
     m_options->setAccessibleName(tr("Options for %1").arg(name));
     if (m_eye) {
         const bool hidden = track && track->hidden;
-        m_eye->setIcon(SymbolIcons::icon(hidden ? QStringLiteral("eye.slash") : QStringLiteral("eye"), 12));
+        // Setting an icon repaints the button: only when it shows another one.
+        if (m_eyeHidden != hidden)
+            m_eye->setIcon(SymbolIcons::icon(hidden ? QStringLiteral("eye.slash") : QStringLiteral("eye"), 12));
+        m_eyeHidden = hidden;
         m_eye->setAccessibleName(hidden ? tr("Show %1").arg(name) : tr("Hide %1").arg(name));
     }
     if (m_mute) {
@@ -213,7 +216,11 @@ void TimelineMediaTrackHeader::sync()
     if (auto* audio = qobject_cast<TimelineAudioSlots*>(m_effects))
         audio->setTrackName(name);
     m_effects->sync();
-    update();
+    // The header paints only its background; repainting it repaints every control on it.
+    if (const QColor shown = background(); shown != m_background) {
+        m_background = shown;
+        update();
+    }
 }
 
 QColor TimelineMediaTrackHeader::background() const

@@ -63,6 +63,8 @@ private:
     QLineEdit* m_name = nullptr;
     QToolButton* m_options = nullptr;
     QToolButton* m_eye = nullptr;
+    std::optional<bool> m_eyeHidden; // the eye's icon shows a hidden track
+    QColor m_background;             // the background last asked to be painted
     QToolButton* m_mixer = nullptr;
     QToolButton* m_mute = nullptr;
     QToolButton* m_solo = nullptr;

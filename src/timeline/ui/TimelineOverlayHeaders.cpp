@@ -82,8 +82,11 @@ TimelineOverlayVisibility::TimelineOverlayVisibility(TimelineOverlayTracks& trac
 void TimelineOverlayVisibility::sync(const QString& name)
 {
     const bool hidden = m_tracks.hidden(m_key);
-    m_symbol = hidden ? QStringLiteral("eye.slash") : QStringLiteral("eye");
-    setIcon(SymbolIcons::icon(m_symbol, 12));
+    const QString symbol = hidden ? QStringLiteral("eye.slash") : QStringLiteral("eye");
+    // Setting an icon repaints the button: only when it shows another one.
+    if (symbol != m_symbol || icon().isNull())
+        setIcon(SymbolIcons::icon(symbol, 12));
+    m_symbol = symbol;
     setAccessibleName(hidden ? tr("Show %1").arg(name) : tr("Hide %1").arg(name));
 }
 
@@ -140,7 +143,11 @@ void TimelineTitleTrackHeader::setLane(const TitleTimelineLane& lane)
     if (m_style.widget && m_style.setLane)
         m_style.setLane(lane);
     m_effects->sync();
-    update();
+    // The header paints only its background; repainting it repaints every control on it.
+    if (const QColor shown = background(); shown != m_background) {
+        m_background = shown;
+        update();
+    }
 }
 
 QColor TimelineTitleTrackHeader::background() const
@@ -230,7 +237,10 @@ void TimelineGraphicsTrackHeader::sync()
 {
     m_eye->sync(tr("Graphics"));
     m_effects->sync();
-    update();
+    if (const QColor shown = background(); shown != m_background) {
+        m_background = shown;
+        update();
+    }
 }
 
 QColor TimelineGraphicsTrackHeader::background() const

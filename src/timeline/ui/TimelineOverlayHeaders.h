@@ -78,6 +78,7 @@ private:
     QToolButton* m_menu = nullptr;
     TimelineCaptionTrackStyleMenu::Control m_style;
     TimelineVisualSlots* m_effects = nullptr;
+    QColor m_background; // the background last asked to be painted
 };
 
 // The header of the graphics row.
@@ -105,6 +106,7 @@ private:
     TimelineOverlayVisibility* m_eye = nullptr;
     QToolButton* m_menu = nullptr;
     TimelineVisualSlots* m_effects = nullptr;
+    QColor m_background; // the background last asked to be painted
 };
 
 // The headers of the overlay rows in the header column, kept by row key and updated in place, so a

@@ -7,6 +7,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 
+#include <algorithm>
+
 TimelineTrackDragOverlay::TimelineTrackDragOverlay(const VideoTimelineViewState& state, QWidget* host)
     : QWidget(host), m_state(state)
 {
@@ -60,10 +62,20 @@ std::optional<TimelineTrackDragOverlay::Row> TimelineTrackDragOverlay::movingRow
 
 void TimelineTrackDragOverlay::sync()
 {
-    if (parentWidget())
+    if (parentWidget()) {
         setGeometry(parentWidget()->rect());
-    raise();
-    update();
+        // A raise repaints the whole area: only when something came above.
+        const QObjectList& siblings = parentWidget()->children();
+        const auto top = std::find_if(siblings.crbegin(), siblings.crend(),
+                                      [](QObject* sibling) { return sibling->isWidgetType(); });
+        if (top != siblings.crend() && *top != this)
+            raise();
+    }
+    // Nothing is drawn outside a reorder drag; once more after one to clear it.
+    const bool drawing = m_state.draggingTrackID || m_state.trackDropID;
+    if (drawing || m_drawn)
+        update();
+    m_drawn = drawing;
 }
 
 void TimelineTrackDragOverlay::paintEvent(QPaintEvent*)

@@ -44,4 +44,5 @@ protected:
 
 private:
     const VideoTimelineViewState& m_state;
+    bool m_drawn = false; // the last sync showed a reorder drag
 };

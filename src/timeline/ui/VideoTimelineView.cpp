@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -207,8 +208,21 @@ void VideoTimelineView::syncHeaders()
                             int(layout.mediaHeight(track.id)) - TimelineResizeGrip::stripHeight);
     }
     TimelineTrackGrips::prune(m_mediaHeaders, shown);
+    // The grips go above the headers. A raise repaints the raised widget's whole area, and what
+    // lies under it, so only when a header came above a grip.
+    const QObjectList& order = m_headers->children();
+    qsizetype lowestGrip = order.size();
     for (TimelineResizeGrip* grip : std::as_const(m_headerGrips))
-        grip->raise();
+        lowestGrip = std::min(lowestGrip, order.indexOf(grip));
+    bool gripsOnTop = true;
+    for (qsizetype i = lowestGrip + 1; i < order.size() && gripsOnTop; ++i) {
+        auto* widget = qobject_cast<QWidget*>(order[i]);
+        gripsOnTop = !widget || widget == m_headerDecoration || widget == m_headerLabel
+                     || std::find(m_headerGrips.cbegin(), m_headerGrips.cend(), widget) != m_headerGrips.cend();
+    }
+    if (!gripsOnTop)
+        for (TimelineResizeGrip* grip : std::as_const(m_headerGrips))
+            grip->raise();
     // The moving header goes above its neighbours and their grips.
     for (const TimelineTrackDragOverlay::Row& row : TimelineTrackDragOverlay::rows(*m_state, width)) {
         QWidget* header = m_mediaHeaders.value(row.key);
@@ -220,8 +234,11 @@ void VideoTimelineView::syncHeaders()
     }
     m_headerDecoration->sync();
     m_laneDecoration->sync();
-    // The dragged lane is drawn by the lanes themselves.
-    m_lanes->update();
+    // The dragged lane is drawn by the lanes themselves, while a reorder drag shows and once after.
+    const bool reordering = m_state->draggingTrackID || m_state->trackDropID;
+    if (reordering || m_reorderShown)
+        m_lanes->update();
+    m_reorderShown = reordering;
 }
 
 void VideoTimelineView::syncPasteSheet(bool visible)

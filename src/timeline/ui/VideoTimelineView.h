@@ -83,4 +83,5 @@ private:
     EditorAttributeKeys* m_keys = nullptr;
     QPointer<TimelinePasteAttributesSheet> m_sheet;
     QPointer<QMessageBox> m_confirmation;
+    bool m_reorderShown = false; // the lanes last drew a track reorder drag
 };

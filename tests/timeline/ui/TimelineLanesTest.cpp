@@ -211,3 +211,57 @@ TEST_F(TimelineLanesTest, TitleRowGripResizesTheRow)
 }
 
 } // namespace
+
+namespace {
+
+// The area of each paint of a widget.
+class PaintRecorder final : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintRecorder() override { m_widget->removeEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+} // namespace
+
+TEST_F(TimelineLanesTest, AWriteRepaintsWhereTheChangedBlockWasAndIs)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QRect before = rectOf(Selection::video(uid(2))).toAlignedRect();
+    const QRect untouched = rectOf(Selection::audio(uid(5))).toAlignedRect();
+    {
+        PaintRecorder recorder(lanes());
+        VideoDesign next = design.value();
+        next.clips[1].position = 6;
+        design.write(next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const QRect after = rectOf(Selection::video(uid(2))).toAlignedRect();
+        EXPECT_TRUE(recorder.painted.contains(before.center()));
+        EXPECT_TRUE(recorder.painted.contains(after.center()));
+        EXPECT_FALSE(recorder.painted.intersects(untouched));
+    }
+    for (const TimelineLanes::Placed& placed : lanes()->blocks())
+        EXPECT_EQ(placed.block.frame(placed.origin), rectOf(placed.block.item));
+
+    // A zoom moves every block and the ruler: all of the lanes repaint.
+    {
+        PaintRecorder recorder(lanes());
+        view->state().zoom(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        EXPECT_TRUE(recorder.painted.contains(untouched.center()));
+    }
+    for (const TimelineLanes::Placed& placed : lanes()->blocks())
+        EXPECT_EQ(placed.block.frame(placed.origin), rectOf(placed.block.item));
+    saveScreen(*view);
+}
