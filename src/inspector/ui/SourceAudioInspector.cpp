@@ -155,7 +155,7 @@ void SourceAudioInspector::rebuildTracks()
         AppStyle::setTextStyle(row.toggle, AppStyle::TextStyle::callout);
         row.toggle->setStyleSheet(QStringLiteral("font-weight: 500;"));
         connect(row.toggle, &QCheckBox::clicked, this, [this, track](bool on) { m_state->setTrack(track, on); });
-        m_rows->addWidget(row.toggle);
+        m_rows->addWidget(row.toggle, 0, Qt::AlignLeft);
         m_rowWidgets.append(row.toggle);
         if (track.channels < 2) {
             auto* waveform = new SourceWaveform(m_list);
