@@ -527,6 +527,14 @@ TEST_F(AudioPluginControlsView, NamedStepsNoControlsAndFailures)
     ASSERT_NE(letter, nullptr);
     EXPECT_TRUE(shows(letter));
     EXPECT_EQ(letter->currentText(), QStringLiteral("B"));
+    // One option per named value, in the parameter's order; position p stands for minimum + p.
+    const AudioPluginParameter named = controls->state()->controls()[0].parameter;
+    QStringList options;
+    for (int i = 0; i < letter->count(); ++i)
+        options << letter->itemText(i);
+    ASSERT_TRUE(named.values.has_value());
+    EXPECT_EQ(options, QStringList(*named.values));
+    EXPECT_EQ(letter->currentIndex(), int(2.5f - named.minimum));
     for (int i = 1; i < 4; ++i)
         EXPECT_NE(qobject_cast<EffectSlider*>(controls->parameterControls()[i]), nullptr) << i;
     letter->setFocus();
@@ -549,6 +557,7 @@ TEST_F(AudioPluginControlsView, NamedStepsNoControlsAndFailures)
     EXPECT_EQ(controls->errorLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(controls->errorLabel()->text().startsWith(QStringLiteral("Audio plug-in \u2018Test gain\u2019 is missing")));
     EXPECT_TRUE(controls->errorLabel()->styleSheet().contains(AppStyle::colors().destructive.name()));
+    QApplication::processEvents(); // the layout catches up with the error text
     EXPECT_EQ(layoutFaults(*controls), QStringList());
     saveScreen(*controls, QStringLiteral("error"));
     QTest::mouseClick(controls->tryAgainButton(), Qt::LeftButton);
