@@ -1,5 +1,7 @@
 #include "inspector/SourceAudioInspectorState.h"
 
+#include "red/NativeREDMedia.h"
+
 #include "base/AppPaths.h"
 #include "base/UserFacingError.h"
 
@@ -232,8 +234,10 @@ TEST_F(SourceAudioInspectorRED, CameraAudioIsOneTrackReadThroughThePrivateCache)
 
     // The camera audio went to the user's own cache folder, readable by the owner only.
     const QString waveforms = QDir(AppPaths::cache()).filePath(QStringLiteral("Vellumtide-waveforms"));
-    EXPECT_EQ(QDir(waveforms + QStringLiteral("/RED-native-audio")).entryList({QStringLiteral("*.caf")}, QDir::Files).size(),
-              1);
+    const QString audio = waveforms + QStringLiteral("/RED-native-audio/") + NativeREDMedia::fingerprint(clip) +
+                          QStringLiteral(".caf");
+    EXPECT_TRUE(QFile::exists(audio)) << audio.toStdString();
+    QFile::remove(audio);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(waveforms).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

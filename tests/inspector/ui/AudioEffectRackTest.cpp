@@ -557,8 +557,8 @@ TEST_F(AudioPluginControlsView, NamedStepsNoControlsAndFailures)
     EXPECT_EQ(controls->errorLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(controls->errorLabel()->text().startsWith(QStringLiteral("Audio plug-in \u2018Test gain\u2019 is missing")));
     EXPECT_TRUE(controls->errorLabel()->styleSheet().contains(AppStyle::colors().destructive.name()));
-    QApplication::processEvents(); // the layout catches up with the error text
-    EXPECT_EQ(layoutFaults(*controls), QStringList());
+    // The layout catches up with the error text on a later turn.
+    EXPECT_TRUE(waitUntil([&] { return layoutFaults(*controls).isEmpty(); }, 5)) << layoutFaults(*controls).join('\n').toStdString();
     saveScreen(*controls, QStringLiteral("error"));
     QTest::mouseClick(controls->tryAgainButton(), Qt::LeftButton);
     EXPECT_EQ(controls->state()->retry(), 1);

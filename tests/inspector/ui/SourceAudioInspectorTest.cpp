@@ -1,6 +1,8 @@
 #include "inspector/ui/SourceAudioInspector.h"
 #include "inspector/ui/SourceWaveform.h"
 
+#include "red/NativeREDMedia.h"
+
 #include "ui/AppStyle.h"
 #include "ui/DisclosureGroup.h"
 
@@ -246,6 +248,9 @@ TEST_F(SourceAudioInspectorView, REDClipWithAndWithoutCameraAudio)
     QTest::mouseClick(camera.channelToggles(0)[0], Qt::LeftButton);
     EXPECT_EQ(stored, (Selection{Channels{{0, 1}}}));
     saveScreen(camera, QStringLiteral("camera-audio"));
+    // The extracted camera audio lives in the user's cache; this test's copy goes again.
+    QFile::remove(SourceAudioInspectorState::waveformFolder() + QStringLiteral("/RED-native-audio/") +
+                  NativeREDMedia::fingerprint(withAudio) + QStringLiteral(".caf"));
 
     spec.audioChannels = 0;
     spec.audioSamples = 0;
