@@ -17,12 +17,32 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <exception>
 #include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::atomic<int> loadsInFlight{0};
+
+// Counts one load from its start until its coroutine ends, however it ends.
+struct LoadCount {
+    LoadCount() { ++loadsInFlight; }
+    ~LoadCount() { --loadsInFlight; }
+    LoadCount(const LoadCount&) = delete;
+    LoadCount& operator=(const LoadCount&) = delete;
+};
+
+} // namespace
+
+int SourceAudioInspectorState::runningLoads()
+{
+    return loadsInFlight.load();
+}
 
 struct SourceAudioInspectorState::Inspection {
     QList<EmbeddedAudioTrack> tracks;
@@ -82,6 +102,7 @@ void SourceAudioInspectorState::begin()
 QCoro::Task<void> SourceAudioInspectorState::load(QPointer<SourceAudioInspectorState> self, quint64 generation,
                                                   VideoMediaReference source, std::shared_ptr<std::stop_source> stop)
 {
+    const LoadCount counted;
     const auto current = [&] { return self && self->m_generation == generation && !stop->stop_requested(); };
     const std::stop_token token = stop->get_token();
 

@@ -86,6 +86,9 @@ public:
     static QString waveformFolder(const QString& cache);
     static QString waveformFolder();
 
+    // Loads of every state still running, stopped ones included until their work returns.
+    static int runningLoads();
+
 signals:
     void changed();
 

@@ -60,9 +60,20 @@ QString writeMovie(const QString& path)
     return path;
 }
 
+// Every test ends once the loads it started, stopped ones included, have returned.
+bool loadsEnded()
+{
+    return waitUntil([] { return SourceAudioInspectorState::runningLoads() == 0; }, 30);
+}
+
 } // namespace
 
-TEST(SourceAudioInspectorState, ChoiceRulesOverStoredTracks)
+class SourceAudioInspectorStates : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_TRUE(loadsEnded()); }
+};
+
+TEST_F(SourceAudioInspectorStates, ChoiceRulesOverStoredTracks)
 {
     // Stored tracks are taken as they are: the path is never opened.
     StoredChoice choice;
@@ -116,7 +127,7 @@ TEST(SourceAudioInspectorState, ChoiceRulesOverStoredTracks)
     EXPECT_TRUE(state.trackOn({2, 0})) << "a track without channels shows on";
 }
 
-TEST(SourceAudioInspectorState, WaveformScale)
+TEST_F(SourceAudioInspectorStates, WaveformScale)
 {
     using Peaks = QMap<EmbeddedAudioChannel, QList<float>>;
     const struct {
@@ -134,7 +145,7 @@ TEST(SourceAudioInspectorState, WaveformScale)
         EXPECT_FLOAT_EQ(SourceAudioInspectorState::waveformScale(c.waveforms), c.scale) << c.what;
 }
 
-TEST(SourceAudioInspectorState, StoredEmptyTrackListAndMissingMedia)
+TEST_F(SourceAudioInspectorStates, StoredEmptyTrackListAndMissingMedia)
 {
     QTemporaryDir dir;
     const QString movie = writeMovie(dir.filePath(QStringLiteral("clip.mov")));
@@ -154,7 +165,7 @@ TEST(SourceAudioInspectorState, StoredEmptyTrackListAndMissingMedia)
     EXPECT_EQ(choice.writes, 0) << "loading writes nothing";
 }
 
-TEST(SourceAudioInspectorState, MovieTracksAndWaveformsAndAPathChangeLoadsAgain)
+TEST_F(SourceAudioInspectorStates, MovieTracksAndWaveformsAndAPathChangeLoadsAgain)
 {
     QTemporaryDir dir;
     const QString movie = writeMovie(dir.filePath(QStringLiteral("clip.mov")));
@@ -195,7 +206,7 @@ TEST(SourceAudioInspectorState, MovieTracksAndWaveformsAndAPathChangeLoadsAgain)
     EXPECT_EQ(state.waveforms().size(), 1);
 }
 
-TEST(SourceAudioInspectorState, UnreadableWaveformsStaySilent)
+TEST_F(SourceAudioInspectorStates, UnreadableWaveformsStaySilent)
 {
     // A file that is not media: inspection fails loudly.
     QTemporaryDir dir;
@@ -217,7 +228,10 @@ TEST(SourceAudioInspectorState, UnreadableWaveformsStaySilent)
     EXPECT_TRUE(stored.waveforms().isEmpty());
 }
 
-class SourceAudioInspectorRED : public NativeREDTest::Fixture {};
+class SourceAudioInspectorRED : public NativeREDTest::Fixture {
+protected:
+    void TearDown() override { EXPECT_TRUE(loadsEnded()); }
+};
 
 TEST_F(SourceAudioInspectorRED, CameraAudioIsOneTrackReadThroughThePrivateCache)
 {
@@ -254,7 +268,7 @@ TEST_F(SourceAudioInspectorRED, CameraAudioIsOneTrackReadThroughThePrivateCache)
     QTest::qWait(200);
 }
 
-TEST(SourceAudioInspectorState, WaveformFolderIsTheUsersOwn)
+TEST_F(SourceAudioInspectorStates, WaveformFolderIsTheUsersOwn)
 {
     QTemporaryDir dir;
     const QString cache = dir.filePath(QStringLiteral("cache"));

@@ -123,6 +123,7 @@ protected:
     void TearDown() override
     {
         panel.reset();
+        EXPECT_TRUE(waitUntil([] { return SourceAudioInspectorState::runningLoads() == 0; }, 30));
         QLocale::setDefault(QLocale::system());
     }
 
@@ -138,9 +139,11 @@ protected:
         session->setRegionSelection(item);
         QApplication::processEvents();
         // The source audio section reads its source in the background; its rows settle first.
-        for (SourceAudioInspector* section : panel->findChildren<SourceAudioInspector*>())
-            if (section->state()->started())
-                EXPECT_TRUE(waitUntil([section] { return !section->state()->loading(); }));
+        for (SourceAudioInspector* section : panel->findChildren<SourceAudioInspector*>()) {
+            const bool settled = !section->state()->started() ||
+                                 waitUntil([section] { return !section->state()->loading(); });
+            EXPECT_TRUE(settled);
+        }
         QApplication::processEvents();
         QApplication::processEvents();
     }

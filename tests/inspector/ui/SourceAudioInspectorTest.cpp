@@ -55,6 +55,7 @@ protected:
                                                  ++writes;
                                              }});
         view->resize(320, 10);
+        progressFirst = view->progress()->isVisibleTo(view.get()) && !view->state()->started();
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         return *view;
@@ -77,11 +78,12 @@ protected:
     {
         // Lets a stopped load end before the test does.
         view.reset();
-        QTest::qWait(50);
+        EXPECT_TRUE(waitUntil([] { return SourceAudioInspectorState::runningLoads() == 0; }, 30));
     }
 
     Selection stored;
     int writes = 0;
+    bool progressFirst = false; // the progress showed before anything loaded
     std::unique_ptr<SourceAudioInspector> view;
 };
 
@@ -95,7 +97,7 @@ TEST_F(SourceAudioInspectorView, StereoAndMonoTracksOfAMovie)
                               6);
     SourceAudioInspector& section = show(reference(movie));
     EXPECT_EQ(section.group()->header()->accessibleName(), QStringLiteral("Source audio \u00b7 tracks & channels"));
-    EXPECT_TRUE(shows(section.progress()));
+    EXPECT_TRUE(progressFirst);
     ASSERT_TRUE(loaded());
     fit();
     EXPECT_FALSE(shows(section.progress()));
