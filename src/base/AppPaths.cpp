@@ -38,6 +38,11 @@ QString temporary()
     return QDir::tempPath();
 }
 
+QString cache()
+{
+    return location(QStandardPaths::CacheLocation, QStringLiteral(".cache/vellumtide"));
+}
+
 QString resources()
 {
     const QString binDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();

@@ -8,6 +8,8 @@ QString applicationSupport(); // per-user application data
 QString movies();
 QString downloads();
 QString temporary();
+// The user's own cache folder, for files the application can make again.
+QString cache();
 // The installed resources: share/vellumtide beside the executable's bin/ folder.
 QString resources();
 }

@@ -6,6 +6,7 @@
 #include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/ClipSpeedRow.h"
 #include "inspector/ui/InspectorPanel.h"
+#include "inspector/ui/SourceAudioInspector.h"
 
 #include "editor/VideoTimelineEditorSession.h"
 
@@ -44,8 +45,11 @@ AudioClipInspectorPage::AudioClipInspectorPage(VideoTimelineEditorSession& sessi
         },
         this);
     stack->addWidget(m_speed);
-    // The source's channel list fills this place.
-    m_channels = place(QStringLiteral("sourceAudio"), this);
+    VideoMediaReference source;
+    for (const VideoAudioClip& clip : session.design().audio)
+        if (clip.id == clipID)
+            source = clip.source;
+    m_channels = new SourceAudioInspector(source, session.audio(clipID, &VideoAudioClip::sourceChannels), this);
     stack->addWidget(m_channels);
     m_rack = new AudioEffectRack(session.audio(clipID, &VideoAudioClip::audioEffects), false, this);
     stack->addWidget(m_rack);
@@ -98,6 +102,8 @@ void AudioClipInspectorPage::refresh()
             const QSignalBlocker quiet(m_role);
             m_role->setCurrentIndex(m_role->findData(rawValue(clip.role)));
         }
+        m_channels->setSource(clip.source, m_session.audio(m_id, &VideoAudioClip::sourceChannels));
+        m_channels->refresh();
         ClipInspectorParts::showTracks(m_track, m_trackIDs,
                                        ClipInspectorRows::trackChoices(m_session.design(), VideoTrackKind::audio),
                                        clip.trackID);

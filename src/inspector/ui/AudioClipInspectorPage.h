@@ -11,6 +11,7 @@ class ClipSpeedRow;
 class DisclosureGroup;
 class InspectorPanel;
 class QComboBox;
+class SourceAudioInspector;
 class VideoTimelineEditorSession;
 
 // The inspector page of one audio clip: the shared header rows, speed, the source's channels, the
@@ -27,7 +28,7 @@ public:
     // ---- parts, for tests ----
     ClipInspectorHeader* header() const { return m_header; }
     ClipSpeedRow* speedRow() const { return m_speed; }
-    QWidget* sourceChannels() const { return m_channels; }
+    SourceAudioInspector* sourceChannels() const { return m_channels; }
     AudioEffectRack* effectRack() const { return m_rack; }
     QComboBox* rolePicker() const { return m_role; }
     DisclosureGroup* timing() const { return m_timing; }
@@ -40,7 +41,7 @@ private:
     QUuid m_id;
     ClipInspectorHeader* m_header;
     ClipSpeedRow* m_speed;
-    QWidget* m_channels;
+    SourceAudioInspector* m_channels;
     AudioEffectRack* m_rack;
     QComboBox* m_role;
     DisclosureGroup* m_timing;

@@ -6,6 +6,7 @@
 #include "inspector/ui/ClipSpeedRow.h"
 #include "inspector/ui/InspectorPanel.h"
 #include "inspector/ui/InspectorSection.h"
+#include "inspector/ui/SourceAudioInspector.h"
 
 #include "editor/VideoTimelineEditorSession.h"
 #include "viewer/ui/FramingPositionPad.h"
@@ -111,8 +112,8 @@ VideoClipInspectorPage::VideoClipInspectorPage(VideoTimelineEditorSession& sessi
         this);
     stack->addWidget(m_speed);
 
-    // The companion's channel list fills this place.
-    m_companion = place(QStringLiteral("companionSourceAudio"), this);
+    // The companion audio clip's source channels; refresh() points it at the clip's companion.
+    m_companion = new SourceAudioInspector(VideoMediaReference(), {}, this);
     stack->addWidget(m_companion);
     m_separate = smallButton(QStringLiteral("Separate existing audio"), this);
     connect(m_separate, &QPushButton::clicked, this, [this] { m_session.detachAudio(m_id); });
@@ -317,7 +318,13 @@ void VideoClipInspectorPage::refresh()
     m_speed->setVisible(!frozen);
     if (frozen)
         m_freezeText->setText(ClipInspectorRows::freezeText(now->duration()));
-    m_companion->setVisible(ClipInspectorRows::companionAudio(design, *now).has_value());
+    const std::optional<VideoAudioClip> companion = ClipInspectorRows::companionAudio(design, *now);
+    if (companion) {
+        m_companion->setSource(companion->source,
+                               m_session.audio(companion->id, &VideoAudioClip::sourceChannels));
+        m_companion->refresh();
+    }
+    m_companion->setVisible(companion.has_value());
     m_separate->setVisible(ClipInspectorRows::separateAudioShown(*now));
 
     const bool effects = ClipInspectorRows::effectsHalfShown(m_session.inspectorPage());

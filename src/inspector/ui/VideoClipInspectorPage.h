@@ -18,6 +18,7 @@ class InspectorPanel;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class SourceAudioInspector;
 class VideoTimelineEditorSession;
 
 // The inspector page of one video clip: the shared header rows, speed or freeze frame, the
@@ -38,7 +39,7 @@ public:
     QWidget* freezeRow() const { return m_freeze; }
     QLabel* freezeLabel() const { return m_freezeText; }
     ClipSpeedRow* speedRow() const { return m_speed; }
-    QWidget* companionChannels() const { return m_companion; }
+    SourceAudioInspector* companionChannels() const { return m_companion; }
     QPushButton* separateAudioButton() const { return m_separate; }
     QPushButton* editSegment() const { return m_edit; }
     QPushButton* effectsSegment() const { return m_effects; }
@@ -74,7 +75,7 @@ private:
     QWidget* m_freeze = nullptr;
     QLabel* m_freezeText = nullptr;
     ClipSpeedRow* m_speed = nullptr;
-    QWidget* m_companion = nullptr;
+    SourceAudioInspector* m_companion = nullptr;
     QPushButton* m_separate = nullptr;
     QPushButton* m_edit = nullptr;
     QPushButton* m_effects = nullptr;

@@ -176,6 +176,9 @@ TEST(AudioEffectRackView, FullAndCompactLayouts)
         EXPECT_EQ(rack.slotHeaders()[1]->fields().compact, compact);
         EXPECT_TRUE(shows(rack.addButton()));
         EXPECT_EQ(rack.addButton()->accessibleName(), QStringLiteral("Add audio effect, slot 3"));
+        EXPECT_EQ(rack.addButton()->label(), QStringLiteral("Add audio effect"));
+        EXPECT_EQ(rack.addButton()->number(), 3) << "one more than the slots";
+        EXPECT_EQ(rack.addButton()->slotHeight(), rowHeight);
         EXPECT_GE(rack.addButton()->height(), rowHeight);
         EXPECT_EQ(layoutFaults(*host.window), QStringList());
         saveScreen(*host.window, compact ? QStringLiteral("compact") : QStringLiteral("full"));
@@ -265,6 +268,43 @@ TEST(AudioEffectRackView, CleanupPresetsTheChipAndItsPanel)
     EXPECT_FALSE(shows(rack.cleanupChip()));
 }
 
+TEST(AudioEffectRackView, RemoveCleanupHidesTheChipWhileTheFiltersStayOn)
+{
+    Stage stage;
+    stage.value.filtersEnabled = true;
+    stage.value.highPassHz = 80;
+    stage.value.lowPassHz = 16000;
+    Host host(stage);
+    AudioEffectRack& rack = *host.rack;
+    ASSERT_TRUE(shows(rack.cleanupChip()));
+    QTest::mouseClick(rack.cleanupChip(), Qt::LeftButton);
+    ASSERT_TRUE(rack.cleanupPanel()->isShown());
+    QTest::mouseClick(buttonNamed(*rack.cleanupPanel()->window(), QStringLiteral("Remove cleanup")), Qt::LeftButton);
+    ASSERT_EQ(stage.writes.size(), 2);
+    EXPECT_EQ(stage.writes[0].highPassHz, 0);
+    EXPECT_EQ(stage.writes[0].lowPassHz, 16000) << "one field per write";
+    EXPECT_EQ(stage.value.lowPassHz, 20000);
+    EXPECT_TRUE(stage.value.filtersEnabled) << "the switch keeps its value";
+    EXPECT_TRUE(stage.value.enabled);
+    EXPECT_FALSE(rack.cleanupPanel()->isShown());
+    EXPECT_FALSE(shows(rack.cleanupChip()));
+
+    // "Telephone" on a switched-off stage turns it on, its filters too.
+    stage.value.enabled = false;
+    stage.value.filtersEnabled = false;
+    rack.refresh();
+    stage.writes.clear();
+    chooseToAdd(rack, QStringLiteral("Telephone"));
+    ASSERT_EQ(stage.writes.size(), 4);
+    EXPECT_TRUE(stage.writes[0].filtersEnabled);
+    EXPECT_EQ(stage.writes[1].highPassHz, 300);
+    EXPECT_EQ(stage.writes[2].lowPassHz, 3400);
+    EXPECT_FALSE(stage.writes[2].enabled);
+    EXPECT_TRUE(stage.writes[3].enabled);
+    EXPECT_TRUE(rack.state()->filtersOpen());
+    EXPECT_TRUE(shows(rack.cleanupChip()));
+}
+
 TEST(AudioEffectRackView, SlotRowsSwitchOpenMoveAndRemove)
 {
     Stage stage;
@@ -348,6 +388,14 @@ TEST(AudioEffectRackView, TheFinderFiltersAddsAndOpensTheNewSlot)
     AudioPluginFinder* finder = rack.finder();
     ASSERT_NE(finder, nullptr);
     EXPECT_EQ(finder->heading()->text(), QStringLiteral("Audio plug-ins on this computer"));
+    // The content column: 370 × 390, 16 around, 12 between; rows of name over maker, 8 around.
+    QWidget* content = finder->heading()->parentWidget();
+    EXPECT_EQ(content->size(), QSize(370, 390));
+    EXPECT_EQ(content->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+    EXPECT_EQ(content->layout()->spacing(), 12);
+    EXPECT_EQ(finder->list()->sizeHintForRow(0),
+              QFontMetrics(AppStyle::font(AppStyle::TextStyle::callout)).height() + 3 +
+                  QFontMetrics(AppStyle::font(AppStyle::TextStyle::caption)).height() + 16);
     EXPECT_EQ(finder->searchField()->placeholderText(), QStringLiteral("Find an audio effect"));
     EXPECT_EQ(finder->list()->model()->rowCount(), 3);
     EXPECT_FALSE(shows(finder->emptyNote()));
@@ -479,6 +527,14 @@ TEST_F(AudioPluginControlsView, NamedStepsNoControlsAndFailures)
     ASSERT_NE(letter, nullptr);
     EXPECT_TRUE(shows(letter));
     EXPECT_EQ(letter->currentText(), QStringLiteral("B"));
+    // One option per named value, in the parameter's order; position p stands for minimum + p.
+    const AudioPluginParameter named = controls->state()->controls()[0].parameter;
+    QStringList options;
+    for (int i = 0; i < letter->count(); ++i)
+        options << letter->itemText(i);
+    ASSERT_TRUE(named.values.has_value());
+    EXPECT_EQ(options, QStringList(*named.values));
+    EXPECT_EQ(letter->currentIndex(), int(2.5f - named.minimum));
     for (int i = 1; i < 4; ++i)
         EXPECT_NE(qobject_cast<EffectSlider*>(controls->parameterControls()[i]), nullptr) << i;
     letter->setFocus();
@@ -501,9 +557,8 @@ TEST_F(AudioPluginControlsView, NamedStepsNoControlsAndFailures)
     EXPECT_EQ(controls->errorLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(controls->errorLabel()->text().startsWith(QStringLiteral("Audio plug-in \u2018Test gain\u2019 is missing")));
     EXPECT_TRUE(controls->errorLabel()->styleSheet().contains(AppStyle::colors().destructive.name()));
-    // A wrapped sentence takes its height once the layout has run its pass.
-    waitUntil([&] { return layoutFaults(*controls).isEmpty(); });
-    EXPECT_EQ(layoutFaults(*controls), QStringList());
+    // The layout catches up with the error text on a later turn.
+    EXPECT_TRUE(waitUntil([&] { return layoutFaults(*controls).isEmpty(); }, 5)) << layoutFaults(*controls).join('\n').toStdString();
     saveScreen(*controls, QStringLiteral("error"));
     QTest::mouseClick(controls->tryAgainButton(), Qt::LeftButton);
     EXPECT_EQ(controls->state()->retry(), 1);

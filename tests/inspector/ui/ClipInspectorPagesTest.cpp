@@ -4,6 +4,7 @@
 #include "inspector/ui/ClipSpeedRow.h"
 #include "inspector/ui/InspectorFrame.h"
 #include "inspector/ui/InspectorPanel.h"
+#include "inspector/ui/SourceAudioInspector.h"
 #include "inspector/ui/VideoClipInspectorPage.h"
 
 #include "editor/session/RecordingSessionFixture.h"
@@ -122,6 +123,7 @@ protected:
     void TearDown() override
     {
         panel.reset();
+        EXPECT_TRUE(waitUntil([] { return SourceAudioInspectorState::runningLoads() == 0; }, 30));
         QLocale::setDefault(QLocale::system());
     }
 
@@ -135,6 +137,14 @@ protected:
         panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         session->setRegionSelection(item);
+        QApplication::processEvents();
+        // The source audio section reads its source in the background; its rows settle first.
+        for (SourceAudioInspector* section : panel->findChildren<SourceAudioInspector*>()) {
+            const bool settled = !section->state()->started() ||
+                                 waitUntil([section] { return !section->state()->loading(); });
+            EXPECT_TRUE(settled);
+        }
+        QApplication::processEvents();
         QApplication::processEvents();
     }
 
@@ -522,4 +532,42 @@ TEST_F(ClipInspectorPages, AudioPageOfACompanionShowsItsLink)
     EXPECT_TRUE(stored().linkedAV);
     EXPECT_EQ(page->header()->linkButton()->text(), QStringLiteral("Linked video && audio"));
     saveScreen(*panel, QStringLiteral("companion"));
+}
+
+TEST_F(ClipInspectorPages, SourceAudioSectionsWriteTheClipsChannels)
+{
+    // The companion's stored tracks: the section lists them without opening the missing file.
+    edit([](VideoDesign& d) { d.audio[0].source.audioTracks = QList<EmbeddedAudioTrack>{{0, 2}}; });
+    makePanel(VideoTimelineSelection::video(uid(1)));
+    VideoClipInspectorPage* video = videoPage();
+    ASSERT_NE(video, nullptr);
+    SourceAudioInspector* section = video->companionChannels();
+    ASSERT_TRUE(shows(section));
+    EXPECT_EQ(section->group()->header()->accessibleName(), QStringLiteral("Source audio · tracks & channels"));
+    ASSERT_TRUE(waitUntil([&] { return section->channelToggles(0).size() == 2; }));
+    QTest::mouseClick(section->channelToggles(0)[1], Qt::LeftButton);
+    EXPECT_EQ(binding->value().audio[0].sourceChannels, (QList<EmbeddedAudioChannel>{{0, 0}}));
+    QTest::mouseClick(section->allOffButton(), Qt::LeftButton);
+    EXPECT_EQ(binding->value().audio[0].sourceChannels, QList<EmbeddedAudioChannel>{});
+    EXPECT_TRUE(shows(section->offLabel()));
+    QApplication::processEvents();
+    EXPECT_EQ(layoutFaults(*panel), QStringList());
+    saveScreen(*panel, QStringLiteral("video"));
+
+    // The audio clip's own page edits the same list; "All" clears it.
+    makePanel(VideoTimelineSelection::audio(uid(3)));
+    AudioClipInspectorPage* audio = audioPage();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !audio->sourceChannels()->state()->loading(); }));
+    EXPECT_TRUE(shows(audio->sourceChannels()->offLabel()));
+    QTest::mouseClick(audio->sourceChannels()->allButton(), Qt::LeftButton);
+    EXPECT_EQ(binding->value().audio[0].sourceChannels, std::nullopt);
+    EXPECT_FALSE(shows(audio->sourceChannels()->offLabel()));
+
+    // The music clip's missing file shows the resolver's sentence.
+    makePanel(VideoTimelineSelection::audio(uid(4)));
+    SourceAudioInspector* music = audioPage()->sourceChannels();
+    ASSERT_TRUE(waitUntil([&] { return !music->state()->loading(); }));
+    EXPECT_EQ(music->failureLabel()->text(),
+              QStringLiteral("Missing media: sound-4.wav. Relink it to restore this media or export."));
 }

@@ -120,6 +120,49 @@ TEST_F(EffectSliderTest, TypedNumbersAreHeldToTheRange)
     }
 }
 
+TEST_F(EffectSliderTest, ClampsIntoZeroToThreeAndShowsAtMostTwoFractionDigits)
+{
+    SliderWindow w;
+    Parameter amount{1};
+    EffectSlider* slider = w.add(QStringLiteral("Amount"), amount, {0, 3});
+    Parameter level{1500};
+    EffectSlider* large = w.add(QStringLiteral("Level"), level, {0, 5000});
+    ASSERT_TRUE(w.show());
+    EXPECT_EQ(slider->field()->text(), QStringLiteral("1")) << "a whole value shows no fraction";
+
+    const struct {
+        const char* typed;
+        double stored;
+        const char* shown;
+    } cases[] = {
+        {"5", 3, "3"},           // above the range: the upper bound
+        {"-1", 0, "0"},          // below: the lower bound
+        {"2.5", 2.5, "2.5"},     // only the digits it needs
+        {"1.239", 1.239, "1.24"}, // stored whole, shown with two
+        {"2.999", 2.999, "3"},   // rounds to a whole number: no fraction
+        {"0.001", 0.001, "0"},
+        {"3.0001", 3, "3"},
+    };
+    for (const auto& c : cases) {
+        amount.writes = 0;
+        w.type(slider, QString::fromLatin1(c.typed));
+        EXPECT_DOUBLE_EQ(amount.value, c.stored) << c.typed;
+        EXPECT_EQ(amount.writes, 1) << c.typed << ": clamped, never refused";
+        EXPECT_EQ(slider->field()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_GE(slider->slider()->doubleValue(), 0);
+        EXPECT_LE(slider->slider()->doubleValue(), 3);
+    }
+
+    // Thousands are grouped; a typed grouped number reads back.
+    EXPECT_EQ(large->field()->text(), QStringLiteral("1,500"));
+    w.type(large, QStringLiteral("4,321.456"));
+    EXPECT_DOUBLE_EQ(level.value, 4321.456);
+    EXPECT_EQ(large->field()->text(), QStringLiteral("4,321.46"));
+    w.type(large, QStringLiteral("12345"));
+    EXPECT_EQ(level.value, 5000);
+    EXPECT_EQ(large->field()->text(), QStringLiteral("5,000"));
+}
+
 TEST_F(EffectSliderTest, ANonFiniteNumberReachingTheFieldWritesNothing)
 {
     SliderWindow w;
