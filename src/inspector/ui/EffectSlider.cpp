@@ -42,6 +42,9 @@ EffectSlider::EffectSlider(const QString& label, EditorBinding<double> value, Ra
         // The whole text, on a second line where the column is too narrow.
         m_label->setWordWrap(true);
         m_label->setText(label);
+        m_label->setMinimumHeight(QFontMetrics(AppStyle::font(AppStyle::TextStyle::caption))
+                                      .boundingRect(QRect(0, 0, labelWidth, 1000), Qt::TextWordWrap, label)
+                                      .height());
     }
     m_label->setToolTip(label);
     m_label->setAccessibleName(label);
