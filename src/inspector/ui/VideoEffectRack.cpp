@@ -382,11 +382,11 @@ VideoEffectRack::Row VideoEffectRack::makeRow(const VideoEffectSlot& slot)
     row.header = new EffectSlotHeader({}, row.background);
     layout->addWidget(row.header);
     VideoEffectRackState* state = m_state;
-    ColorWheelsEditorFactory wheels = m_wheelsFactory;
+    // The content is made when the panel first opens, with the factory the rack has then.
     row.panel = new EditorPanel(row.background, state->slotPanel(slot.id), VideoEffectRackState::title(slot.kind),
                                 VideoEffectRackState::panelSize(slot.kind),
-                                [state, slot, wheels](QWidget* parent) {
-                                    return new SlotPanelContent(state, slot, wheels, parent);
+                                [this, state, slot](QWidget* parent) {
+                                    return new SlotPanelContent(state, slot, m_wheelsFactory, parent);
                                 });
     return row;
 }

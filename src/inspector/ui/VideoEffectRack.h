@@ -41,7 +41,7 @@ public:
     VideoEffectRackState* state() const { return m_state; }
     void setAnalyzingSlotID(const std::optional<QUuid>& id) { m_state->setAnalyzingSlotID(id); }
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) { m_state->setFileDialogs(std::move(dialogs)); }
-    // Makes the editors of colour-wheels slots opened later; a plain placeholder without one.
+    // Makes the editors of colour-wheels slot panels opened from now on; a plain placeholder without one.
     void setColorWheelsEditorFactory(ColorWheelsEditorFactory factory) { m_wheelsFactory = std::move(factory); }
 
     void refresh() override;

@@ -545,24 +545,21 @@ TEST_F(VideoEffectRackView, TheWheelsEditorComesFromTheFactoryWithTheAnalysingSt
             QObject::connect(button, &QPushButton::clicked, button, [balance] { balance(); });
             return button;
         });
-    // Panels made before the factory was set keep their place; rows added later use it.
-    chain.value.effectSlots = {slotOf(VideoEffectKind::colorWheels, 2)};
-    rack.refresh();
-    settle();
+    // The row was made before the factory was set; its panel's content is made on first opening.
     QTest::mouseClick(rack.slotHeaders()[0]->nameButton(), Qt::LeftButton);
-    QWidget* panel = rack.slotPanel(uid(2))->window();
+    QWidget* panel = rack.slotPanel(uid(1))->window();
     EXPECT_EQ(made, QList<bool>{false});
     QPushButton* balance = buttonNamed(*panel, QStringLiteral("Auto white balance"));
     ASSERT_TRUE(balance && balance->isEnabled());
     QTest::mouseClick(balance, Qt::LeftButton);
-    EXPECT_EQ(asked, QList<QUuid>{uid(2)});
+    EXPECT_EQ(asked, QList<QUuid>{uid(1)});
 
     VideoColorWheels warm;
     warm.whiteBalance.red = 0.8;
     given.setValue(warm);
     EXPECT_EQ(chain.value.effectSlots[0].wheels, warm) << "the editor writes through the slot";
 
-    rack.setAnalyzingSlotID(uid(2));
+    rack.setAnalyzingSlotID(uid(1));
     EXPECT_EQ(made, (QList<bool>{false, true}));
     rack.setAnalyzingSlotID(uid(9));
     EXPECT_EQ(made, (QList<bool>{false, true, false}));
