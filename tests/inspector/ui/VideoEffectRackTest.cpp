@@ -330,11 +330,12 @@ TEST_F(VideoEffectRackView, KindSpecificPartsOfThePanels)
 {
     Chain chain;
     chain.value.effectSlots = {slotOf(VideoEffectKind::greenScreen, 1), slotOf(VideoEffectKind::personCutout, 2),
-                               slotOf(VideoEffectKind::colorWheels, 3), slotOf(VideoEffectKind::colorControls, 4)};
+                               slotOf(VideoEffectKind::colorWheels, 3), slotOf(VideoEffectKind::colorControls, 4),
+                               slotOf(VideoEffectKind::lut, 5)};
     Host host(chain);
     VideoEffectRack& rack = *host.rack;
     QList<EffectSlotHeader*> headers = rack.slotHeaders();
-    ASSERT_EQ(headers.size(), 4);
+    ASSERT_EQ(headers.size(), 5);
     EXPECT_EQ(headers[3]->fields().name, QStringLiteral("Color correction")) << "shown, though never offered";
 
     QTest::mouseClick(headers[0]->nameButton(), Qt::LeftButton);
@@ -368,6 +369,14 @@ TEST_F(VideoEffectRackView, KindSpecificPartsOfThePanels)
     EXPECT_NE(wheels->findChild<QWidget*>(QStringLiteral("colorWheelsEditor")), nullptr);
     EXPECT_TRUE(wheels->findChildren<EffectSlider*>().isEmpty());
     EXPECT_NE(toggleTitled(*wheels, QStringLiteral("Enabled")), nullptr);
+
+    // A colour look slot without a table asks for one.
+    QTest::mouseClick(headers[4]->nameButton(), Qt::LeftButton);
+    QWidget* look = rack.slotPanel(uid(5))->window();
+    auto* name = look->findChild<QLabel*>(QStringLiteral("lutName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Choose a .cube color look."));
+    EXPECT_NE(buttonNamed(*look, QStringLiteral("Replace LUT…")), nullptr);
 }
 
 TEST_F(VideoEffectRackView, SlotRowsBypassMoveAndRemove)
