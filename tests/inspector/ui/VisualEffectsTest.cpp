@@ -178,7 +178,7 @@ TEST_F(VisualEffects, TheClipPageRackBalancesACastMovieThroughItsBinding)
     QApplication::processEvents();
     auto* page = panel->page()->findChild<VideoClipInspectorPage*>();
     ASSERT_NE(page, nullptr);
-    auto* rack = qobject_cast<VideoEffectRack*>(page->effectRack());
+    VideoEffectRack* rack = page->effectRack();
     ASSERT_NE(rack, nullptr);
     EXPECT_TRUE(rack->isVisible());
     EXPECT_FALSE(rack->state()->overlayOnly());
