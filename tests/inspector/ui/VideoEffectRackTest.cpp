@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -395,7 +396,7 @@ TEST_F(VideoEffectRackView, SlotRowsBypassMoveAndRemove)
 
     // The header's switch and the panel's "Enabled" show one value.
     QTest::mouseClick(headers[2]->nameButton(), Qt::LeftButton);
-    QWidget* panel = rack.slotPanel(uid(3))->window();
+    QPointer<QWidget> panel = rack.slotPanel(uid(3))->window();
     QCheckBox* enabled = toggleTitled(*panel, QStringLiteral("Enabled"));
     ASSERT_NE(enabled, nullptr);
     EXPECT_TRUE(enabled->isChecked());
@@ -430,6 +431,12 @@ TEST_F(VideoEffectRackView, SlotRowsBypassMoveAndRemove)
     EXPECT_FALSE(panel && panel->isVisible());
     EXPECT_EQ(rack.addButton()->accessibleName(), QStringLiteral("Add video effect, slot 3"));
     EXPECT_EQ(layoutFaults(*host.window), QStringList());
+
+    chain.writes.clear();
+    QTest::mouseClick(rack.masterSwitch(), Qt::LeftButton);
+    ASSERT_EQ(chain.writes.size(), 1);
+    EXPECT_FALSE(chain.value.enabled);
+    EXPECT_EQ(chain.value.effectSlots.size(), 2) << "only the switch changed";
 }
 
 TEST_F(VideoEffectRackView, ExistingAdjustmentsPanelEditsResetsAndComesBackWithAnUndo)
