@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class SourceAudioInspector;
+class VideoEffectRack;
 class VideoTimelineEditorSession;
 
 // The inspector page of one video clip: the shared header rows, speed or freeze frame, the
@@ -44,7 +45,7 @@ public:
     QPushButton* editSegment() const { return m_edit; }
     QPushButton* effectsSegment() const { return m_effects; }
     QWidget* effectsHalf() const { return m_effectsHalf; }
-    QWidget* effectRack() const { return m_rack; }
+    VideoEffectRack* effectRack() const { return m_rack; }
     DisclosureGroup* projectColor() const { return m_projectColor; }
     QWidget* editHalf() const { return m_editHalf; }
     QWidget* framingControls() const { return m_framing; }
@@ -80,7 +81,7 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_effects = nullptr;
     QWidget* m_effectsHalf = nullptr;
-    QWidget* m_rack = nullptr;
+    VideoEffectRack* m_rack = nullptr;
     DisclosureGroup* m_projectColor = nullptr;
     QWidget* m_editHalf = nullptr;
     QWidget* m_framing = nullptr;
