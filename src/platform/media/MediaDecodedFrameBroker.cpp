@@ -3,6 +3,7 @@
 #include "MediaVideoReader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr qint64 notYet = std::numeric_limits<qint64>::min();
+// How long a lease that must not wait indefinitely waits for the slowest before it goes its own way.
+constexpr std::chrono::milliseconds patience{200};
 
 } // namespace
 
@@ -65,6 +68,8 @@ struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<Decoder> decoder;
     int id = 0;
     bool mayWait = true;
+    // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
+    bool detached = false;
     std::unique_ptr<MediaVideoReader> own;
 
     MediaVideoFrame decodeOwn(MediaTime time)
@@ -162,11 +167,16 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         return !stop.stop_requested();
     };
     const auto moveTo = [&] {
+        if (d->detached)
+            return;
         decoder.positions[d->id] = time.value;
         decoder.release();
         decoder.notify();
     };
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     for (;;) {
+        if (d->detached)
+            break;
         if (const auto found = decoder.held.find(time.value); found != decoder.held.end()) {
             MediaVideoFrame frame = found->second;
             moveTo();
@@ -184,11 +194,25 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         }
         const bool slowest = decoder.positions[d->id] <= decoder.slowest(d->id);
         if (int(decoder.held.size()) >= framesAhead && !slowest) {
-            if (!d->mayWait)
-                break;
-            if (!wait())
+            if (d->mayWait) {
+                if (!wait())
+                    return std::nullopt;
+                continue;
+            }
+            // Waits a while, then leaves the others: its reader pulls other tracks in lockstep,
+            // and waiting on could close a circle through them.
+            if (!deadline)
+                deadline = std::chrono::steady_clock::now() + patience;
+            const quint64 generation = decoder.generation;
+            if (decoder.changed.wait_until(lock, stop, *deadline, [&] { return decoder.generation != generation; }))
+                continue;
+            if (stop.stop_requested())
                 return std::nullopt;
-            continue;
+            d->detached = true;
+            decoder.positions.erase(d->id);
+            decoder.release();
+            decoder.notify();
+            break;
         }
         decoder.decoding = true;
         lock.unlock();

@@ -25,8 +25,9 @@
 //
 // Memory is bounded: the decoder holds at most `framesAhead` frames ahead of its slowest lease,
 // and a faster lease waits for the slowest one rather than letting the window grow. A lease that
-// must not wait (its reader pulls several lanes in lockstep, where waiting could close a circle)
-// decodes privately instead of waiting.
+// must not wait indefinitely (its reader pulls several tracks in lockstep, where waiting could
+// close a circle through them) waits a moment, then decodes on its own for the rest of the lease
+// and holds nobody back.
 class MediaDecodedFrameBroker {
 public:
     static constexpr int framesAhead = 8;

@@ -32,5 +32,5 @@ struct VideoRenderPlan {
     std::optional<VideoMeterSource> meterSource = std::nullopt; // previews only
     // Shared by the plans of one export run whose outputs are written side by side, so that a
     // source read by several of them is decoded once; none: each export decodes alone.
-    std::shared_ptr<MediaDecodedFrameBroker> sharedDecoding;
+    std::shared_ptr<MediaDecodedFrameBroker> sharedDecoding = nullptr;
 };

@@ -786,6 +786,71 @@ TEST(MediaDecodedFrameBroker, TheFastestReaderWaitsForTheSlowestWithinASmallWind
     EXPECT_EQ(fast.sources(), slow.sources());
 }
 
+TEST(MediaDecodedFrameBroker, ReadersOfSeveralTracksShareWithoutWaitingOnEachOtherForLong)
+{
+    // Each reader pulls two tracks in lockstep, so none waits for the other for long: the first
+    // reads to its end while nobody pulls the second, then the second reads.
+    struct Read {
+        Timeline timeline;
+        std::shared_ptr<TestCompositor::Log> log;
+        MediaAssetReader reader{*timeline.composition};
+
+        explicit Read(const std::shared_ptr<MediaDecodedFrameBroker>& broker)
+        {
+            reader.setFrameBroker(broker);
+            EXPECT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([this] {
+                auto compositor = std::make_shared<TestCompositor>();
+                log = compositor->log;
+                return compositor;
+            }),
+                                                         MediaPixelFormat::bgra));
+            EXPECT_TRUE(reader.startReading());
+        }
+        QList<QMap<qint32, int>> sources() const
+        {
+            std::lock_guard lock(log->mutex);
+            QList<Seen> seen = log->seen;
+            std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.time < b.time; });
+            QList<QMap<qint32, int>> result;
+            for (const Seen& one : seen)
+                result.append(one.sources);
+            return result;
+        }
+    };
+    const auto aloneBroker = std::make_shared<MediaDecodedFrameBroker>();
+    QList<QMap<qint32, int>> expected;
+    {
+        Read alone(aloneBroker);
+        EXPECT_EQ(readAllFrames(alone.reader).size(), 240);
+        expected = alone.sources();
+    }
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    {
+        Read first(broker);
+        Read second(broker);
+        EXPECT_EQ(readAllFrames(first.reader).size(), 240);
+        EXPECT_EQ(readAllFrames(second.reader).size(), 240);
+        EXPECT_EQ(first.sources(), expected);
+        EXPECT_EQ(second.sources(), expected);
+    }
+    EXPECT_LE(broker->decodedFrames(), 2 * aloneBroker->decodedFrames());
+    EXPECT_EQ(broker->openDecoders(), 0);
+    {
+        Read first(broker);
+        Read second(broker);
+        const auto before = broker->decodedFrames();
+        std::future<qsizetype> one = std::async(std::launch::async, [&] { return readAllFrames(first.reader).size(); });
+        std::future<qsizetype> two = std::async(std::launch::async, [&] { return readAllFrames(second.reader).size(); });
+        EXPECT_EQ(one.get(), 240);
+        EXPECT_EQ(two.get(), 240);
+        EXPECT_EQ(first.sources(), expected);
+        EXPECT_EQ(second.sources(), expected);
+        // Side by side they share most of the decoding.
+        EXPECT_LT(broker->decodedFrames() - before, 2 * aloneBroker->decodedFrames());
+    }
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
 TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
 {
     MediaDecodedFrameBroker broker;
