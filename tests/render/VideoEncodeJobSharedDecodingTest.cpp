@@ -24,7 +24,7 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Three outputs of one project (a trimmed clip, the same file again at double speed, a title),
+// Three outputs of one project (a clip trimmed to 0.5–2.5 s at double speed under a title),
 // exported side by side, with or without one broker shared by their plans.
 class VideoEncodeJobSharedDecodingTest : public PlannerTest {
 protected:
@@ -47,8 +47,7 @@ protected:
         design.titles[0].color = QStringLiteral("FFFFFF");
         design.titles[0].start = 0;
         design.titles[0].end = 2;
-        addClip(clip, 0.5, 1.5, 0);
-        addClip(clip, 1.5, 3.5, 1, 2);
+        addClip(clip, 0.5, 2.5, 0, 2);
     }
 
     // Exports every output; `cancelled` is cancelled once its progress passes a third.
@@ -96,10 +95,28 @@ TEST_F(VideoEncodeJobSharedDecodingTest, SharingChangesNoByteOfAnyOutput)
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_TRUE(contents(shared[i]) == expected);
     }
-    // 1 s of the clip at speed 1 and 2 s at speed 2 (every other frame): 60 source frames for each
-    // output; decoded once for all three, plus at most a few frames per seek and catch-up.
+    // 0.5–2.5 s of the clip (every frame decoded, every other one shown) for each output, decoded
+    // once for all three, plus the frames from the key frame at 0 s.
     EXPECT_GE(broker->decodedFrames(), 60);
-    EXPECT_LE(broker->decodedFrames(), 60 + 60);
+    EXPECT_LE(broker->decodedFrames(), 60 + 15 + 10);
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
+// The file again after the first clip, at another speed: each output reads two tracks in lockstep,
+// so their readers never wait on each other for long, and the bytes are the same still.
+TEST_F(VideoEncodeJobSharedDecodingTest, OutputsOfSeveralClipsOfOneFileComeOutTheSame)
+{
+    design.clips[0].outPoint = 1.5;
+    addClip(clip, 1.5, 3.5, 0.5, 1);
+    const QList<QString> alone = exportAll(QStringLiteral("alone"), nullptr);
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    const QList<QString> shared = exportAll(QStringLiteral("shared"), broker);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QByteArray expected = contents(alone[i]);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(contents(shared[i]) == expected);
+    }
     EXPECT_EQ(broker->openDecoders(), 0);
 }
 
