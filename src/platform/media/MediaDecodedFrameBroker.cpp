@@ -71,9 +71,13 @@ struct MediaDecodedFrameBroker::Lease::State {
     // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
     bool detached = false;
     std::unique_ptr<MediaVideoReader> own;
+    // Frames in a row that came from the shared decoder; a private decoder goes after enough of
+    // them, not after one, so a lease whose times only now and then meet the others' keeps it.
+    int sharedInARow = 0;
 
     MediaVideoFrame decodeOwn(MediaTime time)
     {
+        sharedInARow = 0;
         if (!own)
             own = std::make_unique<MediaVideoReader>(decoder->path, decoder->videoTrack,
                                                      MediaVideoThreading::sequential());
@@ -81,6 +85,13 @@ struct MediaDecodedFrameBroker::Lease::State {
         MediaVideoFrame frame = own->frame(time);
         broker->decoded += own->decodedFrames() - before;
         return frame;
+    }
+
+    // Back in step with the others for a while: the private decoder is no longer needed.
+    void sharedFrame()
+    {
+        if (own && ++sharedInARow >= 2 * framesAhead)
+            own.reset();
     }
 };
 
@@ -181,8 +192,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             MediaVideoFrame frame = found->second;
             moveTo();
             lock.unlock();
-            // Back in step with the others: a private decoder is no longer needed.
-            d->own.reset();
+            d->sharedFrame();
             return frame;
         }
         if (time.value <= decoder.frontier)
@@ -232,6 +242,8 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         decoder.frontier = time.value;
         decoder.held.emplace(time.value, frame);
         moveTo();
+        lock.unlock();
+        d->sharedFrame();
         return frame;
     }
     moveTo();

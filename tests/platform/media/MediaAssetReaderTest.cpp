@@ -622,7 +622,7 @@ struct SharedRead {
     int failAt = -1;
 
     SharedRead(double sourceStart, double seconds, const std::shared_ptr<MediaDecodedFrameBroker>& broker,
-               int failAtFrame = -1)
+               int failAtFrame = -1, MediaTime frameDuration = MediaTime{2000})
         : failAt(failAtFrame)
     {
         MediaCompositionTrack* track = composition->addTrack(MediaTrackKind::video);
@@ -630,7 +630,7 @@ struct SharedRead {
         MediaVideoComposition video;
         video.instructions = {std::make_shared<Instruction>(span(0, seconds), QList<qint32>{track->trackID()})};
         video.renderSize = QSize(64, 32);
-        video.frameDuration = MediaTime{2000};
+        video.frameDuration = frameDuration;
         video.customVideoCompositor = [this] {
             auto compositor = std::make_shared<TestCompositor>();
             compositor->failAt = failAt;
@@ -716,6 +716,32 @@ TEST(MediaDecodedFrameBroker, ReadersOfOverlappingRangesDecodeTheOverlapOnceWith
     EXPECT_GE(broker->decodedFrames(), 150);
     EXPECT_LE(broker->decodedFrames(), 150 + 20);
     EXPECT_LT(broker->decodedFrames(), alone - 60);
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
+TEST(MediaDecodedFrameBroker, ReadersAtAnotherFrameRateGetTheirOwnFramesWithoutReopening)
+{
+    // 30 and 24 frames per second over the same 4 s: their times meet every 1/6 s only.
+    QList<QList<int>> expected;
+    qint64 alone = 0;
+    for (const MediaTime step : {MediaTime{2000}, MediaTime{2500}}) {
+        const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+        SharedRead read(0, 4, broker, -1, step);
+        readSideBySide({&read});
+        expected.append(read.sources());
+        alone += broker->decodedFrames();
+    }
+    ASSERT_EQ(expected[1].size(), 96);
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    {
+        SharedRead thirty(0, 4, broker);
+        SharedRead twentyFour(0, 4, broker, -1, MediaTime{2500});
+        EXPECT_EQ(readSideBySide({&thirty, &twentyFour}), (QList<qsizetype>{120, 96}));
+        EXPECT_EQ(thirty.sources(), expected[0]);
+        EXPECT_EQ(twentyFour.sources(), expected[1]);
+    }
+    // Each decodes what it needs, without opening its own decoder again at every shared time.
+    EXPECT_LE(broker->decodedFrames(), alone + 20);
     EXPECT_EQ(broker->openDecoders(), 0);
 }
 
