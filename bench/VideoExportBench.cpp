@@ -1,15 +1,26 @@
 // Three exports of one 20 s 1080p30 clip with a title (9:16, 16:9 and 1:1 at short edge 1080, high
 // quality), each planned in full quality and written by its own encode job, the three side by
-// side; against one ffmpeg command that crops, scales, draws the title and encodes the same three
-// files with the same encoder settings. Prints both wall times, the ratio ours / ffmpeg and the CPU
-// use of each side (CPU time ÷ (wall time × cores)).
+// side and sharing one frame broker, so the clip is decoded once; against one ffmpeg command that
+// crops, scales, draws the title and encodes the same three files with the same encoder settings.
+// Prints both wall times, the ratio ours / ffmpeg, the CPU use of each side (CPU time ÷ (wall time
+// × cores)), the peak resident memory of each side measured alone (ours: this process's peak
+// before anything else runs in it; ffmpeg: its own process), and our CPU-seconds over the floor's:
+// three encodes of the same outputs, side by side at the same settings, from frames decoded
+// beforehand and held in memory (our own files read back; 150 frames each, played forward and back
+// to make up the length, so that the floor stays small in memory).
 //
-// VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling).
+// VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_EXPORT_BENCH_SHARING=0 exports
+// without the broker.
 #include "render/export/VideoEncodeJob.h"
 #include "render/planner/VideoRenderer.h"
 
 #include "model/VideoDesign.h"
 #include "model/VideoOutputProfile.h"
+
+#include "base/SerialQueue.h"
+#include "platform/media/MediaDecodedFrameBroker.h"
+#include "platform/media/MediaVideoReader.h"
+#include "platform/media/MediaWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +32,13 @@
 #include <QThread>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <future>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -53,12 +67,30 @@ void makeSource(const QString& path)
             "medium", "-b:v", "10M", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", path});
 }
 
+double cpuSeconds(const rusage& usage)
+{
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double cpuSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return cpuSeconds(usage);
+}
+
+// This process's peak resident memory so far, in GB.
+double peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / (1024.0 * 1024.0);
+}
+
+bool sharing()
+{
+    return qEnvironmentVariable("VT_EXPORT_BENCH_SHARING") != QStringLiteral("0");
 }
 
 const QList<VideoOutputProfile>& profiles()
@@ -98,17 +130,22 @@ VideoDesign project(const QString& source)
     return design;
 }
 
+// Frames the broker of the latest run decoded (0 without sharing).
+qint64 decodedFrames = 0;
+
 // Plans and exports the three outputs side by side into `folder`; answers the longest planning time.
 double exportOurs(const VideoDesign& design, const QString& folder)
 {
+    const std::shared_ptr<MediaDecodedFrameBroker> broker = sharing() ? std::make_shared<MediaDecodedFrameBroker>() : nullptr;
     std::vector<std::future<double>> runs;
     for (qsizetype i = 0; i < profiles().size(); ++i) {
-        runs.push_back(std::async(std::launch::async, [&design, &folder, i] {
+        runs.push_back(std::async(std::launch::async, [&design, &folder, broker, i] {
             const QString directory = folder + QStringLiteral("/creation-%1").arg(i);
             QDir().mkpath(directory);
             QElapsedTimer planning;
             planning.start();
-            const VideoRenderPlan plan = VideoRenderer::prepare(design, profiles()[i], directory, true, true);
+            VideoRenderPlan plan = VideoRenderer::prepare(design, profiles()[i], directory, true, true);
+            plan.sharedDecoding = broker;
             const double planned = double(planning.nsecsElapsed()) / 1e9;
             VideoEncodeJob job;
             job.run(plan, QUrl::fromLocalFile(folder + QStringLiteral("/ours-%1.mp4").arg(i)), {});
@@ -118,10 +155,12 @@ double exportOurs(const VideoDesign& design, const QString& folder)
     double longest = 0;
     for (auto& run : runs)
         longest = std::max(longest, run.get());
+    decodedFrames = broker ? broker->decodedFrames() : 0;
     return longest;
 }
 
-void exportPeer(const QString& source, const QString& folder)
+// Runs ffmpeg's command in a child of its own; answers the child's own usage (CPU, peak memory).
+rusage exportPeer(const QString& source, const QString& folder)
 {
     const QString text = QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=72:fontcolor=white:"
                                         "x=(w-text_w)/2:y=(h-text_h)/2")
@@ -129,14 +168,112 @@ void exportPeer(const QString& source, const QString& folder)
     const QString graph = QStringLiteral("[0:v]split=3[a][b][c];[a]crop=608:1080,scale=1080:1920,%1[v1];[b]%1[v2];"
                                          "[c]crop=1080:1080,%1[v3]")
                               .arg(text);
-    QStringList arguments{"-i", source, "-filter_complex", graph};
+    QStringList arguments{"ffmpeg", "-y", "-nostdin", "-v", "error", "-i", source, "-filter_complex", graph};
     const QStringList rates{"8709120", "8709120", "4898880"};
     for (int i = 0; i < 3; ++i) {
         arguments += {"-map", QStringLiteral("[v%1]").arg(i + 1), "-map", "0:a", "-c:v", "libx264", "-preset", "medium",
                       "-profile:v", "high", "-b:v", rates[i], "-g", "60", "-c:a", "aac", "-b:a", "192k",
                       folder + QStringLiteral("/peer-%1.mp4").arg(i)};
     }
-    ffmpeg(arguments);
+    std::vector<QByteArray> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("ffmpeg could not be started");
+    if (child == 0) {
+        execvp("ffmpeg", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("ffmpeg failed");
+    return usage;
+}
+
+// The frames of `path`, at most `count`, as the encoder takes them.
+std::vector<MediaPixelBuffer> framesOf(const QString& path, int count)
+{
+    MediaVideoReader reader(path);
+    const double step = 1.0 / 30;
+    std::vector<MediaPixelBuffer> frames;
+    for (int k = 0; k < count && (k + 0.5) * step < reader.track().end(); ++k) {
+        const MediaVideoFrame frame = reader.frame(MediaTime::fromSeconds((k + 0.5) * step));
+        MediaColorTags tags = frame.colorTags();
+        tags.matrix = frame.matrix();
+        MediaPixelBuffer buffer = MediaPixelBuffer::create({frame.width(), frame.height()}, MediaPixelFormat::yuv420p, tags);
+        buffer.copyFrom(frame);
+        frames.push_back(buffer);
+    }
+    return frames;
+}
+
+// Encodes `total` frames cycled forward and back through `frames` at one output's settings.
+void encodeFloor(const std::vector<MediaPixelBuffer>& frames, const VideoProfileSettings& profile, int total,
+                 const QString& path)
+{
+    MediaWriter writer(path, MediaFileType::mpeg4);
+    const auto input = MediaWriterInput::video(VideoEncodeJob::videoSettings(profile));
+    writer.add(input);
+    if (frames.empty() || !writer.startWriting())
+        throw std::runtime_error("the floor's encoder could not start");
+    writer.startSession({});
+    SerialQueue queue(QStringLiteral("com.vellumtide.encode.video"));
+    std::promise<bool> ended;
+    bool done = false;
+    int next = 0;
+    const int count = int(frames.size());
+    const auto pick = [count](int k) {
+        if (count < 2)
+            return 0;
+        const int period = 2 * (count - 1);
+        const int phase = k % period;
+        return phase < count ? phase : period - phase;
+    };
+    input->requestMediaDataWhenReady(queue, [&] {
+        if (done)
+            return;
+        if (writer.status() != MediaWriter::Status::writing) {
+            done = true;
+            ended.set_value(false);
+            return;
+        }
+        while (input->isReadyForMoreMediaData() && next < total) {
+            input->append(frames[size_t(pick(next))], MediaTime{next * 2000});
+            ++next;
+        }
+        if (next < total)
+            return;
+        done = true;
+        input->markAsFinished();
+        writer.endSession(MediaTime{total * 2000});
+        writer.finishWriting([&] { ended.set_value(writer.status() == MediaWriter::Status::completed); });
+    });
+    if (!ended.get_future().get())
+        throw std::runtime_error("the floor's encoder failed");
+}
+
+// CPU-seconds of the floor: the three outputs encoded side by side from frames in memory.
+double floorCPU(const QString& work)
+{
+    std::vector<std::vector<MediaPixelBuffer>> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(framesOf(work + QStringLiteral("/ours-%1.mp4").arg(i), 150));
+    const int total = clipSeconds() * 30;
+    const double before = cpuSeconds(RUSAGE_SELF);
+    std::vector<std::future<void>> runs;
+    for (int i = 0; i < 3; ++i)
+        runs.push_back(std::async(std::launch::async, [&, i] {
+            encodeFloor(frames[size_t(i)], profiles()[i].settings, total, work + QStringLiteral("/floor-%1.mp4").arg(i));
+        }));
+    for (auto& run : runs)
+        run.get();
+    return cpuSeconds(RUSAGE_SELF) - before;
 }
 
 void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
@@ -146,7 +283,7 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
     makeSource(source);
     const VideoDesign design = project(source);
     const int cores = QThread::idealThreadCount();
-    double ours = 0, peer = 0, ourCPU = 0, peerCPU = 0, planning = 0;
+    double ours = 0, peer = 0, ourCPU = 0, peerCPU = 0, planning = 0, floor = 0, ourPeak = 0, peerPeak = 0;
     int round = 0;
     for (auto _ : state) {
         const QString work = folder.filePath(QStringLiteral("round-%1").arg(round++));
@@ -158,24 +295,36 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         ourCPU += cpuSeconds(RUSAGE_SELF) - cpuBefore;
         ours += wall;
+        // Before the floor's frames are held in this process.
+        ourPeak = std::max(ourPeak, peakMemory());
 
-        const double childBefore = cpuSeconds(RUSAGE_CHILDREN);
         clock.restart();
-        exportPeer(source, work);
+        const rusage peerUsage = exportPeer(source, work);
         peer += double(clock.nsecsElapsed()) / 1e9;
-        peerCPU += cpuSeconds(RUSAGE_CHILDREN) - childBefore;
+        peerCPU += cpuSeconds(peerUsage);
+        peerPeak = std::max(peerPeak, double(peerUsage.ru_maxrss) / (1024.0 * 1024.0));
+
+        floor += floorCPU(work);
         state.SetIterationTime(wall);
     }
-    state.counters["ours_s"] = ours / double(state.iterations());
-    state.counters["ffmpeg_s"] = peer / double(state.iterations());
+    const double n = double(state.iterations());
+    state.counters["ours_s"] = ours / n;
+    state.counters["ffmpeg_s"] = peer / n;
     state.counters["ratio"] = ours / peer;
     state.counters["our_cpu_use"] = ourCPU / (ours * cores);
     state.counters["ffmpeg_cpu_use"] = peerCPU / (peer * cores);
-    state.counters["planning_s"] = planning / double(state.iterations());
-    std::printf("three exports of %d s: ours %.2f s (planning at most %.2f s), ffmpeg %.2f s, ratio ours / ffmpeg %.2f; CPU use ours %.0f %%, "
-                "ffmpeg %.0f %% of %d cores\n",
-                clipSeconds(), ours / double(state.iterations()), planning / double(state.iterations()), peer / double(state.iterations()), ours / peer,
-                100 * ourCPU / (ours * cores), 100 * peerCPU / (peer * cores), cores);
+    state.counters["planning_s"] = planning / n;
+    state.counters["our_cpu_s"] = ourCPU / n;
+    state.counters["floor_cpu_s"] = floor / n;
+    state.counters["cpu_over_floor"] = ourCPU / floor;
+    state.counters["our_peak_gb"] = ourPeak;
+    state.counters["ffmpeg_peak_gb"] = peerPeak;
+    std::printf("three exports of %d s%s: ours %.2f s (planning at most %.2f s), ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
+                "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
+                "peak memory ours %.2f GB, ffmpeg %.2f GB; source frames decoded through the broker %lld\n",
+                clipSeconds(), sharing() ? "" : " (no sharing)", ours / n, planning / n, peer / n, ours / peer,
+                ourCPU / n, floor / n, ourCPU / floor, 100 * ourCPU / (ours * cores), 100 * peerCPU / (peer * cores),
+                cores, ourPeak, peerPeak, static_cast<long long>(decodedFrames));
 }
 BENCHMARK(BM_ThreeExportsAgainstOneFfmpegCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -2,6 +2,7 @@
 
 #include "BoundedQueue.h"
 #include "MediaCompositionAudioRenderer.h"
+#include "MediaDecodedFrameBroker.h"
 #include "MediaError.h"
 #include "MediaVideoReader.h"
 #include "VideoCompositionRequest.h"
@@ -15,6 +16,7 @@ extern "C" {
 #include <limits>
 #include <map>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,8 @@ struct MediaAssetReader::State {
     qint64 frameCount = 0;
     std::vector<int> instructionOf; // per output frame, -1 where none covers it
     std::vector<std::unique_ptr<VideoLane>> videoLanes;
+    std::shared_ptr<MediaDecodedFrameBroker> broker;
+    std::stop_source stopping; // wakes decoders waiting in the broker
 
     bool hasAudio = false;
     QList<qint32> audioTrackIDs;
@@ -101,6 +105,7 @@ struct MediaAssetReader::State {
     {
         for (const auto& lane : videoLanes)
             lane->queue.abort();
+        stopping.request_stop();
         for (const auto& lane : audioLanes)
             lane->queue.abort();
     }
@@ -175,6 +180,11 @@ struct MediaAssetReader::State {
     {
         guarded([&] {
             std::unique_ptr<MediaVideoReader> reader;
+            // With a broker, the lane leases the decoder of the file it is in and lets go of it
+            // where it leaves the file, so that it never holds back the other readers there.
+            std::unique_ptr<MediaDecodedFrameBroker::Lease> lease;
+            const bool mayWait = videoLanes.size() == 1;
+            const std::stop_token stop = stopping.get_token();
             const MediaCompositionSegment* readerSegment = nullptr;
             for (qint64 k = 0; k < frameCount; ++k) {
                 const int index = instructionOf[size_t(k)];
@@ -185,19 +195,36 @@ struct MediaAssetReader::State {
                 const MediaCompositionSegment* segment = lane.requiredBy[size_t(index)] ? lane.track->segmentAt(time)
                                                                                         : nullptr;
                 if (segment && !segment->isEmpty()) {
-                    if (!reader || readerSegment->path != segment->path
-                        || readerSegment->sourceTrack != segment->sourceTrack)
+                    const bool sameFile = readerSegment && readerSegment->path == segment->path
+                                          && readerSegment->sourceTrack == segment->sourceTrack;
+                    if (broker) {
+                        if (!lease || !sameFile) {
+                            lease.reset();
+                            lease = broker->lease(segment->path, segment->sourceTrack, mayWait);
+                        }
+                    } else if (!reader || !sameFile) {
                         reader = std::make_unique<MediaVideoReader>(segment->path, segment->sourceTrack,
                                                                     MediaVideoThreading::sequential());
+                    }
                     readerSegment = segment;
                     MediaTime sourceTime = segment->sourceTime(time);
                     // Past the file's track, its last frame (asked in the middle of that frame).
-                    const MediaTrackInfo& track = reader->track();
+                    const MediaTrackInfo& track = lease ? lease->track() : reader->track();
                     if (track.duration > 0) {
                         const double lastFrame = track.frameRate > 0 ? 0.5 / track.frameRate : 0.001;
                         sourceTime = std::min(sourceTime, MediaTime::fromSeconds(track.end() - lastFrame));
                     }
-                    frame = accepted(reader->frame(sourceTime));
+                    if (lease) {
+                        std::optional<MediaVideoFrame> shared = lease->frame(sourceTime, stop);
+                        if (!shared)
+                            return;
+                        frame = accepted(*shared);
+                    } else {
+                        frame = accepted(reader->frame(sourceTime));
+                    }
+                } else if (lease) {
+                    lease.reset();
+                    readerSegment = nullptr;
                 }
                 if (!lane.queue.push(std::move(frame)))
                     return;
@@ -389,6 +416,13 @@ int MediaAssetReader::compositorInstances() const
 {
     std::lock_guard lock(d->mutex);
     return d->compositorCount;
+}
+
+void MediaAssetReader::setFrameBroker(std::shared_ptr<MediaDecodedFrameBroker> broker)
+{
+    std::lock_guard lock(d->mutex);
+    if (d->status == Status::unknown)
+        d->broker = std::move(broker);
 }
 
 void MediaAssetReader::setCompositorInstances(int count)

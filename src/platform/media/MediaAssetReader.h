@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class MediaDecodedFrameBroker;
+
 // A composed output frame and its composition time.
 struct MediaCompositedFrame {
     MediaTime time;
@@ -69,6 +71,11 @@ public:
     // no state from one frame to the next, such as an export's.
     int compositorInstances() const;
     void setCompositorInstances(int count);
+
+    // Decodes the video sources through `broker`, sharing their frames with the other readers
+    // that lease the same decoders (set before startReading; none: each track decodes alone).
+    // A reader that pulls several video tracks never waits for another reader.
+    void setFrameBroker(std::shared_ptr<MediaDecodedFrameBroker> broker);
 
     // False (nothing added) once reading has started, when a video output exists, the composition
     // has no compositor factory, the render size or frame duration is empty, or the layout is not

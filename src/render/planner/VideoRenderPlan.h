@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class MediaDecodedFrameBroker;
+
 // Everything a preview player or the export encoder needs to play or write one output. The
 // composition, video composition and audio mix are shared by every copy of the plan and never
 // change after planning; a holder may replace the last three fields.
@@ -28,4 +30,7 @@ struct VideoRenderPlan {
     std::optional<VideoPreviewMix> previewMix = std::nullopt;   // previews only
     double masterGain = 1;                        // linear
     std::optional<VideoMeterSource> meterSource = std::nullopt; // previews only
+    // Shared by the plans of one export run whose outputs are written side by side, so that a
+    // source read by several of them is decoded once; none: each export decodes alone.
+    std::shared_ptr<MediaDecodedFrameBroker> sharedDecoding = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "support/MediaFixtures.h"
 
 #include "platform/media/MediaAssetReader.h"
+#include "platform/media/MediaDecodedFrameBroker.h"
+#include "platform/media/MediaError.h"
 #include "platform/media/VideoCompositionRequest.h"
 #include "platform/media/VideoRenderContext.h"
 
@@ -608,6 +610,299 @@ TEST(MediaAssetReader, RefusesOutputsItCannotRead)
     EXPECT_FALSE(reader.addVideoCompositionOutput(noDuration, MediaPixelFormat::bgra));
     EXPECT_FALSE(reader.addVideoCompositionOutput(composition, MediaPixelFormat::nv12));
     EXPECT_FALSE(reader.addAudioMixOutput({timeline.v1}, {})); // a video track
+}
+
+namespace {
+
+// One video track playing B from `sourceStart` for `seconds`, composed by a TestCompositor.
+struct SharedRead {
+    std::shared_ptr<MediaComposition> composition = MediaComposition::create();
+    std::shared_ptr<TestCompositor::Log> log;
+    std::unique_ptr<MediaAssetReader> reader;
+    int failAt = -1;
+
+    SharedRead(double sourceStart, double seconds, const std::shared_ptr<MediaDecodedFrameBroker>& broker,
+               int failAtFrame = -1, MediaTime frameDuration = MediaTime{2000})
+        : failAt(failAtFrame)
+    {
+        MediaCompositionTrack* track = composition->addTrack(MediaTrackKind::video);
+        track->insertTimeRange(span(sourceStart, seconds), files().b, 0, sec(0));
+        MediaVideoComposition video;
+        video.instructions = {std::make_shared<Instruction>(span(0, seconds), QList<qint32>{track->trackID()})};
+        video.renderSize = QSize(64, 32);
+        video.frameDuration = frameDuration;
+        video.customVideoCompositor = [this] {
+            auto compositor = std::make_shared<TestCompositor>();
+            compositor->failAt = failAt;
+            log = compositor->log;
+            return compositor;
+        };
+        reader = std::make_unique<MediaAssetReader>(*composition);
+        reader->setFrameBroker(broker);
+        EXPECT_TRUE(reader->addVideoCompositionOutput(video, MediaPixelFormat::bgra));
+    }
+
+    // The source index seen for each output frame, in output order.
+    QList<int> sources() const
+    {
+        std::lock_guard lock(log->mutex);
+        QList<Seen> seen = log->seen;
+        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.time < b.time; });
+        QList<int> indexes;
+        for (const Seen& one : seen)
+            indexes.append(one.sources.isEmpty() ? -1 : one.sources.first());
+        return indexes;
+    }
+};
+
+// Reads every reader on a thread of its own, side by side; answers the frames each handed out.
+QList<qsizetype> readSideBySide(const QList<SharedRead*>& reads, int cancelAfter = -1, int cancelled = -1)
+{
+    std::vector<std::future<qsizetype>> runs;
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        MediaAssetReader& reader = *reads[i]->reader;
+        EXPECT_TRUE(reader.startReading());
+        runs.push_back(std::async(std::launch::async, [&reader, i, cancelAfter, cancelled] {
+            qsizetype count = 0;
+            while (reader.copyNextVideoFrame()) {
+                if (++count == cancelAfter && i == cancelled)
+                    reader.cancelReading();
+            }
+            return count;
+        }));
+    }
+    QList<qsizetype> counts;
+    for (auto& run : runs) {
+        if (run.wait_for(60s) != std::future_status::ready) {
+            ADD_FAILURE() << "a reader did not answer in time";
+            for (SharedRead* read : reads)
+                read->reader->cancelReading();
+        }
+        counts.append(run.get());
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST(MediaDecodedFrameBroker, ReadersOfOverlappingRangesDecodeTheOverlapOnceWithTheSameFrames)
+{
+    // 0–4 s and 1–5 s of B: 90 frames in common.
+    qint64 alone = 0;
+    QList<QList<int>> expected;
+    for (double start : {0.0, 1.0}) {
+        const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+        SharedRead read(start, 4, broker);
+        EXPECT_EQ(readSideBySide({&read}), QList<qsizetype>{120});
+        expected.append(read.sources());
+        alone += broker->decodedFrames();
+    }
+    ASSERT_EQ(expected[0].size(), 120);
+    EXPECT_EQ(expected[0].front(), 0);
+    EXPECT_EQ(expected[1].front(), 30);
+
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    {
+        SharedRead first(0, 4, broker);
+        SharedRead second(1, 4, broker);
+        EXPECT_EQ(readSideBySide({&first, &second}), (QList<qsizetype>{120, 120}));
+        EXPECT_EQ(first.sources(), expected[0]);
+        EXPECT_EQ(second.sources(), expected[1]);
+        EXPECT_EQ(first.reader->status(), MediaAssetReader::Status::completed);
+        EXPECT_EQ(second.reader->status(), MediaAssetReader::Status::completed);
+    }
+    // The 150 frames both cover, plus at most a key-frame interval decoded twice where one reader
+    // caught up with the other on a decoder of its own.
+    EXPECT_GE(broker->decodedFrames(), 150);
+    EXPECT_LE(broker->decodedFrames(), 150 + 20);
+    EXPECT_LT(broker->decodedFrames(), alone - 60);
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
+TEST(MediaDecodedFrameBroker, ReadersAtAnotherFrameRateGetTheirOwnFramesWithoutReopening)
+{
+    // 30 and 24 frames per second over the same 4 s: their times meet every 1/6 s only.
+    QList<QList<int>> expected;
+    qint64 alone = 0;
+    for (const MediaTime step : {MediaTime{2000}, MediaTime{2500}}) {
+        const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+        SharedRead read(0, 4, broker, -1, step);
+        readSideBySide({&read});
+        expected.append(read.sources());
+        alone += broker->decodedFrames();
+    }
+    ASSERT_EQ(expected[1].size(), 96);
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    {
+        SharedRead thirty(0, 4, broker);
+        SharedRead twentyFour(0, 4, broker, -1, MediaTime{2500});
+        EXPECT_EQ(readSideBySide({&thirty, &twentyFour}), (QList<qsizetype>{120, 96}));
+        EXPECT_EQ(thirty.sources(), expected[0]);
+        EXPECT_EQ(twentyFour.sources(), expected[1]);
+    }
+    // Each decodes what it needs, without opening its own decoder again at every shared time.
+    EXPECT_LE(broker->decodedFrames(), alone + 20);
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
+TEST(MediaDecodedFrameBroker, ACancelledOrFailedReaderEndsOnlyItsOwnUse)
+{
+    const auto runWith = [](int cancelAfter, int failAt) {
+        const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+        SharedRead first(0, 4, broker);
+        SharedRead second(0, 4, broker, failAt);
+        SharedRead third(0, 4, broker);
+        const QList<qsizetype> counts = readSideBySide({&first, &second, &third}, cancelAfter, 1);
+        EXPECT_EQ(counts[0], 120);
+        EXPECT_LT(counts[1], 120);
+        EXPECT_EQ(counts[2], 120);
+        EXPECT_EQ(first.reader->status(), MediaAssetReader::Status::completed);
+        EXPECT_EQ(second.reader->status(),
+                  failAt >= 0 ? MediaAssetReader::Status::failed : MediaAssetReader::Status::cancelled);
+        EXPECT_EQ(third.reader->status(), MediaAssetReader::Status::completed);
+        QList<int> all;
+        for (int i = 0; i < 120; ++i)
+            all.append(i);
+        EXPECT_EQ(first.sources(), all);
+        EXPECT_EQ(third.sources(), all);
+        // Shared: each frame once, give or take the frames decoded ahead before the others came.
+        EXPECT_LE(broker->decodedFrames(), 120 + 20);
+        return broker;
+    };
+    {
+        SCOPED_TRACE("cancelled after 10 frames");
+        const auto broker = runWith(10, -1);
+        EXPECT_EQ(broker->openDecoders(), 0);
+    }
+    {
+        SCOPED_TRACE("failing at frame 15");
+        const auto broker = runWith(-1, 15);
+        EXPECT_EQ(broker->openDecoders(), 0);
+    }
+}
+
+TEST(MediaDecodedFrameBroker, TheFastestReaderWaitsForTheSlowestWithinASmallWindow)
+{
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    SharedRead fast(0, 4, broker);
+    SharedRead slow(0, 4, broker);
+    ASSERT_TRUE(fast.reader->startReading());
+    ASSERT_TRUE(slow.reader->startReading());
+    std::atomic<int> handed{0};
+    auto reading = std::async(std::launch::async, [&] {
+        while (fast.reader->copyNextVideoFrame())
+            ++handed;
+    });
+    // Until the fast reader stops moving while nobody pulls the slow one.
+    for (int last = -1; last != handed.load();) {
+        last = handed.load();
+        std::this_thread::sleep_for(300ms);
+    }
+    // The window, the decoder's queue, the requests in flight and the frame being handed out.
+    const int bound = MediaDecodedFrameBroker::framesAhead + MediaAssetReader::decodeAhead
+                      + MediaAssetReader::requestsInFlight + 4;
+    EXPECT_LE(handed.load(), bound);
+    EXPECT_LE(broker->decodedFrames(), bound + 4);
+    qsizetype slowCount = 0;
+    while (slow.reader->copyNextVideoFrame())
+        ++slowCount;
+    ASSERT_EQ(reading.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(handed.load(), 120);
+    EXPECT_EQ(slowCount, 120);
+    EXPECT_EQ(fast.sources(), slow.sources());
+}
+
+TEST(MediaDecodedFrameBroker, ReadersOfSeveralTracksShareWithoutWaitingOnEachOtherForLong)
+{
+    // Each reader pulls two tracks in lockstep, so none waits for the other for long: the first
+    // reads to its end while nobody pulls the second, then the second reads.
+    struct Read {
+        Timeline timeline;
+        std::shared_ptr<TestCompositor::Log> log;
+        MediaAssetReader reader{*timeline.composition};
+
+        explicit Read(const std::shared_ptr<MediaDecodedFrameBroker>& broker)
+        {
+            reader.setFrameBroker(broker);
+            EXPECT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([this] {
+                auto compositor = std::make_shared<TestCompositor>();
+                log = compositor->log;
+                return compositor;
+            }),
+                                                         MediaPixelFormat::bgra));
+            EXPECT_TRUE(reader.startReading());
+        }
+        QList<QMap<qint32, int>> sources() const
+        {
+            std::lock_guard lock(log->mutex);
+            QList<Seen> seen = log->seen;
+            std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.time < b.time; });
+            QList<QMap<qint32, int>> result;
+            for (const Seen& one : seen)
+                result.append(one.sources);
+            return result;
+        }
+    };
+    const auto aloneBroker = std::make_shared<MediaDecodedFrameBroker>();
+    QList<QMap<qint32, int>> expected;
+    {
+        Read alone(aloneBroker);
+        EXPECT_EQ(readAllFrames(alone.reader).size(), 240);
+        expected = alone.sources();
+    }
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
+    {
+        Read first(broker);
+        Read second(broker);
+        EXPECT_EQ(readAllFrames(first.reader).size(), 240);
+        EXPECT_EQ(readAllFrames(second.reader).size(), 240);
+        EXPECT_EQ(first.sources(), expected);
+        EXPECT_EQ(second.sources(), expected);
+    }
+    EXPECT_LE(broker->decodedFrames(), 2 * aloneBroker->decodedFrames() + 40);
+    EXPECT_EQ(broker->openDecoders(), 0);
+    {
+        Read first(broker);
+        Read second(broker);
+        const auto before = broker->decodedFrames();
+        std::future<qsizetype> one = std::async(std::launch::async, [&] { return readAllFrames(first.reader).size(); });
+        std::future<qsizetype> two = std::async(std::launch::async, [&] { return readAllFrames(second.reader).size(); });
+        EXPECT_EQ(one.get(), 240);
+        EXPECT_EQ(two.get(), 240);
+        EXPECT_EQ(first.sources(), expected);
+        EXPECT_EQ(second.sources(), expected);
+        // How much they share depends on how far apart they run; never much more than alone.
+        EXPECT_LE(broker->decodedFrames() - before, 2 * aloneBroker->decodedFrames() + 40);
+    }
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
+TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
+{
+    MediaDecodedFrameBroker broker;
+    EXPECT_THROW(broker.lease(QStringLiteral("/nonexistent/clip.mp4"), 0), MediaError);
+    EXPECT_EQ(broker.openDecoders(), 0);
+    {
+        auto first = broker.lease(files().b, 0);
+        auto second = broker.lease(files().b, 0);
+        auto other = broker.lease(files().a, 0);
+        EXPECT_EQ(broker.openDecoders(), 2);
+        // Past the track's end, as the reader answers.
+        EXPECT_THROW(first->frame(sec(60)), MediaError);
+        const std::optional<MediaVideoFrame> frame = second->frame(sec(1));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(readIndex(frame->toQImage()), 30);
+        // Behind the shared decoder: decoded on the lease's own.
+        const std::optional<MediaVideoFrame> earlier = first->frame(sec(0.5));
+        ASSERT_TRUE(earlier);
+        EXPECT_EQ(readIndex(earlier->toQImage()), 15);
+        const std::optional<MediaVideoFrame> again = first->frame(sec(1));
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->sharesBuffer(*frame));
+        other.reset();
+        EXPECT_EQ(broker.openDecoders(), 1);
+    }
+    EXPECT_EQ(broker.openDecoders(), 0);
 }
 
 TEST(VideoRenderContext, RecyclesBuffersNobodyHolds)
