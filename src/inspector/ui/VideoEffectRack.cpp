@@ -1,5 +1,7 @@
 #include "inspector/ui/VideoEffectRack.h"
 
+#include "inspector/ui/ColorWheelsEditor.h"
+
 #include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/EditorPanel.h"
 #include "inspector/ui/EffectPopover.h"
@@ -96,8 +98,8 @@ QWidget* legacyControls(VideoEffectRackState* state, QWidget* parent)
     return content;
 }
 
-// The controls of one slot, by its kind. A colour-wheels editor is made again when the slot's
-// analysing state changes.
+// The controls of one slot, by its kind. The colour wheels editor follows the slot's analysing
+// state in place; an editor from another factory is made again when that state changes.
 class SlotPanelContent final : public RackPanelContent {
 public:
     SlotPanelContent(VideoEffectRackState* state, const VideoEffectSlot& slot, ColorWheelsEditorFactory wheels,
@@ -166,8 +168,16 @@ public:
 
     void refresh() override
     {
-        if (m_wheelsPlace && m_shownAnalyzing != analyzing())
+        if (auto* editor = qobject_cast<ColorWheelsEditor*>(m_wheels.data())) {
+            // The grade may have changed from outside (an automatic white balance landing).
+            if (m_shownAnalyzing != analyzing()) {
+                m_shownAnalyzing = analyzing();
+                editor->setIsAnalyzing(m_shownAnalyzing);
+            }
+            editor->refresh();
+        } else if (m_wheelsPlace && m_shownAnalyzing != analyzing()) {
             makeWheels();
+        }
         RackPanelContent::refresh();
     }
 
@@ -249,6 +259,7 @@ VideoEffectRack::VideoEffectRack(EditorBinding<VideoVisualEffects> effects, bool
     : InspectorControl(parent)
     , m_state(new VideoEffectRackState(std::move(effects), overlayOnly, std::move(onAutoWhiteBalance),
                                        std::move(analyzingSlotID), this))
+    , m_wheelsFactory(makeColorWheelsEditor)
     , m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);

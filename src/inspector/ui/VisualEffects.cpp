@@ -19,7 +19,8 @@ VideoEffectRack* visualEffects(VideoTimelineEditorSession& session, EditorBindin
         },
         session.analyzingSlotID(), parent);
     rack->setFileDialogs(session.editorImport().fileDialogs());
-    rack->setColorWheelsEditorFactory(std::move(wheels));
+    if (wheels)
+        rack->setColorWheelsEditorFactory(std::move(wheels));
     QObject::connect(&session, &VideoTimelineEditorSession::stateChanged, rack,
                      [rack, owner] {
                          if (owner)

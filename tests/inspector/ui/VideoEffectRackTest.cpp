@@ -1,4 +1,6 @@
 #include "inspector/ui/VideoEffectRack.h"
+
+#include "inspector/ui/ColorWheelsEditor.h"
 #include "inspector/ui/EditorPanel.h"
 #include "inspector/ui/EffectPopover.h"
 #include "inspector/ui/EffectSlider.h"
@@ -364,11 +366,10 @@ TEST_F(VideoEffectRackView, KindSpecificPartsOfThePanels)
     EXPECT_EQ(layoutFaults(*cutout), QStringList());
     saveScreen(*cutout, QStringLiteral("cutout"));
 
-    // Without an editor factory the colour-wheels panel holds a plain place.
+    // The colour-wheels panel holds the colour wheels editor, with the slot's switch below it.
     QTest::mouseClick(headers[2]->nameButton(), Qt::LeftButton);
     QWidget* wheels = rack.slotPanel(uid(3))->window();
-    EXPECT_NE(wheels->findChild<QWidget*>(QStringLiteral("colorWheelsEditor")), nullptr);
-    EXPECT_TRUE(wheels->findChildren<EffectSlider*>().isEmpty());
+    EXPECT_NE(wheels->findChild<ColorWheelsEditor*>(), nullptr);
     EXPECT_NE(toggleTitled(*wheels, QStringLiteral("Enabled")), nullptr);
 
     // A colour look slot without a table asks for one.
@@ -581,4 +582,38 @@ TEST_F(VideoEffectRackView, TheWheelsEditorComesFromTheFactoryWithTheAnalysingSt
     EXPECT_EQ(made, (QList<bool>{false, true, false}));
     settle();
     EXPECT_EQ(panel->findChildren<QPushButton*>().size(), 1);
+}
+
+TEST_F(VideoEffectRackView, TheColourWheelsEditorFollowsAnalysisAndOutsideChangesInPlace)
+{
+    Chain chain;
+    chain.value.effectSlots = {slotOf(VideoEffectKind::colorWheels, 1)};
+    QList<QUuid> asked;
+    Host host(chain, false, [&](const QUuid& id) { asked << id; });
+    VideoEffectRack& rack = *host.rack;
+    QTest::mouseClick(rack.slotHeaders()[0]->nameButton(), Qt::LeftButton);
+    QWidget* panel = rack.slotPanel(uid(1))->window();
+    QPointer<ColorWheelsEditor> editor = panel->findChild<ColorWheelsEditor*>();
+    ASSERT_TRUE(editor);
+    editor->setBalanceExpanded(true);
+    ASSERT_NE(editor->autoBalanceButton(), nullptr);
+    QTest::mouseClick(editor->autoBalanceButton(), Qt::LeftButton);
+    EXPECT_EQ(asked, QList<QUuid>{uid(1)});
+
+    rack.setAnalyzingSlotID(uid(1));
+    rack.refresh();
+    ASSERT_TRUE(editor) << "the editor keeps its view state while the slot is analysed";
+    EXPECT_TRUE(editor->balanceExpanded());
+    EXPECT_EQ(editor->autoBalanceButton()->text(), QStringLiteral("Analyzing frame…"));
+    EXPECT_FALSE(editor->autoBalanceButton()->isEnabled());
+
+    // The correction lands from outside: the editor shows it and its reset.
+    chain.value.effectSlots[0].wheels.whiteBalance.red = 0.8;
+    rack.setAnalyzingSlotID(std::nullopt);
+    rack.refresh();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->autoBalanceButton()->isEnabled());
+    ASSERT_NE(editor->balanceResetButton(), nullptr);
+    EXPECT_TRUE(editor->balanceResetButton()->isVisibleTo(editor));
+    saveScreen(*panel, QStringLiteral("wheels"));
 }
