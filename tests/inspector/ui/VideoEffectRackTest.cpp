@@ -312,7 +312,11 @@ TEST_F(VideoEffectRackView, EveryKindIsAddedThroughTheMenuAndOpensItsPanel)
         ASSERT_NE(popover, nullptr);
         EXPECT_EQ(popover->idealHeight(), VideoEffectRackState::popoverHeight(c.kind));
         const QList<VideoEffectControl>& table = controls(c.kind);
-        const QList<EffectSlider*> sliders = panel->window()->findChildren<EffectSlider*>();
+        // A colour-wheels slot holds the colour wheels editor, whose sliders are its own.
+        EXPECT_EQ(panel->window()->findChild<ColorWheelsEditor*>() != nullptr, c.kind == K::colorWheels);
+        const QList<EffectSlider*> sliders = c.kind == K::colorWheels
+            ? QList<EffectSlider*>()
+            : panel->window()->findChildren<EffectSlider*>();
         ASSERT_EQ(sliders.size(), table.size());
         for (qsizetype i = 0; i < table.size(); ++i) {
             EXPECT_EQ(sliders[i]->label()->text(), table[i].label);
@@ -615,5 +619,7 @@ TEST_F(VideoEffectRackView, TheColourWheelsEditorFollowsAnalysisAndOutsideChange
     EXPECT_TRUE(editor->autoBalanceButton()->isEnabled());
     ASSERT_NE(editor->balanceResetButton(), nullptr);
     EXPECT_TRUE(editor->balanceResetButton()->isVisibleTo(editor));
+    QTest::qWait(50);
+    EXPECT_EQ(layoutFaults(*panel), QStringList());
     saveScreen(*panel, QStringLiteral("wheels"));
 }
