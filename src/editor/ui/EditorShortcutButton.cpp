@@ -213,7 +213,8 @@ QMenu* EditorShortcutControls::makeMenu(EditorShortcut shortcut, QWidget* parent
     auto* menu = new QMenu(parent);
     VideoTimelineEditorSession& session = m_session;
     const auto add = [menu](const QString& text, std::function<void()> run) {
-        QAction* action = menu->addAction(text);
+        // "&" is written twice so that Qt shows it rather than taking it for a mnemonic.
+        QAction* action = menu->addAction(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
         QObject::connect(action, &QAction::triggered, menu, [run = std::move(run)] { run(); });
         return action;
     };

@@ -32,18 +32,24 @@
 
 namespace {
 
+// The text a user reads: a doubled "&" shows as one.
+QString shownText(const QAction* action)
+{
+    return QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QStringList actionTexts(const QMenu* menu)
 {
     QStringList texts;
     for (QAction* action : menu->actions())
-        texts.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+        texts.append(action->isSeparator() ? QStringLiteral("—") : shownText(action));
     return texts;
 }
 
 QAction* action(const QMenu* menu, const QString& text)
 {
     for (QAction* entry : menu->actions())
-        if (entry->text() == text)
+        if (shownText(entry) == text)
             return entry;
     return nullptr;
 }
@@ -168,6 +174,8 @@ TEST_F(EditorWindowView, MenusListTheirEntriesAndEditThroughTheHistory)
 {
     show();
     QMenu* media = control(EditorShortcut::media, true)->menu();
+    EXPECT_EQ(action(media, QStringLiteral("Imported media & relink…"))->text(),
+              QStringLiteral("Imported media && relink…")) << "no mnemonic taken from the \"&\"";
     EXPECT_EQ(actionTexts(media), (QStringList{"Import video or RED RAW…", "Import music or audio…",
                                                "From phone…", "—", "Imported media & relink…",
                                                "Import settings…"}));
