@@ -195,6 +195,8 @@ void VideoTimelineEditorSession::onHistory(bool redo)
     if (previewManipulating())
         return;
     restoreHistory(redo);
+    // The frame-by-frame pose follows the path that came back.
+    refreshFrameMotion();
 }
 
 void VideoTimelineEditorSession::onSplit()

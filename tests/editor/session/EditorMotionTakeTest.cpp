@@ -733,3 +733,20 @@ TEST_F(EditorMotionTake, AFramingDragBegunBeforeATakeStartedDoesNotFeedIt)
     EXPECT_TRUE(recording()) << "the stale release neither saves nor releases the take";
     EXPECT_EQ(session->videoMotionGesture(), std::nullopt);
 }
+
+TEST_F(EditorMotionTake, UndoAndRedoShowThePoseOfThePathThatComesBack)
+{
+    controller.setPosition(1.5);
+    session->refreshFrameMotion();
+    const CreatorMotionPose before = session->motion().previewedPose(*session);
+    session->changePreviewPose(CreatorMotionPose(0.8, -0.3, 2, 0));
+    session->saveFramePose();
+    const CreatorMotionPose posed = keyedPose(1.5);
+    expectPose(session->motion().previewedPose(*session), posed);
+
+    session->onHistory(false);
+    expectPose(session->motion().previewedPose(*session), before);
+    EXPECT_FALSE(session->framePoseChanged());
+    session->onHistory(true);
+    expectPose(session->motion().previewedPose(*session), posed);
+}
