@@ -1,5 +1,6 @@
 #include "EditorKeyMonitor.h"
 
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -70,6 +71,24 @@ void EditorKeyMonitor::follow()
     m_installed = shown;
 }
 
+bool EditorKeyMonitor::steersFocusedControl(const QKeyEvent& key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<QAbstractSlider*>(focus) && !qobject_cast<QComboBox*>(focus))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    default: return false;
+    }
+}
+
 bool EditorKeyMonitor::reaches(QObject* watched) const
 {
     if (!m_widget || !watched->isWidgetType())
@@ -87,7 +106,7 @@ bool EditorKeyMonitor::eventFilter(QObject* watched, QEvent* event)
         if (!reaches(watched) || typing())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!wants(*key))
+        if (!wants(*key) || steersFocusedControl(*key))
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();

@@ -25,6 +25,9 @@ public:
 
     // Whether the focus widget takes typing: a line edit, text edit, spin box or editable combo box.
     static bool typing();
+    // Whether the key moves the focused slider or combo box (arrows, Home, End, Page Up and Down
+    // without Ctrl or Alt): the control keeps it.
+    static bool steersFocusedControl(const QKeyEvent& key);
 
 protected:
     EditorKeyMonitor(QWidget* widget, bool watchesMouse);

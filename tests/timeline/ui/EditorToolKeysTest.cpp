@@ -130,6 +130,24 @@ TEST_F(EditorToolKeysTest, TypingReachesNoAction)
     saveScreen(window);
 }
 
+TEST_F(EditorToolKeysTest, AFocusedSliderOrPickerKeepsTheKeysThatMoveIt)
+{
+    window.slider->setFocus();
+    KeyTestWindow::press(Qt::Key_Right);
+    KeyTestWindow::press(Qt::Key_End);
+    EXPECT_EQ(window.slider->value(), 10);
+    window.fixedCombo->setFocus();
+    KeyTestWindow::press(Qt::Key_Down);
+    EXPECT_EQ(window.fixedCombo->currentIndex(), 1);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+
+    // Other keys still reach the editor.
+    window.slider->setFocus();
+    KeyTestWindow::press(Qt::Key_Space);
+    KeyTestWindow::press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(calls, QStringList({QStringLiteral("toggle 0"), QStringLiteral("undo")}));
+}
+
 TEST_F(EditorToolKeysTest, ModalDialogStopsTheKeys)
 {
     QDialog sheet(&window);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTest>
@@ -51,8 +52,10 @@ public:
         editableCombo->setEditable(true);
         fixedCombo = new QComboBox;
         fixedCombo->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+        slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 10);
         for (QWidget* part : std::initializer_list<QWidget*>{area, other, lineEdit, spinBox, plainText, editableCombo,
-                                                             fixedCombo})
+                                                             fixedCombo, slider})
             column->addWidget(part);
     }
 
@@ -88,4 +91,5 @@ public:
     QPlainTextEdit* plainText = nullptr;
     QComboBox* editableCombo = nullptr;
     QComboBox* fixedCombo = nullptr;
+    QSlider* slider = nullptr;
 };
