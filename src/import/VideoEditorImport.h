@@ -72,6 +72,8 @@ public:
     void setDialogs(std::shared_ptr<MediaImportDialogs> dialogs) { m_dialogs = std::move(dialogs); }
     // The relink panels; until set, a relink asks nothing and changes nothing.
     void setFileDialogs(std::shared_ptr<FileDialogs> dialogs) { m_fileDialogs = std::move(dialogs); }
+    // The editor's plain file panels, shared with its other open panels; none until set.
+    std::shared_ptr<FileDialogs> fileDialogs() const { return m_fileDialogs; }
     // The window the dialogs belong to; none by default.
     void setDialogParent(std::function<QWidget*()> parent) { m_dialogParent = std::move(parent); }
     // How the probe and the detach read a file; the media layer by default.

@@ -130,7 +130,7 @@ void AudioPluginControls::build()
                 parameter.name,
                 {[state, parameter] { return state->currentValue(parameter); },
                  [state, parameter](const double& value) { state->setValue(parameter, value); }},
-                {double(parameter.minimum), double(parameter.maximum)}, m_details);
+                {double(parameter.minimum), double(parameter.maximum)}, EffectSlider::LabelText::outside, m_details);
             column->addWidget(slider);
             m_controls.append(slider);
             break;

@@ -13,6 +13,12 @@
 #include <cmath>
 
 EffectSlider::EffectSlider(const QString& label, EditorBinding<double> value, Range range, QWidget* parent)
+    : EffectSlider(label, std::move(value), range, LabelText::fixed, parent)
+{
+}
+
+EffectSlider::EffectSlider(const QString& label, EditorBinding<double> value, Range range, LabelText text,
+                           QWidget* parent)
     : InspectorControl(parent)
     , m_value(std::move(value))
     , m_range(range)
@@ -24,13 +30,22 @@ EffectSlider::EffectSlider(const QString& label, EditorBinding<double> value, Ra
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
 
-    // One line, cut at the tail to the label column; the whole name is its tooltip.
     m_label->setTextFormat(Qt::PlainText);
     AppStyle::setTextStyle(m_label, AppStyle::TextStyle::caption);
     m_label->setFixedWidth(labelWidth);
-    m_label->setProperty("outsideText", true);
-    m_label->setText(QFontMetrics(AppStyle::font(AppStyle::TextStyle::caption))
-                         .elidedText(label, Qt::ElideRight, labelWidth));
+    if (text == LabelText::outside) {
+        // One line, cut at the tail to the label column.
+        m_label->setProperty("outsideText", true);
+        m_label->setText(QFontMetrics(AppStyle::font(AppStyle::TextStyle::caption))
+                             .elidedText(label, Qt::ElideRight, labelWidth));
+    } else {
+        // The whole text, on a second line where the column is too narrow.
+        m_label->setWordWrap(true);
+        m_label->setText(label);
+        m_label->setMinimumHeight(QFontMetrics(AppStyle::font(AppStyle::TextStyle::caption))
+                                      .boundingRect(QRect(0, 0, labelWidth, 1000), Qt::TextWordWrap, label)
+                                      .height());
+    }
     m_label->setToolTip(label);
     m_label->setAccessibleName(label);
     row->addWidget(m_label, 0, Qt::AlignVCenter);

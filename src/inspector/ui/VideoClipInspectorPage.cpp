@@ -6,6 +6,8 @@
 #include "inspector/ui/ClipSpeedRow.h"
 #include "inspector/ui/InspectorPanel.h"
 #include "inspector/ui/InspectorSection.h"
+#include "inspector/ui/VideoEffectRack.h"
+#include "inspector/ui/VisualEffects.h"
 
 #include "editor/VideoTimelineEditorSession.h"
 #include "viewer/ui/FramingPositionPad.h"
@@ -146,8 +148,7 @@ QWidget* VideoClipInspectorPage::buildEffectsHalf()
 {
     auto* half = new QWidget(this);
     QVBoxLayout* stack = column(half, 14);
-    // The clip's video effect rack fills this place.
-    m_rack = place(QStringLiteral("videoEffectRack"), half);
+    m_rack = visualEffects(m_session, m_session.video(m_id, &VideoClip::videoEffects), half);
     stack->addWidget(m_rack);
 
     m_projectColor = new DisclosureGroup(QStringLiteral("Existing project color"), half);

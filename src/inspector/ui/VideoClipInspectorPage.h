@@ -18,6 +18,7 @@ class InspectorPanel;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class VideoEffectRack;
 class VideoTimelineEditorSession;
 
 // The inspector page of one video clip: the shared header rows, speed or freeze frame, the
@@ -43,7 +44,7 @@ public:
     QPushButton* editSegment() const { return m_edit; }
     QPushButton* effectsSegment() const { return m_effects; }
     QWidget* effectsHalf() const { return m_effectsHalf; }
-    QWidget* effectRack() const { return m_rack; }
+    VideoEffectRack* effectRack() const { return m_rack; }
     DisclosureGroup* projectColor() const { return m_projectColor; }
     QWidget* editHalf() const { return m_editHalf; }
     QWidget* framingControls() const { return m_framing; }
@@ -79,7 +80,7 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_effects = nullptr;
     QWidget* m_effectsHalf = nullptr;
-    QWidget* m_rack = nullptr;
+    VideoEffectRack* m_rack = nullptr;
     DisclosureGroup* m_projectColor = nullptr;
     QWidget* m_editHalf = nullptr;
     QWidget* m_framing = nullptr;

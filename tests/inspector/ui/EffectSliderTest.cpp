@@ -37,9 +37,10 @@ struct Parameter {
 // A slider in an active window, with a spare field to move the focus to.
 class SliderWindow {
 public:
-    EffectSlider* add(const QString& label, Parameter& parameter, EffectSlider::Range range)
+    EffectSlider* add(const QString& label, Parameter& parameter, EffectSlider::Range range,
+                      EffectSlider::LabelText text = EffectSlider::LabelText::fixed)
     {
-        auto* slider = new EffectSlider(label, parameter.binding(), range, &window);
+        auto* slider = new EffectSlider(label, parameter.binding(), range, text, &window);
         column->insertWidget(column->count() - 1, slider);
         return slider;
     }
@@ -163,9 +164,12 @@ TEST_F(EffectSliderTest, TheSliderWritesInsideTheRangeAndTheRowIsLaidOutAsDrawn)
     SliderWindow w;
     Parameter amount{0.3};
     const QString label = QStringLiteral("Highlight recovery strength");
-    EffectSlider* slider = w.add(label, amount, {-1, 1});
+    EffectSlider* slider = w.add(label, amount, {-1, 1}, EffectSlider::LabelText::outside);
     Parameter exposure{0};
     EffectSlider* short_ = w.add(QStringLiteral("Exposure"), exposure, {-2, 2});
+    Parameter rumble{80};
+    const QString fixedLabel = QStringLiteral("Remove low rumble (Hz)");
+    EffectSlider* wrapped = w.add(fixedLabel, rumble, {0, 1000});
     ASSERT_TRUE(w.show());
 
     slider->slider()->setFocus();
@@ -182,6 +186,11 @@ TEST_F(EffectSliderTest, TheSliderWritesInsideTheRangeAndTheRowIsLaidOutAsDrawn)
     EXPECT_EQ(slider->label()->toolTip(), label);
     EXPECT_TRUE(slider->label()->text().endsWith(QChar(0x2026))) << "cut at the tail";
     EXPECT_EQ(short_->label()->text(), QStringLiteral("Exposure"));
+    // A fixed label keeps its whole text on two lines within the same column.
+    EXPECT_EQ(wrapped->label()->text(), fixedLabel);
+    EXPECT_EQ(wrapped->label()->width(), 100);
+    EXPECT_TRUE(wrapped->label()->wordWrap());
+    EXPECT_GE(wrapped->label()->height(), 2 * wrapped->label()->fontMetrics().height());
     EXPECT_EQ(slider->field()->accessibleName(), label + QStringLiteral(" value"));
     EXPECT_EQ(short_->field()->accessibleName(), QStringLiteral("Exposure value"));
     EXPECT_EQ(layoutFaults(w.window), QStringList());
