@@ -53,6 +53,9 @@ MixerChannelSwitch::MixerChannelSwitch(const QString& letter, const QColor& onCo
                                        QWidget* parent)
     : QAbstractButton(parent), m_onColor(onColor)
 {
+    // First: an interface made for a change of the text or name would be kept instead.
+    AccessibleValue::attach(this, {[this] { return m_on ? QStringLiteral("On") : QStringLiteral("Off"); },
+                                   QString(), {}, {}, QAccessible::CheckBox});
     setText(letter);
     setFixedSize(faceSize);
     setCursor(Qt::PointingHandCursor);
@@ -62,8 +65,6 @@ MixerChannelSwitch::MixerChannelSwitch(const QString& letter, const QColor& onCo
     setFont(font);
     setAccessibleName(label);
     creatorHelp(this, label);
-    AccessibleValue::attach(this, {[this] { return m_on ? QStringLiteral("On") : QStringLiteral("Off"); },
-                                   QString(), {}, {}, QAccessible::CheckBox});
 }
 
 void MixerChannelSwitch::setOn(bool on)
