@@ -7,10 +7,13 @@
 
 #include "ui/AppStyle.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 using namespace TrackInspectorGroups;
@@ -29,6 +32,60 @@ QLabel* headlineLabel(QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+// A push button whose long title wraps onto more lines in a narrow column.
+class WrappingButton final : public QAbstractButton {
+public:
+    static constexpr int paddingX = 8;
+    static constexpr int paddingY = 4;
+
+    WrappingButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(text);
+        AppStyle::setTextStyle(this, AppStyle::TextStyle::caption);
+        setFocusPolicy(Qt::TabFocus);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QRect room(0, 0, std::max(1, width - 2 * paddingX), 100000);
+        return fontMetrics().boundingRect(room, Qt::TextWordWrap, text()).height() + 2 * paddingY + 2;
+    }
+    QSize sizeHint() const override
+    {
+        const int width = fontMetrics().horizontalAdvance(text()) + 2 * paddingX + 2;
+        return {width, heightForWidth(width)};
+    }
+    // The widest word must fit.
+    QSize minimumSizeHint() const override
+    {
+        int widest = 0;
+        for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fontMetrics().horizontalAdvance(word));
+        const int width = widest + 2 * paddingX + 2;
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        option.initFrom(this);
+        if (isDown())
+            option.state |= QStyle::State_Sunken;
+        else
+            option.state |= QStyle::State_Raised;
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(rect().adjusted(paddingX, paddingY, -paddingX, -paddingY),
+                         Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
 
 QWidget* group(QWidget* parent)
 {
@@ -97,8 +154,8 @@ BulkTrackInspectorPage::BulkTrackInspectorPage(VideoTimelineEditorSession& sessi
     m_solo = toggle(QStringLiteral("Solo selected audio tracks"),
                     groupValue(VideoTrackKind::audio, &VideoTimelineTrack::solo, false), m_audio);
     audio->addWidget(m_solo);
-    m_audioCopy = ClipInspectorParts::smallButton(QString(), m_audio);
-    connect(m_audioCopy, &QPushButton::clicked, this, [this] {
+    m_audioCopy = new WrappingButton(QString(), m_audio);
+    connect(m_audioCopy, &QAbstractButton::clicked, this, [this] {
         copyAudioEffects(designOf(m_session), bulkAudio(m_session.design(), m_session.selectedTrackKeys()));
     });
     audio->addWidget(m_audioCopy, 0, Qt::AlignLeft);
@@ -121,9 +178,8 @@ BulkTrackInspectorPage::BulkTrackInspectorPage(VideoTimelineEditorSession& sessi
     m_visual = group(this);
     auto* visual = static_cast<QVBoxLayout*>(m_visual->layout());
     m_visualCopy =
-        ClipInspectorParts::smallButton(QStringLiteral("Copy first visual track's effects to selected visual tracks"),
-                                        m_visual);
-    connect(m_visualCopy, &QPushButton::clicked, this, [this] {
+        new WrappingButton(QStringLiteral("Copy first visual track's effects to selected visual tracks"), m_visual);
+    connect(m_visualCopy, &QAbstractButton::clicked, this, [this] {
         const std::optional<QString> key = firstVisualKey();
         if (!key)
             return;

@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 class VideoTimelineEditorSession;
 
 // The page of several selected tracks: values shared by the selected audio tracks and by the
@@ -30,13 +30,13 @@ public:
     InspectorAdjustable* pan() const { return m_pan; }
     QCheckBox* mute() const { return m_mute; }
     QCheckBox* solo() const { return m_solo; }
-    QPushButton* audioCopy() const { return m_audioCopy; }
+    QAbstractButton* audioCopy() const { return m_audioCopy; }
     QWidget* videoGroup() const { return m_video; }
     QLabel* videoHeadline() const { return m_videoHeadline; }
     InspectorAdjustable* opacity() const { return m_opacity; }
     QCheckBox* hide() const { return m_hide; }
     QWidget* visualGroup() const { return m_visual; }
-    QPushButton* visualCopy() const { return m_visualCopy; }
+    QAbstractButton* visualCopy() const { return m_visualCopy; }
     // The key the visual copy reads from, as last shown.
     std::optional<QString> firstVisualKey() const;
 
@@ -58,13 +58,13 @@ private:
     InspectorAdjustable* m_pan;
     QCheckBox* m_mute;
     QCheckBox* m_solo;
-    QPushButton* m_audioCopy;
+    QAbstractButton* m_audioCopy;
     QWidget* m_video;
     QLabel* m_videoHeadline;
     InspectorAdjustable* m_opacity;
     QCheckBox* m_hide;
     QWidget* m_visual;
-    QPushButton* m_visualCopy;
+    QAbstractButton* m_visualCopy;
     QList<std::pair<QCheckBox*, EditorBinding<bool>>> m_toggles;
 };
 

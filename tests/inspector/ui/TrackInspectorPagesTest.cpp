@@ -11,6 +11,7 @@
 #include "editor/VideoTimelineEditorQueries.h"
 #include "editor/session/RecordingSessionFixture.h"
 
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include "ui/DoubleSlider.h"
@@ -218,6 +219,12 @@ TEST_F(TrackInspectorPagesTest, BulkPageOfTwoAudioTracksAndALane)
     EXPECT_EQ(bulk->audioCopy()->text(), QStringLiteral("Use Vocals's effects on selected audio tracks"));
     EXPECT_TRUE(showsLabel(*bulk, QStringLiteral("This replaces their audio effect racks.")));
     grab(QStringLiteral("bulk"));
+    // At the inspector's narrowest the long button titles wrap instead of being cut.
+    panel->resize(260, 1000);
+    QTest::qWait(50);
+    EXPECT_TRUE(layoutFaults(*bulk).isEmpty()) << layoutFaults(*bulk).join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(bulk->visualCopy()->height(), bulk->visualCopy()->fontMetrics().height() * 2);
+    grab(QStringLiteral("bulk-narrow"));
 
     // A mixed mute shows the first track's; switching sets both in one write.
     EXPECT_TRUE(bulk->mute()->isChecked());
