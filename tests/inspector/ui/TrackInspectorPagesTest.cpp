@@ -46,7 +46,7 @@ VideoDesign tracksDesign()
     design.clips = {clip(1, 0, 4)};
     design.clips[0].trackID = uid(10);
     design.titleTracks << VideoTitleTrack(std::nullopt, QStringLiteral("T"), QStringLiteral("Lower thirds"));
-    design.titles = {onLane(title(5, 0, 2), QStringLiteral("T"))};
+    design.titles = {onLane(title(5, 0, 2), QStringLiteral("T")), title(7, 3, 4)};
     design.graphics = {graphic(6, 0, 2)};
     return design;
 }
@@ -194,6 +194,24 @@ TEST_F(TrackInspectorPagesTest, OverlayPagesShowTheHeadingAndTheStyleMenuOnlyFor
     EXPECT_EQ(styleMenuLanes, QStringList{lane});
     EXPECT_TRUE(overlay->styleMenuPlace()->isVisibleTo(overlay));
     grab(QStringLiteral("overlay-track"));
+
+    // A lane without a title track of its own: the tracks are made explicit, then the chain stored.
+    QString implicit;
+    for (const QString& key : session->trackOrder())
+        if (key != QStringLiteral("T") && key != graphics && !VideoTimelineEditorQueries::mediaTrackID(key))
+            implicit = key;
+    ASSERT_FALSE(implicit.isEmpty());
+    click(implicit);
+    overlay = page<OverlayTrackInspectorPage>();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->heading()->text(), QStringLiteral("Titles"));
+    writes = 0;
+    clickBox(overlay->rack()->masterSwitch());
+    EXPECT_EQ(writes, 2);
+    bool stored = false;
+    for (const VideoTitleTrack& titleTrack : session->design().titleTracks)
+        stored = stored || (titleTrack.id == implicit && titleTrack.effects && !titleTrack.effects->enabled);
+    EXPECT_TRUE(stored);
 }
 
 TEST_F(TrackInspectorPagesTest, BulkPageOfTwoAudioTracksAndALane)
