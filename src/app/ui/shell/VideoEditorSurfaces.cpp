@@ -24,6 +24,10 @@
 #include "inspector/ui/MasterMixerStrip.h"
 #include "reframe/ui/ReframeInspectorPage.h"
 #include "inspector/ui/AudioClipInspectorPage.h"
+#include "inspector/ui/AudioMixerChannelStrip.h"
+#include "inspector/ui/BulkTrackInspectorPage.h"
+#include "inspector/ui/OverlayTrackInspectorPage.h"
+#include "inspector/ui/TrackInspectorPage.h"
 #include "inspector/ui/VideoClipInspectorPage.h"
 #include "red/ui/REDSettingsEditor.h"
 #include "ui/QtDesktopServices.h"
@@ -34,6 +38,7 @@
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -106,6 +111,48 @@ QWidget* reframePage(InspectorPanel& panel, QWidget* parent)
     return page;
 }
 
+// One strip per audio track, in project order. The strips are made again when the audio tracks or
+// their names change; otherwise they read their bindings again.
+QWidget* audioChannelStrips(VideoTimelineEditorSession& session, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    VideoTimelineEditorSession* s = &session;
+    auto shown = std::make_shared<QList<std::pair<QUuid, QString>>>();
+    const auto follow = [holder, row, s, shown] {
+        QList<std::pair<QUuid, QString>> tracks;
+        for (const VideoTimelineTrack& track : s->design().tracks)
+            if (track.kind == VideoTrackKind::audio)
+                tracks.append({track.id, track.name});
+        const QList<AudioMixerChannelStrip*> strips = holder->findChildren<AudioMixerChannelStrip*>();
+        if (tracks == *shown) {
+            for (AudioMixerChannelStrip* strip : strips)
+                strip->refresh();
+            return;
+        }
+        *shown = tracks;
+        for (AudioMixerChannelStrip* strip : strips) {
+            row->removeWidget(strip);
+            strip->hide();
+            strip->deleteLater();
+        }
+        for (const VideoTimelineTrack& track : s->design().tracks)
+            if (track.kind == VideoTrackKind::audio)
+                row->addWidget(AudioMixerChannelStrip::forTrack(*s, track, holder), 0, Qt::AlignTop);
+    };
+    QObject::connect(&session.designBinding(), &VideoDesignBinding::changed, holder, follow);
+    QObject::connect(&session, &VideoTimelineEditorSession::stateChanged, holder, [holder, s] {
+        const std::optional<VideoTimelineTrack> selected = s->selectedTrack();
+        for (AudioMixerChannelStrip* strip : holder->findChildren<AudioMixerChannelStrip*>())
+            strip->setSelected(selected && strip->trackID() == selected->id);
+    });
+    follow();
+    return holder;
+}
+
 } // namespace
 
 QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget* parent)
@@ -149,6 +196,9 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     options.panes.inspectorPages.insert(InspectorPageKind::audio, &AudioClipInspectorPage::make);
     TitleInspectorPage::registerPage(options.panes.inspectorPages);
     GraphicInspectorPage::registerPage(options.panes.inspectorPages);
+    TrackInspectorPage::registerPage(options.panes.inspectorPages);
+    OverlayTrackInspectorPage::registerPage(options.panes.inspectorPages);
+    BulkTrackInspectorPage::registerPage(options.panes.inspectorPages);
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();
         return new MediaImportSettingsView([session] { session->setImportSettingsVisible(false); }, {}, parent);
@@ -227,6 +277,7 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
             {[design] { return design->value(); }, [design](const VideoDesign& next) { design->write(next); }});
         mixer->setMasterStrip(master);
         QObject::connect(design, &VideoDesignBinding::changed, master, &MasterMixerStrip::refresh);
+        mixer->addChannelStrip(audioChannelStrips(editor.session(), mixer));
         return mixer;
     };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);

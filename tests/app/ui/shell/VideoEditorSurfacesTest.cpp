@@ -21,7 +21,11 @@
 #include "hooks/ui/CreatorHookSheet.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
+#include "inspector/ui/AudioMixerChannelStrip.h"
+#include "inspector/ui/InspectorPanel.h"
 #include "inspector/ui/MasterMixerStrip.h"
+#include "inspector/ui/MixerParameterSlider.h"
+#include "inspector/ui/TrackInspectorPage.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "viewer/ui/DestinationSheetContent.h"
 #include "viewer/ui/ViewerActions.h"
@@ -36,10 +40,12 @@
 
 #include "support/ScreenGrab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -426,6 +432,68 @@ TEST(VideoEditorSurfaces, TheCaptionsShortcutOpensTheStyleLibrary)
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->findChild<CaptionStyleLibrary*>(), nullptr) << "the captions library only";
     view->session().setHooksVisible(false);
+}
+
+TEST(VideoEditorSurfaces, TheMixerHoldsAStripPerAudioTrackWhoseNameInspectsIt)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design;
+    VideoTimelineTrack second(QUuid::createUuid(), QStringLiteral("Backing"), VideoTrackKind::audio);
+    design.tracks.append(second);
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+    session.setKeyboardModifiers([] { return Qt::NoModifier; });
+    session.setMixerVisible(true);
+    QWidget* pane = view->lowerPane()->currentWidget();
+    QList<AudioMixerChannelStrip*> strips = pane->findChildren<AudioMixerChannelStrip*>();
+    QStringList names;
+    for (const VideoTimelineTrack& track : session.design().tracks)
+        if (track.kind == VideoTrackKind::audio)
+            names << track.name;
+    ASSERT_EQ(strips.size(), names.size());
+    AudioMixerChannelStrip* backing = nullptr;
+    for (AudioMixerChannelStrip* strip : strips)
+        if (strip->trackID() == second.id)
+            backing = strip;
+    ASSERT_TRUE(backing);
+    EXPECT_FALSE(backing->selected());
+
+    // A fader drag writes the track once, on release.
+    MixerParameterSlider* fader = backing->fader();
+    const auto send = [fader](QEvent::Type type, double decibels, Qt::MouseButtons buttons) {
+        const QPointF point = fader->pointForValue(decibels);
+        QMouseEvent event(type, point, fader->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(fader, &event);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    send(QEvent::MouseMove, -20, Qt::LeftButton);
+    const VideoDesign before = session.design();
+    send(QEvent::MouseButtonRelease, -20, Qt::NoButton);
+    EXPECT_EQ(before.tracks.last().gain, 1);
+    EXPECT_NEAR(session.design().tracks.last().gain, 0.1, 0.02);
+
+    // Its name selects the track: the strip shows it and the inspector shows its page.
+    session.setInspectorVisible(true);
+    QTest::mouseClick(backing->nameButton(), Qt::LeftButton);
+    ASSERT_TRUE(session.selectedTrack());
+    EXPECT_EQ(session.selectedTrack()->id, second.id);
+    backing = nullptr;
+    for (AudioMixerChannelStrip* strip : pane->findChildren<AudioMixerChannelStrip*>())
+        if (strip->trackID() == second.id)
+            backing = strip;
+    ASSERT_TRUE(backing);
+    EXPECT_TRUE(backing->selected());
+    QCoreApplication::processEvents();
+    auto* page = view->findChild<TrackInspectorPage*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->heading()->text(), QStringLiteral("Backing"));
+    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
