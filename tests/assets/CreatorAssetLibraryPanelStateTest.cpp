@@ -147,6 +147,7 @@ TEST_F(CreatorAssetLibraryPanelStateTest, AddingAndRevealingUseTheResolvedFileOr
     EXPECT_TRUE(desktop->revealed().isEmpty());
     state->reveal(grain);
     EXPECT_EQ(desktop->revealed(), (QList<QList<QUrl>>{{QUrl::fromLocalFile(grain.originalPath)}}));
+    QTest::qWait(20); // the desktop's answer ends before the test does
 }
 
 TEST_F(CreatorAssetLibraryPanelStateTest, TheAddCallbackMayEndThePanel)

@@ -204,6 +204,11 @@ TEST_F(PluginControlsReading, ReadsAnInstalledSystemEffect)
 {
     if (!QDir(QStringLiteral("/usr/lib/lv2/fast_lookahead_limiter-swh.lv2")).exists())
         GTEST_SKIP() << "swh-lv2 is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // The installed plug-in's library keeps allocations of its own past unloading, which ends the
+    // sanitized worker.
+    GTEST_SKIP() << "an installed plug-in runs in the normal build only";
+#endif
     const QString path = AudioJobs::pluginFolder + QStringLiteral(":/usr/lib/lv2");
     qputenv("LV2_PATH", QFile::encodeName(path));
     Lv2World::setSearchPathOverride(path);

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -273,4 +274,6 @@ TEST(EditorViewerLayers, TheOrientationControlOverASelected3DTitleTurnsTiltsAndR
     settle();
     EXPECT_EQ(item->orientationControl(), nullptr);
     EXPECT_EQ(host.design().titles.first().threeD->yaw, 40);
+    // Title rasters still drawing on the pool end before the program can.
+    QThreadPool::globalInstance()->waitForDone();
 }
