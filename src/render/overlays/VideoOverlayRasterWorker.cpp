@@ -1,6 +1,8 @@
 #include "VideoOverlayRasterWorker.h"
 
 #include "render/overlays/OverlayTrackFX.h"
+
+#include <QCoreApplication>
 #include "render/overlays/VideoGraphicRaster.h"
 #include "render/overlays/VideoTextRaster.h"
 
@@ -17,7 +19,12 @@ VideoOverlayRasterWorker& VideoOverlayRasterWorker::shared()
 {
     // Lives for the rest of the process, so its thread and the text caches it holds are never
     // torn down while the application is still shutting down.
-    static auto* const worker = new VideoOverlayRasterWorker();
+    static auto* const worker = [] {
+        auto* made = new VideoOverlayRasterWorker();
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QCoreApplication::aboutToQuit, [made] { made->waitForDone(); });
+        return made;
+    }();
     return *worker;
 }
 

@@ -43,6 +43,10 @@ public:
                                                     std::optional<VideoVisualEffects> effects,
                                                     std::optional<int> highlight = {}, std::stop_token stop = {});
 
+    // Waits until every call handed to the worker has drawn. The shared worker does this when the
+    // application is about to quit, so that nothing paints once the application is gone.
+    void waitForDone() { m_thread.waitForDone(); }
+
 private:
     using Draw = std::function<std::optional<OverlayRaster>()>;
     QCoro::Task<std::optional<OverlayRaster>> run(Draw draw, std::optional<VideoVisualEffects> effects,

@@ -16,12 +16,13 @@
 #include "support/RecordingEditorController.h"
 #include "support/ScreenGrab.h"
 
+#include "render/overlays/VideoOverlayRasterWorker.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,6 @@ TEST(EditorViewerLayers, TheOrientationControlOverASelected3DTitleTurnsTiltsAndR
     settle();
     EXPECT_EQ(item->orientationControl(), nullptr);
     EXPECT_EQ(host.design().titles.first().threeD->yaw, 40);
-    // Title rasters still drawing on the pool end before the program can.
-    QThreadPool::globalInstance()->waitForDone();
+    // Title rasters still drawing end before the program can.
+    VideoOverlayRasterWorker::shared().waitForDone();
 }
