@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -31,12 +32,14 @@ QProgressBar* progressBar(QWidget* parent, int width)
     return bar;
 }
 
+constexpr int leastHeight = 29;
+
 } // namespace
 
 EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* parent)
     : QWidget(parent), m_session(session)
 {
-    setMinimumHeight(29);
+    setMinimumHeight(leastHeight);
     setAutoFillBackground(true);
     QPalette shade = palette();
     QColor tint = shade.color(QPalette::WindowText);
@@ -96,6 +99,7 @@ void EditorStatusBar::refresh()
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_text = text;
     switch (status.state) {
     case State::preparingMotion:
     case State::importing: {
@@ -157,4 +161,24 @@ void EditorStatusBar::refresh()
         if (QWidget* widget = m_stateRow->itemAt(index)->widget())
             widget->show();
     }
+    // The text's width is known once the row has laid it out.
+    QTimer::singleShot(0, this, &EditorStatusBar::fitHeight);
+}
+
+void EditorStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
+}
+
+void EditorStatusBar::fitHeight()
+{
+    int needed = leastHeight;
+    if (m_text && m_text->width() > 0 && !m_text->text().isEmpty()) {
+        const int textHeight = std::min(m_text->heightForWidth(m_text->width()), m_text->maximumHeight());
+        const QMargins margins = layout()->contentsMargins();
+        needed = std::max(needed, textHeight + margins.top() + margins.bottom());
+    }
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -14,10 +15,16 @@ class EditorStatusBar final : public QWidget {
 public:
     explicit EditorStatusBar(VideoTimelineEditorSession& session, QWidget* parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    // A text that wraps onto its second line gets the height for it.
+    void fitHeight();
 
     VideoTimelineEditorSession& m_session;
     QWidget* m_state;
     QHBoxLayout* m_stateRow;
+    QPointer<QLabel> m_text;
 };

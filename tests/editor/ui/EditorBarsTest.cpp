@@ -4,6 +4,7 @@
 #include "../session/RecordingSessionFixture.h"
 
 #include "ui/CreatorHelp.h"
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -145,4 +147,33 @@ TEST_F(EditorBarsTest, StatusBarShowsTheStateAndRunsItsActions)
     QCoreApplication::processEvents();
     EXPECT_FALSE(session->message());
     EXPECT_TRUE(texts(bar).contains(QStringLiteral("Clip added.")));
+}
+
+TEST_F(EditorBarsTest, AStatusMessageThatWrapsGetsTheHeightOfItsSecondLine)
+{
+    // The bar at the foot of a window that gives it no more than it asks for.
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* above = new QWidget(&window);
+    above->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    column->addWidget(above);
+    auto* bar = new EditorStatusBar(*session, &window);
+    column->addWidget(bar);
+    window.resize(820, 200); // the message takes two lines here
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = bar->height();
+
+    session->setMessage(QStringLiteral("This frame has too few neutral-looking tones. Try a frame with a gray or "
+                                       "white object, or adjust the wheels manually."));
+    QTest::qWait(30);
+    EXPECT_GT(bar->height(), oneLine);
+    EXPECT_EQ(layoutFaults(window), QStringList());
+    saveScreen(window, QStringLiteral("wrapped"));
+
+    session->setMessage(std::nullopt);
+    QTest::qWait(30);
+    EXPECT_EQ(bar->height(), oneLine) << "a one-line state gives the room back";
 }
