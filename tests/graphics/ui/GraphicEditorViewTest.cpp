@@ -354,7 +354,8 @@ TEST_F(GraphicEditorViewTest, PhotoReplaceAndAddFontImportThroughTheirPanels)
     EXPECT_FALSE(view->importRow()->isHidden());
     EXPECT_TRUE(view->cancelImportButton()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().activeImports() == 0; }, patience));
-    QCoreApplication::processEvents();
+    // The view follows the session's last change on a later turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->importRow()->isHidden(); }, patience));
     ASSERT_EQ(binding.value().layers.size(), 1);
     const GraphicLayer added = binding.value().layers.first();
     EXPECT_EQ(added.kind, GraphicLayerKind::image);
