@@ -248,7 +248,7 @@ TimelineBlockSpecs::Changes TimelineBlockSpecs::update(VideoTimelineViewState& s
     };
 
     std::array<QList<TimelineBlockSpec>, 4> placedSpecs;
-    std::array<QList<bool>, 4> unchanged; // the spec is the one the item had
+    std::array<QList<bool>, 4> unchanged; // the item keeps its block as it was
     for (int kind = 0; kind < 4; ++kind)
         if (kindHeld[kind]) {
             placedSpecs[kind] = m_placed[kind];
