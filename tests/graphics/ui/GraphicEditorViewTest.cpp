@@ -30,11 +30,13 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -61,6 +63,25 @@ QAction* actionNamed(const QToolButton* button, const QString& text)
             return action;
     return nullptr;
 }
+
+// Keeps every thread of the shared pool busy while it lives, so a picture import cannot finish
+// inside the click that starts it. Painting uses the same pool, so nothing may repaint meanwhile:
+// buttons are clicked without the synchronous repaint of a mouse press.
+class PoolHold {
+public:
+    PoolHold() : m_count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int index = 0; index < m_count; ++index)
+            QThreadPool::globalInstance()->start([gate = m_gate] { gate->acquire(); });
+    }
+    ~PoolHold() { m_gate->release(m_count); }
+    PoolHold(const PoolHold&) = delete;
+    PoolHold& operator=(const PoolHold&) = delete;
+
+private:
+    int m_count;
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
 
 class GraphicEditorViewTest : public ::testing::Test {
 protected:
@@ -350,9 +371,11 @@ TEST_F(GraphicEditorViewTest, PhotoReplaceAndAddFontImportThroughTheirPanels)
     ASSERT_TRUE(image.save(picture));
 
     importDialogs->fileAnswers.enqueue({QUrl::fromLocalFile(picture)});
-    QTest::mouseClick(view->photoButton(), Qt::LeftButton);
+    std::optional<PoolHold> hold(std::in_place);
+    view->photoButton()->click();
     EXPECT_FALSE(view->importRow()->isHidden());
     EXPECT_TRUE(view->cancelImportButton()->isEnabled());
+    hold.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().activeImports() == 0; }, patience));
     // The view follows the session's last change on a later turn of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->importRow()->isHidden(); }, patience));
@@ -367,11 +390,13 @@ TEST_F(GraphicEditorViewTest, PhotoReplaceAndAddFontImportThroughTheirPanels)
 
     // Replacing: the row's Cancel import ends it with its sentence.
     importDialogs->fileAnswers.enqueue({QUrl::fromLocalFile(picture)});
-    QTest::mouseClick(view->inspector()->replaceButton(), Qt::LeftButton);
+    hold.emplace();
+    view->inspector()->replaceButton()->click();
     ASSERT_EQ(importDialogs->panelRequests.size(), 2);
     EXPECT_FALSE(view->importRow()->isHidden());
     EXPECT_FALSE(view->workArea()->isEnabled());
-    QTest::mouseClick(view->cancelImportButton(), Qt::LeftButton);
+    view->cancelImportButton()->click();
+    hold.reset();
     EXPECT_EQ(view->statusLine()->text(), QStringLiteral("Import canceled. The original image is unchanged."));
     EXPECT_TRUE(view->importRow()->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return session().activeImports() == 0; }, patience));
