@@ -208,10 +208,8 @@ AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool 
     connect(m_chip, &QAbstractButton::clicked, m_state, &AudioEffectRackState::openCleanup);
     m_column->addWidget(m_chip);
 
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(m_column->spacing());
-    m_column->addLayout(m_rowsLayout);
+    m_rows.layout()->setSpacing(m_column->spacing());
+    m_column->addLayout(m_rows.layout());
 
     m_add = new EmptyEffectSlot(QStringLiteral("Add audio effect"), 1, rowHeight, this);
     creatorHelp(m_add, QStringLiteral("Add audio effect"));
@@ -246,8 +244,7 @@ AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool 
 AudioEffectRack::~AudioEffectRack()
 {
     // The panels go first: their contents read the state.
-    for (Row& row : m_rows)
-        delete row.panel;
+    m_rows.deletePanels();
     delete m_cleanupPanel;
     delete m_finderPanel;
 }
@@ -277,64 +274,28 @@ void AudioEffectRack::sync()
     m_syncing = false;
 }
 
-AudioEffectRack::Row AudioEffectRack::makeRow(const QUuid& id)
-{
-    const bool compact = m_state->compact();
-    Row row;
-    row.id = id;
-    row.background = new EffectSlotBackground(this);
-    const int padding = compact ? 5 : 10;
-    auto* layout = new QVBoxLayout(row.background);
-    layout->setContentsMargins(padding, padding, padding, padding);
-    row.background->setMinimumHeight(compact ? compactRowHeight : fullRowHeight);
-    row.header = new EffectSlotHeader({}, row.background);
-    layout->addWidget(row.header);
-    AudioEffectRackState* state = m_state;
-    AudioPluginControlsState::Inspect inspect = m_inspect;
-    row.panel = new EditorPanel(row.background, state->slotPanel(id), QString(), slotPanelSize,
-                                [state, id, inspect](QWidget* parent) {
-                                    return new SlotPanelContent(state->plugin(id), inspect, parent);
-                                });
-    return row;
-}
-
-void AudioEffectRack::dropRow(Row& row)
-{
-    // The row may be the sender of the change that got here (its menu's "Remove effect"): it goes
-    // on the next turn; its panel closes now.
-    if (row.panel && row.panel->window())
-        row.panel->window()->hide();
-    row.background->hide();
-    m_rowsLayout->removeWidget(row.background);
-    row.background->deleteLater();
-}
-
 void AudioEffectRack::syncRows()
 {
     const QList<AudioPluginSlot> plugins = m_state->effects().plugins;
-    QList<Row> old = m_rows;
-    QList<Row> rows;
-    for (const AudioPluginSlot& slot : plugins) {
-        const auto found = std::find_if(old.begin(), old.end(), [&](const Row& row) { return row.id == slot.id; });
-        if (found != old.end()) {
-            rows.append(*found);
-            old.erase(found);
-        } else {
-            rows.append(makeRow(slot.id));
-        }
-    }
-    for (Row& row : old)
-        dropRow(row);
-
-    const std::optional<QUuid> expanded = m_state->expanded();
+    QList<QUuid> ids;
+    for (const AudioPluginSlot& slot : plugins)
+        ids.append(slot.id);
+    const bool compact = m_state->compact();
     AudioEffectRackState* state = m_state;
+    AudioPluginControlsState::Inspect inspect = m_inspect;
+    m_rows.sync(ids, {compact ? 5 : 10, compact ? compactRowHeight : fullRowHeight},
+                [state, &ids, inspect](qsizetype index, QWidget* background) {
+                    const QUuid id = ids[index];
+                    return new EditorPanel(background, state->slotPanel(id), QString(), slotPanelSize,
+                                           [state, id, inspect](QWidget* parent) {
+                                               return new SlotPanelContent(state->plugin(id), inspect, parent);
+                                           });
+                });
+
+    const QList<EffectSlotRows::Row>& rows = m_rows.rows();
+    const std::optional<QUuid> expanded = m_state->expanded();
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        Row& row = rows[i];
-        if (m_rowsLayout->indexOf(row.background) != int(i)) {
-            m_rowsLayout->removeWidget(row.background);
-            m_rowsLayout->insertWidget(int(i), row.background);
-        }
-        row.background->show();
+        const EffectSlotRows::Row& row = rows[i];
         const QUuid id = row.id;
         EffectSlotHeader::Fields fields;
         fields.name = plugins[i].name;
@@ -363,35 +324,9 @@ void AudioEffectRack::syncRows()
             content->renew();
         if (content && !presented)
             content->clear();
-        row.presented = presented;
         row.panel->setTitle(plugins[i].name);
         row.panel->update();
     }
-    m_rows = rows;
-}
-
-QList<EffectSlotHeader*> AudioEffectRack::slotHeaders() const
-{
-    QList<EffectSlotHeader*> headers;
-    for (const Row& row : m_rows)
-        headers.append(row.header);
-    return headers;
-}
-
-QList<QWidget*> AudioEffectRack::slotRows() const
-{
-    QList<QWidget*> rows;
-    for (const Row& row : m_rows)
-        rows.append(row.background);
-    return rows;
-}
-
-EditorPanel* AudioEffectRack::slotPanel(const QUuid& id) const
-{
-    for (const Row& row : m_rows)
-        if (row.id == id)
-            return row.panel;
-    return nullptr;
 }
 
 AudioPluginFinder* AudioEffectRack::finder() const

@@ -2,6 +2,7 @@
 
 #include "inspector/AudioEffectRackState.h"
 #include "inspector/AudioPluginControlsState.h"
+#include "inspector/ui/EffectSlotRows.h"
 #include "inspector/ui/InspectorFields.h"
 
 #include <QList>
@@ -50,30 +51,20 @@ public:
     QLabel* titleLabel() const { return m_title; }
     QCheckBox* masterSwitch() const { return m_switch; }
     QAbstractButton* cleanupChip() const { return m_chip; }
-    QList<EffectSlotHeader*> slotHeaders() const;
-    QList<QWidget*> slotRows() const;
+    QList<EffectSlotHeader*> slotHeaders() const { return m_rows.headers(); }
+    QList<QWidget*> slotRows() const { return m_rows.backgrounds(); }
     EmptyEffectSlot* addButton() const { return m_add; }
     QMenu* addMenu() const { return m_addMenu; }
     EditorPanel* cleanupPanel() const { return m_cleanupPanel; }
     EditorPanel* finderPanel() const { return m_finderPanel; }
     // The open panel of the slot's row, or null.
-    EditorPanel* slotPanel(const QUuid& id) const;
+    EditorPanel* slotPanel(const QUuid& id) const { return m_rows.panel(id); }
     // The finder once its panel was first opened.
     AudioPluginFinder* finder() const;
 
 private:
-    struct Row {
-        QUuid id;
-        EffectSlotBackground* background = nullptr;
-        EffectSlotHeader* header = nullptr;
-        EditorPanel* panel = nullptr;
-        bool presented = false;
-    };
-
     void sync();
     void syncRows();
-    Row makeRow(const QUuid& id);
-    void dropRow(Row& row);
 
     AudioEffectRackState* m_state;
     AudioPluginControlsState::Inspect m_inspect;
@@ -81,8 +72,7 @@ private:
     QLabel* m_title;
     QCheckBox* m_switch;
     QAbstractButton* m_chip;
-    QVBoxLayout* m_rowsLayout;
-    QList<Row> m_rows;
+    EffectSlotRows m_rows{this};
     EmptyEffectSlot* m_add;
     QMenu* m_addMenu;
     EditorPanel* m_cleanupPanel;

@@ -291,10 +291,8 @@ VideoEffectRack::VideoEffectRack(EditorBinding<VideoVisualEffects> effects, bool
     m_legacyButton = legacy;
     m_column->addWidget(box);
 
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(spacing);
-    m_column->addLayout(m_rowsLayout);
+    m_rows.layout()->setSpacing(spacing);
+    m_column->addLayout(m_rows.layout());
 
     m_add = new EmptyEffectSlot(QStringLiteral("Add video effect"), 1, rowHeight, this);
     creatorHelp(m_add, QStringLiteral("Add video effect"));
@@ -325,8 +323,7 @@ VideoEffectRack::VideoEffectRack(EditorBinding<VideoVisualEffects> effects, bool
 VideoEffectRack::~VideoEffectRack()
 {
     // The panels go first: their contents read the state.
-    for (Row& row : m_rows)
-        delete row.panel;
+    m_rows.deletePanels();
     delete m_legacyPanel;
 }
 
@@ -382,63 +379,26 @@ void VideoEffectRack::sync()
     m_syncing = false;
 }
 
-VideoEffectRack::Row VideoEffectRack::makeRow(const VideoEffectSlot& slot)
-{
-    Row row;
-    row.id = slot.id;
-    row.background = new EffectSlotBackground(this);
-    auto* layout = new QVBoxLayout(row.background);
-    layout->setContentsMargins(slotPadding, slotPadding, slotPadding, slotPadding);
-    row.background->setMinimumHeight(rowHeight);
-    row.header = new EffectSlotHeader({}, row.background);
-    layout->addWidget(row.header);
-    VideoEffectRackState* state = m_state;
-    // The content is made when the panel first opens, with the factory the rack has then.
-    row.panel = new EditorPanel(row.background, state->slotPanel(slot.id), VideoEffectRackState::title(slot.kind),
-                                VideoEffectRackState::panelSize(slot.kind),
-                                [this, state, slot](QWidget* parent) {
-                                    return new SlotPanelContent(state, slot, m_wheelsFactory, parent);
-                                });
-    return row;
-}
-
-void VideoEffectRack::dropRow(Row& row)
-{
-    // The row may be the sender of the change that got here (its menu's "Remove effect"): it goes
-    // on the next turn; its panel closes now.
-    if (row.panel && row.panel->window())
-        row.panel->window()->hide();
-    row.background->hide();
-    m_rowsLayout->removeWidget(row.background);
-    row.background->deleteLater();
-}
-
 void VideoEffectRack::syncRows()
 {
     const QList<VideoEffectSlot> list = m_state->effects().effectSlots;
-    QList<Row> old = m_rows;
-    QList<Row> rows;
-    for (const VideoEffectSlot& slot : list) {
-        const auto found = std::find_if(old.begin(), old.end(), [&](const Row& row) { return row.id == slot.id; });
-        if (found != old.end()) {
-            rows.append(*found);
-            old.erase(found);
-        } else {
-            rows.append(makeRow(slot));
-        }
-    }
-    for (Row& row : old)
-        dropRow(row);
-
-    const std::optional<QUuid> expanded = m_state->expanded();
+    QList<QUuid> ids;
+    for (const VideoEffectSlot& slot : list)
+        ids.append(slot.id);
     VideoEffectRackState* state = m_state;
+    // The content is made when the panel first opens, with the factory the rack has then.
+    m_rows.sync(ids, {slotPadding, rowHeight}, [this, state, &list](qsizetype index, QWidget* background) {
+        const VideoEffectSlot slot = list[index];
+        return new EditorPanel(background, state->slotPanel(slot.id), VideoEffectRackState::title(slot.kind),
+                               VideoEffectRackState::panelSize(slot.kind), [this, state, slot](QWidget* parent) {
+                                   return new SlotPanelContent(state, slot, m_wheelsFactory, parent);
+                               });
+    });
+
+    const QList<EffectSlotRows::Row>& rows = m_rows.rows();
+    const std::optional<QUuid> expanded = m_state->expanded();
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        Row& row = rows[i];
-        if (m_rowsLayout->indexOf(row.background) != int(i)) {
-            m_rowsLayout->removeWidget(row.background);
-            m_rowsLayout->insertWidget(int(i), row.background);
-        }
-        row.background->show();
+        const EffectSlotRows::Row& row = rows[i];
         const QUuid id = row.id;
         EffectSlotHeader::Fields fields;
         fields.name = VideoEffectRackState::title(list[i].kind);
@@ -455,29 +415,4 @@ void VideoEffectRack::syncRows()
         row.header->setFields(std::move(fields));
         row.panel->update();
     }
-    m_rows = rows;
-}
-
-QList<EffectSlotHeader*> VideoEffectRack::slotHeaders() const
-{
-    QList<EffectSlotHeader*> headers;
-    for (const Row& row : m_rows)
-        headers.append(row.header);
-    return headers;
-}
-
-QList<QWidget*> VideoEffectRack::slotRows() const
-{
-    QList<QWidget*> rows;
-    for (const Row& row : m_rows)
-        rows.append(row.background);
-    return rows;
-}
-
-EditorPanel* VideoEffectRack::slotPanel(const QUuid& id) const
-{
-    for (const Row& row : m_rows)
-        if (row.id == id)
-            return row.panel;
-    return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "inspector/VideoEffectRackState.h"
 #include "inspector/ui/ColorWheelsEditorFactory.h"
+#include "inspector/ui/EffectSlotRows.h"
 #include "inspector/ui/InspectorFields.h"
 
 #include <QList>
@@ -51,28 +52,19 @@ public:
     QCheckBox* masterSwitch() const { return m_switch; }
     QWidget* legacyBox() const { return m_legacyBox; }
     QAbstractButton* legacyButton() const { return m_legacyButton; }
-    QList<EffectSlotHeader*> slotHeaders() const;
-    QList<QWidget*> slotRows() const;
+    QList<EffectSlotHeader*> slotHeaders() const { return m_rows.headers(); }
+    QList<QWidget*> slotRows() const { return m_rows.backgrounds(); }
     EmptyEffectSlot* addButton() const { return m_add; }
     QMenu* addMenu() const { return m_addMenu; }
     QLabel* importErrorLabel() const { return m_error; }
     EditorPanel* legacyPanel() const { return m_legacyPanel; }
     // The slot row's panel, or null.
-    EditorPanel* slotPanel(const QUuid& id) const;
+    EditorPanel* slotPanel(const QUuid& id) const { return m_rows.panel(id); }
 
 private:
-    struct Row {
-        QUuid id;
-        EffectSlotBackground* background = nullptr;
-        EffectSlotHeader* header = nullptr;
-        EditorPanel* panel = nullptr;
-    };
-
     void sync();
     void syncRows();
     void fillAddMenu();
-    Row makeRow(const VideoEffectSlot& slot);
-    void dropRow(Row& row);
 
     VideoEffectRackState* m_state;
     ColorWheelsEditorFactory m_wheelsFactory;
@@ -81,8 +73,7 @@ private:
     QCheckBox* m_switch;
     QWidget* m_legacyBox;
     QAbstractButton* m_legacyButton;
-    QVBoxLayout* m_rowsLayout;
-    QList<Row> m_rows;
+    EffectSlotRows m_rows{this};
     EmptyEffectSlot* m_add;
     QMenu* m_addMenu;
     QLabel* m_error;
