@@ -1,10 +1,14 @@
 #include "ui/DoubleSlider.h"
 
+#include <QAbstractScrollArea>
+#include <QWheelEvent>
+
 #include <algorithm>
 #include <cmath>
 
 DoubleSlider::DoubleSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 {
+    setFocusPolicy(Qt::StrongFocus);
     QSlider::setRange(0, steps);
     setSingleStep(steps / 100);
     setPageStep(steps / 10);
@@ -45,4 +49,17 @@ void DoubleSlider::setValue(double value)
     m_setting = true;
     QSlider::setValue(position(value));
     m_setting = false;
+}
+
+void DoubleSlider::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea*>(above)) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    QSlider::wheelEvent(event);
 }

@@ -24,6 +24,10 @@ signals:
     // The user moved the handle (drag, click or key).
     void moved(double value);
 
+protected:
+    // Inside a scrolling page the wheel scrolls the page until the slider has focus.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     int position(double value) const;
 

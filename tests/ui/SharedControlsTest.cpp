@@ -7,6 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -112,6 +115,48 @@ TEST_F(SharedControls, NumberFieldNotRewrittenWhileTheUserTypes)
     QTest::keyClick(w.field, Qt::Key_Escape);
     w.other->setFocus(); // committed 3.4, but the owner kept 9
     EXPECT_EQ(w.field->text(), QStringLiteral("9"));
+}
+
+TEST_F(SharedControls, TheWheelOverASliderScrollsItsPageUntilTheSliderHasFocus)
+{
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* slider = new DoubleSlider(page);
+    slider->setRange(0, 1);
+    column->addWidget(slider);
+    column->addSpacing(2000);
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    area.resize(320, 200);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    slider->setValue(0.5);
+    QSignalSpy moves(slider, &DoubleSlider::moved);
+    // Whether the slider took the turn; a turn it leaves goes on to the page (a sent event stops at
+    // its receiver, so the test reads the answer rather than the scroll).
+    const auto wheel = [&] {
+        const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent event(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &event);
+        return event.isAccepted();
+    };
+    area.setFocus(); // the window's first focus went to the slider
+    ASSERT_FALSE(slider->hasFocus());
+    EXPECT_FALSE(wheel());
+    EXPECT_EQ(moves.count(), 0);
+    slider->setFocus();
+    EXPECT_TRUE(wheel());
+    EXPECT_EQ(moves.count(), 1);
+
+    // Outside a scrolling page the wheel moves it as ever.
+    QWidget plain;
+    slider->setParent(&plain);
+    plain.show();
+    area.setFocus();
+    EXPECT_TRUE(wheel());
+    EXPECT_EQ(moves.count(), 2);
 }
 
 TEST_F(SharedControls, DoubleSliderReportsOnlyTheUsersMoves)
