@@ -12,6 +12,7 @@
 
 #include "base/UserDefaults.h"
 
+#include "support/PoolHold.h"
 #include "support/ScreenGrab.h"
 
 #include <QComboBox>
@@ -30,7 +31,6 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -63,25 +63,6 @@ QAction* actionNamed(const QToolButton* button, const QString& text)
             return action;
     return nullptr;
 }
-
-// Keeps every thread of the shared pool busy while it lives, so a picture import cannot finish
-// inside the click that starts it. Painting uses the same pool, so nothing may repaint meanwhile:
-// buttons are clicked without the synchronous repaint of a mouse press.
-class PoolHold {
-public:
-    PoolHold() : m_count(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int index = 0; index < m_count; ++index)
-            QThreadPool::globalInstance()->start([gate = m_gate] { gate->acquire(); });
-    }
-    ~PoolHold() { m_gate->release(m_count); }
-    PoolHold(const PoolHold&) = delete;
-    PoolHold& operator=(const PoolHold&) = delete;
-
-private:
-    int m_count;
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-};
 
 class GraphicEditorViewTest : public ::testing::Test {
 protected:

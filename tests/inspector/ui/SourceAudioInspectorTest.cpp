@@ -10,6 +10,7 @@
 #include "support/EventLoopWait.h"
 #include "support/LayoutFaults.h"
 #include "support/MediaFixtures.h"
+#include "support/PoolHold.h"
 #include "support/ScreenGrab.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -67,10 +69,12 @@ protected:
             [&] { return !view->state()->loading() && (!waveforms || !view->state()->waveforms().isEmpty()); }, 30);
     }
 
+    // The height the inspector's column gives it at 320 wide: wrapped text takes the lines it needs.
     void fit()
     {
-        view->adjustSize();
-        view->resize(320, view->sizeHint().height());
+        QApplication::processEvents();
+        const int height = view->hasHeightForWidth() ? view->heightForWidth(320) : view->sizeHint().height();
+        view->resize(320, std::max(height, view->minimumSizeHint().height()));
         QApplication::processEvents();
     }
 
@@ -170,8 +174,12 @@ TEST_F(SourceAudioInspectorView, StereoAndMonoTracksOfAMovie)
     // A new path loads again: the progress shows, then the new file's rows.
     const QString other = folder() + QStringLiteral("/mono.mov");
     MediaFixtures::writeMovie(other, {MediaFixtures::pcmTrack(1, MediaFixtures::tone(24000, 1))});
-    section.setSource(reference(other), {[this] { return stored; }, [this](const Selection& next) { stored = next; }});
-    EXPECT_TRUE(shows(section.progress()));
+    {
+        const PoolHold hold;
+        section.setSource(reference(other),
+                          {[this] { return stored; }, [this](const Selection& next) { stored = next; }});
+        EXPECT_TRUE(shows(section.progress()));
+    }
     ASSERT_TRUE(waitUntil([&] { return !section.state()->loading() && section.waveforms().size() == 1; }, 30));
     ASSERT_TRUE(waitUntil([&] { return !section.waveform({0, 0})->peaks().isEmpty(); }, 30));
     EXPECT_EQ(section.trackToggles().size(), 1);
