@@ -2,6 +2,7 @@
 
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
+#include "support/PoolHold.h"
 #include "support/RecordingEditorController.h"
 
 #include <QTemporaryDir>
@@ -397,9 +398,12 @@ TEST(GuidedEditorSession, AddingAudioReportsFailuresAndDropsRunsSupersededByClos
     const QString song = folder.filePath("song.wav");
     MediaFixtures::writeAudioFile(song, AudioFileType::wav, 48000, 1, MediaFixtures::tone(48000, 1));
     f.session->setMessage("Earlier.");
-    f.session->addAudio(QUrl::fromLocalFile(song), VideoAudioRole::music, 0);
-    f.session->disappear();
-    EXPECT_FALSE(f.session->importing());
+    {
+        const PoolHold hold; // the measurement cannot end before the session closes
+        f.session->addAudio(QUrl::fromLocalFile(song), VideoAudioRole::music, 0);
+        f.session->disappear();
+        EXPECT_FALSE(f.session->importing());
+    }
     // Let the measurement finish: nothing lands.
     waitUntil([] { return false; }, 0.5);
     EXPECT_TRUE(f.binding.value().audio.isEmpty());

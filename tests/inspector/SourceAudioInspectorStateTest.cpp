@@ -6,6 +6,7 @@
 #include "base/UserFacingError.h"
 
 #include "NativeREDTestSupport.h"
+#include "support/PoolHold.h"
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
 
@@ -190,9 +191,12 @@ TEST_F(SourceAudioInspectorStates, MovieTracksAndWaveformsAndAPathChangeLoadsAga
     loadingSeen.clear();
     state.setSource(reference(movie), choice.binding());
     EXPECT_FALSE(state.loading());
-    state.setSource(reference(mono), choice.binding());
-    EXPECT_TRUE(state.loading());
-    EXPECT_EQ(state.tracks().size(), 2) << "old rows stay until the new ones arrive";
+    {
+        const PoolHold hold; // the new load cannot end inside the call
+        state.setSource(reference(mono), choice.binding());
+        EXPECT_TRUE(state.loading());
+        EXPECT_EQ(state.tracks().size(), 2) << "old rows stay until the new ones arrive";
+    }
     ASSERT_TRUE(waitUntil([&] { return !state.loading() && state.waveforms().size() == 1; }, 30));
     EXPECT_EQ(state.tracks(), (QList<EmbeddedAudioTrack>{{0, 1}}));
     EXPECT_NEAR(state.waveformScale(), 0.25, 1e-3);

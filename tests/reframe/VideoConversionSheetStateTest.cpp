@@ -12,6 +12,7 @@
 
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
+#include "support/PoolHold.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -263,9 +264,12 @@ TEST_F(VideoConversionSheetStateTest, TrackingRunsOffTheGuiThreadAndKeepsTheKeys
     state->setAspect(VideoAspect::square);
     state->useSubject({{0.25, 0.5}, {0.5, 0.5}});
     messages.clear();
-    state->autoReframe();
-    EXPECT_TRUE(state->busy());
-    EXPECT_EQ(state->message(), tracking);
+    {
+        const PoolHold hold; // the run cannot end inside the call
+        state->autoReframe();
+        EXPECT_TRUE(state->busy());
+        EXPECT_EQ(state->message(), tracking);
+    }
     ASSERT_TRUE(finish());
     EXPECT_EQ(state->progress(), 0.5); // reported on the pool, shown on the GUI thread
 
@@ -298,8 +302,12 @@ TEST_F(VideoConversionSheetStateTest, TracksUpToTwoHours)
         };
         choose("clip.mp4");
         tracker.calls.clear();
-        state->autoReframe();
-        const bool started = state->busy();
+        bool started = false;
+        {
+            const PoolHold hold; // the run cannot end inside the call
+            state->autoReframe();
+            started = state->busy();
+        }
         ASSERT_TRUE(finish());
         if (duration == 7200) {
             EXPECT_TRUE(started);

@@ -9,6 +9,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/UserDefaults.h"
+#include "support/PoolHold.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,10 +264,13 @@ TEST_F(GraphicEditorSessionLayersTest, CancellingWhileCheckingEndsSilently)
     make();
     const QString picture = writePicture(folder.filePath(QStringLiteral("Pictures/cover.png")));
     dialogs->fileAnswers.enqueue({url(picture)});
-    session->addImage();
-    session->cancelImport();
-    EXPECT_FALSE(session->importing());
-    EXPECT_FALSE(session->hasImportTask());
+    {
+        const PoolHold hold; // the check cannot end before the cancel
+        session->addImage();
+        session->cancelImport();
+        EXPECT_FALSE(session->importing());
+        EXPECT_FALSE(session->hasImportTask());
+    }
     settle();
     EXPECT_EQ(session->message(), std::nullopt);
     EXPECT_TRUE(binding.value().layers.isEmpty());
@@ -312,9 +316,12 @@ TEST_F(GraphicEditorSessionLayersTest, AReplacementWhoseLayerWentAwayEndsSilentl
     binding.write(designWith({picture}));
     const QString replacement = writePicture(folder.filePath(QStringLiteral("Pictures/new.png")));
     dialogs->fileAnswers.enqueue({url(replacement)});
-    session->addImage(picture.id);
-    // Removed elsewhere while the picture is checked and staged.
-    binding.write(GraphicDesign::blank());
+    {
+        const PoolHold hold;
+        session->addImage(picture.id);
+        // Removed elsewhere while the picture is checked and staged.
+        binding.write(GraphicDesign::blank());
+    }
     settle();
     EXPECT_EQ(binding.value(), GraphicDesign::blank());
     EXPECT_EQ(session->message(), std::nullopt);
@@ -328,11 +335,14 @@ TEST_F(GraphicEditorSessionLayersTest, ClosingTheScreenDuringAnImportWritesNothi
     make();
     const QString picture = writePicture(folder.filePath(QStringLiteral("Pictures/cover.png")));
     dialogs->fileAnswers.enqueue({url(picture)});
-    session->addImage();
     int writes = 0;
-    QObject::connect(&binding, &GraphicDesignBinding::changed, [&] { ++writes; });
-    session->disappear();
-    EXPECT_FALSE(session->importing());
+    {
+        const PoolHold hold;
+        session->addImage();
+        QObject::connect(&binding, &GraphicDesignBinding::changed, [&] { ++writes; });
+        session->disappear();
+        EXPECT_FALSE(session->importing());
+    }
     settle();
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(session->message(), std::nullopt);
@@ -344,21 +354,27 @@ TEST_F(GraphicEditorSessionLayersTest, NoSecondImportStartsWhileOneRuns)
     make();
     const QString picture = writePicture(folder.filePath(QStringLiteral("Pictures/cover.png")));
     dialogs->fileAnswers.enqueue({url(picture)});
-    session->addImage();
-    const QUuid running = session->importID();
-    session->addImage();
-    EXPECT_EQ(dialogs->panelRequests.size(), 1) << "the panel is not shown again";
-    EXPECT_EQ(session->importID(), running);
+    {
+        const PoolHold hold; // the first import cannot end before the second is asked for
+        session->addImage();
+        const QUuid running = session->importID();
+        session->addImage();
+        EXPECT_EQ(dialogs->panelRequests.size(), 1) << "the panel is not shown again";
+        EXPECT_EQ(session->importID(), running);
+    }
     settle();
     EXPECT_EQ(binding.value().layers.size(), 1);
 
     // Nor while an export runs.
     dialogs->fileAnswers.enqueue({url(picture)});
-    session->exportThisSize();
-    ASSERT_TRUE(session->exporting());
-    session->addImage();
-    EXPECT_EQ(dialogs->panelRequests.size(), 1);
-    EXPECT_FALSE(session->importing());
+    {
+        const PoolHold hold;
+        session->exportThisSize();
+        ASSERT_TRUE(session->exporting());
+        session->addImage();
+        EXPECT_EQ(dialogs->panelRequests.size(), 1);
+        EXPECT_FALSE(session->importing());
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session->exporting(); }, patience));
 }
 
@@ -368,8 +384,11 @@ TEST_F(GraphicEditorSessionLayersTest, AnImportStartedAfterACancelledOneIsTheOnl
     const QString first = writePicture(folder.filePath(QStringLiteral("Pictures/first.png")));
     const QString second = writePicture(folder.filePath(QStringLiteral("Pictures/second.png")));
     dialogs->fileAnswers.enqueue({url(first)});
-    session->addImage();
-    session->cancelImport();
+    {
+        const PoolHold hold; // the first import cannot end before it is cancelled
+        session->addImage();
+        session->cancelImport();
+    }
     import(second);
     const QList<GraphicLayer> layers = binding.value().layers;
     ASSERT_EQ(layers.size(), 1);

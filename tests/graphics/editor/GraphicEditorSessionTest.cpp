@@ -3,6 +3,7 @@
 #include "graphics/GraphicAsset.h"
 #include "graphics/GraphicError.h"
 #include "graphics/GraphicRenderer.h"
+#include "support/PoolHold.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,9 +273,12 @@ TEST_F(GraphicEditorSessionTest, ExportingTheSelectedSizesWritesOneFilePerDistin
     binding.write(start);
     const auto session = make();
     session->setJpeg(true);
-    session->exportSelectedSizes();
-    EXPECT_TRUE(session->exporting());
-    EXPECT_FALSE(session->canExportThisSize());
+    {
+        const PoolHold hold; // the export cannot end inside the call
+        session->exportSelectedSizes();
+        EXPECT_TRUE(session->exporting());
+        EXPECT_FALSE(session->canExportThisSize());
+    }
     finish(*session);
     const QList<FakeExporter::Call> calls = exporter.calls();
     ASSERT_EQ(calls.size(), 2);
