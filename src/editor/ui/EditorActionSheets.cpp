@@ -206,6 +206,8 @@ MixerLayout::MixerLayout(QWidget* parent) : QScrollArea(parent)
     m_row->setSpacing(0);
     m_row->setContentsMargins(8, 0, 8, 6);
     m_row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The strips keep to the left; the room after them stays empty.
+    m_row->addStretch(1);
     setWidget(row);
 }
 
@@ -221,6 +223,7 @@ void MixerLayout::setMasterStrip(QWidget* strip)
     if (!strip)
         return;
     m_masterBox = new QWidget(widget());
+    m_masterBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* box = new QVBoxLayout(m_masterBox);
     box->setContentsMargins(0, masterTopPadding, masterTrailingPadding, 0);
     box->setSpacing(0);
@@ -237,7 +240,10 @@ void MixerLayout::setMasterShown(bool shown)
 void MixerLayout::addChannelStrip(QWidget* strip)
 {
     m_channels.append(strip);
-    m_row->addWidget(strip, 0, Qt::AlignTop);
+    m_row->insertWidget(m_row->count() - 1, strip, 0, Qt::AlignTop);
+    // Added to a shown row, it shows at once rather than after the next turn of the event loop.
+    if (widget()->isVisible())
+        strip->show();
 }
 
 void MixerLayout::clearChannelStrips()
