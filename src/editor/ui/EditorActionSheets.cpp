@@ -246,6 +246,15 @@ void MixerLayout::addChannelStrip(QWidget* strip)
         strip->show();
 }
 
+void MixerLayout::reorderChannelStrips(const QList<QWidget*>& strips)
+{
+    for (QWidget* strip : std::as_const(m_channels))
+        m_row->removeWidget(strip);
+    m_channels = strips;
+    for (QWidget* strip : strips)
+        m_row->insertWidget(m_row->count() - 1, strip, 0, Qt::AlignTop);
+}
+
 void MixerLayout::clearChannelStrips()
 {
     for (QWidget* strip : std::as_const(m_channels)) {

@@ -86,6 +86,8 @@ public:
     // Channels follow in order.
     void addChannelStrip(QWidget* strip);
     QList<QWidget*> channelStrips() const { return m_channels; }
+    // Places the channels in this order; `strips` holds the same strips as channelStrips().
+    void reorderChannelStrips(const QList<QWidget*>& strips);
     // Removes every channel (freed later).
     void clearChannelStrips();
 

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString audioPage = QStringLiteral("Audio");
@@ -414,6 +416,26 @@ void MixerWorkspace::syncChannels()
     m_channels->setMasterShown(page == audioPage);
     if (page == m_shownPage && shown == m_shownTracks)
         return;
+    // A reorder keeps the channels: a drop may come while the dragged handle still runs its drag.
+    QList<std::pair<QUuid, QString>> sortedShown = shown;
+    QList<std::pair<QUuid, QString>> sortedBefore = m_shownTracks;
+    std::sort(sortedShown.begin(), sortedShown.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    const bool distinct = std::adjacent_find(sortedShown.cbegin(), sortedShown.cend(), [](const auto& a, const auto& b) {
+                              return a.first == b.first;
+                          }) == sortedShown.cend();
+    if (page == m_shownPage && sortedShown == sortedBefore && distinct) {
+        const QList<MixerChannel*> before = channels();
+        QList<QWidget*> order;
+        for (const auto& [id, name] : shown) {
+            const auto found = std::find_if(before.cbegin(), before.cend(),
+                                            [&id](const MixerChannel* channel) { return channel->trackID() == id; });
+            order.append(*found);
+        }
+        m_channels->reorderChannelStrips(order);
+        m_shownTracks = shown;
+        return;
+    }
     m_shownPage = page;
     m_shownTracks = shown;
     m_channels->clearChannelStrips();

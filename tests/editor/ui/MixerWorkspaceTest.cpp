@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -194,8 +195,12 @@ TEST_F(MixerWorkspaceTest, AnAudioStripsNameInspectsItsTrack)
 TEST_F(MixerWorkspaceTest, DropsAndTheHandleMenuReorderChannelsAndTracks)
 {
     const QString vocals = MixerDragHandle::payloadText(uid(11));
+    // The dragged channel outlives the drop: its handle is still inside its drag then.
+    const QPointer<MixerChannel> dragged = channel(uid(11));
     EXPECT_TRUE(drop(channel(uid(13)), vocals));
     EXPECT_EQ(channelNames(), (QStringList{"Beat", "Bass", "Vocals"}));
+    EXPECT_TRUE(dragged);
+    EXPECT_EQ(channel(uid(11)), dragged.data());
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(session->design().tracks[1].id, uid(12)) << "the timeline tracks follow";
 
