@@ -45,7 +45,6 @@ class VideoEditorController final : public VideoEditorControllerInterface {
     Q_OBJECT
     Q_PROPERTY(std::optional<QString> previewAudioOutputUID READ previewAudioOutputUID NOTIFY previewAudioOutputUIDChanged)
     Q_PROPERTY(bool nativePlaybackOverlays READ nativePlaybackOverlays NOTIFY nativePlaybackOverlaysChanged)
-    Q_PROPERTY(std::optional<VideoMeterSource> meterSource READ meterSource NOTIFY meterSourceChanged)
     Q_PROPERTY(bool switchingSourceAudio READ switchingSourceAudio NOTIFY switchingSourceAudioChanged)
 
 public:
@@ -67,13 +66,13 @@ public:
     const std::optional<QString>& previewAudioOutputUID() const { return m_previewAudioOutputUID; }
     bool nativePlaybackOverlays() const { return m_nativePlaybackOverlays; }
     // The override's meter source while one plays, else the master preview's.
-    const std::optional<VideoMeterSource>& meterSource() const { return m_meterSource; }
+    const std::optional<VideoMeterSource>& meterSource() const override { return m_meterSource; }
     // A change of source channels is being prepared for the audio-only override player.
     bool switchingSourceAudio() const { return m_switchingSourceAudio; }
 
     // ---- plain state ----
     // Signed rate of the running transport; 0 when paused, negative in reverse shuttle.
-    float playbackRate() const { return m_playbackRate; }
+    float playbackRate() const override { return m_playbackRate; }
     const std::optional<QString>& effectivePreviewAudioOutputUID() const { return m_effectivePreviewAudioOutputUID; }
     bool renderOverlaysInPreview() const override { return m_renderOverlaysInPreview; }
     void setRenderOverlaysInPreview(bool render) override { m_renderOverlaysInPreview = render; }
@@ -145,7 +144,6 @@ private:
 signals:
     void previewAudioOutputUIDChanged();
     void nativePlaybackOverlaysChanged();
-    void meterSourceChanged();
     void switchingSourceAudioChanged();
 
 private:

@@ -4,6 +4,8 @@
 
 #include "model/VideoDesign.h"
 
+#include "render/planner/VideoMeterSource.h"
+
 #include "platform/media/MediaPlayer.h"
 
 #include "base/Geometry.h"
@@ -40,6 +42,7 @@ class VideoEditorControllerInterface : public QObject {
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(std::optional<QString> error READ error WRITE setError NOTIFY errorChanged)
     Q_PROPERTY(std::optional<QString> audioOutputNotice READ audioOutputNotice NOTIFY audioOutputNoticeChanged)
+    Q_PROPERTY(std::optional<VideoMeterSource> meterSource READ meterSource NOTIFY meterSourceChanged)
 
 public:
     explicit VideoEditorControllerInterface(QObject* parent = nullptr);
@@ -63,6 +66,11 @@ public:
     virtual const std::optional<QString>& error() const = 0;
     virtual void setError(const std::optional<QString>& error) = 0;
     virtual const std::optional<QString>& audioOutputNotice() const = 0;
+    // What the mixer's level meters analyse: the sound of the preview that is heard; none before a build.
+    virtual const std::optional<VideoMeterSource>& meterSource() const = 0;
+    // Signed rate of the running transport; 0 when paused, negative in reverse shuttle. It changes
+    // only together with `playing`.
+    virtual float playbackRate() const = 0;
 
     // ---- flags the editor writes or reads ----
     virtual bool renderOverlaysInPreview() const = 0;
@@ -160,4 +168,5 @@ signals:
     void readyChanged();
     void errorChanged();
     void audioOutputNoticeChanged();
+    void meterSourceChanged();
 };

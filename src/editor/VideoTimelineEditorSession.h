@@ -47,6 +47,8 @@
 #include "model/VideoTimelineSelection.h"
 #include "model/TitleTimelineLane.h"
 
+#include "render/meters/VideoStereoPeak.h"
+
 #include "base/Clock.h"
 #include "base/EditorBinding.h"
 #include "base/UserDefaults.h"
@@ -855,6 +857,10 @@ private:
     // The delayed export steps; kept so that they run even when nothing else holds them.
     std::vector<std::unique_ptr<EditorScheduledWork>> m_exportSteps;
 
+    // The meter analysis run and the key it was started for (none while not running).
+    VideoEditorTask m_meterAnalysis;
+    std::optional<std::optional<QUuid>> m_meterAnalysisKey;
+
     // ---------------------------------------------------------------------------------------------
     // Mixer, voiceover, import, speed and movement actions
     // (VideoTimelineEditorSessionMixer.cpp, VideoTimelineEditorSessionMotion.cpp)
@@ -877,6 +883,38 @@ public:
     void voiceoverStarted();
     // The mixer's "Preview output" choice; the empty id is the system default.
     void choosePreviewAudioOutput(const QString& uid);
+
+    // ---- mixer workspace ----
+    // The channels of the current page in channel order: the audio tracks in project order on
+    // "Audio", else the video tracks last first.
+    QList<VideoTimelineTrack> mixerTracks() const;
+    // The meters move: the controller plays at a rate above 0 and is not busy.
+    bool metersLive() const;
+    // The level of the audio track's channel, or of the master without an id, over `hold` seconds
+    // before the playhead (0: the current bin). Silence while the meters stand, without an
+    // analysis, for a track not heard or not analysed; the master is scaled by the effective
+    // master gain.
+    VideoStereoPeak meterLevels(const std::optional<QUuid>& trackID, double hold) const;
+    // The channel drag payload: "vellumtide-mixer-track:" and the upper-case id.
+    static QString mixerTrackPayload(const QUuid& trackID);
+    // The track a payload names: the rest after the prefix is a 36-character UUID, either case.
+    static std::optional<QUuid> mixerTrackFromPayload(const QString& text);
+    // A text dropped on the channel of `target`: moves the named track there among the tracks of
+    // its kind, in one write. False, writing nothing, when the text names no track of that kind
+    // or the move changes nothing.
+    bool dropMixerTrack(const std::optional<QString>& text, const QUuid& target);
+    // "Move channel left" (step -1) and "Move channel right" (step 1) of a channel of mixerTracks.
+    bool canMoveMixerChannel(const QUuid& trackID, int step) const;
+    bool moveMixerChannel(const QUuid& trackID, int step);
+    // A channel's name: selects the track for the inspector and shows it. The audio channel also
+    // makes it the only selected header and clears the timeline selection and overlay track.
+    void inspectAudioChannel(const QUuid& trackID);
+    void inspectVideoChannel(const QUuid& trackID);
+    // What the meter analysis is keyed by: the meter source's id on "Audio", none otherwise.
+    std::optional<QUuid> meterAnalysisKey() const;
+    // The workspace is shown (or not): while shown, a run of mixerMeters().load for the meter
+    // source runs on "Audio", started again whenever the key changes; hiding stops it.
+    void followMeterAnalysis(bool shown);
 
     // ---- imports ----
     // The import runs; each starts its own GUI-thread work. Empty members do nothing.

@@ -1,7 +1,12 @@
 #include "editor/VideoTimelineEditorSession.h"
 
+#include "editor/VideoTimelineEditorQueries.h"
+
+#include "render/meters/VideoMixerMeters.h"
+
 #include "timeline/VideoTimelineEditing.h"
 #include "timeline/VideoTimelineSpeed.h"
+#include "timeline/VideoTimelineTracks.h"
 
 #include "base/EditorTextBuffers.h"
 
@@ -66,6 +71,155 @@ void VideoTimelineEditorSession::choosePreviewAudioOutput(const QString& uid)
     setSavedPreviewAudioOutputUID(uid);
     controller().setPreviewAudioOutput(uid.isEmpty() ? std::nullopt : std::optional<QString>(uid));
     setPreviewRefreshNeeded(true);
+}
+
+// ---- mixer workspace ----
+
+namespace {
+
+const QString mixerTrackPrefix = QStringLiteral("vellumtide-mixer-track:");
+const QString audioPage = QStringLiteral("Audio");
+
+} // namespace
+
+QList<VideoTimelineTrack> VideoTimelineEditorSession::mixerTracks() const
+{
+    const bool audio = mixerPage() == audioPage;
+    const VideoTrackKind kind = audio ? VideoTrackKind::audio : VideoTrackKind::video;
+    QList<VideoTimelineTrack> tracks;
+    for (const VideoTimelineTrack& track : design().tracks)
+        if (track.kind == kind)
+            tracks.append(track);
+    if (!audio)
+        std::reverse(tracks.begin(), tracks.end());
+    return tracks;
+}
+
+bool VideoTimelineEditorSession::metersLive() const
+{
+    return m_controller->playing() && m_controller->playbackRate() > 0 && !m_controller->busy();
+}
+
+VideoStereoPeak VideoTimelineEditorSession::meterLevels(const std::optional<QUuid>& trackID, double hold) const
+{
+    if (!metersLive())
+        return {};
+    const std::optional<VideoMeterAnalysis>& analysis = m_mixerMeters->analysis();
+    if (!analysis)
+        return {};
+    const double time = m_controller->position();
+    if (!trackID)
+        return analysis->master.peak(time, hold).scaled(design().effectiveMasterGain());
+    if (!design().isAudible(*trackID, VideoTrackKind::audio))
+        return {};
+    const auto envelope = analysis->channels.constFind(*trackID);
+    return envelope == analysis->channels.cend() ? VideoStereoPeak{} : envelope->peak(time, hold);
+}
+
+QString VideoTimelineEditorSession::mixerTrackPayload(const QUuid& trackID)
+{
+    return mixerTrackPrefix + VideoTimelineEditorQueries::trackKey(trackID);
+}
+
+std::optional<QUuid> VideoTimelineEditorSession::mixerTrackFromPayload(const QString& text)
+{
+    if (!text.startsWith(mixerTrackPrefix))
+        return std::nullopt;
+    const QStringView rest = QStringView(text).mid(mixerTrackPrefix.size());
+    // The canonical form only: QUuid would also take braces.
+    if (rest.size() != 36 || rest.startsWith(u'{'))
+        return std::nullopt;
+    const QUuid id = QUuid::fromString(rest);
+    if (id.isNull() && rest != QStringLiteral("00000000-0000-0000-0000-000000000000"))
+        return std::nullopt;
+    return id;
+}
+
+bool VideoTimelineEditorSession::dropMixerTrack(const std::optional<QString>& text, const QUuid& target)
+{
+    if (!text)
+        return false;
+    const std::optional<QUuid> dragged = mixerTrackFromPayload(*text);
+    if (!dragged)
+        return false;
+    VideoDesign next = design();
+    if (!VideoTimelineEditing::moveMixerTrack(*dragged, target, next))
+        return false;
+    setDesign(next);
+    return true;
+}
+
+bool VideoTimelineEditorSession::canMoveMixerChannel(const QUuid& trackID, int step) const
+{
+    const QList<VideoTimelineTrack> channels = mixerTracks();
+    const auto found = std::find_if(channels.cbegin(), channels.cend(),
+                                    [&trackID](const VideoTimelineTrack& track) { return track.id == trackID; });
+    if (found == channels.cend())
+        return false;
+    const qsizetype neighbour = (found - channels.cbegin()) + step;
+    return step != 0 && neighbour >= 0 && neighbour < channels.size();
+}
+
+bool VideoTimelineEditorSession::moveMixerChannel(const QUuid& trackID, int step)
+{
+    if (!canMoveMixerChannel(trackID, step))
+        return false;
+    const QList<VideoTimelineTrack> channels = mixerTracks();
+    qsizetype index = 0;
+    while (channels[index].id != trackID)
+        ++index;
+    VideoDesign next = design();
+    if (!VideoTimelineEditing::moveMixerTrack(trackID, channels[index + step].id, next))
+        return false;
+    setDesign(next);
+    return true;
+}
+
+void VideoTimelineEditorSession::inspectAudioChannel(const QUuid& trackID)
+{
+    setSelectedTrackKeys({VideoTimelineEditorQueries::trackKey(trackID)});
+    setSelection(std::nullopt);
+    setTimelineSelection({});
+    setOverlayTrackID(std::nullopt);
+    setSelectedTrackID(trackID);
+    setInspectorVisible(true);
+}
+
+void VideoTimelineEditorSession::inspectVideoChannel(const QUuid& trackID)
+{
+    setSelection(std::nullopt);
+    setSelectedTrackID(trackID);
+    setInspectorVisible(true);
+}
+
+std::optional<QUuid> VideoTimelineEditorSession::meterAnalysisKey() const
+{
+    const std::optional<VideoMeterSource>& source = m_controller->meterSource();
+    if (mixerPage() != audioPage || !source)
+        return std::nullopt;
+    return source->id;
+}
+
+void VideoTimelineEditorSession::followMeterAnalysis(bool shown)
+{
+    if (!shown) {
+        m_meterAnalysis.cancel();
+        m_meterAnalysisKey.reset();
+        return;
+    }
+    const std::optional<QUuid> key = meterAnalysisKey();
+    if (m_meterAnalysisKey && *m_meterAnalysisKey == key)
+        return;
+    m_meterAnalysis.cancel();
+    m_meterAnalysis = {};
+    m_meterAnalysisKey = key;
+    // Off the "Audio" page the run has nothing to do; the last analysis stays.
+    if (mixerPage() != audioPage)
+        return;
+    VideoMixerMeters* meters = m_mixerMeters.get();
+    const std::optional<VideoMeterSource> source = m_controller->meterSource();
+    m_meterAnalysis =
+        VideoEditorTask::start([meters, &source](std::stop_token stop) { return meters->load(source, std::move(stop)); });
 }
 
 // ---- imports ----

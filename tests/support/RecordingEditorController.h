@@ -86,6 +86,8 @@ public:
     bool m_ready = false;
     std::optional<QString> m_error;
     std::optional<QString> m_notice;
+    std::optional<VideoMeterSource> m_meterSource;
+    float m_playbackRate = 0;
     FramingImages m_framingImages;
 
     void setBusy(bool busy)
@@ -113,6 +115,24 @@ public:
             return;
         m_playing = playing;
         emit playingChanged();
+    }
+    // Playing at `rate` (0 pauses), as the transport publishes it: the rate first, then playing.
+    void setPlayback(float rate)
+    {
+        m_playbackRate = rate;
+        setPlaying(rate != 0);
+    }
+    void setMeterSource(const std::optional<VideoMeterSource>& source)
+    {
+        if (m_meterSource == source)
+            return;
+        m_meterSource = source;
+        emit meterSourceChanged();
+    }
+    void setAudioOutputNotice(const std::optional<QString>& notice)
+    {
+        m_notice = notice;
+        emit audioOutputNoticeChanged();
     }
     void setDuration(double duration)
     {
@@ -143,6 +163,8 @@ public:
         emit errorChanged();
     }
     const std::optional<QString>& audioOutputNotice() const override { return m_notice; }
+    const std::optional<VideoMeterSource>& meterSource() const override { return m_meterSource; }
+    float playbackRate() const override { return m_playbackRate; }
 
     bool renderOverlaysInPreview() const override { return m_renderOverlays; }
     void setRenderOverlaysInPreview(bool render) override { m_renderOverlays = render; }
@@ -201,19 +223,22 @@ public:
         setBusy(false);
     }
 
-    void playAll(float) override
+    void playAll(float rate) override
     {
         calls.append(QStringLiteral("playAll"));
+        m_playbackRate = rate;
         setPlaying(true);
     }
     void pause(bool redraw) override
     {
         calls.append(redraw ? QStringLiteral("pause") : QStringLiteral("pause(no redraw)"));
+        m_playbackRate = 0;
         setPlaying(false);
     }
     void toggle() override
     {
         calls.append(QStringLiteral("toggle"));
+        m_playbackRate = m_playing ? 0 : 1;
         setPlaying(!m_playing);
     }
     void seek(double time) override

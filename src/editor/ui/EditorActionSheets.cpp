@@ -1,5 +1,7 @@
 #include "editor/ui/EditorActionSheets.h"
 
+#include "editor/VideoTimelineEditorSession.h"
+
 #include "ui/AppStyle.h"
 #include "ui/SymbolIcons.h"
 
@@ -12,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -202,20 +206,64 @@ MixerLayout::MixerLayout(QWidget* parent) : QScrollArea(parent)
     m_row->setSpacing(0);
     m_row->setContentsMargins(8, 0, 8, 6);
     m_row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The strips keep to the left; the room after them stays empty.
+    m_row->addStretch(1);
     setWidget(row);
 }
 
 void MixerLayout::setMasterStrip(QWidget* strip)
 {
-    if (m_master) {
-        m_row->removeWidget(m_master);
-        m_master->deleteLater();
+    if (m_masterBox) {
+        m_row->removeWidget(m_masterBox);
+        m_masterBox->hide();
+        m_masterBox->deleteLater();
+        m_masterBox = nullptr;
     }
     m_master = strip;
-    m_row->insertWidget(0, strip, 0, Qt::AlignTop);
+    if (!strip)
+        return;
+    m_masterBox = new QWidget(widget());
+    m_masterBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* box = new QVBoxLayout(m_masterBox);
+    box->setContentsMargins(0, masterTopPadding, masterTrailingPadding, 0);
+    box->setSpacing(0);
+    box->addWidget(strip);
+    m_row->insertWidget(0, m_masterBox, 0, Qt::AlignTop);
 }
 
-void MixerLayout::addChannelStrip(QWidget* strip) { m_row->addWidget(strip, 0, Qt::AlignTop); }
+void MixerLayout::setMasterShown(bool shown)
+{
+    if (m_masterBox)
+        m_masterBox->setVisible(shown);
+}
+
+void MixerLayout::addChannelStrip(QWidget* strip)
+{
+    m_channels.append(strip);
+    m_row->insertWidget(m_row->count() - 1, strip, 0, Qt::AlignTop);
+    // Added to a shown row, it shows at once rather than after the next turn of the event loop.
+    if (widget()->isVisible())
+        strip->show();
+}
+
+void MixerLayout::reorderChannelStrips(const QList<QWidget*>& strips)
+{
+    for (QWidget* strip : std::as_const(m_channels))
+        m_row->removeWidget(strip);
+    m_channels = strips;
+    for (QWidget* strip : strips)
+        m_row->insertWidget(m_row->count() - 1, strip, 0, Qt::AlignTop);
+}
+
+void MixerLayout::clearChannelStrips()
+{
+    for (QWidget* strip : std::as_const(m_channels)) {
+        m_row->removeWidget(strip);
+        strip->hide();
+        strip->deleteLater();
+    }
+    m_channels.clear();
+}
 
 MixerChannelHeader::MixerChannelHeader(const QString& name, bool videoTrack, QWidget* parent) : QToolButton(parent)
 {
@@ -223,24 +271,31 @@ MixerChannelHeader::MixerChannelHeader(const QString& name, bool videoTrack, QWi
     setIcon(SymbolIcons::icon(videoTrack ? QStringLiteral("video") : QStringLiteral("waveform"), 14));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
-    QFont headline = font();
-    headline.setBold(true);
-    setFont(headline);
+    setFont(AppStyle::font(AppStyle::TextStyle::headline));
 }
 
 // ---- drag handle ----
 
 MixerDragHandle::MixerDragHandle(const QUuid& trackID, const QString& label, QWidget* parent)
-    : QWidget(parent), m_trackID(trackID), m_label(label)
+    : MixerDragHandle(trackID, label, false, parent)
+{
+}
+
+MixerDragHandle::MixerDragHandle(const QUuid& trackID, const QString& label, bool videoTrack, QWidget* parent)
+    : QWidget(parent), m_trackID(trackID), m_label(label), m_videoTrack(videoTrack),
+      m_lines(SymbolIcons::icon(QStringLiteral("line.3.horizontal"), 10, AppStyle::colors().secondaryText))
 {
     setToolTip(tr("Drag left or right to reorder this channel and its timeline track"));
+    setAccessibleName(QStringLiteral("Reorder ") + label);
     setCursor(Qt::OpenHandCursor);
-    setFixedSize(28, 14);
+    setFixedHeight(handleHeight);
+    setMinimumWidth(28);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 QString MixerDragHandle::payloadText(const QUuid& trackID)
 {
-    return QStringLiteral("vellumtide-mixer-track:") + trackID.toString(QUuid::WithoutBraces).toUpper();
+    return VideoTimelineEditorSession::mixerTrackPayload(trackID);
 }
 
 QMimeData* MixerDragHandle::payload(const QUuid& trackID)
@@ -250,37 +305,82 @@ QMimeData* MixerDragHandle::payload(const QUuid& trackID)
     return data;
 }
 
-QPixmap MixerDragHandle::card(const QString& label, const QPalette& palette, qreal devicePixelRatio)
+QPixmap MixerDragHandle::card(const QString& label, const QPalette& palette, qreal devicePixelRatio, bool videoTrack)
 {
-    constexpr int width = 140;
     constexpr int padding = 16;
-    const QFontMetrics metrics(QApplication::font());
-    const QString shown = metrics.elidedText(label, Qt::ElideRight, width - 2 * padding);
-    const int height = metrics.height() + 2 * padding;
-    QPixmap pixmap(QSize(width, height) * devicePixelRatio);
+    constexpr int spacing = 10;
+    constexpr int symbolGap = 6;
+    const QFont headline = AppStyle::font(AppStyle::TextStyle::headline);
+    const QFont large = AppStyle::font(AppStyle::TextStyle::largeTitle);
+    const QFontMetrics metrics(headline);
+    const int symbolSize = metrics.height();
+    const int mixerSize = QFontMetrics(large).height();
+    const int inner = cardWidth - 2 * padding;
+    const QString shown = metrics.elidedText(label, Qt::ElideRight, inner - symbolSize - symbolGap);
+    const int height = 2 * padding + metrics.height() + spacing + mixerSize;
+    QPixmap pixmap(QSize(cardWidth, height) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(1, 1, width - 2, height - 2), 8, 8);
+    shape.addRoundedRect(QRectF(1, 1, cardWidth - 2, height - 2), 8, 8);
     painter.fillPath(shape, palette.color(QPalette::Window));
     painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
     painter.drawPath(shape);
-    painter.setPen(palette.color(QPalette::WindowText));
-    painter.setFont(QApplication::font());
-    painter.drawText(QRect(padding, padding, width - 2 * padding, metrics.height()), Qt::AlignCenter, shown);
+    // The name with its kind's symbol, centred as one line.
+    const int lineWidth = symbolSize + symbolGap + metrics.horizontalAdvance(shown);
+    const int left = padding + (inner - lineWidth) / 2;
+    const QColor text = palette.color(QPalette::WindowText);
+    const QIcon kind = SymbolIcons::icon(videoTrack ? QStringLiteral("film") : QStringLiteral("waveform"), symbolSize, text);
+    kind.paint(&painter, QRect(left, padding, symbolSize, symbolSize));
+    painter.setPen(text);
+    painter.setFont(headline);
+    painter.drawText(QRect(left + symbolSize + symbolGap, padding, inner, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, shown);
+    const QIcon mixer = SymbolIcons::icon(QStringLiteral("slider.vertical.3"), mixerSize, text);
+    mixer.paint(&painter, QRect((cardWidth - mixerSize) / 2, padding + metrics.height() + spacing, mixerSize, mixerSize));
     return pixmap;
+}
+
+void MixerDragHandle::setMoves(std::function<bool(int)> canMove, std::function<void(int)> move)
+{
+    m_canMove = std::move(canMove);
+    m_move = std::move(move);
+}
+
+QMenu* MixerDragHandle::makeContextMenu(QWidget* parent) const
+{
+    if (!m_canMove || !m_move)
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    const auto add = [this, menu](const QString& title, int step) {
+        QAction* action = menu->addAction(title);
+        action->setEnabled(m_canMove(step));
+        QObject::connect(action, &QAction::triggered, menu, [move = m_move, step] { move(step); });
+    };
+    add(QStringLiteral("Move channel left"), -1);
+    add(QStringLiteral("Move channel right"), 1);
+    return menu;
+}
+
+void MixerDragHandle::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu(this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void MixerDragHandle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::PlaceholderText));
-    for (int line = 0; line < 3; ++line)
-        painter.drawRoundedRect(QRectF(6, 3 + line * 3.5, width() - 12, 1.5), 0.75, 0.75);
+    QColor face = AppStyle::colors().text;
+    face.setAlphaF(0.04f);
+    painter.fillRect(rect(), face);
+    constexpr int symbol = 10;
+    m_lines.paint(&painter, QRect((width() - symbol) / 2, (height() - symbol) / 2, symbol, symbol));
 }
 
 void MixerDragHandle::mousePressEvent(QMouseEvent* event)
@@ -296,7 +396,7 @@ void MixerDragHandle::mouseMoveEvent(QMouseEvent* event)
     m_pressed = false;
     auto* drag = new QDrag(this);
     drag->setMimeData(payload(m_trackID));
-    const QPixmap image = card(m_label, palette(), devicePixelRatioF());
+    const QPixmap image = card(m_label, palette(), devicePixelRatioF(), m_videoTrack);
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(int(image.deviceIndependentSize().width() / 2), 8));
     drag->exec(Qt::MoveAction);

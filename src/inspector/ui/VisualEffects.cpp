@@ -8,14 +8,14 @@
 #include <QPointer>
 
 VideoEffectRack* visualEffects(VideoTimelineEditorSession& session, EditorBinding<VideoVisualEffects> effects,
-                               QWidget* parent, ColorWheelsEditorFactory wheels)
+                               QWidget* parent, ColorWheelsEditorFactory wheels, std::optional<QUuid> trackID)
 {
     QPointer<VideoTimelineEditorSession> owner(&session);
     auto* rack = new VideoEffectRack(
         effects, false,
-        [owner, effects](const QUuid& slotID) {
+        [owner, effects, trackID](const QUuid& slotID) {
             if (owner)
-                owner->autoWhiteBalance(slotID, effects, std::nullopt);
+                owner->autoWhiteBalance(slotID, effects, trackID);
         },
         session.analyzingSlotID(), parent);
     rack->setFileDialogs(session.editorImport().fileDialogs());

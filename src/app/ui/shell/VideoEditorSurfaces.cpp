@@ -6,7 +6,7 @@
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/ClipCaptionSheet.h"
 #include "editor/VideoDesignBinding.h"
-#include "editor/ui/EditorActionSheets.h"
+#include "editor/ui/MixerWorkspace.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "graphics/GraphicDesignBinding.h"
 #include "graphics/ui/GraphicEditorView.h"
@@ -21,10 +21,8 @@
 #include "inspector/ui/TitleInspectorPage.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "inspector/ui/InspectorPanel.h"
-#include "inspector/ui/MasterMixerStrip.h"
 #include "reframe/ui/ReframeInspectorPage.h"
 #include "inspector/ui/AudioClipInspectorPage.h"
-#include "inspector/ui/AudioMixerChannelStrip.h"
 #include "inspector/ui/BulkTrackInspectorPage.h"
 #include "inspector/ui/OverlayTrackInspectorPage.h"
 #include "inspector/ui/TrackInspectorPage.h"
@@ -38,7 +36,6 @@
 #include "viewer/ui/ViewerActions.h"
 #include "viewer/ui/ViewerWorkspace.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -109,48 +106,6 @@ QWidget* reframePage(InspectorPanel& panel, QWidget* parent)
     QObject::connect(controller, &VideoEditorControllerInterface::positionChanged, page,
                      [page, controller] { page->setTimelineTime(controller->position()); });
     return page;
-}
-
-// One strip per audio track, in project order. The strips are made again when the audio tracks or
-// their names change; otherwise they read their bindings again.
-QWidget* audioChannelStrips(VideoTimelineEditorSession& session, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    VideoTimelineEditorSession* s = &session;
-    auto shown = std::make_shared<QList<std::pair<QUuid, QString>>>();
-    const auto follow = [holder, row, s, shown] {
-        QList<std::pair<QUuid, QString>> tracks;
-        for (const VideoTimelineTrack& track : s->design().tracks)
-            if (track.kind == VideoTrackKind::audio)
-                tracks.append({track.id, track.name});
-        const QList<AudioMixerChannelStrip*> strips = holder->findChildren<AudioMixerChannelStrip*>();
-        if (tracks == *shown) {
-            for (AudioMixerChannelStrip* strip : strips)
-                strip->refresh();
-            return;
-        }
-        *shown = tracks;
-        for (AudioMixerChannelStrip* strip : strips) {
-            row->removeWidget(strip);
-            strip->hide();
-            strip->deleteLater();
-        }
-        for (const VideoTimelineTrack& track : s->design().tracks)
-            if (track.kind == VideoTrackKind::audio)
-                row->addWidget(AudioMixerChannelStrip::forTrack(*s, track, holder), 0, Qt::AlignTop);
-    };
-    QObject::connect(&session.designBinding(), &VideoDesignBinding::changed, holder, follow);
-    QObject::connect(&session, &VideoTimelineEditorSession::stateChanged, holder, [holder, s] {
-        const std::optional<VideoTimelineTrack> selected = s->selectedTrack();
-        for (AudioMixerChannelStrip* strip : holder->findChildren<AudioMixerChannelStrip*>())
-            strip->setSelected(selected && strip->trackID() == selected->id);
-    });
-    follow();
-    return holder;
 }
 
 } // namespace
@@ -271,14 +226,7 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         return view.maskWorkspace(parent);
     };
     options.panes.mixer = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
-        VideoDesignBinding* design = &editor.session().designBinding();
-        auto* mixer = new MixerLayout(parent);
-        auto* master = new MasterMixerStrip(
-            {[design] { return design->value(); }, [design](const VideoDesign& next) { design->write(next); }});
-        mixer->setMasterStrip(master);
-        QObject::connect(design, &VideoDesignBinding::changed, master, &MasterMixerStrip::refresh);
-        mixer->addChannelStrip(audioChannelStrips(editor.session(), mixer));
-        return mixer;
+        return new MixerWorkspace(editor.session(), parent);
     };
     auto* view = new VideoTimelineEditorView(*binding, std::move(inputs), std::move(options), parent);
     binding->setParent(view);

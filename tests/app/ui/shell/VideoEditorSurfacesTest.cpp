@@ -15,6 +15,7 @@
 #include "editor/ui/EditorShortcutButton.h"
 #include "editor/ui/EditorTransportBar.h"
 #include "editor/ui/EditorWindowSheets.h"
+#include "editor/ui/MixerWorkspace.h"
 #include "editor/ui/VideoTimelineEditorView.h"
 #include "graphics/ui/GraphicEditorView.h"
 #include "hooks/ui/CreatorHookLibrary.h"
@@ -450,17 +451,20 @@ TEST(VideoEditorSurfaces, TheMixerHoldsAStripPerAudioTrackWhoseNameInspectsIt)
     VideoTimelineEditorSession& session = view->session();
     session.setKeyboardModifiers([] { return Qt::NoModifier; });
     session.setMixerVisible(true);
-    QWidget* pane = view->lowerPane()->currentWidget();
-    QList<AudioMixerChannelStrip*> strips = pane->findChildren<AudioMixerChannelStrip*>();
+    auto* pane = qobject_cast<MixerWorkspace*>(view->lowerPane()->currentWidget());
+    ASSERT_TRUE(pane);
+    const auto stripOf = [pane](const QUuid& id) -> AudioMixerChannelStrip* {
+        for (MixerChannel* channel : pane->channels())
+            if (channel->trackID() == id)
+                return qobject_cast<AudioMixerChannelStrip*>(channel->body());
+        return nullptr;
+    };
     QStringList names;
     for (const VideoTimelineTrack& track : session.design().tracks)
         if (track.kind == VideoTrackKind::audio)
             names << track.name;
-    ASSERT_EQ(strips.size(), names.size());
-    AudioMixerChannelStrip* backing = nullptr;
-    for (AudioMixerChannelStrip* strip : strips)
-        if (strip->trackID() == second.id)
-            backing = strip;
+    ASSERT_EQ(pane->findChildren<AudioMixerChannelStrip*>().size(), names.size());
+    AudioMixerChannelStrip* backing = stripOf(second.id);
     ASSERT_TRUE(backing);
     EXPECT_FALSE(backing->selected());
 
@@ -483,10 +487,7 @@ TEST(VideoEditorSurfaces, TheMixerHoldsAStripPerAudioTrackWhoseNameInspectsIt)
     QTest::mouseClick(backing->nameButton(), Qt::LeftButton);
     ASSERT_TRUE(session.selectedTrack());
     EXPECT_EQ(session.selectedTrack()->id, second.id);
-    backing = nullptr;
-    for (AudioMixerChannelStrip* strip : pane->findChildren<AudioMixerChannelStrip*>())
-        if (strip->trackID() == second.id)
-            backing = strip;
+    backing = stripOf(second.id);
     ASSERT_TRUE(backing);
     EXPECT_TRUE(backing->selected());
     QCoreApplication::processEvents();
