@@ -126,8 +126,9 @@ TEST_F(EditorSheetsTest, StylePanelClosedByTheUserClearsItsFlagAndKeepsItsConten
 {
     int made = 0;
     EditorSheetContents contents;
-    contents.projectStyleEditor = [&made](EditorBinding<VideoDesign>, std::optional<QString>,
-                                          std::function<QCoro::Task<QImage>()>, QWidget* parent) {
+    contents.projectStyleEditor = [&made](EditorBinding<VideoDesign>, std::function<std::optional<QString>()>,
+                                          std::function<QCoro::Task<QImage>()>, std::function<void()>,
+                                          QWidget* parent) {
         ++made;
         return new QLabel(QStringLiteral("Styles"), parent);
     };
