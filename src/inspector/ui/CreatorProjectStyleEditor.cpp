@@ -137,9 +137,9 @@ CreatorProjectStyleEditor::CreatorProjectStyleEditor(ProjectStyleEditorState* st
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(m_scroll);
     m_pageColumn = new QVBoxLayout(body);
-    m_pageColumn->setContentsMargins(0, pageMargin, 0, pageMargin);
+    m_pageColumn->setContentsMargins(0, pageMargin, pageMargin, pageMargin);
     m_pageColumn->setSpacing(pageSpacing);
-    m_presets = presetsRow();
+    m_presets = makePresetsRow();
     m_presets->setParent(body);
     m_pageColumn->addWidget(m_presets);
     m_pageColumn->addStretch(1);
@@ -232,7 +232,7 @@ QAbstractButton* CreatorProjectStyleEditor::pageButton(const QString& page) cons
     return m_pages->button(int(ProjectStyleEditorState::pages().indexOf(page)));
 }
 
-QWidget* CreatorProjectStyleEditor::presetsRow()
+QWidget* CreatorProjectStyleEditor::makePresetsRow()
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -408,6 +408,8 @@ void CreatorProjectStyleEditor::showPage()
         m_pageColumn->insertWidget(1, m_page); // after the hidden presets row
     else
         m_pageColumn->insertWidget(0, m_page);
+    // Shown now rather than on the layout's next turn, so a gallery starts its previews at once.
+    m_page->show();
 }
 
 void CreatorProjectStyleEditor::sync()

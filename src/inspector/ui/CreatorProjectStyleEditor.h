@@ -81,7 +81,7 @@ private:
     QWidget* textStylesPage();
     QWidget* videoLooksPage();
     QWidget* masterFXPage();
-    QWidget* presetsRow();
+    QWidget* makePresetsRow();
     void fillPresetsMenu();
 
     ProjectStyleEditorState* m_state;
