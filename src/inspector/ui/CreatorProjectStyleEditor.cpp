@@ -150,7 +150,11 @@ CreatorProjectStyleEditor::CreatorProjectStyleEditor(ProjectStyleEditorState* st
     sync();
 }
 
-CreatorProjectStyleEditor::~CreatorProjectStyleEditor() = default;
+CreatorProjectStyleEditor::~CreatorProjectStyleEditor()
+{
+    // The page's controls hold bindings into the state, which is an earlier child: they go first.
+    delete m_page.data();
+}
 
 CreatorTextStyleGallery* CreatorProjectStyleEditor::textStyleGallery() const
 {
