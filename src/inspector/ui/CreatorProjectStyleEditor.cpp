@@ -85,8 +85,13 @@ CreatorProjectStyleEditor::CreatorProjectStyleEditor(ProjectStyleEditorState* st
     , m_state(state)
 {
     m_state->setParent(this);
-    setFixedSize(panelWidth, panelHeight);
-    auto* column = new QVBoxLayout(this);
+    // A fixed frame, centred in whatever room the panel's window gives.
+    auto* frame = new QWidget(this);
+    frame->setFixedSize(panelWidth, panelHeight);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame, 0, Qt::AlignCenter);
+    auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(AppStyle::Spacing::medium);
 

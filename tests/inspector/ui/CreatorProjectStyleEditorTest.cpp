@@ -88,6 +88,7 @@ protected:
              }},
             [this] { return profile; }, std::move(loadFrame), [this] { ++dismissed; }, &defaults, &uuids);
         auto editor = std::make_unique<CreatorProjectStyleEditor>(state);
+        editor->resize(620, 720); // the floating panel's size
         editor->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         return editor;
@@ -132,7 +133,7 @@ protected:
 TEST_F(CreatorProjectStyleEditorTest, TextStylesPageEditsTheStyleAndSavesPresets)
 {
     auto editor = make(frames());
-    EXPECT_EQ(editor->size(), QSize(560, 700));
+    EXPECT_EQ(editor->doneButton()->parentWidget()->geometry(), QRect(30, 10, 560, 700)) << "centred in the panel";
     EXPECT_EQ(editor->hintLabel()->text(),
               QStringLiteral("Click a style to apply it. Click it again to restore your original typography."));
     EXPECT_TRUE(editor->pageButton(QStringLiteral("Text Styles"))->isChecked());
@@ -334,6 +335,7 @@ TEST_F(CreatorProjectStyleEditorTest, LeavingTheLooksPageMidRunDropsThatRun)
     const QImage original = editor->lookGallery()->run().images().value(VideoLook::original);
     ASSERT_FALSE(original.isNull());
     EXPECT_EQ(QColor(original.pixel(10, 2)).red() > 200, true) << "the second request's frame";
+    EXPECT_EQ(settledFaults(*editor), QStringList{});
     saveScreen(*editor, QStringLiteral("finished-look-run"));
 }
 
