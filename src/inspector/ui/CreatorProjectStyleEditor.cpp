@@ -14,6 +14,7 @@
 
 #include "base/EnumRaw.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +107,12 @@ CreatorProjectStyleEditor::CreatorProjectStyleEditor(ProjectStyleEditorState* st
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, m_done, &QPushButton::click);
+        // Not from a popup of the panel (the font browser's search, for one).
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            const QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus->window() == window())
+                m_done->click();
+        });
     }
     header->addWidget(m_done, 0, Qt::AlignVCenter);
     column->addLayout(header);

@@ -8,6 +8,9 @@
 
 #include "model/VideoEditorError.h"
 
+#include "assets/ui/CreatorFontBrowser.h"
+#include "assets/ui/CreatorFontChooser.h"
+
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
@@ -220,7 +223,31 @@ TEST_F(CreatorProjectStyleEditorTest, TextStylesPageEditsTheStyleAndSavesPresets
     EXPECT_EQ(design.look, saved[0].look);
     EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Stage"));
 
-    // Return is "Done".
+    // The font chooser writes the style's font.
+    CreatorFontChooser& chooser = *editor->fontChooser();
+    CreatorFontSource fonts;
+    fonts.registerBundled = [] {};
+    fonts.names = [] { return QStringList{QStringLiteral("Anton-Regular"), QStringLiteral("BebasNeue-Regular")}; };
+    fonts.importedNames = [] { return QStringList{}; };
+    chooser.setFontSource(fonts);
+    chooser.openBrowser();
+    QListView& list = *chooser.browser()->list();
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        if (index.data(Qt::DisplayRole).toString() == QStringLiteral("Bebas Neue"))
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+    }
+    EXPECT_EQ(stored()->font, QStringLiteral("BebasNeue-Regular"));
+
+    // Return is "Done", but not inside the font browser's popup.
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    chooser.openBrowser();
+    ASSERT_TRUE(chooser.browserVisible());
+    chooser.browser()->searchField()->setFocus();
+    QTest::keyClick(chooser.browser()->searchField(), Qt::Key_Return);
+    EXPECT_EQ(dismissed, 0);
+    chooser.closeBrowser();
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     editor->nameField()->setFocus();
