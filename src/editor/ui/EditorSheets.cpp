@@ -113,8 +113,9 @@ EditorSheets::EditorSheets(VideoTimelineEditorSession& session, QWidget* host, E
                 return emptyArea(parent);
             EditorBinding<VideoDesign> design{[s] { return s->design(); },
                                               [s](const VideoDesign& next) { s->setDesign(next); }};
-            return m_contents.projectStyleEditor(design, s->editedProfileID(), [s] { return s->loadStyleFrame(); },
-                                                 parent);
+            return m_contents.projectStyleEditor(
+                design, [s] { return s->editedProfileID(); }, [s] { return s->loadStyleFrame(); },
+                [s] { s->setProjectStyleVisible(false); }, parent);
         });
     m_raw = new EditorPanel(
         host, {[s] { return s->rawControlsShown(); }, [s](const bool& shown) { s->setRawControlsShown(shown); }},

@@ -33,8 +33,11 @@ struct EditorSheetContents {
     std::function<QWidget*(const HookSheet&, QWidget* parent)> hookSheet;
     std::function<QWidget*(std::function<void()> onChoose, std::function<void()> onClose, QWidget* parent)>
         importGuide;
-    std::function<QWidget*(EditorBinding<VideoDesign> design, std::optional<QString> profileID,
-                           std::function<QCoro::Task<QImage>()> loadFrame, QWidget* parent)>
+    // The content outlives many outputs: `profileID` gives the edited output at each call;
+    // `dismiss` hides the panel.
+    std::function<QWidget*(EditorBinding<VideoDesign> design, std::function<std::optional<QString>()> profileID,
+                           std::function<QCoro::Task<QImage>()> loadFrame, std::function<void()> dismiss,
+                           QWidget* parent)>
         projectStyleEditor;
     std::function<QWidget*(EditorBinding<REDRawSettings> settings, QWidget* parent)> rawSettingsEditor;
 };

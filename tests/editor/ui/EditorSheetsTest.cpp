@@ -126,8 +126,9 @@ TEST_F(EditorSheetsTest, StylePanelClosedByTheUserClearsItsFlagAndKeepsItsConten
 {
     int made = 0;
     EditorSheetContents contents;
-    contents.projectStyleEditor = [&made](EditorBinding<VideoDesign>, std::optional<QString>,
-                                          std::function<QCoro::Task<QImage>()>, QWidget* parent) {
+    contents.projectStyleEditor = [&made](EditorBinding<VideoDesign>, std::function<std::optional<QString>()>,
+                                          std::function<QCoro::Task<QImage>()>, std::function<void()>,
+                                          QWidget* parent) {
         ++made;
         return new QLabel(QStringLiteral("Styles"), parent);
     };
@@ -150,6 +151,38 @@ TEST_F(EditorSheetsTest, StylePanelClosedByTheUserClearsItsFlagAndKeepsItsConten
     EXPECT_EQ(sheets.projectStylePanel().window(), window);
     EXPECT_EQ(sheets.projectStylePanel().content(), content);
     EXPECT_EQ(made, 1);
+}
+
+TEST_F(EditorSheetsTest, StylePanelContentFollowsTheEditedOutputAndItsDismissHidesIt)
+{
+    std::function<std::optional<QString>()> profileID;
+    std::function<void()> dismiss;
+    EditorSheetContents contents;
+    contents.projectStyleEditor = [&](EditorBinding<VideoDesign>, std::function<std::optional<QString>()> id,
+                                      std::function<QCoro::Task<QImage>()>, std::function<void()> close,
+                                      QWidget* parent) {
+        profileID = std::move(id);
+        dismiss = std::move(close);
+        return new QLabel(QStringLiteral("Styles"), parent);
+    };
+    VideoDesign separate = session->design();
+    separate.separateDestinations.insert(separate.destinations.first());
+    session->setDesign(separate);
+    EditorSheets sheets(*session, &host, contents);
+    session->setProjectStyleVisible(true);
+    ASSERT_TRUE(profileID && dismiss);
+    const QList<VideoOutputProfile> profiles = session->design().profiles();
+    ASSERT_GE(profiles.size(), 2);
+    EXPECT_EQ(profileID(), session->editedProfileID());
+    // The content made for the first output reads the one edited now.
+    const QString other = session->editedProfileID() == profiles[0].id() ? profiles[1].id() : profiles[0].id();
+    session->setProfileID(other);
+    ASSERT_EQ(session->editedProfileID(), other);
+    EXPECT_EQ(profileID(), other);
+
+    dismiss();
+    EXPECT_FALSE(session->projectStyleVisible());
+    EXPECT_FALSE(sheets.projectStylePanel().window()->isVisible());
 }
 
 TEST_F(EditorSheetsTest, GuideChooseOpensTheChooserOnlyAfterTheSheetHasGone)

@@ -24,6 +24,7 @@
 #include "reframe/ui/ReframeInspectorPage.h"
 #include "inspector/ui/AudioClipInspectorPage.h"
 #include "inspector/ui/BulkTrackInspectorPage.h"
+#include "inspector/ui/CreatorProjectStyleEditor.h"
 #include "inspector/ui/OverlayTrackInspectorPage.h"
 #include "inspector/ui/TrackInspectorPage.h"
 #include "inspector/ui/VideoClipInspectorPage.h"
@@ -135,6 +136,18 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
         auto* editor = new REDSettingsEditor(std::move(settings), parent);
         // Undo and other edits of the clip reach the open panel.
         QObject::connect(binding, &VideoDesignBinding::changed, editor, &REDSettingsEditor::refresh);
+        return editor;
+    };
+    options.sheets.projectStyleEditor = [binding](EditorBinding<VideoDesign> design,
+                                                  std::function<std::optional<QString>()> profileID,
+                                                  std::function<QCoro::Task<QImage>()> loadFrame,
+                                                  std::function<void()> dismiss, QWidget* parent) -> QWidget* {
+        auto* editor = new CreatorProjectStyleEditor(
+            new ProjectStyleEditorState(std::move(design), std::move(profileID), std::move(loadFrame), std::move(dismiss)),
+            parent);
+        editor->setFileDialogs(std::make_shared<QtFileDialogs>());
+        // Undo and other edits reach the panel while it is hidden as well.
+        QObject::connect(binding, &VideoDesignBinding::changed, editor, &CreatorProjectStyleEditor::refresh);
         return editor;
     };
     options.panes.inspectorPages.insert(InspectorPageKind::video, [](InspectorPanel& panel, QWidget* parent) -> QWidget* {

@@ -23,6 +23,7 @@
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"
 #include "inspector/ui/AudioMixerChannelStrip.h"
+#include "inspector/ui/CreatorProjectStyleEditor.h"
 #include "inspector/ui/InspectorPanel.h"
 #include "inspector/ui/MasterMixerStrip.h"
 #include "inspector/ui/MixerParameterSlider.h"
@@ -206,6 +207,36 @@ TEST(VideoEditorSurfaces, TheMixerShowsTheMasterStripOverTheEditorsProject)
     next.masterGain = 1;
     view->session().setDesign(next);
     EXPECT_EQ(strip->levelLabel()->text(), "0.0 dB");
+    UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, TheTimelineStyleFlagOpensTheStylePanelOnTheEditorsProject)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoEditorSetup setup;
+    setup.design = [] { return VideoDesign{}; };
+    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    std::optional<VideoDesign> stored;
+    setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
+    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+    session.setProjectStyleVisible(true);
+    auto* editor = qobject_cast<CreatorProjectStyleEditor*>(view->sheets().projectStylePanel().content());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->state().profileID(), session.editedProfileID());
+
+    QTest::mouseClick(editor->applyToggle(), Qt::LeftButton, {}, QPoint(8, editor->applyToggle()->height() / 2));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(session.design().projectStyle(session.editedProfileID()).has_value());
+    // An undo from elsewhere reaches the open panel.
+    session.setDesign(VideoDesign{});
+    EXPECT_FALSE(editor->applyToggle()->isChecked());
+
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
+    EXPECT_FALSE(session.projectStyleVisible());
     UserDefaults::setStandard(nullptr);
 }
 
