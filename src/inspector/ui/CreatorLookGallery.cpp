@@ -1,5 +1,6 @@
 #include "inspector/ui/CreatorLookGallery.h"
 
+#include "inspector/ui/GalleryGrid.h"
 #include "ui/AppStyle.h"
 #include "ui/SymbolIcons.h"
 
@@ -95,18 +96,7 @@ class LookGrid final : public QListView {
 public:
     explicit LookGrid(QWidget* parent) : QListView(parent)
     {
-        setViewMode(QListView::IconMode);
-        setFlow(QListView::LeftToRight);
-        setWrapping(true);
-        setResizeMode(QListView::Adjust);
-        setMovement(QListView::Static);
-        setUniformItemSizes(true);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setMouseTracking(true);
-        viewport()->setAutoFillBackground(false);
+        setUpGalleryGrid(*this);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

@@ -1,6 +1,7 @@
 #include "inspector/ui/CreatorTextStyleGallery.h"
 
 #include "inspector/TextStyleGalleryModel.h"
+#include "inspector/ui/GalleryGrid.h"
 
 #include "platform/text/FontRegistry.h"
 #include "ui/AppStyle.h"
@@ -109,18 +110,7 @@ CreatorTextStyleGallery::CreatorTextStyleGallery(std::optional<QString> selected
     m_model->setSelected(selected);
     setModel(m_model);
     setItemDelegate(new StyleCellDelegate(this));
-    setViewMode(QListView::IconMode);
-    setFlow(QListView::LeftToRight);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setMovement(QListView::Static);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
+    setUpGalleryGrid(*this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && m_choose)
