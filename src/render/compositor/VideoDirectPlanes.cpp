@@ -93,10 +93,16 @@ Taps taps(int count, int sourceCount, double step, double origin)
 void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, std::uint8_t* target,
                    int targetStride, int width, int height, double stepX, double stepY, double originX, double originY)
 {
+    if (width <= 0 || height <= 0)
+        return;
     const Taps columns = taps(width, sourceWidth, stepX, originX);
     const Taps rows = taps(height, sourceHeight, stepY, originY);
+    // The source columns the taps read (both lists rise with the target index).
+    const int lowest = columns.first.front();
+    const int highest = std::max(columns.first.back(), columns.second.back());
     PixelPass::forRows(height, width, [&](int begin, int end) {
-        std::vector<int> blended(columns.whole ? 0 : size_t(width));
+        // One row blended vertically, in 1/256 (at most 255 × 256, so 16 bits hold it).
+        std::vector<std::uint16_t> vertical(columns.whole ? 0 : size_t(highest - lowest + 1));
         for (int r = begin; r < end; ++r) {
             const std::uint8_t* upper = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride;
             const std::uint8_t* lower = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride;
@@ -113,18 +119,22 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
                 }
                 continue;
             }
-            // Vertically first on whole rows of taps, then across.
+            // Vertically first, once per source column, then across from that row: the same sums
+            // as blending the four taps of each pixel.
+            const std::uint8_t* a = upper + lowest;
+            const std::uint8_t* b = lower + lowest;
+            std::uint16_t* v = vertical.data();
+            const int span = highest - lowest + 1;
+            for (int c = 0; c < span; ++c)
+                v[c] = std::uint16_t(a[c] * (weightOne - fy) + b[c] * fy);
             const int* first = columns.first.data();
             const int* second = columns.second.data();
             const int* fx = columns.weight.data();
-            for (int x = 0; x < width; ++x) {
-                const int left = upper[first[x]] * (weightOne - fy) + lower[first[x]] * fy;
-                const int right = upper[second[x]] * (weightOne - fy) + lower[second[x]] * fy;
-                blended[size_t(x)] = left * (weightOne - fx[x]) + right * fx[x];
-            }
             constexpr int shift = 2 * weightBits;
-            for (int x = 0; x < width; ++x)
-                out[x] = std::uint8_t((blended[size_t(x)] + (1 << (shift - 1))) >> shift);
+            for (int x = 0; x < width; ++x) {
+                const int blended = v[first[x] - lowest] * (weightOne - fx[x]) + v[second[x] - lowest] * fx[x];
+                out[x] = std::uint8_t((blended + (1 << (shift - 1))) >> shift);
+            }
         }
     });
 }
