@@ -16,6 +16,9 @@ extern "C" {
 namespace {
 
 constexpr qint64 notYet = std::numeric_limits<qint64>::min();
+// Frame threads of a shared decoder: each holds a picture of its own, and eight decode 1080p
+// several times faster than the readers of one export use it.
+constexpr int sharedDecoderThreads = 8;
 // How long a lease that must not wait indefinitely waits for the slowest before it goes its own way.
 constexpr std::chrono::milliseconds patience{200};
 
@@ -149,7 +152,8 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
         opened->path = path;
         opened->videoTrack = videoTrack;
         try {
-            opened->reader = std::make_unique<MediaVideoReader>(path, videoTrack, MediaVideoThreading::sequential());
+            opened->reader = std::make_unique<MediaVideoReader>(path, videoTrack,
+                                                                MediaVideoThreading::sequential(sharedDecoderThreads));
         } catch (...) {
             d->decoders.erase({path, videoTrack});
             throw;
