@@ -16,8 +16,8 @@ extern "C" {
 namespace {
 
 constexpr qint64 notYet = std::numeric_limits<qint64>::min();
-// Frame threads of a shared decoder: each holds a picture of its own, and eight decode 1080p
-// several times faster than the readers of one export use it.
+// Frame threads of a shared decoder and of a lease's own: each holds a picture of its own, and
+// eight decode 1080p several times faster than the readers of one export use it.
 constexpr int sharedDecoderThreads = 8;
 // How long a lease that must not wait indefinitely waits for the slowest before it goes its own way.
 constexpr std::chrono::milliseconds patience{200};
@@ -113,7 +113,7 @@ struct MediaDecodedFrameBroker::Lease::State {
         sharedInARow = 0;
         if (!own)
             own = std::make_unique<MediaVideoReader>(decoder->path, decoder->videoTrack,
-                                                     MediaVideoThreading::sequential());
+                                                     MediaVideoThreading::sequential(sharedDecoderThreads));
         const qint64 before = own->decodedFrames();
         MediaVideoFrame frame = own->frame(time);
         broker->decoded += own->decodedFrames() - before;
