@@ -96,12 +96,18 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
         return;
     const Taps columns = taps(width, sourceWidth, stepX, originX);
     const Taps rows = taps(height, sourceHeight, stepY, originY);
-    // The source columns the taps read (both lists rise with the target index).
+    // The source columns the taps read (both lists rise with the target index). A second tap is
+    // the first's right neighbour or, with weight 0, the first itself, so across a row each pixel
+    // reads two neighbours of the vertical blend, from its offset there.
     const int lowest = columns.first.front();
     const int highest = std::max(columns.first.back(), columns.second.back());
+    std::vector<int> offsets(columns.whole ? 0 : size_t(width));
+    for (size_t x = 0; x < offsets.size(); ++x)
+        offsets[x] = columns.first[x] - lowest;
     PixelPass::forRows(height, width, [&](int begin, int end) {
-        // One row blended vertically, in 1/256 (at most 255 × 256, so 16 bits hold it).
-        std::vector<std::uint16_t> vertical(columns.whole ? 0 : size_t(highest - lowest + 1));
+        // One row blended vertically, in 1/256 (at most 255 × 256, so 16 bits hold it), and a
+        // spare column of zero for the right neighbour of the last tap.
+        std::vector<std::uint16_t> vertical(columns.whole ? 0 : size_t(highest - lowest + 2));
         for (int r = begin; r < end; ++r) {
             const std::uint8_t* upper = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride;
             const std::uint8_t* lower = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride;
@@ -126,12 +132,12 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
             const int span = highest - lowest + 1;
             for (int c = 0; c < span; ++c)
                 v[c] = std::uint16_t(a[c] * (weightOne - fy) + b[c] * fy);
-            const int* first = columns.first.data();
-            const int* second = columns.second.data();
+            const int* offset = offsets.data();
             const int* fx = columns.weight.data();
             constexpr int shift = 2 * weightBits;
             for (int x = 0; x < width; ++x) {
-                const int blended = v[first[x] - lowest] * (weightOne - fx[x]) + v[second[x] - lowest] * fx[x];
+                const std::uint16_t* pair = v + offset[x];
+                const int blended = pair[0] * (weightOne - fx[x]) + pair[1] * fx[x];
                 out[x] = std::uint8_t((blended + (1 << (shift - 1))) >> shift);
             }
         }
