@@ -26,12 +26,11 @@
 // Memory is bounded: the decoder holds at most `Window::frames` frames ahead of its slowest lease
 // and stops at `Window::bytes` of frame buffers once it holds `Window::minimumFrames`; a faster
 // lease waits for the slowest one rather than letting the window grow. By default that is 32
-// frames of 1080p or less (about 100 MB of 4:2:0 frames), about 10 of 2160p, 8 beyond. The window is
-// wider than each reader's own look-ahead so that readers of different speeds do not wait on each
-// other frame by frame. A lease that
-// must not wait indefinitely (its reader pulls several tracks in lockstep, where waiting could
-// close a circle through them) waits a moment, then decodes on its own for the rest of the lease
-// and holds nobody back.
+// frames of 1080p or less (about 100 MB of 4:2:0 frames), about 10 of 2160p, 8 beyond. The window
+// is wider than each reader's own look-ahead, so that readers of different speeds do not wait on
+// each other frame by frame. A lease that must not wait indefinitely (its reader pulls several
+// tracks in lockstep, where waiting could close a circle through them) waits a moment, then
+// decodes on its own for the rest of the lease and holds nobody back.
 class MediaDecodedFrameBroker {
 public:
     // How far the decoder may run ahead of its slowest lease.
