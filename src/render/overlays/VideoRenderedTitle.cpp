@@ -44,7 +44,7 @@ std::optional<int> highlightIndex(const std::optional<qsizetype>& highlight)
 
 FrameImage VideoRenderedTitle::Image::frame() const
 {
-    if (!placed.isNull())
+    if (!placed.isNull() && transform.isIdentity())
         return placed;
     const FrameImage source = raster.toFrame();
     if (source.isNull() || transform.isIdentity())

@@ -29,7 +29,8 @@ public:
     struct Image {
         OverlayRaster raster;
         Geometry::AffineTransform transform;
-        // The raster already in frame coordinates, when the title converted it once (a still).
+        // The untransformed raster already in frame coordinates, when the title converted it once
+        // (a still).
         FrameImage placed;
 
         // The picture in frame coordinates (bottom-left origin) over the frame pixels it covers;
