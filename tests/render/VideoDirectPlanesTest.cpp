@@ -10,7 +10,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -214,4 +216,86 @@ TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)
     EXPECT_FALSE(VideoDirectPlanes::draw(converted, buffer));
     MediaPixelBuffer bgra = MediaPixelBuffer::create(QSize(96, 54), MediaPixelFormat::bgra, bt709);
     EXPECT_FALSE(VideoDirectPlanes::draw(snapshot(s, source), bgra));
+}
+
+// Each resampled pixel is the 1/256 bilinear blend of its four source taps (edges repeated),
+// rounded once: checked value by value on noise, against the blend written out per pixel.
+TEST(VideoDirectPlanesTest, ResampleBlendsTheFourTapsOfEachPixel)
+{
+    const auto noiseFrame = [](int width, int height) {
+        MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+        std::uint32_t seed = 12345;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? height : (height + 1) / 2, columns = plane == 0 ? width : (width + 1) / 2;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    planes.mutablePlane(plane)[std::ptrdiff_t(y) * planes.bytesPerLine(plane) + x] =
+                        std::uint8_t(seed >> 24);
+                }
+        }
+        AVFrame* reference = av_frame_clone(planes.avFrame());
+        const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+        av_frame_free(&reference);
+        return frame;
+    };
+    // The source index pair and weight of target index i along one axis.
+    struct Tap {
+        int first, second, weight;
+    };
+    const auto tap = [](int i, int count, double step, double origin) {
+        double p = (i + 0.5) * step + origin - 0.5;
+        p = p > 0 ? std::min(p, count - 1.0) : 0;
+        const int i0 = int(p);
+        const int w = int(std::lround((p - i0) * 256));
+        const int i1 = std::min(i0 + 1, count - 1);
+        return w == 256 ? Tap{i1, i1, 0} : Tap{i0, w == 0 ? i0 : i1, w};
+    };
+    struct Case {
+        const char* name;
+        QSize source, target;
+        VideoDirectPlanes::Scaling scaling;
+    };
+    const Case cases[] = {
+        {"portrait crop, enlarged", {192, 108}, {108, 192}, {0.5625, 0.5625, 40.5, 0}},
+        {"shrunk by almost half", {192, 108}, {100, 56}, {1.92, 1.9286, 0, 0}},
+        {"odd sizes, off centre", {161, 91}, {97, 55}, {1.3, 1.31, 3.25, 1.75}},
+        {"taps past the right and bottom edges", {64, 36}, {70, 40}, {1.0, 1.0, 0.6, 0.4}},
+        {"whole columns, blended rows", {96, 54}, {48, 40}, {1.0, 0.9, 20, 0.3}},
+        {"a plain copy", {96, 54}, {48, 30}, {1.0, 1.0, 10, 6}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const MediaVideoFrame frame = noiseFrame(test.source.width(), test.source.height());
+        MediaPixelBuffer buffer = MediaPixelBuffer::create(test.target, MediaPixelFormat::yuv420p, bt709);
+        VideoDirectPlanes::resample(frame, test.scaling, buffer);
+        const VideoDirectPlanes::Scaling& s = test.scaling;
+        int wrong = 0;
+        for (int plane = 0; plane < 3 && wrong == 0; ++plane) {
+            const bool luma = plane == 0;
+            const int width = luma ? test.target.width() : (test.target.width() + 1) / 2;
+            const int height = luma ? test.target.height() : (test.target.height() + 1) / 2;
+            const int sourceWidth = luma ? frame.width() : (frame.width() + 1) / 2;
+            const int sourceHeight = luma ? frame.height() : (frame.height() + 1) / 2;
+            const double originX = luma ? s.originX : s.originX / 2, originY = luma ? s.originY : s.originY / 2;
+            const auto at = [&](int y, int x) {
+                return int(frame.plane(plane)[std::ptrdiff_t(y) * frame.bytesPerLine(plane) + x]);
+            };
+            for (int y = 0; y < height; ++y) {
+                const Tap row = tap(y, sourceHeight, s.stepY, originY);
+                for (int x = 0; x < width; ++x) {
+                    const Tap column = tap(x, sourceWidth, s.stepX, originX);
+                    const int left = at(row.first, column.first) * (256 - row.weight)
+                                     + at(row.second, column.first) * row.weight;
+                    const int right = at(row.first, column.second) * (256 - row.weight)
+                                      + at(row.second, column.second) * row.weight;
+                    const int expected = (left * (256 - column.weight) + right * column.weight + 32768) >> 16;
+                    const int actual = buffer.plane(plane)[std::ptrdiff_t(y) * buffer.bytesPerLine(plane) + x];
+                    if (actual != expected && wrong++ == 0)
+                        ADD_FAILURE() << "plane " << plane << " at " << x << ", " << y << ": " << actual << " not "
+                                      << expected;
+                }
+            }
+        }
+    }
 }

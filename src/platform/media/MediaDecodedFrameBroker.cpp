@@ -9,15 +9,34 @@
 #include <map>
 #include <mutex>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace {
 
 constexpr qint64 notYet = std::numeric_limits<qint64>::min();
+// Frame threads of a shared decoder and of a lease's own: each holds a picture of its own, and
+// eight decode 1080p several times faster than the readers of one export use it.
+constexpr int sharedDecoderThreads = 8;
 // How long a lease that must not wait indefinitely waits for the slowest before it goes its own way.
 constexpr std::chrono::milliseconds patience{200};
+
+// The bytes of the buffers behind a frame.
+qint64 bytesOf(const MediaVideoFrame& frame)
+{
+    qint64 total = 0;
+    if (const AVFrame* f = frame.avFrame())
+        for (const AVBufferRef* buffer : f->buf)
+            if (buffer)
+                total += qint64(buffer->size);
+    return total;
+}
 
 } // namespace
 
 struct MediaDecodedFrameBroker::State {
+    Window window;
     std::mutex mutex;
     std::map<std::pair<QString, int>, std::shared_ptr<Decoder>> decoders;
     std::atomic<qint64> decoded{0};
@@ -35,6 +54,7 @@ struct MediaDecodedFrameBroker::Decoder {
     // Under the mutex.
     quint64 generation = 0;
     std::map<qint64, MediaVideoFrame> held; // by requested time, none behind the slowest lease
+    qint64 heldBytes = 0;
     qint64 frontier = notYet;               // the latest time the shared reader answered
     bool decoding = false;
     int nextLease = 0;
@@ -55,11 +75,24 @@ struct MediaDecodedFrameBroker::Decoder {
         return least;
     }
 
+    void hold(qint64 time, const MediaVideoFrame& frame)
+    {
+        if (held.emplace(time, frame).second)
+            heldBytes += bytesOf(frame);
+    }
+
     // Frames every lease has passed go.
     void release()
     {
-        const qint64 least = slowest();
-        held.erase(held.begin(), held.lower_bound(least));
+        const auto end = held.lower_bound(slowest());
+        for (auto i = held.begin(); i != end; i = held.erase(i))
+            heldBytes -= bytesOf(i->second);
+    }
+
+    bool full(const Window& window) const
+    {
+        const int count = int(held.size());
+        return count >= window.frames || (count >= window.minimumFrames && heldBytes >= window.bytes);
     }
 };
 
@@ -80,7 +113,7 @@ struct MediaDecodedFrameBroker::Lease::State {
         sharedInARow = 0;
         if (!own)
             own = std::make_unique<MediaVideoReader>(decoder->path, decoder->videoTrack,
-                                                     MediaVideoThreading::sequential());
+                                                     MediaVideoThreading::sequential(sharedDecoderThreads));
         const qint64 before = own->decodedFrames();
         MediaVideoFrame frame = own->frame(time);
         broker->decoded += own->decodedFrames() - before;
@@ -90,12 +123,19 @@ struct MediaDecodedFrameBroker::Lease::State {
     // Back in step with the others for a while: the private decoder is no longer needed.
     void sharedFrame()
     {
-        if (own && ++sharedInARow >= 2 * framesAhead)
+        if (own && ++sharedInARow >= 16)
             own.reset();
     }
 };
 
-MediaDecodedFrameBroker::MediaDecodedFrameBroker() : d(std::make_shared<State>()) {}
+MediaDecodedFrameBroker::MediaDecodedFrameBroker() : MediaDecodedFrameBroker(Window{}) {}
+
+MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window) : d(std::make_shared<State>())
+{
+    d->window = window;
+    d->window.frames = std::max(1, d->window.frames);
+    d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
+}
 
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
 
@@ -112,7 +152,8 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
         opened->path = path;
         opened->videoTrack = videoTrack;
         try {
-            opened->reader = std::make_unique<MediaVideoReader>(path, videoTrack, MediaVideoThreading::sequential());
+            opened->reader = std::make_unique<MediaVideoReader>(path, videoTrack,
+                                                                MediaVideoThreading::sequential(sharedDecoderThreads));
         } catch (...) {
             d->decoders.erase({path, videoTrack});
             throw;
@@ -125,6 +166,11 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
     state->id = decoder->nextLease++;
     decoder->positions[state->id] = notYet;
     return std::unique_ptr<Lease>(new Lease(std::move(state)));
+}
+
+const MediaDecodedFrameBroker::Window& MediaDecodedFrameBroker::window() const
+{
+    return d->window;
 }
 
 int MediaDecodedFrameBroker::openDecoders() const
@@ -159,6 +205,7 @@ MediaDecodedFrameBroker::Lease::~Lease()
     // The last lease closes the decoder, outside the locks.
     if (closing) {
         closing->held.clear();
+        closing->heldBytes = 0;
         closing->reader.reset();
     }
 }
@@ -203,7 +250,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             continue;
         }
         const bool slowest = decoder.positions[d->id] <= decoder.slowest(d->id);
-        if (int(decoder.held.size()) >= framesAhead && !slowest) {
+        if (decoder.full(d->broker->window) && !slowest) {
             if (d->mayWait) {
                 if (!wait())
                     return std::nullopt;
@@ -240,7 +287,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         lock.lock();
         decoder.decoding = false;
         decoder.frontier = time.value;
-        decoder.held.emplace(time.value, frame);
+        decoder.hold(time.value, frame);
         moveTo();
         lock.unlock();
         d->sharedFrame();

@@ -23,16 +23,27 @@
 // lease on a private decoder of its own. Answers are always MediaVideoReader::frame(time) of the
 // same file and track, so sharing never changes a pixel.
 //
-// Memory is bounded: the decoder holds at most `framesAhead` frames ahead of its slowest lease,
-// and a faster lease waits for the slowest one rather than letting the window grow. A lease that
-// must not wait indefinitely (its reader pulls several tracks in lockstep, where waiting could
-// close a circle through them) waits a moment, then decodes on its own for the rest of the lease
-// and holds nobody back.
+// Memory is bounded: the decoder holds at most `Window::frames` frames ahead of its slowest lease
+// and stops at `Window::bytes` of frame buffers once it holds `Window::minimumFrames`; a faster
+// lease waits for the slowest one rather than letting the window grow. By default that is 32
+// frames of 1080p or less (about 100 MB of 4:2:0 frames), about 10 of 2160p, 8 beyond. The window
+// is wider than each reader's own look-ahead, so that readers of different speeds do not wait on
+// each other frame by frame. A lease that must not wait indefinitely (its reader pulls several
+// tracks in lockstep, where waiting could close a circle through them) waits a moment, then
+// decodes on its own for the rest of the lease and holds nobody back.
 class MediaDecodedFrameBroker {
 public:
-    static constexpr int framesAhead = 8;
+    // How far the decoder may run ahead of its slowest lease.
+    struct Window {
+        int frames = 32;
+        qint64 bytes = qint64(128) << 20;
+        int minimumFrames = 8;
+
+        bool operator==(const Window&) const = default;
+    };
 
     MediaDecodedFrameBroker();
+    explicit MediaDecodedFrameBroker(Window window);
     ~MediaDecodedFrameBroker();
     MediaDecodedFrameBroker(const MediaDecodedFrameBroker&) = delete;
     MediaDecodedFrameBroker& operator=(const MediaDecodedFrameBroker&) = delete;
@@ -63,6 +74,7 @@ public:
     // MediaError naming the file when it cannot be opened. `mayWait`: see above.
     std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true);
 
+    const Window& window() const;
     // Decoders open now (for tests).
     int openDecoders() const;
     // Frames that came out of every decoder of this broker, shared and private (for measurements).

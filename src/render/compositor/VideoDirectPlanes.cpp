@@ -6,7 +6,6 @@
 #include "effects/VideoFramingRenderer.h"
 
 #include "platform/image/ColorFilters.h"
-#include "platform/image/Compositing.h"
 #include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
 
@@ -93,10 +92,22 @@ Taps taps(int count, int sourceCount, double step, double origin)
 void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, std::uint8_t* target,
                    int targetStride, int width, int height, double stepX, double stepY, double originX, double originY)
 {
+    if (width <= 0 || height <= 0)
+        return;
     const Taps columns = taps(width, sourceWidth, stepX, originX);
     const Taps rows = taps(height, sourceHeight, stepY, originY);
+    // The source columns the taps read (both lists rise with the target index). A second tap is
+    // the first's right neighbour or, with weight 0, the first itself, so across a row each pixel
+    // reads two neighbours of the vertical blend, from its offset there.
+    const int lowest = columns.first.front();
+    const int highest = std::max(columns.first.back(), columns.second.back());
+    std::vector<int> offsets(columns.whole ? 0 : size_t(width));
+    for (size_t x = 0; x < offsets.size(); ++x)
+        offsets[x] = columns.first[x] - lowest;
     PixelPass::forRows(height, width, [&](int begin, int end) {
-        std::vector<int> blended(columns.whole ? 0 : size_t(width));
+        // One row blended vertically, in 1/256 (at most 255 × 256, so 16 bits hold it), and a
+        // spare column of zero for the right neighbour of the last tap.
+        std::vector<std::uint16_t> vertical(columns.whole ? 0 : size_t(highest - lowest + 2));
         for (int r = begin; r < end; ++r) {
             const std::uint8_t* upper = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride;
             const std::uint8_t* lower = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride;
@@ -113,18 +124,43 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
                 }
                 continue;
             }
-            // Vertically first on whole rows of taps, then across.
-            const int* first = columns.first.data();
-            const int* second = columns.second.data();
+            // Vertically first, once per source column, then across from that row: the same sums
+            // as blending the four taps of each pixel.
+            const std::uint8_t* a = upper + lowest;
+            const std::uint8_t* b = lower + lowest;
+            std::uint16_t* v = vertical.data();
+            const int span = highest - lowest + 1;
+            for (int c = 0; c < span; ++c)
+                v[c] = std::uint16_t(a[c] * (weightOne - fy) + b[c] * fy);
+            const int* offset = offsets.data();
             const int* fx = columns.weight.data();
-            for (int x = 0; x < width; ++x) {
-                const int left = upper[first[x]] * (weightOne - fy) + lower[first[x]] * fy;
-                const int right = upper[second[x]] * (weightOne - fy) + lower[second[x]] * fy;
-                blended[size_t(x)] = left * (weightOne - fx[x]) + right * fx[x];
-            }
             constexpr int shift = 2 * weightBits;
-            for (int x = 0; x < width; ++x)
-                out[x] = std::uint8_t((blended[size_t(x)] + (1 << (shift - 1))) >> shift);
+            for (int x = 0; x < width; ++x) {
+                const std::uint16_t* pair = v + offset[x];
+                const int blended = pair[0] * (weightOne - fx[x]) + pair[1] * fx[x];
+                out[x] = std::uint8_t((blended + (1 << (shift - 1))) >> shift);
+            }
+        }
+    });
+}
+
+// Source-over of `layer` onto `canvas`, written into the canvas where the layer lies (elsewhere
+// the blend leaves the canvas as it is).
+void overInPlace(FrameImage& canvas, const FrameImage& layer)
+{
+    const PixelRect r = layer.extent().intersected(canvas.extent());
+    if (r.isEmpty())
+        return;
+    cv::Mat& target = canvas.mutableMat();
+    const PixelRect c = canvas.extent(), l = layer.extent();
+    PixelPass::forRows(r.height, r.width, [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const Rgba* s = layer.row(r.y - l.y + row) + (r.x - l.x);
+            Rgba* d = target.ptr<Rgba>(r.y - c.y + row) + (r.x - c.x);
+            for (int x = 0; x < r.width; ++x) {
+                const float k = 1 - s[x].a;
+                d[x] = Rgba{s[x].r + d[x].r * k, s[x].g + d[x].g * k, s[x].b + d[x].b * k, s[x].a + d[x].a * k};
+            }
         }
     });
 }
@@ -168,9 +204,9 @@ void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
         av_frame_free(&reference);
         region = view.toFrameImage(block);
     }
-    for (const FrameImage& picture : pictures)
-        region = Compositing::composite(Compositing::BlendFunction::sourceOver, picture, region);
     region = region.cropped(block);
+    for (const FrameImage& picture : pictures)
+        overInPlace(region, picture);
     const auto at = [&](int plane, int row, int column) {
         return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
     };

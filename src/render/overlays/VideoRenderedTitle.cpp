@@ -44,6 +44,8 @@ std::optional<int> highlightIndex(const std::optional<qsizetype>& highlight)
 
 FrameImage VideoRenderedTitle::Image::frame() const
 {
+    if (!placed.isNull() && transform.isIdentity())
+        return placed;
     const FrameImage source = raster.toFrame();
     if (source.isNull() || transform.isIdentity())
         return source;
@@ -63,8 +65,10 @@ VideoRenderedTitle::VideoRenderedTitle(VideoTitle title, Geometry::Size size, Vi
     if (lazyRaster || isAnimated(m_title))
         return;
     const std::optional<OverlayRaster> raster = VideoTextRaster::renderedImage(m_title, m_size, m_layout);
-    if (raster)
+    if (raster) {
         m_still = OverlayTrackFX::render(*raster, m_effects, m_size);
+        m_stillFrame = Image{*m_still, {}, {}}.frame();
+    }
 }
 
 QList<VideoRenderedTitle> VideoRenderedTitle::titles(const VideoDesign& design, Geometry::Size size,
@@ -101,7 +105,7 @@ bool VideoRenderedTitle::isAnimated(const VideoTitle& title)
 std::optional<VideoRenderedTitle::Image> VideoRenderedTitle::frame(double seconds) const
 {
     if (m_still)
-        return Image{*m_still, {}};
+        return Image{*m_still, {}, m_stillFrame};
     if (!(seconds >= m_title.start && seconds < m_title.end))
         return std::nullopt;
 
@@ -120,5 +124,5 @@ std::optional<VideoRenderedTitle::Image> VideoRenderedTitle::frame(double second
         raster = OverlayTrackFX::render(*drawn, m_effects, m_size);
         cache().insert(cacheKey, *raster, cost(m_size));
     }
-    return Image{*raster, presentation.transform(m_size, m_layout)};
+    return Image{*raster, presentation.transform(m_size, m_layout), {}};
 }

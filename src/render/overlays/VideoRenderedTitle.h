@@ -29,6 +29,9 @@ public:
     struct Image {
         OverlayRaster raster;
         Geometry::AffineTransform transform;
+        // The untransformed raster already in frame coordinates, when the title converted it once
+        // (a still).
+        FrameImage placed;
 
         // The picture in frame coordinates (bottom-left origin) over the frame pixels it covers;
         // null when it covers none.
@@ -74,5 +77,7 @@ private:
     VideoTextLayout m_layout;
     std::optional<VideoVisualEffects> m_effects;
     std::optional<OverlayRaster> m_still;
+    // The still in linear light, converted once; copies share its buffer, which nobody writes.
+    FrameImage m_stillFrame;
     QString m_key;
 };

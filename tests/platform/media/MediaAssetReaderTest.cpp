@@ -784,36 +784,48 @@ TEST(MediaDecodedFrameBroker, ACancelledOrFailedReaderEndsOnlyItsOwnUse)
 
 TEST(MediaDecodedFrameBroker, TheFastestReaderWaitsForTheSlowestWithinASmallWindow)
 {
-    const auto broker = std::make_shared<MediaDecodedFrameBroker>();
-    SharedRead fast(0, 4, broker);
-    SharedRead slow(0, 4, broker);
-    ASSERT_TRUE(fast.reader->startReading());
-    ASSERT_TRUE(slow.reader->startReading());
-    std::atomic<int> handed{0};
-    auto reading = std::async(std::launch::async, [&] {
-        while (fast.reader->copyNextVideoFrame())
-            ++handed;
-    });
-    // Until the fast reader stops moving while nobody pulls the slow one.
-    for (int last = -1; last != handed.load();) {
-        last = handed.load();
-        std::this_thread::sleep_for(300ms);
+    struct Case {
+        const char* name;
+        MediaDecodedFrameBroker::Window window;
+        int frames; // the window's frames at this clip's size
+    };
+    const Case cases[] = {
+        {"the default window", {}, MediaDecodedFrameBroker::Window{}.frames},
+        // Frames of a few kilobytes: the byte bound stops the window at its minimum.
+        {"bounded by bytes", {32, 1, 6}, 6},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto broker = std::make_shared<MediaDecodedFrameBroker>(test.window);
+        SharedRead fast(0, 4, broker);
+        SharedRead slow(0, 4, broker);
+        ASSERT_TRUE(fast.reader->startReading());
+        ASSERT_TRUE(slow.reader->startReading());
+        std::atomic<int> handed{0};
+        auto reading = std::async(std::launch::async, [&] {
+            while (fast.reader->copyNextVideoFrame())
+                ++handed;
+        });
+        // Until the fast reader stops moving while nobody pulls the slow one.
+        for (int last = -1; last != handed.load();) {
+            last = handed.load();
+            std::this_thread::sleep_for(300ms);
+        }
+        // The window, the decoder's queue, the requests in flight and the frame being handed out,
+        // on both readers' sides (how much of the slow reader's own look-ahead ran depends on the
+        // machine's load): well short of the 120 frames the fast reader reads alone.
+        const int bound =
+            2 * (test.frames + MediaAssetReader::decodeAhead + MediaAssetReader::requestsInFlight + 4);
+        EXPECT_LE(handed.load(), bound);
+        EXPECT_LE(broker->decodedFrames(), bound + 8);
+        qsizetype slowCount = 0;
+        while (slow.reader->copyNextVideoFrame())
+            ++slowCount;
+        ASSERT_EQ(reading.wait_for(60s), std::future_status::ready);
+        EXPECT_EQ(handed.load(), 120);
+        EXPECT_EQ(slowCount, 120);
+        EXPECT_EQ(fast.sources(), slow.sources());
     }
-    // The window, the decoder's queue, the requests in flight and the frame being handed out, on
-    // both readers' sides (how much of the slow reader's own look-ahead ran depends on the machine's
-    // load): well short of the 120 frames the fast reader reads alone.
-    const int bound = 2
-                      * (MediaDecodedFrameBroker::framesAhead + MediaAssetReader::decodeAhead
-                         + MediaAssetReader::requestsInFlight + 4);
-    EXPECT_LE(handed.load(), bound);
-    EXPECT_LE(broker->decodedFrames(), bound + 8);
-    qsizetype slowCount = 0;
-    while (slow.reader->copyNextVideoFrame())
-        ++slowCount;
-    ASSERT_EQ(reading.wait_for(60s), std::future_status::ready);
-    EXPECT_EQ(handed.load(), 120);
-    EXPECT_EQ(slowCount, 120);
-    EXPECT_EQ(fast.sources(), slow.sources());
 }
 
 TEST(MediaDecodedFrameBroker, ReadersOfSeveralTracksShareWithoutWaitingOnEachOtherForLong)

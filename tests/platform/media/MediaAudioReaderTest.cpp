@@ -189,8 +189,9 @@ TEST(MediaAudioReader, SeekingGivesWhatAFullDecodeGivesFromThatFrame)
                 ++given;
             }
             EXPECT_LE(worst, format.tolerance);
-            if (frame < whole.end)
+            if (frame < whole.end) {
                 EXPECT_GT(given, 0);
+            }
         }
     }
 }
