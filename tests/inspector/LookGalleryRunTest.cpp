@@ -4,13 +4,14 @@
 
 #include "base/EnumRaw.h"
 
+#include "support/FutureGate.h"
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 #include <memory>
 
@@ -43,12 +44,11 @@ int largestDifference(const QImage& a, const QImage& b)
 // A frame source that holds every request until open() and counts them; each answer is the
 // frame of its own request number (1, 2, …), or the failure when one is set.
 struct HeldFrames {
-    QTimer gate;
+    FutureGate gate;
     int requests = 0;
     std::optional<QString> failure;
 
-    HeldFrames() { gate.setSingleShot(true); }
-    void open() { gate.start(0); }
+    void open() { gate.open(); }
 
     static QColor tint(int request) { return request == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255); }
 
@@ -56,7 +56,9 @@ struct HeldFrames {
     {
         return [this]() -> QCoro::Task<QImage> {
             const int request = ++requests;
-            co_await qCoro(&gate, &QTimer::timeout);
+            // Named before it is awaited: g++ 12 destroys temporaries of a co_await expression twice.
+            const QFuture<void> opened = gate.wait();
+            co_await opened;
             if (failure)
                 throw VideoEditorError(*failure);
             co_return frame(tint(request));

@@ -11,6 +11,7 @@
 #include "assets/ui/CreatorFontBrowser.h"
 #include "assets/ui/CreatorFontChooser.h"
 
+#include "support/FutureGate.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
@@ -32,10 +33,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorofuture.h>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,6 @@ protected:
     void SetUp() override
     {
         profile = design.profiles().first().id();
-        gate.setSingleShot(true);
     }
 
     // Answers at once unless held; each answer shows its request number's sky.
@@ -72,8 +71,11 @@ protected:
     {
         return [this]() -> QCoro::Task<QImage> {
             const int request = ++requests;
-            if (held)
-                co_await qCoro(&gate, &QTimer::timeout);
+            if (held) {
+                // Named before it is awaited: g++ 12 destroys temporaries of a co_await expression twice.
+                const QFuture<void> opened = gate.wait();
+                co_await opened;
+            }
             if (failure)
                 throw VideoEditorError(*failure);
             co_return picture(sky(request));
@@ -127,7 +129,7 @@ protected:
     MemoryUserDefaults defaults;
     SequentialUuidSource uuids;
     int dismissed = 0;
-    QTimer gate;
+    FutureGate gate;
     bool held = false;
     int requests = 0;
     std::optional<QString> failure;
@@ -316,7 +318,7 @@ TEST_F(CreatorProjectStyleEditorTest, VideoLooksPageChoosesLooksAndSetsTheIntens
     EXPECT_TRUE(gallery->run().images().isEmpty());
     EXPECT_TRUE(gallery->progress()->isVisible());
     EXPECT_FALSE(gallery->refreshButton()->isEnabled());
-    gate.start(0);
+    gate.open();
     ASSERT_TRUE(runFinishes(*editor));
     EXPECT_EQ(gallery->run().images().size(), 10);
     EXPECT_TRUE(gallery->refreshButton()->isEnabled());
@@ -357,7 +359,7 @@ TEST_F(CreatorProjectStyleEditorTest, LeavingTheLooksPageMidRunDropsThatRun)
     showPage(*editor, QStringLiteral("Video Looks"));
     ASSERT_EQ(requests, 2);
     EXPECT_TRUE(editor->lookGallery()->run().images().isEmpty());
-    gate.start(0); // both requests are answered
+    gate.open(); // both requests are answered
     ASSERT_TRUE(runFinishes(*editor));
     const QImage original = editor->lookGallery()->run().images().value(VideoLook::original);
     ASSERT_FALSE(original.isNull());
