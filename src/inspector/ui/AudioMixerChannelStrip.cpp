@@ -5,6 +5,7 @@
 #include "inspector/ui/MixerChannelTitleLabel.h"
 #include "inspector/ui/MixerLevelMeter.h"
 #include "inspector/ui/MixerParameterSlider.h"
+#include "inspector/ui/MixerStripParts.h"
 
 #include "editor/VideoTimelineEditorQueries.h"
 #include "editor/VideoTimelineEditorSession.h"
@@ -162,28 +163,12 @@ AudioMixerChannelStrip::AudioMixerChannelStrip(const QString& name, bool selecte
     column->addWidget(m_nameButton);
 
     // 2. The inserts.
-    auto* rackScroll = new QScrollArea(this);
-    rackScroll->setFixedHeight(rackHeight);
-    rackScroll->setWidgetResizable(true);
-    rackScroll->setFrameShape(QFrame::NoFrame);
-    rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rackScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rackScroll->viewport()->setAutoFillBackground(false);
     m_rack = new AudioEffectRack(std::move(effects), true);
-    m_rack->setAutoFillBackground(false);
     m_rack->setContentsMargins(0, 0, 2, 0);
-    rackScroll->setWidget(m_rack);
-    column->addWidget(rackScroll);
+    column->addWidget(MixerStripParts::rackScroll(m_rack, rackHeight, this));
 
     // 3. A divider.
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette dividerColours = divider->palette();
-    dividerColours.setColor(QPalette::WindowText, AppStyle::colors().separator);
-    divider->setPalette(dividerColours);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(MixerStripParts::divider(this));
 
     // 4. Pan.
     auto* panRow = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "inspector/ui/AudioEffectRack.h"
 #include "inspector/ui/MixerLevelMeter.h"
 #include "inspector/ui/MixerParameterSlider.h"
+#include "inspector/ui/MixerStripParts.h"
 
 #include "ui/AppStyle.h"
 #include "ui/CreatorHelp.h"
@@ -49,26 +50,11 @@ MasterMixerStrip::MasterMixerStrip(EditorBinding<VideoDesign> design, QWidget* p
     m_title->setFixedHeight(22);
     column->addWidget(m_title);
 
-    m_rackScroll = new QScrollArea(this);
-    m_rackScroll->setFixedHeight(rackHeight);
-    m_rackScroll->setWidgetResizable(true);
-    m_rackScroll->setFrameShape(QFrame::NoFrame);
-    m_rackScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rackScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_rackScroll->viewport()->setAutoFillBackground(false);
     m_rack = new AudioEffectRack(m_state->effects(), true);
-    m_rack->setAutoFillBackground(false);
-    m_rackScroll->setWidget(m_rack);
+    m_rackScroll = MixerStripParts::rackScroll(m_rack, rackHeight, this);
     column->addWidget(m_rackScroll);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    QPalette dividerColours = divider->palette();
-    dividerColours.setColor(QPalette::WindowText, AppStyle::colors().separator);
-    divider->setPalette(dividerColours);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(MixerStripParts::divider(this));
 
     m_timeline = captionLabel(QStringLiteral("Complete timeline"), true, this);
     m_timeline->setFixedHeight(32);
