@@ -122,4 +122,23 @@ FrameImage dissolve(const FrameImage& from, const FrameImage& to, double t)
     });
 }
 
+void sourceOverInPlace(FrameImage& canvas, const FrameImage& layer)
+{
+    const PixelRect r = layer.extent().intersected(canvas.extent());
+    if (r.isEmpty())
+        return;
+    cv::Mat& target = canvas.mutableMat();
+    const PixelRect c = canvas.extent(), l = layer.extent();
+    PixelPass::forRows(r.height, r.width, [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const Rgba* s = layer.row(r.y - l.y + row) + (r.x - l.x);
+            Rgba* d = target.ptr<Rgba>(r.y - c.y + row) + (r.x - c.x);
+            for (int x = 0; x < r.width; ++x) {
+                const float k = 1 - s[x].a;
+                d[x] = Rgba{s[x].r + d[x].r * k, s[x].g + d[x].g * k, s[x].b + d[x].b * k, s[x].a + d[x].a * k};
+            }
+        }
+    });
+}
+
 } // namespace Compositing

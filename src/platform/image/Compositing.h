@@ -18,6 +18,10 @@ enum class BlendFunction {
 // αo = αs + αb·(1 − αs). A null layer gives the background, a null background the layer.
 FrameImage composite(BlendFunction function, const FrameImage& layer, const FrameImage& background);
 
+// The layer over the canvas, written into the canvas where the layer lies; elsewhere the canvas
+// stays as it is.
+void sourceOverInPlace(FrameImage& canvas, const FrameImage& layer);
+
 // The layer where the backdrop is not: layer × (1 − backdrop alpha), over the layer's extent. A null
 // backdrop gives the layer itself.
 FrameImage sourceOut(const FrameImage& layer, const FrameImage& backdrop);

@@ -6,6 +6,7 @@
 #include "effects/VideoFramingRenderer.h"
 
 #include "platform/image/ColorFilters.h"
+#include "platform/image/Compositing.h"
 #include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
 
@@ -144,27 +145,6 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
     });
 }
 
-// Source-over of `layer` onto `canvas`, written into the canvas where the layer lies (elsewhere
-// the blend leaves the canvas as it is).
-void overInPlace(FrameImage& canvas, const FrameImage& layer)
-{
-    const PixelRect r = layer.extent().intersected(canvas.extent());
-    if (r.isEmpty())
-        return;
-    cv::Mat& target = canvas.mutableMat();
-    const PixelRect c = canvas.extent(), l = layer.extent();
-    PixelPass::forRows(r.height, r.width, [&](int begin, int end) {
-        for (int row = begin; row < end; ++row) {
-            const Rgba* s = layer.row(r.y - l.y + row) + (r.x - l.x);
-            Rgba* d = target.ptr<Rgba>(r.y - c.y + row) + (r.x - c.x);
-            for (int x = 0; x < r.width; ++x) {
-                const float k = 1 - s[x].a;
-                d[x] = Rgba{s[x].r + d[x].r * k, s[x].g + d[x].g * k, s[x].b + d[x].b * k, s[x].a + d[x].a * k};
-            }
-        }
-    });
-}
-
 // The titles shown at the snapshot's time laid over the buffer in linear light, converting only
 // the 2 × 2 blocks they cover.
 void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
@@ -206,7 +186,7 @@ void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
     }
     region = region.cropped(block);
     for (const FrameImage& picture : pictures)
-        overInPlace(region, picture);
+        Compositing::sourceOverInPlace(region, picture);
     const auto at = [&](int plane, int row, int column) {
         return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
     };

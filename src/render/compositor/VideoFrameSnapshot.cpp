@@ -31,26 +31,6 @@ PixelRect canvasPixels(Geometry::Size size)
     return {0, 0, side(size.width), side(size.height)};
 }
 
-// The layer laid over the canvas in place, only where the layer lies.
-void overInPlace(FrameImage& canvas, const FrameImage& layer)
-{
-    const PixelRect r = layer.extent().intersected(canvas.extent());
-    if (r.isEmpty())
-        return;
-    cv::Mat& target = canvas.mutableMat();
-    const PixelRect c = canvas.extent(), l = layer.extent();
-    PixelPass::forRows(r.height, r.width, [&](int begin, int end) {
-        for (int row = begin; row < end; ++row) {
-            const Rgba* s = layer.row(r.y - l.y + row) + (r.x - l.x);
-            Rgba* d = target.ptr<Rgba>(r.y - c.y + row) + (r.x - c.x);
-            for (int x = 0; x < r.width; ++x) {
-                const float k = 1 - s[x].a;
-                d[x] = Rgba{s[x].r + d[x].r * k, s[x].g + d[x].g * k, s[x].b + d[x].b * k, s[x].a + d[x].a * k};
-            }
-        }
-    });
-}
-
 PixelPass::StagePtr opacityStage(double opacity)
 {
     const float k = float(opacity);
@@ -183,7 +163,7 @@ FrameImage VideoFrameSnapshot::image(const PixelRect& area) const
             canvas = PixelPass::mapPremultiplied(std::move(visible), [](Rgba p) { return Rgba{p.r, p.g, p.b, 1}; });
         } else {
             blackCanvas();
-            overInPlace(canvas, runImage);
+            Compositing::sourceOverInPlace(canvas, runImage);
         }
     }
     blackCanvas();
@@ -204,18 +184,19 @@ FrameImage VideoFrameSnapshot::image(const PixelRect& area) const
                 VideoGraphicRaster::image(graphic, size, graphic.layout(slice.profileID()), t);
             if (!raster)
                 continue;
-            overInPlace(canvas, OverlayTrackFX::render(*raster, design.graphicsTrackEffects, size).toFrame());
+            Compositing::sourceOverInPlace(canvas,
+                                           OverlayTrackFX::render(*raster, design.graphicsTrackEffects, size).toFrame());
         }
     }
     for (const auto& entry : slice.graphicImages()) {
         if (shows(entry.start, entry.end))
-            overInPlace(canvas, entry.image.toFrame());
+            Compositing::sourceOverInPlace(canvas, entry.image.toFrame());
     }
     for (const VideoRenderedTitle& title : slice.titleImages()) {
         if (!shows(title.title().start, title.title().end))
             continue;
         if (const std::optional<VideoRenderedTitle::Image> picture = title.frame(t))
-            overInPlace(canvas, picture->frame());
+            Compositing::sourceOverInPlace(canvas, picture->frame());
     }
     canvas = VideoEffectRenderer::apply(design.masterVideoEffects, std::move(canvas), size, t);
     return canvas.cropped(area);
