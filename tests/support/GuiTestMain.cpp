@@ -1,4 +1,5 @@
 #include "base/UserDefaults.h"
+#include "EndOfRun.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -15,5 +16,5 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endOfRun(application, RUN_ALL_TESTS());
 }

@@ -1,5 +1,6 @@
 #include "ui/AppStyle.h"
 #include "base/UserDefaults.h"
+#include "EndOfRun.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -28,5 +29,5 @@ int main(int argc, char** argv)
     AppStyle::apply(application);
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endOfRun(application, RUN_ALL_TESTS());
 }
