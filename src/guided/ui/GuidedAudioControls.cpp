@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 GuidedAudioControls::GuidedAudioControls(GuidedEditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent), m_session(session),
+      m_list(
+          this, [this](const QUuid& id) { m_session.setSelectedAudioID(id); },
+          [this](const QUuid& id) { m_session.removeAudio(id); })
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -42,43 +44,13 @@ GuidedAudioControls::GuidedAudioControls(GuidedEditorSession& session, QWidget* 
     const EditorBinding<bool> duck = m_session.designField(&VideoDesign::duckMusic);
     connect(m_duck, &QCheckBox::clicked, this, [duck](bool on) { duck.setValue(on); });
     column->addWidget(m_duck);
-    m_rowColumn = new QVBoxLayout;
-    m_rowColumn->setSpacing(10);
-    column->addLayout(m_rowColumn);
-    m_editorColumn = new QVBoxLayout;
-    column->addLayout(m_editorColumn);
+    m_list.addTo(column);
     refresh();
-}
-
-void GuidedAudioControls::rebuildRows()
-{
-    for (const Row& row : std::as_const(m_rows)) {
-        row.row->hide();
-        row.row->deleteLater();
-    }
-    m_rows.clear();
-    m_rowIDs.clear();
-    for (const VideoAudioClip& clip : m_session.design().audio) {
-        const QUuid id = clip.id;
-        Row row;
-        row.row = new GuidedItemRow(6, 0, this);
-        connect(row.row->selectButton(), &QAbstractButton::clicked, this,
-                [this, id] { m_session.setSelectedAudioID(id); });
-        row.remove = row.row->addSymbolButton(QStringLiteral("minus.circle"), QStringLiteral("Remove"));
-        connect(row.remove, &QToolButton::clicked, this, [this, id] { m_session.removeAudio(id); });
-        m_rowColumn->addWidget(row.row);
-        m_rows.append(row);
-        m_rowIDs.append(id);
-    }
 }
 
 void GuidedAudioControls::rebuildEditor()
 {
-    if (m_editor) {
-        m_editor->hide();
-        m_editor->deleteLater();
-    }
-    m_editor = nullptr;
+    m_list.dropEditor();
     m_role = nullptr;
     m_start = m_in = m_out = m_fadeIn = m_fadeOut = nullptr;
     m_volume = nullptr;
@@ -89,14 +61,11 @@ void GuidedAudioControls::rebuildEditor()
     const auto field = [&](double VideoAudioClip::*member) {
         return m_session.itemField(&VideoDesign::audio, index, member);
     };
-    m_editor = new QWidget(this);
-    auto* column = new QVBoxLayout(m_editor);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const auto [editor, column] = m_list.startEditor();
 
     auto* roleRow = new QHBoxLayout;
-    roleRow->addWidget(new QLabel(QStringLiteral("Use as"), m_editor));
-    m_role = new QComboBox(m_editor);
+    roleRow->addWidget(new QLabel(QStringLiteral("Use as"), editor));
+    m_role = new QComboBox(editor);
     m_role->setAccessibleName(QStringLiteral("Use as"));
     for (VideoAudioRole role : allCases<VideoAudioRole>())
         m_role->addItem(GuidedEditorSession::roleLabel(role), int(role));
@@ -106,29 +75,29 @@ void GuidedAudioControls::rebuildEditor()
     roleRow->addWidget(m_role, 1);
     column->addLayout(roleRow);
 
-    m_start = new GuidedNumber(QStringLiteral("Timeline start (s)"), field(&VideoAudioClip::position), m_editor);
+    m_start = new GuidedNumber(QStringLiteral("Timeline start (s)"), field(&VideoAudioClip::position), editor);
     column->addWidget(m_start);
     auto* points = new QHBoxLayout;
-    m_in = new GuidedNumber(QStringLiteral("Source in (s)"), field(&VideoAudioClip::inPoint), m_editor);
-    m_out = new GuidedNumber(QStringLiteral("Source out (s)"), field(&VideoAudioClip::outPoint), m_editor);
+    m_in = new GuidedNumber(QStringLiteral("Source in (s)"), field(&VideoAudioClip::inPoint), editor);
+    m_out = new GuidedNumber(QStringLiteral("Source out (s)"), field(&VideoAudioClip::outPoint), editor);
     points->addWidget(m_in);
     points->addWidget(m_out);
     column->addLayout(points);
-    m_volume = new GuidedSlider(QStringLiteral("Volume"), field(&VideoAudioClip::gain), 0, 3, m_editor);
+    m_volume = new GuidedSlider(QStringLiteral("Volume"), field(&VideoAudioClip::gain), 0, 3, editor);
     column->addWidget(m_volume);
     auto* fades = new QHBoxLayout;
-    m_fadeIn = new GuidedNumber(QStringLiteral("Fade in (s)"), field(&VideoAudioClip::fadeIn), m_editor);
-    m_fadeOut = new GuidedNumber(QStringLiteral("Fade out (s)"), field(&VideoAudioClip::fadeOut), m_editor);
+    m_fadeIn = new GuidedNumber(QStringLiteral("Fade in (s)"), field(&VideoAudioClip::fadeIn), editor);
+    m_fadeOut = new GuidedNumber(QStringLiteral("Fade out (s)"), field(&VideoAudioClip::fadeOut), editor);
     fades->addWidget(m_fadeIn);
     fades->addWidget(m_fadeOut);
     column->addLayout(fades);
     auto* relinkRow = new QHBoxLayout;
-    m_relink = new QPushButton(QStringLiteral("Relink audio…"), m_editor);
+    m_relink = new QPushButton(QStringLiteral("Relink audio…"), editor);
     connect(m_relink, &QPushButton::clicked, this, [this, index] { m_session.relinkAudio(index); });
     relinkRow->addWidget(m_relink);
     relinkRow->addStretch(1);
     column->addLayout(relinkRow);
-    m_editorColumn->addWidget(m_editor);
+    m_list.placeEditor();
 }
 
 void GuidedAudioControls::refresh()
@@ -145,13 +114,12 @@ void GuidedAudioControls::refresh()
     QList<QUuid> ids;
     for (const VideoAudioClip& clip : design.audio)
         ids.append(clip.id);
-    if (ids != m_rowIDs)
-        rebuildRows();
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    m_list.showRows(ids);
+    for (qsizetype i = 0; i < m_list.rows().size(); ++i) {
         const VideoAudioClip& clip = design.audio[i];
-        m_rows[i].row->selectButton()->setLines(GuidedEditorSession::fileName(clip.source),
+        m_list.rows()[i].row->selectButton()->setLines(GuidedEditorSession::fileName(clip.source),
                                                 GuidedEditorSession::roleLabel(clip.role));
-        m_rows[i].row->setSelected(m_session.selectedAudioID() == clip.id);
+        m_list.rows()[i].row->setSelected(m_session.selectedAudioID() == clip.id);
     }
 
     std::optional<std::pair<QUuid, qsizetype>> key;
@@ -161,7 +129,7 @@ void GuidedAudioControls::refresh()
         m_editorKey = key;
         rebuildEditor();
     }
-    if (!m_editor)
+    if (!m_list.editor())
         return;
     {
         const QSignalBlocker blocker(m_role);

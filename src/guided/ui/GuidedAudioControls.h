@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-#include <QUuid>
+#include "guided/ui/GuidedItemList.h"
+
 #include <QWidget>
 
 #include <optional>
 
 class GuidedEditorSession;
-class GuidedItemRow;
 class GuidedNumber;
 class GuidedSlider;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 // Step 4: the clips' own sound, music ducking, music import, the voiceover recorder and the audio
 // clips with the selected one's role, timing, volume, fades and relink.
@@ -27,18 +23,15 @@ public:
 
     void refresh();
 
-    struct Row {
-        GuidedItemRow* row = nullptr;
-        QToolButton* remove = nullptr;
-    };
+    using Row = GuidedItemList::Row;
     GuidedSlider* cameraAudio() const { return m_camera; }
     QPushButton* musicButton() const { return m_music; }
     QPushButton* voiceoverButton() const { return m_voiceover; }
     QLabel* previewHint() const { return m_hint; }
     QCheckBox* duckToggle() const { return m_duck; }
-    const QList<Row>& rows() const { return m_rows; }
+    const QList<Row>& rows() const { return m_list.rows(); }
     // The editor of the selected audio clip, while there is one.
-    QWidget* editor() const { return m_editor; }
+    QWidget* editor() const { return m_list.editor(); }
     QComboBox* rolePicker() const { return m_role; }
     GuidedNumber* startField() const { return m_start; }
     GuidedNumber* inField() const { return m_in; }
@@ -49,7 +42,6 @@ public:
     QPushButton* relinkButton() const { return m_relink; }
 
 private:
-    void rebuildRows();
     void rebuildEditor();
 
     GuidedEditorSession& m_session;
@@ -58,11 +50,7 @@ private:
     QPushButton* m_voiceover;
     QLabel* m_hint;
     QCheckBox* m_duck;
-    QVBoxLayout* m_rowColumn;
-    QList<Row> m_rows;
-    QList<QUuid> m_rowIDs;
-    QVBoxLayout* m_editorColumn;
-    QPointer<QWidget> m_editor;
+    GuidedItemList m_list;
     std::optional<std::pair<QUuid, qsizetype>> m_editorKey;
     QComboBox* m_role = nullptr;
     GuidedNumber* m_start = nullptr;

@@ -15,11 +15,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 GuidedTextControls::GuidedTextControls(GuidedEditorSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+    : QWidget(parent), m_session(session),
+      m_list(
+          this, [this](const QUuid& id) { m_session.setSelectedTitleID(id); },
+          [this](const QUuid& id) { m_session.removeTitle(id); })
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -33,43 +35,13 @@ GuidedTextControls::GuidedTextControls(GuidedEditorSession& session, QWidget* pa
     connect(m_add, &QPushButton::clicked, this, [this] { m_session.addText(); });
     header->addWidget(m_add);
     column->addLayout(header);
-    m_rowColumn = new QVBoxLayout;
-    m_rowColumn->setSpacing(10);
-    column->addLayout(m_rowColumn);
-    m_editorColumn = new QVBoxLayout;
-    column->addLayout(m_editorColumn);
+    m_list.addTo(column);
     refresh();
-}
-
-void GuidedTextControls::rebuildRows()
-{
-    for (const Row& row : std::as_const(m_rows)) {
-        row.row->hide();
-        row.row->deleteLater();
-    }
-    m_rows.clear();
-    m_rowIDs.clear();
-    for (const VideoTitle& title : m_session.design().titles) {
-        const QUuid id = title.id;
-        Row row;
-        row.row = new GuidedItemRow(6, 0, this);
-        connect(row.row->selectButton(), &QAbstractButton::clicked, this,
-                [this, id] { m_session.setSelectedTitleID(id); });
-        row.remove = row.row->addSymbolButton(QStringLiteral("minus.circle"), QStringLiteral("Remove"));
-        connect(row.remove, &QToolButton::clicked, this, [this, id] { m_session.removeTitle(id); });
-        m_rowColumn->addWidget(row.row);
-        m_rows.append(row);
-        m_rowIDs.append(id);
-    }
 }
 
 void GuidedTextControls::rebuildEditor()
 {
-    if (m_editor) {
-        m_editor->hide();
-        m_editor->deleteLater();
-    }
-    m_editor = nullptr;
+    m_list.dropEditor();
     m_text = nullptr;
     m_from = m_until = nullptr;
     m_font = nullptr;
@@ -80,12 +52,9 @@ void GuidedTextControls::rebuildEditor()
     if (!m_editorKey)
         return;
     const auto& [id, index, profileID] = *m_editorKey;
-    m_editor = new QWidget(this);
-    auto* column = new QVBoxLayout(m_editor);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    const auto [editor, column] = m_list.startEditor();
 
-    m_text = new QPlainTextEdit(m_editor);
+    m_text = new QPlainTextEdit(editor);
     m_text->setFixedHeight(75);
     m_text->setAccessibleName(QStringLiteral("Text"));
     const EditorBinding<QString> text = m_session.itemField(&VideoDesign::titles, index, &VideoTitle::text);
@@ -97,16 +66,16 @@ void GuidedTextControls::rebuildEditor()
 
     auto* times = new QHBoxLayout;
     m_from = new GuidedNumber(QStringLiteral("From (s)"), m_session.itemField(&VideoDesign::titles, index, &VideoTitle::start),
-                              m_editor);
+                              editor);
     m_until = new GuidedNumber(QStringLiteral("Until (s)"), m_session.itemField(&VideoDesign::titles, index, &VideoTitle::end),
-                               m_editor);
+                               editor);
     times->addWidget(m_from);
     times->addWidget(m_until);
     column->addLayout(times);
 
     auto* fontRow = new QHBoxLayout;
-    fontRow->addWidget(new QLabel(QStringLiteral("Font"), m_editor));
-    m_font = new QComboBox(m_editor);
+    fontRow->addWidget(new QLabel(QStringLiteral("Font"), editor));
+    m_font = new QComboBox(editor);
     m_font->setAccessibleName(QStringLiteral("Font"));
     m_font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_font->setMinimumContentsLength(12);
@@ -116,17 +85,17 @@ void GuidedTextControls::rebuildEditor()
     column->addLayout(fontRow);
 
     m_size = new GuidedSlider(QStringLiteral("Size"), m_session.itemField(&VideoDesign::titles, index, &VideoTitle::size),
-                              12, 240, m_editor);
+                              12, 240, editor);
     column->addWidget(m_size);
 
     auto* look = new QHBoxLayout;
-    m_color = new QLineEdit(m_editor);
+    m_color = new QLineEdit(editor);
     m_color->setPlaceholderText(QStringLiteral("Color hex"));
     m_color->setAccessibleName(QStringLiteral("Color hex"));
     const EditorBinding<QString> color = m_session.itemField(&VideoDesign::titles, index, &VideoTitle::color);
     connect(m_color, &QLineEdit::textEdited, this, [color](const QString& typed) { color.setValue(typed); });
     look->addWidget(m_color, 1);
-    m_background = new QCheckBox(QStringLiteral("Background"), m_editor);
+    m_background = new QCheckBox(QStringLiteral("Background"), editor);
     const EditorBinding<bool> backdrop = m_session.itemField(&VideoDesign::titles, index, &VideoTitle::backdrop);
     connect(m_background, &QCheckBox::clicked, this, [backdrop](bool on) { backdrop.setValue(on); });
     look->addWidget(m_background);
@@ -134,20 +103,20 @@ void GuidedTextControls::rebuildEditor()
 
     if (!profileID.isEmpty()) {
         m_placementNote = AppStyle::styledLabel(QStringLiteral("Position in this output"), AppStyle::TextStyle::caption,
-                                                m_editor);
+                                                editor);
         AppStyle::setSecondary(m_placementNote);
         column->addWidget(m_placementNote);
         m_across = new GuidedSlider(QStringLiteral("Across"), m_session.titleLayout(index, profileID, &VideoTextLayout::x),
-                                    0.05, 0.95, m_editor);
+                                    0.05, 0.95, editor);
         m_down = new GuidedSlider(QStringLiteral("Down"), m_session.titleLayout(index, profileID, &VideoTextLayout::y),
-                                  0.05, 0.95, m_editor);
+                                  0.05, 0.95, editor);
         m_width = new GuidedSlider(QStringLiteral("Width"),
-                                   m_session.titleLayout(index, profileID, &VideoTextLayout::width), 0.2, 0.95, m_editor);
+                                   m_session.titleLayout(index, profileID, &VideoTextLayout::width), 0.2, 0.95, editor);
         column->addWidget(m_across);
         column->addWidget(m_down);
         column->addWidget(m_width);
     }
-    m_editorColumn->addWidget(m_editor);
+    m_list.placeEditor();
 }
 
 void GuidedTextControls::refresh()
@@ -156,11 +125,10 @@ void GuidedTextControls::refresh()
     QList<QUuid> ids;
     for (const VideoTitle& title : design.titles)
         ids.append(title.id);
-    if (ids != m_rowIDs)
-        rebuildRows();
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        m_rows[i].row->selectButton()->setLines(GuidedEditorSession::titleRowText(design.titles[i]));
-        m_rows[i].row->setSelected(m_session.selectedTitleID() == design.titles[i].id);
+    m_list.showRows(ids);
+    for (qsizetype i = 0; i < m_list.rows().size(); ++i) {
+        m_list.rows()[i].row->selectButton()->setLines(GuidedEditorSession::titleRowText(design.titles[i]));
+        m_list.rows()[i].row->setSelected(m_session.selectedTitleID() == design.titles[i].id);
     }
 
     std::optional<std::tuple<QUuid, qsizetype, QString>> key;
@@ -172,7 +140,7 @@ void GuidedTextControls::refresh()
         m_editorKey = key;
         rebuildEditor();
     }
-    if (!m_editor)
+    if (!m_list.editor())
         return;
     const qsizetype index = std::get<1>(*m_editorKey);
     const VideoTitle& title = design.titles[index];

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-#include <QUuid>
+#include "guided/ui/GuidedItemList.h"
+
 #include <QWidget>
 
 #include <optional>
 
 class GuidedEditorSession;
-class GuidedItemRow;
 class GuidedNumber;
 class GuidedSlider;
 class QCheckBox;
@@ -17,8 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
-class QVBoxLayout;
 
 // Step 3: titles added at the playhead, their rows, and the selected title's text, timing, font,
 // size, colour, background and placement in the current output.
@@ -29,14 +25,11 @@ public:
 
     void refresh();
 
-    struct Row {
-        GuidedItemRow* row = nullptr;
-        QToolButton* remove = nullptr;
-    };
+    using Row = GuidedItemList::Row;
     QPushButton* addButton() const { return m_add; }
-    const QList<Row>& rows() const { return m_rows; }
+    const QList<Row>& rows() const { return m_list.rows(); }
     // The editor of the selected title, while there is one.
-    QWidget* editor() const { return m_editor; }
+    QWidget* editor() const { return m_list.editor(); }
     QPlainTextEdit* textEdit() const { return m_text; }
     GuidedNumber* fromField() const { return m_from; }
     GuidedNumber* untilField() const { return m_until; }
@@ -50,16 +43,11 @@ public:
     GuidedSlider* width() const { return m_width; }
 
 private:
-    void rebuildRows();
     void rebuildEditor();
 
     GuidedEditorSession& m_session;
     QPushButton* m_add;
-    QVBoxLayout* m_rowColumn;
-    QList<Row> m_rows;
-    QList<QUuid> m_rowIDs;
-    QVBoxLayout* m_editorColumn;
-    QPointer<QWidget> m_editor;
+    GuidedItemList m_list;
     // What the editor was built for: the title, its index and the output id.
     std::optional<std::tuple<QUuid, qsizetype, QString>> m_editorKey;
     QPlainTextEdit* m_text = nullptr;
