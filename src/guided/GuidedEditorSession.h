@@ -253,6 +253,9 @@ private:
     // Supersedes any running import and starts a run; its id and stop token.
     std::pair<QUuid, std::stop_token> startImport();
     void packInListOrder(VideoDesign& design) const;
+    // The file picked to relink to; nothing when the dialog is cancelled or the file cannot be used
+    // (the message says why).
+    std::optional<VideoMediaReference> chooseRelinkSource(const FileDialogRequest& request);
 
     VideoDesignBinding& m_design;
     QString m_outputDirectory;

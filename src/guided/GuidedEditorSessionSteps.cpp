@@ -33,6 +33,28 @@ QString failureText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+// Whether the import run is still the session's latest.
+bool isCurrent(const QPointer<GuidedEditorSession>& self, const QUuid& run)
+{
+    return self && self->importID() == run;
+}
+
+// Shows why the run failed, unless a newer run took over.
+void reportImportFailure(const QPointer<GuidedEditorSession>& self, const QUuid& run, const std::exception& error)
+{
+    if (isCurrent(self, run))
+        self->setMessage(failureText(error));
+}
+
+// The session stops importing once its latest run ends.
+void endImport(const QPointer<GuidedEditorSession>& self, const QUuid& run)
+{
+    if (isCurrent(self, run)) {
+        self->setImportTask(std::nullopt);
+        self->setImporting(false);
+    }
+}
+
 QCoro::Task<MediaImportInfo> probeFootage(QUrl file, std::stop_token stop)
 {
     if (QFileInfo(file.toLocalFile()).suffix().toLower() == QLatin1String("r3d")) {
@@ -53,27 +75,23 @@ QCoro::Task<> importFootage(QPointer<GuidedEditorSession> self, QUuid run, std::
             auto probing = probe(file, stop);
             const MediaImportInfo info = co_await probing;
             Cancellation::check(stop);
-            if (!self || self->importID() != run)
+            if (!isCurrent(self, run))
                 co_return;
             VideoClip clip(source, info.duration);
             const QUuid id = clip.id;
             VideoDesign next = self->design();
             VideoTimelineEditing::appendClip(std::move(clip), std::nullopt, next);
             self->writeDesign(next);
-            if (!self || self->importID() != run)
+            if (!isCurrent(self, run))
                 co_return;
             self->setSelectedClipID(id);
         }
     } catch (const CancellationError&) {
         co_return;
     } catch (const std::exception& error) {
-        if (self && self->importID() == run)
-            self->setMessage(failureText(error));
+        reportImportFailure(self, run, error);
     }
-    if (self && self->importID() == run) {
-        self->setImportTask(std::nullopt);
-        self->setImporting(false);
-    }
+    endImport(self, run);
 }
 
 QCoro::Task<> measureAndAdd(QPointer<GuidedEditorSession> self, QUuid run, std::stop_token stop, QUrl file,
@@ -93,25 +111,21 @@ QCoro::Task<> measureAndAdd(QPointer<GuidedEditorSession> self, QUuid run, std::
         Cancellation::check(stop);
         if (failure)
             throw VideoEditorError(*failure);
-        if (!self || self->importID() != run)
+        if (!isCurrent(self, run))
             co_return;
         const VideoAudioClip clip(source, duration, role, position);
         VideoDesign next = self->design();
         next.audio.append(clip);
         self->writeDesign(next);
-        if (!self || self->importID() != run)
+        if (!isCurrent(self, run))
             co_return;
         self->setSelectedAudioID(clip.id);
     } catch (const CancellationError&) {
         co_return;
     } catch (const std::exception& error) {
-        if (self && self->importID() == run)
-            self->setMessage(failureText(error));
+        reportImportFailure(self, run, error);
     }
-    if (self && self->importID() == run) {
-        self->setImportTask(std::nullopt);
-        self->setImporting(false);
-    }
+    endImport(self, run);
 }
 
 } // namespace
@@ -247,6 +261,19 @@ void GuidedEditorSession::split(qsizetype index)
     setSelectedClipID(second.id);
 }
 
+std::optional<VideoMediaReference> GuidedEditorSession::chooseRelinkSource(const FileDialogRequest& request)
+{
+    const QList<QUrl> chosen = m_dialogs->openFiles(m_dialogParent, request);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    try {
+        return VideoMediaReference(chosen.first());
+    } catch (const std::exception& error) {
+        setMessage(failureText(error));
+        return std::nullopt;
+    }
+}
+
 void GuidedEditorSession::relinkClip(qsizetype index)
 {
     if (!m_dialogs || index < 0 || index >= design().clips.size())
@@ -254,24 +281,17 @@ void GuidedEditorSession::relinkClip(qsizetype index)
     const VideoClip clip = design().clips[index];
     FileDialogRequest request;
     request.title = QStringLiteral("Relink ") + fileName(clip.source);
-    const QList<QUrl> chosen = m_dialogs->openFiles(m_dialogParent, request);
-    if (chosen.isEmpty())
+    const std::optional<VideoMediaReference> source = chooseRelinkSource(request);
+    if (!source)
         return;
-    VideoMediaReference source;
-    try {
-        source = VideoMediaReference(chosen.first());
-    } catch (const std::exception& error) {
-        setMessage(failureText(error));
-        return;
-    }
-    if (isRED(source) != isRED(clip.source)) {
+    if (isRED(*source) != isRED(clip.source)) {
         setMessage(QStringLiteral("Relink this clip to the same media type."));
         return;
     }
     VideoDesign next = design();
     for (VideoClip& candidate : next.clips) {
         if (candidate.id == clip.id) {
-            candidate.source = source;
+            candidate.source = *source;
             writeDesign(next);
             return;
         }
@@ -380,20 +400,13 @@ void GuidedEditorSession::relinkAudio(qsizetype index)
     FileDialogRequest request;
     request.title = QStringLiteral("Relink audio");
     request.nameFilters = MediaContentTypes::nameFilters({MediaContentType::audio});
-    const QList<QUrl> chosen = m_dialogs->openFiles(m_dialogParent, request);
-    if (chosen.isEmpty())
+    const std::optional<VideoMediaReference> source = chooseRelinkSource(request);
+    if (!source)
         return;
-    VideoMediaReference source;
-    try {
-        source = VideoMediaReference(chosen.first());
-    } catch (const std::exception& error) {
-        setMessage(failureText(error));
-        return;
-    }
     VideoDesign next = design();
     for (VideoAudioClip& clip : next.audio) {
         if (clip.id == id) {
-            clip.source = source;
+            clip.source = *source;
             writeDesign(next);
             return;
         }
