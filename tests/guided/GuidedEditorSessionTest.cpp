@@ -1,9 +1,10 @@
+#include "GuidedFixtures.h"
+
 #include "guided/GuidedEditorSession.h"
 
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
 #include "support/PoolHold.h"
-#include "support/RecordingEditorController.h"
 
 #include <QTemporaryDir>
 
@@ -11,47 +12,12 @@
 
 namespace {
 
-VideoDesign plainDesign(QList<VideoDestination> destinations = {VideoDestination::tikTok})
-{
-    VideoDesign design;
-    design.timelineShortEdge = 1080;
-    design.timelineFPS = 30;
-    design.destinations = std::move(destinations);
-    design.clips.clear();
-    design.titles.clear();
-    design.audio.clear();
-    design.graphics.clear();
-    design.overrides.clear();
-    design.hiddenPreviewProfiles.clear();
-    design.separateDestinations.clear();
-    return design;
-}
-
-VideoClip clipOf(double length)
-{
-    VideoClip clip;
-    clip.id = QUuid::createUuid();
-    clip.source.path = QStringLiteral("/media/clip.mov");
-    clip.sourceDuration = length;
-    clip.outPoint = length;
-    return clip;
-}
-
-struct Fixture {
-    explicit Fixture(VideoDesign initial = plainDesign()) : binding(std::move(initial))
+struct Fixture : GuidedRecordingHost {
+    explicit Fixture(VideoDesign initial = blankDesign()) : GuidedRecordingHost(std::move(initial))
     {
-        session = std::make_unique<GuidedEditorSession>(
-            binding, QStringLiteral("/work/creation"), [this](const QUrl& url) { exported.append(url); },
-            [this] {
-                auto made = std::make_unique<RecordingEditorController>(log);
-                controller = made.get();
-                return made;
-            });
+        session = std::make_unique<GuidedEditorSession>(binding, QStringLiteral("/work/creation"), exportRecorder(),
+                                                        controllerMaker());
     }
-    std::shared_ptr<EditorControllerLog> log = std::make_shared<EditorControllerLog>();
-    VideoDesignBinding binding;
-    RecordingEditorController* controller = nullptr;
-    QList<QUrl> exported;
     std::unique_ptr<GuidedEditorSession> session;
 };
 
@@ -107,9 +73,9 @@ TEST(GuidedEditorSession, ExportTitleAndTheRulesForBuildingAndExporting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VideoDesign design = plainDesign(c.destinations);
+        VideoDesign design = blankDesign(c.destinations);
         if (c.clips)
-            design.clips = {clipOf(4)};
+            design.clips = {guidedClip(4)};
         Fixture f(design);
         f.controller->m_busy = c.busy;
         f.session->setImporting(c.importing);
@@ -120,8 +86,8 @@ TEST(GuidedEditorSession, ExportTitleAndTheRulesForBuildingAndExporting)
         EXPECT_EQ(f.controller->count("exportDesign"), c.allowed ? 1 : 0);
     }
 
-    VideoDesign design = plainDesign({VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::facebookFeed});
-    design.clips = {clipOf(4)};
+    VideoDesign design = blankDesign({VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::facebookFeed});
+    design.clips = {guidedClip(4)};
     Fixture f(design);
     EXPECT_EQ(f.session->exportTitle(), "Export 3 outputs");
     f.session->updatePreviews();
@@ -139,8 +105,8 @@ TEST(GuidedEditorSession, ExportTitleAndTheRulesForBuildingAndExporting)
 
 TEST(GuidedEditorSession, CurrentProfileFallsBackToTheFirstAndSelectionsYieldIndices)
 {
-    VideoDesign design = plainDesign({VideoDestination::tikTok, VideoDestination::youtube});
-    design.clips = {clipOf(2), clipOf(3)};
+    VideoDesign design = blankDesign({VideoDestination::tikTok, VideoDestination::youtube});
+    design.clips = {guidedClip(2), guidedClip(3)};
     Fixture f(design);
     const QList<VideoOutputProfile> profiles = design.profiles();
     ASSERT_EQ(profiles.size(), 2);
@@ -176,7 +142,7 @@ TEST(GuidedEditorSession, MosaicAndTransportHelpers)
     EXPECT_EQ(GuidedEditorSession::transportMaximum(0), 0.1);
     EXPECT_EQ(GuidedEditorSession::transportMaximum(12), 12);
 
-    VideoDesign design = plainDesign({VideoDestination::tikTok, VideoDestination::instagramReels});
+    VideoDesign design = blankDesign({VideoDestination::tikTok, VideoDestination::instagramReels});
     const VideoOutputProfile profile = design.profiles().first();
     EXPECT_EQ(GuidedEditorSession::detailText(profile), "1080 × 1920 · 30 fps · High");
     EXPECT_EQ(GuidedEditorSession::destinationText(profile), "TikTok · Instagram Reels");
@@ -236,7 +202,7 @@ TEST(GuidedEditorSession, HidingAPreviewTogglesItsIDAndPreviewQualityWritesTheSh
 
 TEST(GuidedEditorSession, DestinationSwitchesAppendOnceAndRemoveEveryOccurrence)
 {
-    VideoDesign design = plainDesign({VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::tikTok});
+    VideoDesign design = blankDesign({VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::tikTok});
     design.overrides.insert("TikTok", {VideoAspect::square, 720, 24, VideoQuality::standard});
     Fixture f(design);
     int writes = 0;
@@ -277,7 +243,7 @@ TEST(GuidedEditorSession, SettingChangesCarryFramingsAndPlacementsBetweenTheServ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        VideoDesign design = plainDesign(c.destinations);
+        VideoDesign design = blankDesign(c.destinations);
         design.separateDestinations = c.separate;
         const QString from = design.servingProfileIDs().value(c.edited);
         VideoDesign after = design;
@@ -288,12 +254,12 @@ TEST(GuidedEditorSession, SettingChangesCarryFramingsAndPlacementsBetweenTheServ
             EXPECT_NE(to, after.settings(c.edited).key());
         }
 
-        VideoClip framed = clipOf(3);
+        VideoClip framed = guidedClip(3);
         framed.frames.insert(from, old);
-        VideoClip alreadyFramed = clipOf(3);
+        VideoClip alreadyFramed = guidedClip(3);
         alreadyFramed.frames.insert(from, old);
         alreadyFramed.frames.insert(to, kept);
-        VideoClip unframed = clipOf(3);
+        VideoClip unframed = guidedClip(3);
         VideoTitle title;
         title.layouts.insert(from, layout);
         design.clips = {framed, alreadyFramed, unframed};
@@ -312,9 +278,9 @@ TEST(GuidedEditorSession, SettingChangesCarryFramingsAndPlacementsBetweenTheServ
     }
 
     // A change of shape copies nothing.
-    VideoDesign design = plainDesign({VideoDestination::tikTok});
+    VideoDesign design = blankDesign({VideoDestination::tikTok});
     const QString from = design.profiles().first().id();
-    VideoClip framed = clipOf(3);
+    VideoClip framed = guidedClip(3);
     framed.frames.insert(from, old);
     design.clips = {framed};
     Fixture f(design);
@@ -325,7 +291,7 @@ TEST(GuidedEditorSession, SettingChangesCarryFramingsAndPlacementsBetweenTheServ
 
 TEST(GuidedEditorSession, ResetColorWritesTheNeutralValuesInOrder)
 {
-    VideoDesign design = plainDesign();
+    VideoDesign design = blankDesign();
     design.brightness = 0.3;
     design.contrast = 1.7;
     design.saturation = 0.2;

@@ -1,3 +1,5 @@
+#include "GuidedFixtures.h"
+
 #include "guided/GuidedEditorSession.h"
 
 #include "red/NativeREDMedia.h"
@@ -22,23 +24,9 @@
 
 namespace {
 
-VideoDesign emptyDesign()
-{
-    VideoDesign design;
-    design.timelineShortEdge = 1080;
-    design.timelineFPS = 30;
-    design.destinations = {VideoDestination::tikTok};
-    design.clips.clear();
-    design.titles.clear();
-    design.audio.clear();
-    design.graphics.clear();
-    design.overrides.clear();
-    return design;
-}
-
 // A session over a recording controller, fake panels and files made in a temporary folder.
 struct Steps {
-    explicit Steps(VideoDesign initial = emptyDesign()) : binding(std::move(initial))
+    explicit Steps(VideoDesign initial = blankDesign()) : binding(std::move(initial))
     {
         session = std::make_unique<GuidedEditorSession>(binding, folder.path(), GuidedEditorSession::ExportCallback{},
                                                         [this] {
@@ -163,7 +151,7 @@ TEST(GuidedFootageStep, ClosingTheViewDuringAProbeDropsTheRunAndRedFilesGoToTheB
 TEST(GuidedFootageStep, RowsReorderAndRemoveInListOrderOfPlay)
 {
     Steps s;
-    VideoDesign design = emptyDesign();
+    VideoDesign design = blankDesign();
     design.clips = {s.clip("a.mov", 4, 0), s.clip("A001.R3D", 4, 4), s.clip("c.mov", 4.5, 8)};
     s.binding.write(design);
     EXPECT_EQ(s.session->clipSummary(), "3 clips · 12.5 seconds");
@@ -202,7 +190,7 @@ TEST(GuidedFootageStep, RowsReorderAndRemoveInListOrderOfPlay)
 TEST(GuidedFootageStep, SplitCutsAtThePlayheadInsideTheClip)
 {
     Steps s;
-    VideoDesign design = emptyDesign();
+    VideoDesign design = blankDesign();
     VideoClip clip = s.clip("a.mov", 10, 1);
     clip.inPoint = 2;
     clip.speed = 2;
@@ -249,7 +237,7 @@ TEST(GuidedFootageStep, SplitCutsAtThePlayheadInsideTheClip)
 TEST(GuidedFootageStep, RelinkReplacesOnlyTheSourceOfTheSameMediaType)
 {
     Steps s;
-    VideoDesign design = emptyDesign();
+    VideoDesign design = blankDesign();
     VideoClip clip = s.clip("clip.mov", 4);
     clip.inPoint = 1;
     design.clips = {clip};
@@ -282,7 +270,7 @@ TEST(GuidedFootageStep, RelinkReplacesOnlyTheSourceOfTheSameMediaType)
 TEST(GuidedFootageStep, FramingStartsFromTheDefaultAndStoresAWholeFraming)
 {
     Steps s;
-    VideoDesign design = emptyDesign();
+    VideoDesign design = blankDesign();
     design.clips = {s.clip("clip.mov", 4)};
     s.binding.write(design);
     const QString id = design.profiles().first().id();
@@ -322,7 +310,7 @@ TEST(GuidedWordsStep, AddTextPlacesThreeSecondsAtThePlayheadWithinTheProject)
     for (const Case& c : QList<Case>{{0, 0, 0, 3}, {20, 5, 5, 8}, {20, 19.95, 19.9, 20}, {2, 1, 1, 3}}) {
         SCOPED_TRACE(c.playhead);
         Steps s;
-        VideoDesign design = emptyDesign();
+        VideoDesign design = blankDesign();
         if (c.duration > 0)
             design.clips = {s.clip("a.mov", c.duration)};
         s.binding.write(design);
@@ -344,7 +332,7 @@ TEST(GuidedWordsStep, AddTextPlacesThreeSecondsAtThePlayheadWithinTheProject)
 TEST(GuidedWordsStep, RowsFontsAndPlacementsOfTitles)
 {
     Steps s;
-    VideoDesign design = emptyDesign();
+    VideoDesign design = blankDesign();
     VideoTitle untitled;
     untitled.text.clear();
     VideoTitle named;
