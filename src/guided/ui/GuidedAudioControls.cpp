@@ -4,6 +4,7 @@
 #include "guided/ui/GuidedNumber.h"
 #include "guided/ui/GuidedRows.h"
 #include "guided/ui/GuidedSlider.h"
+#include "guided/ui/GuidedStepLayout.h"
 
 #include "ui/AppStyle.h"
 
@@ -21,9 +22,7 @@ GuidedAudioControls::GuidedAudioControls(GuidedEditorSession& session, QWidget* 
           this, [this](const QUuid& id) { m_session.setSelectedAudioID(id); },
           [this](const QUuid& id) { m_session.removeAudio(id); })
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = GuidedStepLayout::column(this);
     column->addWidget(AppStyle::styledLabel(QStringLiteral("4 · Sound & voice"), AppStyle::TextStyle::headline, this));
     m_camera = new GuidedSlider(QStringLiteral("Camera audio"), m_session.designField(&VideoDesign::sourceGain), 0, 2, this);
     column->addWidget(m_camera);

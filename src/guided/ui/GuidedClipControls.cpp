@@ -4,6 +4,7 @@
 #include "guided/ui/GuidedNumber.h"
 #include "guided/ui/GuidedRows.h"
 #include "guided/ui/GuidedSlider.h"
+#include "guided/ui/GuidedStepLayout.h"
 
 #include "ui/AppStyle.h"
 #include "ui/DisclosureGroup.h"
@@ -20,18 +21,10 @@ GuidedClipControls::GuidedClipControls(GuidedEditorSession& session, GuidedRawSe
                                        QWidget* parent)
     : QWidget(parent), m_session(session), m_rawEditor(std::move(rawEditor))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* header = new QHBoxLayout;
-    auto* heading = AppStyle::styledLabel(QStringLiteral("2 · Footage & cuts"), AppStyle::TextStyle::headline, this);
-    heading->setWordWrap(false);
-    header->addWidget(heading);
-    header->addStretch(1);
-    m_add = new QPushButton(QStringLiteral("Add footage…"), this);
+    auto* column = GuidedStepLayout::column(this);
+    m_add = GuidedStepLayout::addHeading(column, QStringLiteral("2 · Footage & cuts"), QStringLiteral("Add footage…"),
+                                         this);
     connect(m_add, &QPushButton::clicked, this, [this] { m_session.importClips(); });
-    header->addWidget(m_add);
-    column->addLayout(header);
     m_summary = AppStyle::styledLabel(QString(), AppStyle::TextStyle::caption, this);
     AppStyle::setSecondary(m_summary);
     column->addWidget(m_summary);

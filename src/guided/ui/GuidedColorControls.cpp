@@ -2,6 +2,7 @@
 
 #include "guided/GuidedEditorSession.h"
 #include "guided/ui/GuidedSlider.h"
+#include "guided/ui/GuidedStepLayout.h"
 
 #include "ui/AppStyle.h"
 
@@ -12,9 +13,7 @@
 
 GuidedColorControls::GuidedColorControls(GuidedEditorSession& session, QWidget* parent) : QWidget(parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = GuidedStepLayout::column(this);
     column->addWidget(
         AppStyle::styledLabel(QStringLiteral("5 · Light color adjustments"), AppStyle::TextStyle::headline, this));
     m_brightness = new GuidedSlider(QStringLiteral("Brightness"), session.designValue(&VideoDesign::brightness), -0.5,

@@ -1,6 +1,7 @@
 #include "guided/ui/GuidedDestinationControls.h"
 
 #include "guided/GuidedEditorSession.h"
+#include "guided/ui/GuidedStepLayout.h"
 
 #include "ui/AppStyle.h"
 #include "ui/DisclosureGroup.h"
@@ -36,9 +37,7 @@ void bindPicker(QComboBox* picker, EditorBinding<T> binding)
 GuidedDestinationControls::GuidedDestinationControls(GuidedEditorSession& session, QWidget* parent)
     : QWidget(parent), m_session(session)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = GuidedStepLayout::column(this);
     column->addWidget(AppStyle::styledLabel(QStringLiteral("1 · Where is this going?"), AppStyle::TextStyle::headline, this));
     for (VideoDestination destination : allCases<VideoDestination>()) {
         auto* toggle = new QCheckBox(rawValue(destination), this);

@@ -1,6 +1,7 @@
 #include "guided/ui/GuidedItemList.h"
 
 #include "guided/ui/GuidedRows.h"
+#include "guided/ui/GuidedStepLayout.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,10 +55,7 @@ void GuidedItemList::dropEditor()
 std::pair<QWidget*, QVBoxLayout*> GuidedItemList::startEditor()
 {
     m_editor = new QWidget(m_owner);
-    auto* column = new QVBoxLayout(m_editor);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    return {m_editor, column};
+    return {m_editor, GuidedStepLayout::column(m_editor)};
 }
 
 void GuidedItemList::placeEditor()

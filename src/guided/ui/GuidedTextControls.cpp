@@ -4,6 +4,7 @@
 #include "guided/ui/GuidedNumber.h"
 #include "guided/ui/GuidedRows.h"
 #include "guided/ui/GuidedSlider.h"
+#include "guided/ui/GuidedStepLayout.h"
 
 #include "ui/AppStyle.h"
 
@@ -23,18 +24,9 @@ GuidedTextControls::GuidedTextControls(GuidedEditorSession& session, QWidget* pa
           this, [this](const QUuid& id) { m_session.setSelectedTitleID(id); },
           [this](const QUuid& id) { m_session.removeTitle(id); })
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* header = new QHBoxLayout;
-    auto* heading = AppStyle::styledLabel(QStringLiteral("3 · Words on screen"), AppStyle::TextStyle::headline, this);
-    heading->setWordWrap(false);
-    header->addWidget(heading);
-    header->addStretch(1);
-    m_add = new QPushButton(QStringLiteral("Add text"), this);
+    auto* column = GuidedStepLayout::column(this);
+    m_add = GuidedStepLayout::addHeading(column, QStringLiteral("3 · Words on screen"), QStringLiteral("Add text"), this);
     connect(m_add, &QPushButton::clicked, this, [this] { m_session.addText(); });
-    header->addWidget(m_add);
-    column->addLayout(header);
     m_list.addTo(column);
     refresh();
 }
