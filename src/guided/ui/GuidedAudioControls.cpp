@@ -18,9 +18,8 @@
 
 GuidedAudioControls::GuidedAudioControls(GuidedEditorSession& session, QWidget* parent)
     : QWidget(parent), m_session(session),
-      m_list(
-          this, [this](const QUuid& id) { m_session.setSelectedAudioID(id); },
-          [this](const QUuid& id) { m_session.removeAudio(id); })
+      m_list(this, [this](const QUuid& id) { m_session.setSelectedAudioID(id); },
+             [this](const QUuid& id) { m_session.removeAudio(id); })
 {
     auto* column = GuidedStepLayout::column(this);
     column->addWidget(AppStyle::styledLabel(QStringLiteral("4 · Sound & voice"), AppStyle::TextStyle::headline, this));
@@ -117,7 +116,7 @@ void GuidedAudioControls::refresh()
     for (qsizetype i = 0; i < m_list.rows().size(); ++i) {
         const VideoAudioClip& clip = design.audio[i];
         m_list.rows()[i].row->selectButton()->setLines(GuidedEditorSession::fileName(clip.source),
-                                                GuidedEditorSession::roleLabel(clip.role));
+                                                       GuidedEditorSession::roleLabel(clip.role));
         m_list.rows()[i].row->setSelected(m_session.selectedAudioID() == clip.id);
     }
 

@@ -20,9 +20,8 @@
 
 GuidedTextControls::GuidedTextControls(GuidedEditorSession& session, QWidget* parent)
     : QWidget(parent), m_session(session),
-      m_list(
-          this, [this](const QUuid& id) { m_session.setSelectedTitleID(id); },
-          [this](const QUuid& id) { m_session.removeTitle(id); })
+      m_list(this, [this](const QUuid& id) { m_session.setSelectedTitleID(id); },
+             [this](const QUuid& id) { m_session.removeTitle(id); })
 {
     auto* column = GuidedStepLayout::column(this);
     m_add = GuidedStepLayout::addHeading(column, QStringLiteral("3 · Words on screen"), QStringLiteral("Add text"), this);
