@@ -33,7 +33,6 @@ constexpr int controlsWidth = 300;
 constexpr int symbolSize = 44;
 
 using SheetParts::caption;
-using SheetParts::symbolIcon;
 
 // A text and a slider over 0 … 1 in one row.
 QWidget* sliderRow(const QString& text, DoubleSlider*& slider, QWidget* parent)
