@@ -5,6 +5,7 @@
 
 #include "../support/EventLoopWait.h"
 #include "../support/FakeClipCaptionGenerator.h"
+#include "ClipCaptionWords.h"
 
 #include <QSignalSpy>
 
@@ -13,19 +14,6 @@
 #include <unicode/locid.h>
 
 namespace {
-
-// Eight words of speech, 0.3 s each with short gaps, and a pause after the fifth.
-QList<CaptionCue> spokenWords()
-{
-    const QStringList texts = {"thank", "you", "for", "listening", "tonight", "see", "you", "tomorrow"};
-    QList<CaptionCue> words;
-    double at = 0.2;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        words.append({at, at + 0.3, texts[i]});
-        at += i == 4 ? 1.2 : 0.35;
-    }
-    return words;
-}
 
 ClipCaptionSource clipSource()
 {

@@ -67,6 +67,46 @@ QVBoxLayout* stack(QWidget* widget)
     return column;
 }
 
+// A row's line: no margins, tight spacing.
+QHBoxLayout* line(QWidget* row)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    return layout;
+}
+
+// A caption as wide as the other rows' captions.
+QLabel* rowCaption(const QString& text, QWidget* row)
+{
+    QLabel* caption = label(text, AppStyle::TextStyle::caption, row);
+    caption->setFixedWidth(captionWidth);
+    return caption;
+}
+
+// A captioned picker of the choices, stored by their raw text; a choice writes the binding.
+template <typename Value>
+QComboBox* picker(const QString& text, std::initializer_list<std::pair<Value, QString>> choices,
+                  EditorBinding<Value> binding, QVBoxLayout* column, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    QHBoxLayout* layout = line(row);
+    QLabel* caption = rowCaption(text, row);
+    layout->addWidget(caption);
+    auto* box = new QComboBox(row);
+    box->setAccessibleName(text);
+    for (const auto& [value, name] : choices)
+        box->addItem(name, rawValue(value));
+    caption->setBuddy(box);
+    QObject::connect(box, &QComboBox::activated, box, [box, binding](int index) {
+        if (const auto value = fromRaw<Value>(box->itemData(index).toString()))
+            binding.setValue(*value);
+    });
+    layout->addWidget(box, 1);
+    column->addWidget(row);
+    return box;
+}
+
 } // namespace
 
 GraphicLayerInspector::GraphicLayerInspector(GraphicEditorSession& session, QWidget* parent)
@@ -107,19 +147,16 @@ NumberField* GraphicLayerInspector::number(const QString& text, EditorBinding<do
                                            double highest, QVBoxLayout* column, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    QLabel* caption = label(text, AppStyle::TextStyle::caption, row);
-    caption->setFixedWidth(captionWidth);
+    QHBoxLayout* layout = line(row);
+    QLabel* caption = rowCaption(text, row);
     caption->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    line->addWidget(caption);
+    layout->addWidget(caption);
     auto* field = new NumberField(row);
     field->setFractionDigits(0, 1);
     field->setPlaceholderText(text);
     field->setAccessibleName(text);
     caption->setBuddy(field);
-    line->addWidget(field, 1);
+    layout->addWidget(field, 1);
     connect(field, &NumberField::committed, this, [this, binding, lowest, highest, field](double value) {
         GraphicEditorSession::commitNumber(binding, value, lowest, highest);
         // A dropped or unchanged value writes nothing: show what is stored.
@@ -158,27 +195,12 @@ void GraphicLayerInspector::buildLayerSection(QVBoxLayout* column)
     m_font->setParent(m_textControls);
     text->addWidget(m_font);
     m_size = number(QStringLiteral("Size"), m_session.bind(&GraphicLayer::fontSize, 90.0), 8, 350, text, m_textControls);
-    auto* alignRow = new QWidget(m_textControls);
-    auto* alignLine = new QHBoxLayout(alignRow);
-    alignLine->setContentsMargins(0, 0, 0, 0);
-    alignLine->setSpacing(6);
-    QLabel* alignCaption = label(QStringLiteral("Align"), AppStyle::TextStyle::caption, alignRow);
-    alignCaption->setFixedWidth(captionWidth);
-    alignLine->addWidget(alignCaption);
-    m_align = new QComboBox(alignRow);
-    m_align->setAccessibleName(QStringLiteral("Align"));
-    for (const auto& [alignment, name] : {std::pair{GraphicAlignment::left, "Left"},
-                                          std::pair{GraphicAlignment::center, "Center"},
-                                          std::pair{GraphicAlignment::right, "Right"}})
-        m_align->addItem(QString::fromLatin1(name), rawValue(alignment));
-    alignCaption->setBuddy(m_align);
-    const EditorBinding<GraphicAlignment> alignBinding = m_session.bind(&GraphicLayer::alignment, GraphicAlignment::center);
-    connect(m_align, &QComboBox::activated, this, [this, alignBinding](int index) {
-        if (const auto alignment = fromRaw<GraphicAlignment>(m_align->itemData(index).toString()))
-            alignBinding.setValue(*alignment);
-    });
-    alignLine->addWidget(m_align, 1);
-    text->addWidget(alignRow);
+    m_align = picker<GraphicAlignment>(QStringLiteral("Align"),
+                                       {{GraphicAlignment::left, QStringLiteral("Left")},
+                                        {GraphicAlignment::center, QStringLiteral("Center")},
+                                        {GraphicAlignment::right, QStringLiteral("Right")}},
+                                       m_session.bind(&GraphicLayer::alignment, GraphicAlignment::center), text,
+                                       m_textControls);
     m_fontNotice = notice(QStringLiteral("Font unavailable; using the system fallback. Import the font to restore it."),
                           m_textControls);
     text->addWidget(m_fontNotice);
@@ -199,25 +221,11 @@ void GraphicLayerInspector::buildLayerSection(QVBoxLayout* column)
             m_session.addImage(layer->id);
     });
     image->addWidget(m_replace);
-    auto* fitRow = new QWidget(m_imageControls);
-    auto* fitLine = new QHBoxLayout(fitRow);
-    fitLine->setContentsMargins(0, 0, 0, 0);
-    fitLine->setSpacing(6);
-    QLabel* fitCaption = label(QStringLiteral("Image"), AppStyle::TextStyle::caption, fitRow);
-    fitCaption->setFixedWidth(captionWidth);
-    fitLine->addWidget(fitCaption);
-    m_fit = new QComboBox(fitRow);
-    m_fit->setAccessibleName(QStringLiteral("Image"));
-    m_fit->addItem(QStringLiteral("Fit \u2014 full image"), rawValue(GraphicImageFit::fit));
-    m_fit->addItem(QStringLiteral("Fill \u2014 crop edges"), rawValue(GraphicImageFit::fill));
-    fitCaption->setBuddy(m_fit);
-    const EditorBinding<GraphicImageFit> fitBinding = m_session.bind(&GraphicLayer::imageFit, GraphicImageFit::fit);
-    connect(m_fit, &QComboBox::activated, this, [this, fitBinding](int index) {
-        if (const auto fit = fromRaw<GraphicImageFit>(m_fit->itemData(index).toString()))
-            fitBinding.setValue(*fit);
-    });
-    fitLine->addWidget(m_fit, 1);
-    image->addWidget(fitRow);
+    m_fit = picker<GraphicImageFit>(QStringLiteral("Image"),
+                                    {{GraphicImageFit::fit, QStringLiteral("Fit \u2014 full image")},
+                                     {GraphicImageFit::fill, QStringLiteral("Fill \u2014 crop edges")}},
+                                    m_session.bind(&GraphicLayer::imageFit, GraphicImageFit::fit), image,
+                                    m_imageControls);
     column->addWidget(m_imageControls);
 
     // Text and shapes.
@@ -254,9 +262,7 @@ void GraphicLayerInspector::buildLayerSection(QVBoxLayout* column)
                                   placement.highest, column, section));
 
     auto* opacityRow = new QWidget(section);
-    auto* opacityLine = new QHBoxLayout(opacityRow);
-    opacityLine->setContentsMargins(0, 0, 0, 0);
-    opacityLine->setSpacing(6);
+    QHBoxLayout* opacityLine = line(opacityRow);
     QLabel* opacityCaption = label(QStringLiteral("Opacity"), AppStyle::TextStyle::caption, opacityRow);
     opacityLine->addWidget(opacityCaption);
     m_opacity = new QSlider(Qt::Horizontal, opacityRow);
@@ -275,9 +281,7 @@ void GraphicLayerInspector::buildLayerSection(QVBoxLayout* column)
     column->addWidget(m_everySize);
 
     auto* ordering = new QWidget(section);
-    auto* orderingLine = new QHBoxLayout(ordering);
-    orderingLine->setContentsMargins(0, 0, 0, 0);
-    orderingLine->setSpacing(6);
+    QHBoxLayout* orderingLine = line(ordering);
     m_back = new QPushButton(QStringLiteral("Back"), ordering);
     connect(m_back, &QPushButton::clicked, this, [this] { m_session.reorder(-1); });
     orderingLine->addWidget(m_back);

@@ -5,7 +5,7 @@
 
 #include "ui/AppStyle.h"
 #include "ui/DoubleSlider.h"
-#include "ui/SymbolIcons.h"
+#include "ui/SheetParts.h"
 
 #include "base/Clock.h"
 
@@ -33,21 +33,8 @@ constexpr int settingsWidth = 340;
 constexpr QSize previewBox(310, 265);
 constexpr int wordsHeight = 65;
 
-QLabel* caption(const QString& text, QWidget* parent, bool secondary = true)
-{
-    auto* label = AppStyle::styledLabel(text, AppStyle::TextStyle::caption, parent);
-    if (secondary)
-        AppStyle::setSecondary(label);
-    return label;
-}
-
-QLabel* symbolIcon(const QString& name, const QFont& font, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    const int size = QFontMetrics(font).height();
-    icon->setPixmap(SymbolIcons::icon(name, size).pixmap(size, size));
-    return icon;
-}
+using SheetParts::caption;
+using SheetParts::symbolIcon;
 
 } // namespace
 
@@ -70,14 +57,7 @@ CreatorHookSheet::CreatorHookSheet(std::unique_ptr<CreatorHookSheetState> state,
 
     // Header.
     auto* header = new QHBoxLayout;
-    QFont titleFont = AppStyle::font(AppStyle::TextStyle::title2);
-    titleFont.setBold(true);
-    header->addWidget(symbolIcon(symbol(kind), titleFont, this));
-    auto* title = AppStyle::styledLabel(rawValue(kind), AppStyle::TextStyle::title2, this);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    title->setWordWrap(false);
-    header->addWidget(title);
+    SheetParts::addTitle(header, symbol(kind), rawValue(kind), this);
     header->addStretch(1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(m_cancel, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,7 @@
 
 #include "ui/AppStyle.h"
 #include "ui/DoubleSlider.h"
+#include "ui/SheetParts.h"
 #include "ui/SymbolIcons.h"
 
 #include <QCheckBox>
@@ -31,21 +32,7 @@ constexpr int controlsSpacing = 12;
 constexpr int controlsWidth = 300;
 constexpr int symbolSize = 44;
 
-QLabel* caption(const QString& text, QWidget* parent, bool secondary = true)
-{
-    auto* label = AppStyle::styledLabel(text, AppStyle::TextStyle::caption, parent);
-    if (secondary)
-        AppStyle::setSecondary(label);
-    return label;
-}
-
-QLabel* symbolIcon(const QString& name, const QFont& font, QWidget* parent)
-{
-    auto* icon = new QLabel(parent);
-    const int size = QFontMetrics(font).height();
-    icon->setPixmap(SymbolIcons::icon(name, size).pixmap(size, size));
-    return icon;
-}
+using SheetParts::caption;
 
 // A text and a slider over 0 … 1 in one row.
 QWidget* sliderRow(const QString& text, DoubleSlider*& slider, QWidget* parent)
@@ -106,14 +93,7 @@ VideoConversionSheet::VideoConversionSheet(CreationStore& store, std::function<v
 
     // Header.
     auto* header = new QHBoxLayout;
-    QFont titleFont = AppStyle::font(AppStyle::TextStyle::title2);
-    titleFont.setBold(true);
-    header->addWidget(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath"), titleFont, this));
-    auto* title = AppStyle::styledLabel(QStringLiteral("Convert Video"), AppStyle::TextStyle::title2, this);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    title->setWordWrap(false);
-    header->addWidget(title);
+    SheetParts::addTitle(header, QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Convert Video"), this);
     header->addStretch(1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setAutoDefault(false);

@@ -4,6 +4,8 @@
 #include "captions/ui/CaptionStylePreview.h"
 #include "captions/ui/ClipCaptionPhraseList.h"
 
+#include "../ClipCaptionWords.h"
+
 #include "editor/session/EditorSessionFixture.h"
 
 #include "model/VideoEditorError.h"
@@ -71,18 +73,6 @@ void click(QPushButton* button)
     ASSERT_TRUE(button->isVisible()) << button->text().toStdString();
     ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QList<CaptionCue> spokenWords()
-{
-    const QStringList texts = {"thank", "you", "for", "listening", "tonight", "see", "you", "tomorrow"};
-    QList<CaptionCue> words;
-    double at = 0.2;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        words.append({at, at + 0.3, texts[i]});
-        at += i == 4 ? 1.2 : 0.35;
-    }
-    return words;
 }
 
 ClipCaptionSource clipSource()

@@ -60,19 +60,65 @@
 
 namespace {
 
+// A design holding one two-second video clip from the folder's "clip.mov".
+VideoDesign oneClipDesign(const QTemporaryDir& folder)
+{
+    VideoDesign design;
+    VideoMediaReference source;
+    source.path = folder.filePath("clip.mov");
+    design.clips.append(VideoClip(source, 2));
+    return design;
+}
+
+// A setup showing the design, with the folder as its output.
+VideoEditorSetup editorSetup(const VideoDesign& design, const QTemporaryDir& folder)
+{
+    VideoEditorSetup setup;
+    setup.design = [design] { return design; };
+    setup.outputDirectory = QUrl::fromLocalFile(folder.path());
+    return setup;
+}
+
+// Opens the video editor of the setup into the surface; its timeline view, or null.
+VideoTimelineEditorView* openEditor(std::unique_ptr<QWidget>& surface, const VideoEditorSetup& setup)
+{
+    surface.reset(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
+    return qobject_cast<VideoTimelineEditorView*>(surface.get());
+}
+
+// Shows the view at the size; whether it came on screen.
+bool showAt(QWidget* view, QSize size)
+{
+    view->resize(size);
+    view->show();
+    return QTest::qWaitForWindowExposed(view);
+}
+
+// Presses the shortcut's flag and gives the popover it opens.
+EditorPopover* pressShortcut(VideoTimelineEditorView* view, EditorShortcut shortcut)
+{
+    view->session().pressShortcut(shortcut, true);
+    return view->shortcutControls().popover(shortcut, true);
+}
+
+// Presses the shortcut's flag and finds the library in the popover it opens, once on screen.
+template <typename Library>
+void openLibrary(VideoTimelineEditorView* view, EditorShortcut shortcut, EditorPopover*& popover, Library*& library)
+{
+    popover = pressShortcut(view, shortcut);
+    ASSERT_NE(popover, nullptr);
+    library = popover->findChild<Library*>();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+}
+
 TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
 {
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     QTemporaryDir creation;
-    VideoDesign design;
-    VideoMediaReference source;
-    source.path = creation.filePath("clip.mov");
-    design.clips.append(VideoClip(source, 2));
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    const VideoEditorSetup setup = editorSetup(oneClipDesign(creation), creation);
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
     // The viewer column, with the transport at its foot, and the viewer actions in the top row.
@@ -108,11 +154,9 @@ TEST(VideoEditorSurfaces, MyOverlaysShowsTheLibraryAfreshEachTimeAndClosingCance
 {
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     QTemporaryDir creation;
-    VideoEditorSetup setup;
-    setup.design = [] { return VideoDesign(); };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    const VideoEditorSetup setup = editorSetup(VideoDesign{}, creation);
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
     EditorPanel& overlays = view->windowSheets().overlaysPanel();
@@ -156,15 +200,9 @@ TEST(VideoEditorSurfaces, MaskOpensTheMaskPanelInPlaceOfTheTimeline)
 {
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     QTemporaryDir creation;
-    VideoDesign design;
-    VideoMediaReference source;
-    source.path = creation.filePath("clip.mov");
-    design.clips.append(VideoClip(source, 2));
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    const VideoEditorSetup setup = editorSetup(oneClipDesign(creation), creation);
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     view->session().openCreativeWorkspace(CreatorEditingWorkspace::mask);
     EXPECT_TRUE(view->session().singleViewer());
@@ -182,13 +220,11 @@ TEST(VideoEditorSurfaces, TheMixerShowsTheMasterStripOverTheEditorsProject)
     QTemporaryDir creation;
     VideoDesign design;
     design.masterGain = 0.5;
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    VideoEditorSetup setup = editorSetup(design, creation);
     std::optional<VideoDesign> stored;
     setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     view->session().setMixerVisible(true);
     auto* mixer = qobject_cast<MixerLayout*>(view->lowerPane()->currentWidget());
@@ -214,13 +250,11 @@ TEST(VideoEditorSurfaces, TheTimelineStyleFlagOpensTheStylePanelOnTheEditorsProj
 {
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     QTemporaryDir creation;
-    VideoEditorSetup setup;
-    setup.design = [] { return VideoDesign{}; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
+    VideoEditorSetup setup = editorSetup(VideoDesign{}, creation);
     std::optional<VideoDesign> stored;
     setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
     session.setProjectStyleVisible(true);
@@ -292,11 +326,9 @@ TEST(VideoEditorSurfaces, TheCaptionsSheetCaptionsTheChosenClip)
     sound.outPoint = 4;
     design.audio = {sound};
     design.titleTracks = {VideoTitleTrack(std::nullopt, QStringLiteral("T1"), QStringLiteral("Lyrics"))};
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    const VideoEditorSetup setup = editorSetup(design, creation);
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
 
@@ -345,8 +377,8 @@ TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
         ++writes;
     };
     setup.outputDirectory = QUrl::fromLocalFile(folder.path());
-    std::unique_ptr<QWidget> surface(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(surface.get());
+    std::unique_ptr<QWidget> surface;
+    auto* view = openEditor(surface, setup);
     ASSERT_NE(view, nullptr);
     view->resize(1200, 800);
     view->show();
@@ -371,11 +403,9 @@ TEST(VideoEditorSurfaces, TheVoiceoverSheetRecordsIntoTheCreationsRecordingsFold
 {
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     QTemporaryDir creation;
-    VideoEditorSetup setup;
-    setup.design = [] { return VideoDesign{}; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    const VideoEditorSetup setup = editorSetup(VideoDesign{}, creation);
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     for (int opening = 0; opening < 2; ++opening) {
         view->session().setVoiceVisible(true);
@@ -407,12 +437,10 @@ TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
     caption.text = QStringLiteral("Make some noise");
     design.titles = {caption};
     VideoDesign stored;
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
+    VideoEditorSetup setup = editorSetup(design, creation);
     setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     auto* timing = dynamic_cast<CaptionTimingWindow*>(&view->session().captionTimingWindow());
     ASSERT_TRUE(timing);
@@ -439,28 +467,20 @@ TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
 TEST(VideoEditorSurfaces, TheCaptionsShortcutOpensTheStyleLibrary)
 {
     QTemporaryDir folder;
-    VideoEditorSetup setup;
-    setup.design = [] { return VideoDesign{}; };
-    setup.outputDirectory = QUrl::fromLocalFile(folder.path());
-    std::unique_ptr<QWidget> surface(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(surface.get());
+    const VideoEditorSetup setup = editorSetup(VideoDesign{}, folder);
+    std::unique_ptr<QWidget> surface;
+    auto* view = openEditor(surface, setup);
     ASSERT_NE(view, nullptr);
-    view->resize(1200, 800);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(showAt(view, {1200, 800}));
 
-    view->session().pressShortcut(EditorShortcut::captions, true);
-    EditorPopover* popover = view->shortcutControls().popover(EditorShortcut::captions, true);
-    ASSERT_NE(popover, nullptr);
-    auto* library = popover->findChild<CaptionStyleLibrary*>();
-    ASSERT_NE(library, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EditorPopover* popover = nullptr;
+    CaptionStyleLibrary* library = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLibrary(view, EditorShortcut::captions, popover, library));
     saveScreen(*popover, QStringLiteral("captions"));
     QTest::mouseClick(library->doneButton(), Qt::LeftButton);
     EXPECT_FALSE(view->session().captionStylesVisible());
 
-    view->session().pressShortcut(EditorShortcut::hooks, true);
-    popover = view->shortcutControls().popover(EditorShortcut::hooks, true);
+    popover = pressShortcut(view, EditorShortcut::hooks);
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->findChild<CaptionStyleLibrary*>(), nullptr) << "the captions library only";
     view->session().setHooksVisible(false);
@@ -473,11 +493,9 @@ TEST(VideoEditorSurfaces, TheMixerHoldsAStripPerAudioTrackWhoseNameInspectsIt)
     VideoDesign design;
     VideoTimelineTrack second(QUuid::createUuid(), QStringLiteral("Backing"), VideoTrackKind::audio);
     design.tracks.append(second);
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    const VideoEditorSetup setup = editorSetup(design, creation);
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
     session.setKeyboardModifiers([] { return Qt::NoModifier; });
@@ -532,17 +550,12 @@ TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
 {
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
     QTemporaryDir creation;
-    VideoDesign design;
-    VideoMediaReference source;
-    source.path = creation.filePath("clip.mov");
-    design.clips.append(VideoClip(source, 2));
+    const VideoDesign design = oneClipDesign(creation);
     VideoDesign stored = design;
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
+    VideoEditorSetup setup = editorSetup(design, creation);
     setup.setDesign = [&stored](const VideoDesign& next) { stored = next; };
-    setup.outputDirectory = QUrl::fromLocalFile(creation.path());
-    const std::unique_ptr<QWidget> widget(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(widget.get());
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, setup);
     ASSERT_TRUE(view);
     VideoTimelineEditorSession& session = view->session();
     EXPECT_FALSE(view->findChild<ReframeInspectorPage*>());
@@ -569,9 +582,7 @@ TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
     EXPECT_EQ(page->editor(), editor);
     EXPECT_EQ(editor->group()->header()->text(), QStringLiteral("Framing keyframes · 1"));
     EXPECT_TRUE(editor->keyFields()->isVisibleTo(editor));
-    view->resize(1400, 900);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(showAt(view, {1400, 900}));
     saveScreen(*page, "inspector");
     UserDefaults::setStandard(nullptr);
 }
@@ -586,22 +597,15 @@ TEST(VideoEditorSurfaces, TheHooksShortcutOpensTheLibraryAndACardOpensTheSheet)
     VideoClip clip(source, 4);
     clip.trackID = design.tracks.first().id;
     design.clips.append(clip);
-    VideoEditorSetup setup;
-    setup.design = [design] { return design; };
-    setup.outputDirectory = QUrl::fromLocalFile(folder.path());
-    std::unique_ptr<QWidget> surface(VideoEditorSurfaces::shared().videoEditor(setup, nullptr));
-    auto* view = qobject_cast<VideoTimelineEditorView*>(surface.get());
+    const VideoEditorSetup setup = editorSetup(design, folder);
+    std::unique_ptr<QWidget> surface;
+    auto* view = openEditor(surface, setup);
     ASSERT_NE(view, nullptr);
-    view->resize(1200, 800);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(showAt(view, {1200, 800}));
 
-    view->session().pressShortcut(EditorShortcut::hooks, true);
-    EditorPopover* popover = view->shortcutControls().popover(EditorShortcut::hooks, true);
-    ASSERT_NE(popover, nullptr);
-    auto* library = popover->findChild<CreatorHookLibrary*>();
-    ASSERT_NE(library, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EditorPopover* popover = nullptr;
+    CreatorHookLibrary* library = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLibrary(view, EditorShortcut::hooks, popover, library));
     saveScreen(*popover, QStringLiteral("hooks"));
 
     // "Replace Background" opens the sheet on the clip under the playhead.
