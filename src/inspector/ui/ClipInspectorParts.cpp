@@ -6,8 +6,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ClipInspectorParts {
+
+QVBoxLayout* column(QWidget* host, int spacing)
+{
+    auto* stack = new QVBoxLayout(host);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    return stack;
+}
+
+QLabel* headline(QWidget* parent)
+{
+    return AppStyle::styledLabel(QString(), AppStyle::TextStyle::headline, parent);
+}
 
 QLabel* note(const QString& text, QWidget* parent)
 {

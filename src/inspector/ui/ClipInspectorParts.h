@@ -9,11 +9,17 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
-// Small pieces the clip pages share.
+// Small pieces the inspector's pages share.
 namespace ClipInspectorParts {
 
+// A vertical stack on `host` without margins and with no alignment of its own, so rows that wrap
+// text get the height their width needs.
+QVBoxLayout* column(QWidget* host, int spacing);
+// A page's headline for outside text, shown plain.
+QLabel* headline(QWidget* parent);
 // A note under a control: caption text in the secondary colour, wrapped.
 QLabel* note(const QString& text, QWidget* parent);
 // A small caption-sized button.
