@@ -38,6 +38,19 @@ QPushButton* smallButton(const QString& text, QWidget* parent)
     return button;
 }
 
+std::pair<QPushButton*, QPushButton*> buttonPair(const QString& first, const QString& second, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QPushButton(first, row);
+    auto* right = new QPushButton(second, row);
+    line->addWidget(left);
+    line->addWidget(right);
+    line->addStretch(1);
+    return {left, right};
+}
+
 QComboBox* picker(const QString& title, QWidget* parent)
 {
     auto* row = new QWidget(parent);

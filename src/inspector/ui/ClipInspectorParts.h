@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <utility>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -24,6 +26,8 @@ QLabel* headline(QWidget* parent);
 QLabel* note(const QString& text, QWidget* parent);
 // A small caption-sized button.
 QPushButton* smallButton(const QString& text, QWidget* parent);
+// A line of two push buttons, left-aligned, without margins; the line is their parent.
+std::pair<QPushButton*, QPushButton*> buttonPair(const QString& first, const QString& second, QWidget* parent);
 // A row of the title and a picker; the picker is returned, the row is its parent.
 QComboBox* picker(const QString& title, QWidget* parent);
 // The place a later rack or list fills: empty for now.

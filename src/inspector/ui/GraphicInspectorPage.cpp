@@ -6,10 +6,11 @@
 #include "effects/ui/Creator3DColorWell.h"
 #include "ui/AppStyle.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -77,11 +78,8 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
     m_placementRows = new OverlayPlacementRows(session, VideoTimelineSelection::graphic(m_id), 14, this);
     stack->addWidget(m_placementRows);
 
-    auto* order = new QWidget(this);
-    auto* line = new QHBoxLayout(order);
-    line->setContentsMargins(0, 0, 0, 0);
-    m_backward = new QPushButton(QStringLiteral("Send backward"), order);
-    m_forward = new QPushButton(QStringLiteral("Bring forward"), order);
+    std::tie(m_backward, m_forward)
+        = ClipInspectorParts::buttonPair(QStringLiteral("Send backward"), QStringLiteral("Bring forward"), this);
     for (QPushButton* button : {m_backward, m_forward}) {
         const int step = button == m_backward ? -1 : 1;
         connect(button, &QPushButton::clicked, this, [this, step] {
@@ -89,10 +87,8 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
             if (moveInStack(next, m_id, step))
                 m_session.setDesign(next);
         });
-        line->addWidget(button);
     }
-    line->addStretch(1);
-    stack->addWidget(order);
+    stack->addWidget(m_backward->parentWidget());
     refresh();
 }
 

@@ -5,9 +5,10 @@
 
 #include "editor/VideoTimelineEditorSession.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 OverlayPlacementRows::OverlayPlacementRows(VideoTimelineEditorSession& session, const VideoTimelineSelection& item,
                                            int spacing, QWidget* parent)
@@ -41,11 +42,8 @@ void OverlayPlacementRows::build(const QString& profileID, const QList<Slider>& 
         m_stack->addWidget(made);
         m_sliders.append(made);
     }
-    auto* resets = new QWidget(this);
-    auto* line = new QHBoxLayout(resets);
-    line->setContentsMargins(0, 0, 0, 0);
-    m_resetPosition = new QPushButton(QStringLiteral("Reset position"), resets);
-    m_resetRotation = new QPushButton(QStringLiteral("Reset rotation"), resets);
+    std::tie(m_resetPosition, m_resetRotation)
+        = ClipInspectorParts::buttonPair(QStringLiteral("Reset position"), QStringLiteral("Reset rotation"), this);
     for (QPushButton* button : {m_resetPosition, m_resetRotation}) {
         const bool rotationOnly = button == m_resetRotation;
         connect(button, &QPushButton::clicked, this, [this, profileID, rotationOnly] {
@@ -53,10 +51,8 @@ void OverlayPlacementRows::build(const QString& profileID, const QList<Slider>& 
             next.resetOverlayPlacement(m_item, profileID, rotationOnly);
             m_session.setDesign(next);
         });
-        line->addWidget(button);
     }
-    line->addStretch(1);
-    m_stack->addWidget(resets);
+    m_stack->addWidget(m_resetPosition->parentWidget());
     for (InspectorAdjustable* slider : m_sliders)
         slider->refresh();
 }
