@@ -29,9 +29,7 @@ AudioClipInspectorPage::AudioClipInspectorPage(VideoTimelineEditorSession& sessi
                                                QWidget* parent)
     : InspectorControl(parent), m_session(session), m_id(clipID)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(14);
+    QVBoxLayout* stack = column(this, 14);
     m_header = new ClipInspectorHeader(session, VideoTimelineSelection::audio(clipID), this);
     stack->addWidget(m_header);
     VideoTimelineEditorSession* s = &session;

@@ -25,13 +25,6 @@ EditorBinding<VideoDesign> designOf(VideoTimelineEditorSession& session)
     return {[s] { return s->design(); }, [s](const VideoDesign& next) { s->setDesign(next); }};
 }
 
-QLabel* headlineLabel(QWidget* parent)
-{
-    QLabel* label = AppStyle::styledLabel(QString(), AppStyle::TextStyle::headline, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 // A push button whose long title wraps onto more lines in a narrow column.
 class WrappingButton final : public QAbstractButton {
 public:
@@ -89,9 +82,7 @@ protected:
 QWidget* group(QWidget* parent)
 {
     auto* widget = new QWidget(parent);
-    auto* stack = new QVBoxLayout(widget);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(14);
+    ClipInspectorParts::column(widget, 14);
     return widget;
 }
 
@@ -126,10 +117,8 @@ QCheckBox* BulkTrackInspectorPage::toggle(const QString& title, EditorBinding<bo
 BulkTrackInspectorPage::BulkTrackInspectorPage(VideoTimelineEditorSession& session, QWidget* parent)
     : InspectorControl(parent), m_session(session)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(14);
-    m_headline = headlineLabel(this);
+    QVBoxLayout* stack = ClipInspectorParts::column(this, 14);
+    m_headline = ClipInspectorParts::headline(this);
     stack->addWidget(m_headline);
     stack->addWidget(ClipInspectorParts::note(
         QStringLiteral("Shift-click selects a range. Ctrl-click adds or removes a track. Values below start with the "
@@ -138,7 +127,7 @@ BulkTrackInspectorPage::BulkTrackInspectorPage(VideoTimelineEditorSession& sessi
 
     m_audio = group(this);
     auto* audio = static_cast<QVBoxLayout*>(m_audio->layout());
-    m_audioHeadline = headlineLabel(m_audio);
+    m_audioHeadline = ClipInspectorParts::headline(m_audio);
     audio->addWidget(m_audioHeadline);
     m_level = InspectorFields::gainControl(QStringLiteral("Level"),
                                            groupValue(VideoTrackKind::audio, &VideoTimelineTrack::gain, 1.0), m_audio);
@@ -163,7 +152,7 @@ BulkTrackInspectorPage::BulkTrackInspectorPage(VideoTimelineEditorSession& sessi
 
     m_video = group(this);
     auto* video = static_cast<QVBoxLayout*>(m_video->layout());
-    m_videoHeadline = headlineLabel(m_video);
+    m_videoHeadline = ClipInspectorParts::headline(m_video);
     video->addWidget(m_videoHeadline);
     m_opacity = InspectorFields::adjustable(QStringLiteral("Opacity"),
                                             groupValue(VideoTrackKind::video, &VideoTimelineTrack::opacity, 1.0), 0, 1,

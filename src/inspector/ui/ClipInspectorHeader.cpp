@@ -1,6 +1,7 @@
 #include "inspector/ui/ClipInspectorHeader.h"
 
 #include "inspector/ClipInspectorRows.h"
+#include "inspector/ui/ClipInspectorParts.h"
 
 #include "editor/VideoTimelineEditorSession.h"
 
@@ -14,25 +15,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* smallButton(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    AppStyle::setTextStyle(button, AppStyle::TextStyle::caption);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-} // namespace
+using ClipInspectorParts::smallButton;
 
 ClipInspectorHeader::ClipInspectorHeader(VideoTimelineEditorSession& session, const VideoTimelineSelection& item,
                                          QWidget* parent)
     : InspectorControl(parent), m_session(session), m_item(item)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(14);
+    QVBoxLayout* stack = ClipInspectorParts::column(this, 14);
 
     m_fileName = new QLabel(this);
     m_fileName->setTextFormat(Qt::PlainText);

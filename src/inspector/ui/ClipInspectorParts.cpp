@@ -6,8 +6,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ClipInspectorParts {
+
+QVBoxLayout* column(QWidget* host, int spacing)
+{
+    auto* stack = new QVBoxLayout(host);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    return stack;
+}
+
+QLabel* headline(QWidget* parent)
+{
+    return AppStyle::styledLabel(QString(), AppStyle::TextStyle::headline, parent);
+}
 
 QLabel* note(const QString& text, QWidget* parent)
 {
@@ -22,6 +36,19 @@ QPushButton* smallButton(const QString& text, QWidget* parent)
     AppStyle::setTextStyle(button, AppStyle::TextStyle::caption);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+std::pair<QPushButton*, QPushButton*> buttonPair(const QString& first, const QString& second, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QPushButton(first, row);
+    auto* right = new QPushButton(second, row);
+    line->addWidget(left);
+    line->addWidget(right);
+    line->addStretch(1);
+    return {left, right};
 }
 
 QComboBox* picker(const QString& title, QWidget* parent)

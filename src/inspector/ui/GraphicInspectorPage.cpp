@@ -1,26 +1,18 @@
 #include "inspector/ui/GraphicInspectorPage.h"
 
+#include "inspector/ui/ClipInspectorParts.h"
 
 #include "editor/VideoTimelineEditorSession.h"
 #include "effects/ui/Creator3DColorWell.h"
 #include "ui/AppStyle.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+#include <tuple>
 
-// A vertical stack whose rows take their full height: no alignment of its own, so rows that
-// wrap text get the height their width needs.
-QVBoxLayout* plainStack(QWidget* host, int spacing)
-{
-    auto* stack = new QVBoxLayout(host);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
-    return stack;
-}
+namespace {
 
 qsizetype graphicIndex(const VideoDesign& design, const QUuid& id)
 {
@@ -52,7 +44,7 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
     : InspectorControl(parent), m_session(session), m_id(graphicID)
 {
     const std::optional<VideoGraphic> graphic = storedGraphic(session.design(), graphicID);
-    QVBoxLayout* stack = plainStack(this, 14);
+    QVBoxLayout* stack = ClipInspectorParts::column(this, 14);
 
     m_heading = AppStyle::styledLabel(graphic ? heading(*graphic) : QString(), AppStyle::TextStyle::headline, this);
     m_heading->setTextFormat(Qt::PlainText);
@@ -83,15 +75,11 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
 
     m_output = InspectorFields::outputSelector(session, this);
     stack->addWidget(m_output);
-    m_placementRows = new QWidget(this);
-    plainStack(m_placementRows, 14);
+    m_placementRows = new OverlayPlacementRows(session, VideoTimelineSelection::graphic(m_id), 14, this);
     stack->addWidget(m_placementRows);
 
-    auto* order = new QWidget(this);
-    auto* line = new QHBoxLayout(order);
-    line->setContentsMargins(0, 0, 0, 0);
-    m_backward = new QPushButton(QStringLiteral("Send backward"), order);
-    m_forward = new QPushButton(QStringLiteral("Bring forward"), order);
+    std::tie(m_backward, m_forward)
+        = ClipInspectorParts::buttonPair(QStringLiteral("Send backward"), QStringLiteral("Bring forward"), this);
     for (QPushButton* button : {m_backward, m_forward}) {
         const int step = button == m_backward ? -1 : 1;
         connect(button, &QPushButton::clicked, this, [this, step] {
@@ -99,10 +87,8 @@ GraphicInspectorPage::GraphicInspectorPage(VideoTimelineEditorSession& session, 
             if (moveInStack(next, m_id, step))
                 m_session.setDesign(next);
         });
-        line->addWidget(button);
     }
-    line->addStretch(1);
-    stack->addWidget(order);
+    stack->addWidget(m_backward->parentWidget());
     refresh();
 }
 
@@ -151,69 +137,27 @@ bool GraphicInspectorPage::moveInStack(VideoDesign& design, const QUuid& graphic
 
 void GraphicInspectorPage::rebuildPlacement(const std::optional<QString>& profileID)
 {
-    if (m_placementBuilt && m_placementProfile == profileID)
+    if (!m_placementRows->clearFor(profileID))
         return;
-    m_placementBuilt = true;
-    m_placementProfile = profileID;
-    QLayout* rows = m_placementRows->layout();
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_placement.clear();
-    m_resetPosition = m_resetRotation = m_allOutputs = nullptr;
+    m_allOutputs = nullptr;
     m_placementRows->setVisible(profileID.has_value());
     if (!profileID)
         return;
-    const QString profile = *profileID;
-    const EditorBinding<VideoGraphicLayout> layout = m_session.graphicLayout(m_id, profile);
-    const struct {
-        const char* label;
-        double VideoGraphicLayout::*key;
-        double minimum;
-        double maximum;
-    } sliders[] = {
-        {"Across", &VideoGraphicLayout::x, 0, 1},
-        {"Down", &VideoGraphicLayout::y, 0, 1},
-        {"Width", &VideoGraphicLayout::width, 0.02, 1},
-        {"Height", &VideoGraphicLayout::height, 0.02, 1},
-        {"Rotation °", &VideoGraphicLayout::rotation, -180, 180},
-    };
-    for (const auto& slider : sliders) {
-        InspectorAdjustable* made = InspectorFields::adjustable(
-            QString::fromUtf8(slider.label), layoutField(layout, slider.key), slider.minimum, slider.maximum,
-            m_placementRows);
-        rows->addWidget(made);
-        m_placement.append(made);
-    }
-    auto* resets = new QWidget(m_placementRows);
-    auto* line = new QHBoxLayout(resets);
-    line->setContentsMargins(0, 0, 0, 0);
-    m_resetPosition = new QPushButton(QStringLiteral("Reset position"), resets);
-    m_resetRotation = new QPushButton(QStringLiteral("Reset rotation"), resets);
-    for (QPushButton* button : {m_resetPosition, m_resetRotation}) {
-        const bool rotationOnly = button == m_resetRotation;
-        connect(button, &QPushButton::clicked, this, [this, profile, rotationOnly] {
-            VideoDesign next = m_session.design();
-            next.resetOverlayPlacement(VideoTimelineSelection::graphic(m_id), profile, rotationOnly);
-            m_session.setDesign(next);
-        });
-        line->addWidget(button);
-    }
-    line->addStretch(1);
-    rows->addWidget(resets);
+    const EditorBinding<VideoGraphicLayout> layout = m_session.graphicLayout(m_id, *profileID);
+    const auto field = [&layout](double VideoGraphicLayout::*key) { return layoutField(layout, key); };
+    m_placementRows->build(*profileID,
+                           {{QStringLiteral("Across"), field(&VideoGraphicLayout::x), 0, 1},
+                            {QStringLiteral("Down"), field(&VideoGraphicLayout::y), 0, 1},
+                            {QStringLiteral("Width"), field(&VideoGraphicLayout::width), 0.02, 1},
+                            {QStringLiteral("Height"), field(&VideoGraphicLayout::height), 0.02, 1},
+                            {QStringLiteral("Rotation °"), field(&VideoGraphicLayout::rotation), -180, 180}});
     m_allOutputs = new QPushButton(QStringLiteral("Use this placement for all outputs"), m_placementRows);
     connect(m_allOutputs, &QPushButton::clicked, this, [this, layout] {
         VideoDesign next = m_session.design();
         if (usePlacementForAllOutputs(next, m_id, layout.value()))
             m_session.setDesign(next);
     });
-    static_cast<QVBoxLayout*>(rows)->addWidget(m_allOutputs, 0, Qt::AlignLeft);
-    for (InspectorAdjustable* slider : m_placement)
-        slider->refresh();
+    m_placementRows->stack()->addWidget(m_allOutputs, 0, Qt::AlignLeft);
 }
 
 void GraphicInspectorPage::refresh()

@@ -2,6 +2,7 @@
 
 #include "inspector/ui/InspectorFields.h"
 #include "inspector/ui/InspectorPanel.h"
+#include "inspector/ui/OverlayPlacementRows.h"
 
 #include <QUuid>
 
@@ -43,9 +44,9 @@ public:
     Creator3DColorWell* fillWell() const { return m_fill; }
     InspectorOutputSelector* outputSelector() const { return m_output; }
     // "Across", "Down", "Width", "Height", "Rotation °"; empty without a current output.
-    QList<InspectorAdjustable*> placementSliders() const { return m_placement; }
-    QPushButton* resetPositionButton() const { return m_resetPosition; }
-    QPushButton* resetRotationButton() const { return m_resetRotation; }
+    QList<InspectorAdjustable*> placementSliders() const { return m_placementRows->sliders(); }
+    QPushButton* resetPositionButton() const { return m_placementRows->resetPositionButton(); }
+    QPushButton* resetRotationButton() const { return m_placementRows->resetRotationButton(); }
     QPushButton* allOutputsButton() const { return m_allOutputs; }
     QPushButton* sendBackwardButton() const { return m_backward; }
     QPushButton* bringForwardButton() const { return m_forward; }
@@ -62,12 +63,7 @@ private:
     QPushButton* m_replace = nullptr;
     Creator3DColorWell* m_fill = nullptr;
     InspectorOutputSelector* m_output = nullptr;
-    QWidget* m_placementRows = nullptr;
-    bool m_placementBuilt = false;
-    std::optional<QString> m_placementProfile;
-    QList<InspectorAdjustable*> m_placement;
-    QPushButton* m_resetPosition = nullptr;
-    QPushButton* m_resetRotation = nullptr;
+    OverlayPlacementRows* m_placementRows = nullptr;
     QPushButton* m_allOutputs = nullptr;
     QPushButton* m_backward = nullptr;
     QPushButton* m_forward = nullptr;

@@ -70,69 +70,66 @@ QLabel* sliderColumn(QWidget* host, const QString& label, DoubleSlider* slider, 
 
 } // namespace
 
-// ---- position ----
+// ---- number fields ----
+
+InspectorNumberControl::InspectorNumberControl(EditorBinding<double> value, QWidget* parent)
+    : InspectorControl(parent), m_value(std::move(value))
+{
+}
+
+NumberField* InspectorNumberControl::bind(NumberField* field, Rule rule)
+{
+    m_field = field;
+    connect(m_field, &NumberField::committed, this, [this, rule](double typed) {
+        if (const std::optional<double> value = rule(typed))
+            m_value.setValue(*value);
+        refresh();
+    });
+    refresh();
+    return field;
+}
+
+void InspectorNumberControl::refresh()
+{
+    m_field->setValue(m_value.value());
+}
 
 InspectorPositionField::InspectorPositionField(const QString& label, EditorBinding<double> value, QWidget* parent)
-    : InspectorControl(parent), m_value(std::move(value))
+    : InspectorNumberControl(std::move(value), parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     QLabel* title = captionLabel(label, this);
     row->addWidget(title, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    m_field = numberField(label, 2, this);
-    m_field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(m_field);
-    connect(m_field, &NumberField::committed, this, [this](double typed) {
-        if (const std::optional<double> value = InspectorFormats::positionValue(typed))
-            m_value.setValue(*value);
-        refresh();
-    });
-    refresh();
+    NumberField* field = numberField(label, 2, this);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(bind(field, &InspectorFormats::positionValue));
 }
-
-void InspectorPositionField::refresh()
-{
-    m_field->setValue(m_value.value());
-}
-
-// ---- seconds ----
 
 InspectorSecondsField::InspectorSecondsField(const QString& label, EditorBinding<double> value, QWidget* parent)
-    : InspectorControl(parent), m_value(std::move(value))
+    : InspectorNumberControl(std::move(value), parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(captionLabel(label, this));
     row->addStretch(1);
-    m_field = numberField(label, 0, this);
-    row->addWidget(m_field);
+    row->addWidget(bind(numberField(label, 0, this), &InspectorFormats::secondsValue));
     m_unit = captionLabel(InspectorFormats::secondsUnit, this);
     AppStyle::setSecondary(m_unit);
     m_unit->setFixedWidth(18);
     m_unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_unit);
-    connect(m_field, &NumberField::committed, this, [this](double typed) {
-        if (const std::optional<double> value = InspectorFormats::secondsValue(typed))
-            m_value.setValue(*value);
-        refresh();
-    });
-    refresh();
-}
-
-void InspectorSecondsField::refresh()
-{
-    m_field->setValue(m_value.value());
 }
 
 // ---- sliders ----
 
-InspectorAdjustable::InspectorAdjustable(const QString& label, EditorBinding<double> value, double minimum,
-                                         double maximum, QWidget* parent)
-    : InspectorControl(parent), m_value(std::move(value)), m_slider(new DoubleSlider(this))
+InspectorSliderControl::InspectorSliderControl(const QString& label, EditorBinding<double> value, double minimum,
+                                               double maximum, int spacing, Text text, QWidget* parent)
+    : InspectorControl(parent), m_value(std::move(value)), m_text(text), m_slider(new DoubleSlider(this))
 {
     m_slider->setRange(minimum, maximum);
-    m_readout = sliderColumn(this, label, m_slider, 5);
+    m_readout = sliderColumn(this, label, m_slider, spacing);
     connect(m_slider, &DoubleSlider::moved, this, [this](double moved) {
         m_value.setValue(moved);
         refresh();
@@ -140,30 +137,24 @@ InspectorAdjustable::InspectorAdjustable(const QString& label, EditorBinding<dou
     refresh();
 }
 
-void InspectorAdjustable::refresh()
+void InspectorSliderControl::refresh()
 {
     const double value = m_value.value();
-    m_readout->setText(InspectorFormats::adjustableText(value));
+    m_readout->setText(m_text(value));
     m_slider->setValue(value);
+}
+
+InspectorAdjustable::InspectorAdjustable(const QString& label, EditorBinding<double> value, double minimum,
+                                         double maximum, QWidget* parent)
+    : InspectorSliderControl(label, std::move(value), minimum, maximum, 5,
+                             [](double shown) { return InspectorFormats::adjustableText(shown); }, parent)
+{
 }
 
 InspectorGainControl::InspectorGainControl(const QString& label, EditorBinding<double> value, QWidget* parent)
-    : InspectorControl(parent), m_value(std::move(value)), m_slider(new DoubleSlider(this))
+    : InspectorSliderControl(label, std::move(value), 0, InspectorFormats::maximumGain, 6, &InspectorFormats::gainText,
+                             parent)
 {
-    m_slider->setRange(0, InspectorFormats::maximumGain);
-    m_readout = sliderColumn(this, label, m_slider, 6);
-    connect(m_slider, &DoubleSlider::moved, this, [this](double moved) {
-        m_value.setValue(moved);
-        refresh();
-    });
-    refresh();
-}
-
-void InspectorGainControl::refresh()
-{
-    const double value = m_value.value();
-    m_readout->setText(InspectorFormats::gainText(value));
-    m_slider->setValue(value);
 }
 
 // ---- output picker ----

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class DoubleSlider;
 class NumberField;
 class QComboBox;
@@ -21,63 +23,77 @@ public:
     virtual void refresh() = 0;
 };
 
+// A label and a number field: a committed number that the rule keeps is written, and the field
+// shows the stored value again.
+class InspectorNumberControl : public InspectorControl {
+    Q_OBJECT
+public:
+    NumberField* field() const { return m_field; }
+    void refresh() override;
+
+protected:
+    using Rule = std::optional<double> (*)(double typed);
+    InspectorNumberControl(EditorBinding<double> value, QWidget* parent);
+    // Ties the field's commits to the binding through the rule; returns the field.
+    NumberField* bind(NumberField* field, Rule rule);
+
+private:
+    EditorBinding<double> m_value;
+    NumberField* m_field = nullptr;
+};
+
 // `positionField`: the label and a two-decimal field; committed numbers are held to -1 … 1.
-class InspectorPositionField final : public InspectorControl {
+class InspectorPositionField final : public InspectorNumberControl {
     Q_OBJECT
 public:
     InspectorPositionField(const QString& label, EditorBinding<double> value, QWidget* parent = nullptr);
-    NumberField* field() const { return m_field; }
-    void refresh() override;
-
-private:
-    EditorBinding<double> m_value;
-    NumberField* m_field;
 };
 
 // `numeric`: the label, a field of up to two decimals and the unit "s"; negative numbers become 0.
-class InspectorSecondsField final : public InspectorControl {
+class InspectorSecondsField final : public InspectorNumberControl {
     Q_OBJECT
 public:
     InspectorSecondsField(const QString& label, EditorBinding<double> value, QWidget* parent = nullptr);
-    NumberField* field() const { return m_field; }
     QLabel* unit() const { return m_unit; }
-    void refresh() override;
 
 private:
-    EditorBinding<double> m_value;
-    NumberField* m_field;
     QLabel* m_unit;
 };
 
+// A label and a readout over a slider that writes on every move; the readout shows the value
+// in the control's text.
+class InspectorSliderControl : public InspectorControl {
+    Q_OBJECT
+public:
+    DoubleSlider* slider() const { return m_slider; }
+    QLabel* readout() const { return m_readout; }
+    void refresh() override;
+
+protected:
+    using Text = QString (*)(double value);
+    InspectorSliderControl(const QString& label, EditorBinding<double> value, double minimum, double maximum,
+                           int spacing, Text text, QWidget* parent);
+
+private:
+    EditorBinding<double> m_value;
+    Text m_text;
+    DoubleSlider* m_slider;
+    QLabel* m_readout;
+};
+
 // `adjustable`: the label and a two-decimal readout over a slider that writes on every move.
-class InspectorAdjustable final : public InspectorControl {
+class InspectorAdjustable final : public InspectorSliderControl {
     Q_OBJECT
 public:
     InspectorAdjustable(const QString& label, EditorBinding<double> value, double minimum, double maximum,
                         QWidget* parent = nullptr);
-    DoubleSlider* slider() const { return m_slider; }
-    QLabel* readout() const { return m_readout; }
-    void refresh() override;
-
-private:
-    EditorBinding<double> m_value;
-    DoubleSlider* m_slider;
-    QLabel* m_readout;
 };
 
 // `gainControl`: the label and a decibel readout over a slider of linear gain 0 … 3.
-class InspectorGainControl final : public InspectorControl {
+class InspectorGainControl final : public InspectorSliderControl {
     Q_OBJECT
 public:
     InspectorGainControl(const QString& label, EditorBinding<double> value, QWidget* parent = nullptr);
-    DoubleSlider* slider() const { return m_slider; }
-    QLabel* readout() const { return m_readout; }
-    void refresh() override;
-
-private:
-    EditorBinding<double> m_value;
-    DoubleSlider* m_slider;
-    QLabel* m_readout;
 };
 
 // `outputSelector`: the "Format" picker of the design's outputs; a choice sets only the editor's

@@ -1,6 +1,7 @@
 #include "inspector/ui/InspectorPanel.h"
 
 #include "inspector/InspectorPanelState.h"
+#include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/InspectorFields.h"
 #include "inspector/ui/InspectorFrame.h"
 #include "inspector/ui/InspectorStack.h"
@@ -19,15 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using ClipInspectorParts::smallButton;
 
-QPushButton* rowButton(const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    AppStyle::setTextStyle(button, AppStyle::TextStyle::caption);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
+namespace {
 
 // The navigation row's small buttons: four of them fit the inspector's narrowest width.
 QPushButton* navigationButton(const QString& text, QWidget* parent)
@@ -141,11 +136,11 @@ void InspectorPanel::rebuildPage()
     int spacing = 14;
     switch (page.kind) {
     case InspectorPageKind::graphic:
-        m_trackEffects = rowButton(QStringLiteral("Graphics track effects →"), m_holder);
+        m_trackEffects = smallButton(QStringLiteral("Graphics track effects →"), m_holder);
         connect(m_trackEffects, &QPushButton::clicked, m_state, &InspectorPanelState::showGraphicsTrack);
         break;
     case InspectorPageKind::title:
-        m_trackEffects = rowButton(QStringLiteral("Title track effects →"), m_holder);
+        m_trackEffects = smallButton(QStringLiteral("Title track effects →"), m_holder);
         connect(m_trackEffects, &QPushButton::clicked, m_state, &InspectorPanelState::showTitleTrack);
         spacing = 16;
         break;
@@ -183,7 +178,7 @@ QWidget* InspectorPanel::buildPrompt(QWidget* parent)
                                          AppStyle::TextStyle::body, prompt);
     AppStyle::setSecondary(text);
     stack->addWidget(text);
-    QPushButton* mixer = rowButton(QStringLiteral("Open audio mixer"), prompt);
+    QPushButton* mixer = smallButton(QStringLiteral("Open audio mixer"), prompt);
     connect(mixer, &QPushButton::clicked, m_state, &InspectorPanelState::openMixer);
     stack->addWidget(mixer, 0, Qt::AlignLeft);
     return prompt;

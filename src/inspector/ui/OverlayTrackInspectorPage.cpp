@@ -7,8 +7,6 @@
 #include "editor/VideoTimelineEditorSession.h"
 #include "import/VideoEditorImport.h"
 
-#include "ui/AppStyle.h"
-
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,11 +23,8 @@ OverlayTrackInspectorPage::OverlayTrackInspectorPage(VideoTimelineEditorSession&
                                                      const CaptionTrackStyleMenuFactory& styleMenu, QWidget* parent)
     : InspectorControl(parent), m_session(session), m_key(key)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(14);
-    m_heading = AppStyle::styledLabel(QString(), AppStyle::TextStyle::headline, this);
-    m_heading->setTextFormat(Qt::PlainText);
+    QVBoxLayout* stack = ClipInspectorParts::column(this, 14);
+    m_heading = ClipInspectorParts::headline(this);
     stack->addWidget(m_heading);
     stack->addWidget(ClipInspectorParts::note(QStringLiteral("Effects apply to every item on this track, in its "
                                                              "assigned formats. The footage underneath stays unchanged."),

@@ -1,6 +1,7 @@
 #include "inspector/ui/TitleInspectorPage.h"
 
 #include "inspector/TextStyleGalleryModel.h"
+#include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/CreatorTextStyleGallery.h"
 #include "inspector/ui/InspectorSection.h"
 #include "inspector/ui/TextStylesPopover.h"
@@ -29,17 +30,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
+using ClipInspectorParts::column;
+using ClipInspectorParts::note;
 
-// A vertical stack whose rows take their full height: no alignment of its own, so rows that
-// wrap text get the height their width needs.
-QVBoxLayout* plainStack(QWidget* host, int spacing)
-{
-    auto* stack = new QVBoxLayout(host);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
-    return stack;
-}
+namespace {
 
 // The frame around the text editor: a rounded rectangle stroked in the text colour at 0.12.
 class TextFrame final : public QWidget {
@@ -58,13 +52,6 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     }
 };
-
-QLabel* note(const QString& text, QWidget* parent)
-{
-    QLabel* label = AppStyle::styledLabel(text, AppStyle::TextStyle::caption, parent);
-    AppStyle::setSecondary(label);
-    return label;
-}
 
 QPushButton* symbolButton(const QString& text, const QString& symbol, QWidget* parent)
 {
@@ -102,7 +89,7 @@ TitleInspectorPage::TitleInspectorPage(VideoTimelineEditorSession& session, cons
     const std::optional<VideoTitle> title = shownTitle(session, titleID);
     m_caption = title && title->isCaption.value_or(false);
 
-    QVBoxLayout* page = plainStack(this, 16);
+    QVBoxLayout* page = column(this, 16);
     m_animation = symbolButton(QStringLiteral("Open Animation workspace"),
                                QStringLiteral("point.topleft.down.curvedto.point.bottomright.up"), this);
     connect(m_animation, &QPushButton::clicked, this,
@@ -110,7 +97,7 @@ TitleInspectorPage::TitleInspectorPage(VideoTimelineEditorSession& session, cons
     page->addWidget(m_animation, 0, Qt::AlignLeft);
 
     m_body = new QWidget(this);
-    QVBoxLayout* stack = plainStack(m_body, 16);
+    QVBoxLayout* stack = column(m_body, 16);
     page->addWidget(m_body);
 
     m_delete = InspectorFields::deleteOverlayButton(session, m_body);
@@ -201,7 +188,7 @@ void TitleInspectorPage::buildCaptionItems(QVBoxLayout* stack)
     m_wordCountNote->setStyleSheet(QStringLiteral("color: %1;").arg(AppStyle::colors().orange.name()));
     m_wordTiming->content()->addWidget(m_wordCountNote);
     m_wordRows = new QWidget(m_wordTiming);
-    plainStack(m_wordRows, 6);
+    column(m_wordRows, 6);
     m_wordTiming->content()->addWidget(m_wordRows);
     m_wordTiming->content()->addWidget(
         note(QStringLiteral("Seconds from the start of this phrase. Drag or trim the phrase in the timeline to change its "
@@ -312,7 +299,7 @@ void TitleInspectorPage::buildThreeD(QVBoxLayout* stack)
     });
     m_threeDGroup->content()->addWidget(m_threeDToggle);
     m_threeDHolder = new QWidget(m_threeDGroup);
-    plainStack(m_threeDHolder, 0);
+    column(m_threeDHolder, 0);
     m_threeDGroup->content()->addWidget(m_threeDHolder);
     stack->addWidget(m_threeDGroup);
 }
@@ -322,8 +309,8 @@ void TitleInspectorPage::buildPlacement(QVBoxLayout* stack)
     m_placementSection = inspectorSection(QStringLiteral("Placement"), m_body);
     m_output = InspectorFields::outputSelector(m_session, m_placementSection);
     m_placementSection->content()->addWidget(m_output);
-    m_placementRows = new QWidget(m_placementSection);
-    plainStack(m_placementRows, 11);
+    m_placementRows
+        = new OverlayPlacementRows(m_session, VideoTimelineSelection::title(m_id), 11, m_placementSection);
     m_placementSection->content()->addWidget(m_placementRows);
     m_placementNote = note(QString(), m_placementSection);
     m_placementSection->content()->addWidget(m_placementNote);
@@ -332,64 +319,22 @@ void TitleInspectorPage::buildPlacement(QVBoxLayout* stack)
 
 void TitleInspectorPage::rebuildPlacement(const std::optional<QString>& profileID)
 {
-    if (m_placementBuilt && m_placementProfile == profileID)
+    if (!m_placementRows->clearFor(profileID))
         return;
-    m_placementBuilt = true;
-    m_placementProfile = profileID;
-    QLayout* rows = m_placementRows->layout();
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_placement.clear();
-    m_resetPosition = m_resetRotation = m_match = nullptr;
+    m_match = nullptr;
     if (!profileID)
         return;
-    const struct {
-        const char* label;
-        double VideoTextLayout::*key;
-        double minimum;
-        double maximum;
-    } sliders[] = {
-        {"Across", &VideoTextLayout::x, 0.05, 0.95},
-        {"Down", &VideoTextLayout::y, 0.05, 0.95},
-        {"Width", &VideoTextLayout::width, 0.2, 0.95},
-        {"Rotation °", &VideoTextLayout::rotation, -180, 180},
-    };
-    for (const auto& slider : sliders) {
-        InspectorAdjustable* made = InspectorFields::adjustable(
-            QString::fromUtf8(slider.label), m_session.textLayout(m_id, *profileID, slider.key), slider.minimum,
-            slider.maximum, m_placementRows);
-        rows->addWidget(made);
-        m_placement.append(made);
-    }
-    auto* resets = new QWidget(m_placementRows);
-    auto* line = new QHBoxLayout(resets);
-    line->setContentsMargins(0, 0, 0, 0);
-    m_resetPosition = new QPushButton(QStringLiteral("Reset position"), resets);
-    m_resetRotation = new QPushButton(QStringLiteral("Reset rotation"), resets);
-    const QString profile = *profileID;
-    for (QPushButton* button : {m_resetPosition, m_resetRotation}) {
-        const bool rotationOnly = button == m_resetRotation;
-        connect(button, &QPushButton::clicked, this, [this, profile, rotationOnly] {
-            VideoDesign next = m_session.design();
-            next.resetOverlayPlacement(VideoTimelineSelection::title(m_id), profile, rotationOnly);
-            m_session.setDesign(next);
-        });
-        line->addWidget(button);
-    }
-    line->addStretch(1);
-    rows->addWidget(resets);
+    const QString& profile = *profileID;
+    const auto field = [&](double VideoTextLayout::*key) { return m_session.textLayout(m_id, profile, key); };
+    m_placementRows->build(profile, {{QStringLiteral("Across"), field(&VideoTextLayout::x), 0.05, 0.95},
+                                     {QStringLiteral("Down"), field(&VideoTextLayout::y), 0.05, 0.95},
+                                     {QStringLiteral("Width"), field(&VideoTextLayout::width), 0.2, 0.95},
+                                     {QStringLiteral("Rotation °"), field(&VideoTextLayout::rotation), -180, 180}});
     m_match = new QPushButton(QStringLiteral("Match linked positions"), m_placementRows);
     creatorHelp(m_match,
                 QStringLiteral("Align linked copies to this box’s relative position. Keep their text, size, and width."));
     connect(m_match, &QPushButton::clicked, this, [this] { m_session.matchLinkedPositions(m_id); });
-    rows->addWidget(m_match);
-    for (InspectorAdjustable* slider : m_placement)
-        slider->refresh();
+    m_placementRows->stack()->addWidget(m_match);
 }
 
 void TitleInspectorPage::syncPopover()

@@ -2,6 +2,7 @@
 
 #include "inspector/ui/InspectorFields.h"
 #include "inspector/ui/InspectorPanel.h"
+#include "inspector/ui/OverlayPlacementRows.h"
 #include "inspector/ui/TextStylesPopover.h"
 
 #include <QPointer>
@@ -64,9 +65,9 @@ public:
     Creator3DTextEditor* threeDEditor() const { return m_threeD; }
     InspectorOutputSelector* outputSelector() const { return m_output; }
     // "Across", "Down", "Width", "Rotation °"; empty without a current output.
-    QList<InspectorAdjustable*> placementSliders() const { return m_placement; }
-    QPushButton* resetPositionButton() const { return m_resetPosition; }
-    QPushButton* resetRotationButton() const { return m_resetRotation; }
+    QList<InspectorAdjustable*> placementSliders() const { return m_placementRows->sliders(); }
+    QPushButton* resetPositionButton() const { return m_placementRows->resetPositionButton(); }
+    QPushButton* resetRotationButton() const { return m_placementRows->resetRotationButton(); }
     QPushButton* matchButton() const { return m_match; }
     QLabel* placementNote() const { return m_placementNote; }
 
@@ -117,12 +118,7 @@ private:
     Creator3DTextEditor* m_threeD = nullptr;
     InspectorSection* m_placementSection = nullptr;
     InspectorOutputSelector* m_output = nullptr;
-    QWidget* m_placementRows = nullptr;
-    std::optional<QString> m_placementProfile;
-    bool m_placementBuilt = false;
-    QList<InspectorAdjustable*> m_placement;
-    QPushButton* m_resetPosition = nullptr;
-    QPushButton* m_resetRotation = nullptr;
+    OverlayPlacementRows* m_placementRows = nullptr;
     QPushButton* m_match = nullptr;
     QLabel* m_placementNote = nullptr;
 };

@@ -8,8 +8,6 @@
 #include "editor/VideoTimelineEditorSession.h"
 #include "model/VideoBlendMode.h"
 
-#include "ui/AppStyle.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -27,11 +25,8 @@ TrackInspectorPage::TrackInspectorPage(VideoTimelineEditorSession& session, cons
                                        VideoTrackKind kind, QWidget* parent)
     : InspectorControl(parent), m_session(session), m_id(trackID)
 {
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(14);
-    m_heading = AppStyle::styledLabel(QString(), AppStyle::TextStyle::headline, this);
-    m_heading->setTextFormat(Qt::PlainText);
+    QVBoxLayout* stack = ClipInspectorParts::column(this, 14);
+    m_heading = ClipInspectorParts::headline(this);
     stack->addWidget(m_heading);
     stack->addWidget(ClipInspectorParts::note(QStringLiteral("Effects for this whole track"), this));
 

@@ -34,14 +34,6 @@ namespace {
 const QString effectsPage = QStringLiteral("Effects");
 const QString editPage = QStringLiteral("Edit");
 
-QVBoxLayout* column(QWidget* widget, int spacing)
-{
-    auto* stack = new QVBoxLayout(widget);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
-    return stack;
-}
-
 // A labelled segmented picker of two segments; the segments are returned.
 std::pair<QPushButton*, QPushButton*> segments(const QString& title, const QString& first, const QString& second,
                                                QWidget* parent, QVBoxLayout* into)

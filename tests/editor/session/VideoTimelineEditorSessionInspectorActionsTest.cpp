@@ -1,15 +1,11 @@
+#include "PendingWhiteBalanceSamples.h"
 #include "RecordingSessionFixture.h"
 
 #include "support/EventLoopWait.h"
 
-#include "effects/AutoWhiteBalanceResult.h"
 #include "model/VideoEffectError.h"
 
 #include "base/Cancellation.h"
-
-#include <QPromise>
-
-#include <qcoro/qcorofuture.h>
 
 #include <cmath>
 #include <exception>
@@ -228,49 +224,12 @@ TEST_F(InspectorActions, ThreeDLetteringStartsFromTheDefaults)
 
 namespace {
 
-// What a fake sample ends with: a result or an exception.
-struct SampleOutcome {
-    std::optional<AutoWhiteBalanceResult> result;
-    std::exception_ptr failure;
-};
-
-// One frame asked of the fake sampler; it stays pending until the test finishes it.
-struct PendingSample {
-    QUuid clipID;
-    double sourceTime = 0;
-    std::stop_token stop;
-    std::shared_ptr<QPromise<SampleOutcome>> promise = std::make_shared<QPromise<SampleOutcome>>();
-    std::shared_ptr<bool> resumed = std::make_shared<bool>(false);
-
-    void finish(const SampleOutcome& outcome) const
-    {
-        promise->addResult(outcome);
-        promise->finish();
-    }
-};
-
-QCoro::Task<AutoWhiteBalanceResult> awaitSample(QFuture<SampleOutcome> future, std::shared_ptr<bool> resumed)
-{
-    const SampleOutcome outcome = co_await future;
-    *resumed = true;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return *outcome.result;
-}
-
 AutoWhiteBalanceResult warmCorrection()
 {
     AutoWhiteBalanceResult result;
     result.correction = VideoWhiteBalanceCorrection{0.8, 1, 1.25};
     result.message = QStringLiteral("Estimated from neutral-looking tones.");
     return result;
-}
-
-VideoEffectSlot wheelsSlot(int n)
-{
-    VideoEffectSlot slot(VideoEffectKind::colorWheels);
-    slot.id = uid(n);
-    return slot;
 }
 
 } // namespace
@@ -291,12 +250,7 @@ protected:
             design.clips.append(onSecond);
         }
         start(design);
-        session->setWhiteBalanceSample([this](VideoClip clip, double sourceTime, std::stop_token stop) {
-            PendingSample pending{clip.id, sourceTime, stop};
-            samples.append(pending);
-            pending.promise->start();
-            return awaitSample(pending.promise->future(), pending.resumed);
-        });
+        session->setWhiteBalanceSample(pendingSampler(samples));
     }
 
     EditorBinding<VideoVisualEffects> chain() { return session->trackValue(uid(30), &VideoTimelineTrack::videoEffects); }
@@ -318,11 +272,7 @@ protected:
     }
 
     // Finishes a sample and waits until its outcome has reached the editor.
-    void finish(qsizetype index, const SampleOutcome& outcome)
-    {
-        samples[index].finish(outcome);
-        ASSERT_TRUE(waitUntil([&] { return *samples[index].resumed; }));
-    }
+    void finish(qsizetype index, const SampleOutcome& outcome) { finishSample(samples, index, outcome); }
 
     QList<PendingSample> samples;
 };

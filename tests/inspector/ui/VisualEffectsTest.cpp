@@ -5,6 +5,7 @@
 #include "inspector/ui/VideoClipInspectorPage.h"
 #include "inspector/ui/VideoEffectRack.h"
 
+#include "editor/session/PendingWhiteBalanceSamples.h"
 #include "editor/session/RecordingSessionFixture.h"
 
 #include "support/EventLoopWait.h"
@@ -13,19 +14,14 @@
 #include "support/ScreenGrab.h"
 #include "support/WidgetLookup.h"
 
-#include "effects/AutoWhiteBalanceResult.h"
-
 #include "base/Cancellation.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QPromise>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <memory>
@@ -33,42 +29,6 @@
 using namespace TimelineTestProject;
 
 namespace {
-
-VideoEffectSlot wheelsSlot(int n)
-{
-    VideoEffectSlot slot(VideoEffectKind::colorWheels);
-    slot.id = uid(n);
-    return slot;
-}
-
-// What a fake sample ends with: a result or an exception.
-struct SampleOutcome {
-    std::optional<AutoWhiteBalanceResult> result;
-    std::exception_ptr failure;
-};
-
-// One frame asked of the fake sampler; it stays pending until the test finishes it.
-struct PendingSample {
-    QUuid clipID;
-    std::stop_token stop;
-    std::shared_ptr<QPromise<SampleOutcome>> promise = std::make_shared<QPromise<SampleOutcome>>();
-    std::shared_ptr<bool> resumed = std::make_shared<bool>(false);
-
-    void finish(const SampleOutcome& outcome) const
-    {
-        promise->addResult(outcome);
-        promise->finish();
-    }
-};
-
-QCoro::Task<AutoWhiteBalanceResult> awaitSample(QFuture<SampleOutcome> future, std::shared_ptr<bool> resumed)
-{
-    const SampleOutcome outcome = co_await future;
-    *resumed = true;
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    co_return *outcome.result;
-}
 
 AutoWhiteBalanceResult correction(double red, double blue)
 {
@@ -111,21 +71,9 @@ protected:
         window.reset();
     }
 
-    void fakeSampler()
-    {
-        session->setWhiteBalanceSample([this](VideoClip clip, double, std::stop_token stop) {
-            PendingSample pending{clip.id, stop};
-            samples.append(pending);
-            pending.promise->start();
-            return awaitSample(pending.promise->future(), pending.resumed);
-        });
-    }
+    void fakeSampler() { session->setWhiteBalanceSample(pendingSampler(samples)); }
 
-    void finish(qsizetype index, const SampleOutcome& outcome)
-    {
-        samples[index].finish(outcome);
-        ASSERT_TRUE(waitUntil([&] { return *samples[index].resumed; }));
-    }
+    void finish(qsizetype index, const SampleOutcome& outcome) { finishSample(samples, index, outcome); }
 
     VideoVisualEffects primaryChain() const
     {
