@@ -7,6 +7,8 @@
 #include "inspector/ui/EmptyEffectSlot.h"
 
 #include "../../audio/AudioJobEnvironment.h"
+#include "../EffectSlotFixtures.h"
+#include "../RecordedValue.h"
 #include "support/EventLoopWait.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
@@ -38,26 +40,14 @@ namespace {
 AudioPluginSlot slotNamed(const QString& name, int number, bool enabled = true)
 {
     AudioPluginSlot slot = AudioJobs::testSlot("gain");
-    slot.id = QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
+    slot.id = uid(number);
     slot.name = name;
     slot.enabled = enabled;
     return slot;
 }
 
 // A stage held here and every write that reached it.
-struct Stage {
-    VideoAudioEffects value;
-    QList<VideoAudioEffects> writes;
-
-    EditorBinding<VideoAudioEffects> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoAudioEffects& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-
+struct Stage : RecordedValue<VideoAudioEffects> {
     QStringList names() const
     {
         QStringList list;

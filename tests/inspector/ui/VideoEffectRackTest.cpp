@@ -7,6 +7,8 @@
 #include "inspector/ui/EffectSlotHeader.h"
 #include "inspector/ui/EmptyEffectSlot.h"
 
+#include "../EffectSlotFixtures.h"
+#include "../RecordedValue.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 #include "support/WidgetLookup.h"
@@ -38,32 +40,8 @@
 
 namespace {
 
-QUuid uid(int number)
-{
-    return QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
-}
-
-VideoEffectSlot slotOf(VideoEffectKind kind, int number)
-{
-    VideoEffectSlot slot(kind);
-    slot.id = uid(number);
-    return slot;
-}
-
 // A chain held here and every write that reached it.
-struct Chain {
-    VideoVisualEffects value;
-    QList<VideoVisualEffects> writes;
-
-    EditorBinding<VideoVisualEffects> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoVisualEffects& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-
+struct Chain : RecordedValue<VideoVisualEffects> {
     QList<VideoEffectKind> kinds() const
     {
         QList<VideoEffectKind> list;
