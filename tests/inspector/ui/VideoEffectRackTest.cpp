@@ -9,6 +9,7 @@
 
 #include "../EffectSlotFixtures.h"
 #include "../RecordedValue.h"
+#include "EffectRackTestSupport.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 #include "support/WidgetLookup.h"
@@ -52,22 +53,14 @@ struct Chain : RecordedValue<VideoVisualEffects> {
 };
 
 // An inspector-wide column holding the rack, as the pages place it.
-struct Host {
+struct Host : RackColumn {
     explicit Host(Chain& chain, bool overlayOnly = false, VideoEffectRackState::AutoWhiteBalance balance = {})
-        : window(std::make_unique<QWidget>())
     {
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(14, 14, 14, 14);
         rack = new VideoEffectRack(chain.binding(), overlayOnly, std::move(balance), std::nullopt, window.get());
         rack->setFileDialogs(dialogs);
-        layout->addWidget(rack);
-        layout->addStretch(1);
-        window->resize(320, 520);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        place(rack, 320, 520);
     }
 
-    std::unique_ptr<QWidget> window;
     std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
     VideoEffectRack* rack = nullptr;
 };
@@ -112,20 +105,6 @@ void chooseToAdd(VideoEffectRack& rack, const QStringList& path)
     QApplication::processEvents();
 }
 
-void chooseInMenu(EffectSlotHeader& header, QAction* entry)
-{
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        if (menu->isVisible())
-            QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    QTest::mouseClick(header.menuButton(), Qt::LeftButton);
-    QApplication::processEvents();
-}
-
 // The entries of a menu, submenus and sections as "[Section]" and "Title >".
 QStringList entries(const QMenu& menu)
 {
@@ -139,15 +118,6 @@ QStringList entries(const QMenu& menu)
             list << action->text();
     }
     return list;
-}
-
-template <typename T>
-T* named(const QWidget& within, const QString& name)
-{
-    for (T* widget : within.findChildren<T*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
 }
 
 QCheckBox* toggleTitled(const QWidget& within, const QString& text)
@@ -164,11 +134,6 @@ QLabel* labelWithText(const QWidget& within, const QString& text)
         if (label->text() == text)
             return label;
     return nullptr;
-}
-
-bool shows(const QWidget* widget)
-{
-    return widget && widget->isVisible();
 }
 
 void settle()
