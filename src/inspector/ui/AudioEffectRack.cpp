@@ -161,10 +161,10 @@ private:
 } // namespace
 
 AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool compact, QWidget* parent)
-    : InspectorControl(parent)
+    : EffectRack(parent)
     , m_state(new AudioEffectRackState(std::move(effects), compact, this))
-    , m_column(new QVBoxLayout(this))
 {
+    m_column = new QVBoxLayout(this);
     const int padding = compact ? 5 : 8;
     const int rowHeight = compact ? compactRowHeight : fullRowHeight;
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -219,24 +219,14 @@ AudioEffectRack::~AudioEffectRack()
     delete m_finderPanel;
 }
 
-void AudioEffectRack::refresh()
+void AudioEffectRack::showState()
 {
-    sync();
-}
-
-void AudioEffectRack::sync()
-{
-    // A panel's update may write its flag back; that change is shown by this same pass.
-    if (m_syncing)
-        return;
-    m_syncing = true;
     EffectRackParts::showSwitch(m_switch, m_state->effects().enabled);
     m_chip->setVisible(m_state->cleanupShown());
     syncRows();
     EffectRackParts::showAddRow(m_add, m_state->showsAddMenu(), m_state->addNumber());
     m_cleanupPanel->update();
     m_finderPanel->update();
-    m_syncing = false;
 }
 
 void AudioEffectRack::syncRows()

@@ -252,12 +252,12 @@ QToolButton* makeLegacyButton(QWidget* parent)
 VideoEffectRack::VideoEffectRack(EditorBinding<VideoVisualEffects> effects, bool overlayOnly,
                                  VideoEffectRackState::AutoWhiteBalance onAutoWhiteBalance,
                                  std::optional<QUuid> analyzingSlotID, QWidget* parent)
-    : InspectorControl(parent)
+    : EffectRack(parent)
     , m_state(new VideoEffectRackState(std::move(effects), overlayOnly, std::move(onAutoWhiteBalance),
                                        std::move(analyzingSlotID), this))
     , m_wheelsFactory(makeColorWheelsEditor)
-    , m_column(new QVBoxLayout(this))
 {
+    m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(spacing);
 
@@ -336,17 +336,8 @@ void VideoEffectRack::fillAddMenu()
     }
 }
 
-void VideoEffectRack::refresh()
+void VideoEffectRack::showState()
 {
-    sync();
-}
-
-void VideoEffectRack::sync()
-{
-    // A panel's update may write its flag back; that change is shown by this same pass.
-    if (m_syncing)
-        return;
-    m_syncing = true;
     EffectRackParts::showSwitch(m_switch, m_state->effects().enabled);
     m_legacyBox->setVisible(m_state->legacyShown());
     syncRows();
@@ -355,7 +346,6 @@ void VideoEffectRack::sync()
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
     m_legacyPanel->update();
-    m_syncing = false;
 }
 
 void VideoEffectRack::syncRows()
