@@ -120,7 +120,9 @@ QWidget* cleanupControls(AudioEffectRackState* state, QWidget* parent)
 class SlotPanelContent final : public PopoverPanelContent {
 public:
     SlotPanelContent(EditorBinding<AudioPluginSlot> slot, AudioPluginControlsState::Inspect inspect, QWidget* parent)
-        : PopoverPanelContent(AudioEffectRack::popoverHeight, parent), m_slot(std::move(slot)), m_inspect(std::move(inspect))
+        : PopoverPanelContent(AudioEffectRack::popoverHeight, parent)
+        , m_slot(std::move(slot))
+        , m_inspect(std::move(inspect))
     {
         renew();
     }
