@@ -80,34 +80,30 @@ bool AudioEffectRackState::cleanupShown() const
     return TimelineEffectChain::cleanupShown(effects());
 }
 
-EditorBinding<bool> AudioEffectRackState::filtersEnabled()
+template <typename T>
+EditorBinding<T> AudioEffectRackState::stageField(T VideoAudioEffects::*field)
 {
-    return {[this] { return effects().filtersEnabled; },
-            [this](const bool& next) {
+    return {[this, field] { return effects().*field; },
+            [this, field](const T& next) {
                 VideoAudioEffects value = effects();
-                value.filtersEnabled = next;
+                value.*field = next;
                 write(value);
             }};
+}
+
+EditorBinding<bool> AudioEffectRackState::filtersEnabled()
+{
+    return stageField(&VideoAudioEffects::filtersEnabled);
 }
 
 EditorBinding<double> AudioEffectRackState::highPassHz()
 {
-    return {[this] { return effects().highPassHz; },
-            [this](const double& next) {
-                VideoAudioEffects value = effects();
-                value.highPassHz = next;
-                write(value);
-            }};
+    return stageField(&VideoAudioEffects::highPassHz);
 }
 
 EditorBinding<double> AudioEffectRackState::lowPassHz()
 {
-    return {[this] { return effects().lowPassHz; },
-            [this](const double& next) {
-                VideoAudioEffects value = effects();
-                value.lowPassHz = next;
-                write(value);
-            }};
+    return stageField(&VideoAudioEffects::lowPassHz);
 }
 
 void AudioEffectRackState::removeCleanup()

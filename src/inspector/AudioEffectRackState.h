@@ -101,6 +101,9 @@ signals:
 
 private:
     void write(const VideoAudioEffects& value);
+    // A field of the stage: read from it, written back whole.
+    template <typename T>
+    EditorBinding<T> stageField(T VideoAudioEffects::*field);
     void filterPreset(double highPassHz, double lowPassHz);
 
     EditorBinding<VideoAudioEffects> m_effects;

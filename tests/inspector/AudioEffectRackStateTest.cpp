@@ -1,5 +1,8 @@
 #include "inspector/AudioEffectRackState.h"
 
+#include "EffectSlotFixtures.h"
+#include "RecordedValue.h"
+
 #include "base/UuidSource.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +14,7 @@ namespace {
 AudioPluginSlot slotNamed(const QString& name, int number)
 {
     AudioPluginSlot slot;
-    slot.id = QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
+    slot.id = uid(number);
     slot.name = name;
     slot.componentType = AudioPluginSlot::effectComponentType;
     slot.componentSubType = quint32(number);
@@ -25,19 +28,7 @@ AudioPluginDescriptor effect(const QString& name, const QString& maker, quint32 
 }
 
 // A stage held here and every write that reached it.
-struct Stage {
-    VideoAudioEffects value;
-    QList<VideoAudioEffects> writes;
-
-    EditorBinding<VideoAudioEffects> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoAudioEffects& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-
+struct Stage : RecordedValue<VideoAudioEffects> {
     void fill(int count)
     {
         value.plugins.clear();

@@ -2,6 +2,8 @@
 #include "inspector/TonalBoardMath.h"
 #include "inspector/WheelControlMath.h"
 
+#include "ColorGradeFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,16 +17,6 @@ using Range = VideoTonalRange;
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-VideoColorWheel wheel(double x, double y, double exposure = 0, double saturation = 1)
-{
-    VideoColorWheel w;
-    w.x = x;
-    w.y = y;
-    w.exposure = exposure;
-    w.saturation = saturation;
-    return w;
-}
 
 // A grade with a different value in every wheel field, so a write to the wrong one shows.
 VideoColorWheels marked()

@@ -1,5 +1,8 @@
 #include "inspector/VideoEffectRackState.h"
 
+#include "EffectSlotFixtures.h"
+#include "RecordedValue.h"
+
 #include "base/FileDialogs.h"
 
 #include <gtest/gtest.h>
@@ -13,32 +16,8 @@
 
 namespace {
 
-QUuid uid(int number)
-{
-    return QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
-}
-
-VideoEffectSlot slotOf(VideoEffectKind kind, int number)
-{
-    VideoEffectSlot slot(kind);
-    slot.id = uid(number);
-    return slot;
-}
-
 // A chain held here and every write that reached it.
-struct Chain {
-    VideoVisualEffects value;
-    QList<VideoVisualEffects> writes;
-
-    EditorBinding<VideoVisualEffects> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoVisualEffects& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-
+struct Chain : RecordedValue<VideoVisualEffects> {
     void fill(int count)
     {
         value.effectSlots.clear();

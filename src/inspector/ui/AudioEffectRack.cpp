@@ -5,10 +5,12 @@
 #include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/EditorPanel.h"
 #include "inspector/ui/EffectPopover.h"
+#include "inspector/ui/EffectRackParts.h"
 #include "inspector/ui/EffectSlider.h"
 #include "inspector/ui/EffectSlotBackground.h"
 #include "inspector/ui/EffectSlotHeader.h"
 #include "inspector/ui/EmptyEffectSlot.h"
+#include "inspector/ui/PopoverPanelContent.h"
 
 #include "ui/AppStyle.h"
 #include "ui/CreatorHelp.h"
@@ -75,14 +77,9 @@ private:
 };
 
 // A rack panel's root: an effect popover, refreshed with every update of its panel.
-class RackPanelContent final : public EditorPanelContent {
+class RackPanelContent final : public PopoverPanelContent {
 public:
-    explicit RackPanelContent(QWidget* parent) : EditorPanelContent(parent), popover(new EffectPopover(AudioEffectRack::popoverHeight, this))
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(popover);
-    }
+    explicit RackPanelContent(QWidget* parent) : PopoverPanelContent(AudioEffectRack::popoverHeight, parent) {}
 
     void refresh() override
     {
@@ -92,7 +89,6 @@ public:
             refreshed();
     }
 
-    EffectPopover* popover;
     std::function<void()> refreshed;
 };
 
@@ -121,25 +117,21 @@ QWidget* cleanupControls(AudioEffectRackState* state, QWidget* parent)
 }
 
 // A slot panel's root: fresh controls each time the panel opens, none while it is closed.
-class SlotPanelContent final : public EditorPanelContent {
+class SlotPanelContent final : public PopoverPanelContent {
 public:
     SlotPanelContent(EditorBinding<AudioPluginSlot> slot, AudioPluginControlsState::Inspect inspect, QWidget* parent)
-        : EditorPanelContent(parent)
+        : PopoverPanelContent(AudioEffectRack::popoverHeight, parent)
         , m_slot(std::move(slot))
         , m_inspect(std::move(inspect))
-        , m_popover(new EffectPopover(AudioEffectRack::popoverHeight, this))
     {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_popover);
         renew();
     }
 
     void renew()
     {
         clear();
-        m_controls = new AudioPluginControls(m_slot, m_inspect, m_popover->body());
-        m_popover->column()->addWidget(m_controls);
+        m_controls = new AudioPluginControls(m_slot, m_inspect, popover->body());
+        popover->column()->addWidget(m_controls);
         if (isVisible())
             m_controls->show();
     }
@@ -165,44 +157,27 @@ public:
 private:
     EditorBinding<AudioPluginSlot> m_slot;
     AudioPluginControlsState::Inspect m_inspect;
-    EffectPopover* m_popover;
     QPointer<AudioPluginControls> m_controls;
 };
-
-QLabel* rackTitle(QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    QFont font = AppStyle::font(AppStyle::TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    AppStyle::setSecondary(label);
-    return label;
-}
 
 } // namespace
 
 AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool compact, QWidget* parent)
-    : InspectorControl(parent)
+    : EffectRack(parent)
     , m_state(new AudioEffectRackState(std::move(effects), compact, this))
-    , m_column(new QVBoxLayout(this))
 {
+    m_column = new QVBoxLayout(this);
     const int padding = compact ? 5 : 8;
     const int rowHeight = compact ? compactRowHeight : fullRowHeight;
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(compact ? compactSpacing : fullSpacing);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    m_title = rackTitle(this);
-    m_title->setText(m_state->title());
-    header->addWidget(m_title, 0, Qt::AlignVCenter);
-    header->addStretch(1);
-    m_switch = new QCheckBox(this);
-    m_switch->setAccessibleName(QStringLiteral("Enable audio effects"));
-    creatorHelp(m_switch, QStringLiteral("Enable audio effects"));
+    const EffectRackParts::Header header =
+        EffectRackParts::header(m_state->title(), QStringLiteral("Enable audio effects"), this);
+    m_title = header.title;
+    m_switch = header.stageSwitch;
     connect(m_switch, &QCheckBox::toggled, m_state, &AudioEffectRackState::setStageEnabled);
-    header->addWidget(m_switch, 0, Qt::AlignVCenter);
-    m_column->addLayout(header);
+    m_column->addLayout(header.layout);
 
     m_chip = new CleanupChip(padding, this);
     connect(m_chip, &QAbstractButton::clicked, m_state, &AudioEffectRackState::openCleanup);
@@ -211,9 +186,8 @@ AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool 
     m_rows.layout()->setSpacing(m_column->spacing());
     m_column->addLayout(m_rows.layout());
 
-    m_add = new EmptyEffectSlot(QStringLiteral("Add audio effect"), 1, rowHeight, this);
-    creatorHelp(m_add, QStringLiteral("Add audio effect"));
-    m_addMenu = new QMenu(m_add);
+    m_add = EffectRackParts::addRow(QStringLiteral("Add audio effect"), rowHeight, this);
+    m_addMenu = m_add->menu();
     connect(m_addMenu->addAction(QStringLiteral("Voice cleanup")), &QAction::triggered, m_state,
             &AudioEffectRackState::voiceCleanup);
     connect(m_addMenu->addAction(QStringLiteral("Telephone")), &QAction::triggered, m_state,
@@ -221,8 +195,6 @@ AudioEffectRack::AudioEffectRack(EditorBinding<VideoAudioEffects> effects, bool 
     m_addMenu->addSeparator();
     connect(m_addMenu->addAction(QStringLiteral("Audio plug-in…")), &QAction::triggered, m_state,
             &AudioEffectRackState::openFinder);
-    m_add->setMenu(m_addMenu);
-    m_add->setPopupMode(QToolButton::InstantPopup);
     m_column->addWidget(m_add);
 
     AudioEffectRackState* state = m_state;
@@ -249,29 +221,14 @@ AudioEffectRack::~AudioEffectRack()
     delete m_finderPanel;
 }
 
-void AudioEffectRack::refresh()
+void AudioEffectRack::showState()
 {
-    sync();
-}
-
-void AudioEffectRack::sync()
-{
-    // A panel's update may write its flag back; that change is shown by this same pass.
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const VideoAudioEffects effects = m_state->effects();
-    {
-        const QSignalBlocker quiet(m_switch);
-        m_switch->setChecked(effects.enabled);
-    }
+    EffectRackParts::showSwitch(m_switch, m_state->effects().enabled);
     m_chip->setVisible(m_state->cleanupShown());
     syncRows();
-    m_add->setVisible(m_state->showsAddMenu());
-    m_add->setNumber(m_state->addNumber());
+    EffectRackParts::showAddRow(m_add, m_state->showsAddMenu(), m_state->addNumber());
     m_cleanupPanel->update();
     m_finderPanel->update();
-    m_syncing = false;
 }
 
 void AudioEffectRack::syncRows()
@@ -297,9 +254,8 @@ void AudioEffectRack::syncRows()
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const EffectSlotRows::Row& row = rows[i];
         const QUuid id = row.id;
-        EffectSlotHeader::Fields fields;
+        EffectSlotHeader::Fields fields = EffectRackParts::placedFields(state, id, i, rows.size(), expanded);
         fields.name = plugins[i].name;
-        fields.index = int(i);
         fields.enabled = {[state, id] { return state->plugin(id).value().enabled; },
                           [state, id](const bool& on) {
                               const EditorBinding<AudioPluginSlot> slot = state->plugin(id);
@@ -307,13 +263,6 @@ void AudioEffectRack::syncRows()
                               next.enabled = on;
                               slot.setValue(next);
                           }};
-        fields.expanded = expanded == id;
-        fields.toggle = [state, id] { state->toggle(id); };
-        fields.up = [state, id] { state->move(id, -1); };
-        fields.down = [state, id] { state->move(id, +1); };
-        fields.canUp = i > 0;
-        fields.canDown = i < rows.size() - 1;
-        fields.remove = [state, id] { state->remove(id); };
         fields.compact = state->compact();
         row.header->setFields(std::move(fields));
 

@@ -2,8 +2,7 @@
 
 #include "inspector/AudioEffectRackState.h"
 #include "inspector/AudioPluginControlsState.h"
-#include "inspector/ui/EffectSlotRows.h"
-#include "inspector/ui/InspectorFields.h"
+#include "inspector/ui/EffectRack.h"
 
 #include <QList>
 #include <QSize>
@@ -25,7 +24,7 @@ class QVBoxLayout;
 // each slot's controls and the finder of installed effects open in floating editor panels. It shows
 // its AudioEffectRackState and sends the user's intents to it; refresh() reads the stage again.
 // The compact layout is the mixer strips'.
-class AudioEffectRack final : public InspectorControl {
+class AudioEffectRack final : public EffectRack {
     Q_OBJECT
 public:
     static constexpr int fullSpacing = 6;
@@ -45,37 +44,20 @@ public:
     // How the slot panels read their effects; the worker by default. Applies to panels opened later.
     void setInspect(AudioPluginControlsState::Inspect inspect) { m_inspect = std::move(inspect); }
 
-    void refresh() override;
-
     // ---- parts, for tests ----
-    QLabel* titleLabel() const { return m_title; }
-    QCheckBox* masterSwitch() const { return m_switch; }
     QAbstractButton* cleanupChip() const { return m_chip; }
-    QList<EffectSlotHeader*> slotHeaders() const { return m_rows.headers(); }
-    QList<QWidget*> slotRows() const { return m_rows.backgrounds(); }
-    EmptyEffectSlot* addButton() const { return m_add; }
-    QMenu* addMenu() const { return m_addMenu; }
     EditorPanel* cleanupPanel() const { return m_cleanupPanel; }
     EditorPanel* finderPanel() const { return m_finderPanel; }
-    // The open panel of the slot's row, or null.
-    EditorPanel* slotPanel(const QUuid& id) const { return m_rows.panel(id); }
     // The finder once its panel was first opened.
     AudioPluginFinder* finder() const;
 
 private:
-    void sync();
+    void showState() override;
     void syncRows();
 
     AudioEffectRackState* m_state;
     AudioPluginControlsState::Inspect m_inspect;
-    QVBoxLayout* m_column;
-    QLabel* m_title;
-    QCheckBox* m_switch;
     QAbstractButton* m_chip;
-    EffectSlotRows m_rows{this};
-    EmptyEffectSlot* m_add;
-    QMenu* m_addMenu;
     EditorPanel* m_cleanupPanel;
     EditorPanel* m_finderPanel;
-    bool m_syncing = false;
 };

@@ -163,24 +163,27 @@ ColorWheelsEditor::ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std:
 EffectSlider* ColorWheelsEditor::addSlider(const QString& label, double VideoColorWheels::*field, double lower,
                                            double upper)
 {
-    EditorBinding<double> binding{[this, field] { return m_value.value().*field; },
-                                  [this, field](const double& next) {
-                                      VideoColorWheels grade = m_value.value();
-                                      grade.*field = next;
-                                      m_edited.setValue(grade);
-                                  }};
-    auto* slider = new EffectSlider(label, std::move(binding), {lower, upper}, this);
-    m_sliders.append(slider);
-    return slider;
+    return addGradeSlider(
+        label, [field](VideoColorWheels& grade) -> double& { return grade.*field; }, lower, upper);
 }
 
 EffectSlider* ColorWheelsEditor::addWheelSlider(const QString& label, VideoTonalRange range,
                                                 double VideoColorWheel::*field, double lower, double upper)
 {
-    EditorBinding<double> binding{[this, range, field] { return m_value.value()[range].*field; },
-                                  [this, range, field](const double& next) {
+    return addGradeSlider(
+        label, [range, field](VideoColorWheels& grade) -> double& { return grade[range].*field; }, lower, upper);
+}
+
+EffectSlider* ColorWheelsEditor::addGradeSlider(const QString& label, std::function<double&(VideoColorWheels&)> field,
+                                                double lower, double upper)
+{
+    EditorBinding<double> binding{[this, field] {
                                       VideoColorWheels grade = m_value.value();
-                                      grade[range].*field = next;
+                                      return field(grade);
+                                  },
+                                  [this, field](const double& next) {
+                                      VideoColorWheels grade = m_value.value();
+                                      field(grade) = next;
                                       m_edited.setValue(grade);
                                   }};
     auto* slider = new EffectSlider(label, std::move(binding), {lower, upper}, this);

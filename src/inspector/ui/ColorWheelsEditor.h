@@ -62,6 +62,9 @@ private:
     EffectSlider* addSlider(const QString& label, double VideoColorWheels::*field, double lower, double upper);
     EffectSlider* addWheelSlider(const QString& label, VideoTonalRange range, double VideoColorWheel::*field,
                                  double lower, double upper);
+    // A slider over the grade's field that `field` picks, writing the whole grade.
+    EffectSlider* addGradeSlider(const QString& label, std::function<double&(VideoColorWheels&)> field, double lower,
+                                 double upper);
     void showSection();
 
     EditorBinding<VideoColorWheels> m_value; // the host's binding

@@ -5,10 +5,12 @@
 #include "inspector/ui/ClipInspectorParts.h"
 #include "inspector/ui/EditorPanel.h"
 #include "inspector/ui/EffectPopover.h"
+#include "inspector/ui/EffectRackParts.h"
 #include "inspector/ui/EffectSlider.h"
 #include "inspector/ui/EffectSlotBackground.h"
 #include "inspector/ui/EffectSlotHeader.h"
 #include "inspector/ui/EmptyEffectSlot.h"
+#include "inspector/ui/PopoverPanelContent.h"
 
 #include "ui/AppStyle.h"
 #include "ui/CreatorHelp.h"
@@ -38,14 +40,9 @@ QCheckBox* smallToggle(const QString& text, QWidget* parent)
 }
 
 // A rack panel's root: an effect popover whose controls are refreshed with every update of its panel.
-class RackPanelContent : public EditorPanelContent {
+class RackPanelContent : public PopoverPanelContent {
 public:
-    RackPanelContent(int height, QWidget* parent) : EditorPanelContent(parent), popover(new EffectPopover(height, this))
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(popover);
-    }
+    RackPanelContent(int height, QWidget* parent) : PopoverPanelContent(height, parent) {}
 
     void refresh() override
     {
@@ -67,7 +64,6 @@ public:
         refreshed.append(show);
     }
 
-    EffectPopover* popover;
     QList<std::function<void()>> refreshed;
 };
 
@@ -256,30 +252,21 @@ QToolButton* makeLegacyButton(QWidget* parent)
 VideoEffectRack::VideoEffectRack(EditorBinding<VideoVisualEffects> effects, bool overlayOnly,
                                  VideoEffectRackState::AutoWhiteBalance onAutoWhiteBalance,
                                  std::optional<QUuid> analyzingSlotID, QWidget* parent)
-    : InspectorControl(parent)
+    : EffectRack(parent)
     , m_state(new VideoEffectRackState(std::move(effects), overlayOnly, std::move(onAutoWhiteBalance),
                                        std::move(analyzingSlotID), this))
     , m_wheelsFactory(makeColorWheelsEditor)
-    , m_column(new QVBoxLayout(this))
 {
+    m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(spacing);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(QStringLiteral("VIDEO FX"), this);
-    QFont font = AppStyle::font(AppStyle::TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
-    m_title->setFont(font);
-    AppStyle::setSecondary(m_title);
-    header->addWidget(m_title, 0, Qt::AlignVCenter);
-    header->addStretch(1);
-    m_switch = new QCheckBox(this);
-    m_switch->setAccessibleName(QStringLiteral("Enable video effects"));
-    creatorHelp(m_switch, QStringLiteral("Enable video effects"));
+    const EffectRackParts::Header header =
+        EffectRackParts::header(QStringLiteral("VIDEO FX"), QStringLiteral("Enable video effects"), this);
+    m_title = header.title;
+    m_switch = header.stageSwitch;
     connect(m_switch, &QCheckBox::toggled, m_state, &VideoEffectRackState::setEnabled);
-    header->addWidget(m_switch, 0, Qt::AlignVCenter);
-    m_column->addLayout(header);
+    m_column->addLayout(header.layout);
 
     auto* box = new EffectSlotBackground(this);
     auto* boxLayout = new QVBoxLayout(box);
@@ -294,12 +281,9 @@ VideoEffectRack::VideoEffectRack(EditorBinding<VideoVisualEffects> effects, bool
     m_rows.layout()->setSpacing(spacing);
     m_column->addLayout(m_rows.layout());
 
-    m_add = new EmptyEffectSlot(QStringLiteral("Add video effect"), 1, rowHeight, this);
-    creatorHelp(m_add, QStringLiteral("Add video effect"));
-    m_addMenu = new QMenu(m_add);
+    m_add = EffectRackParts::addRow(QStringLiteral("Add video effect"), rowHeight, this);
+    m_addMenu = m_add->menu();
     fillAddMenu();
-    m_add->setMenu(m_addMenu);
-    m_add->setPopupMode(QToolButton::InstantPopup);
     m_column->addWidget(m_add);
 
     m_error = new QLabel(this);
@@ -352,31 +336,16 @@ void VideoEffectRack::fillAddMenu()
     }
 }
 
-void VideoEffectRack::refresh()
+void VideoEffectRack::showState()
 {
-    sync();
-}
-
-void VideoEffectRack::sync()
-{
-    // A panel's update may write its flag back; that change is shown by this same pass.
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const VideoVisualEffects effects = m_state->effects();
-    {
-        const QSignalBlocker quiet(m_switch);
-        m_switch->setChecked(effects.enabled);
-    }
+    EffectRackParts::showSwitch(m_switch, m_state->effects().enabled);
     m_legacyBox->setVisible(m_state->legacyShown());
     syncRows();
-    m_add->setVisible(m_state->showsAddRow());
-    m_add->setNumber(m_state->addNumber());
+    EffectRackParts::showAddRow(m_add, m_state->showsAddRow(), m_state->addNumber());
     const std::optional<QString> error = m_state->importError();
     m_error->setVisible(error.has_value());
     m_error->setText(error.value_or(QString()));
     m_legacyPanel->update();
-    m_syncing = false;
 }
 
 void VideoEffectRack::syncRows()
@@ -400,17 +369,9 @@ void VideoEffectRack::syncRows()
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const EffectSlotRows::Row& row = rows[i];
         const QUuid id = row.id;
-        EffectSlotHeader::Fields fields;
+        EffectSlotHeader::Fields fields = EffectRackParts::placedFields(state, id, i, rows.size(), expanded);
         fields.name = VideoEffectRackState::title(list[i].kind);
-        fields.index = int(i);
         fields.enabled = state->slotValue(id, &VideoEffectSlot::enabled, true);
-        fields.expanded = expanded == id;
-        fields.toggle = [state, id] { state->toggle(id); };
-        fields.up = [state, id] { state->move(id, -1); };
-        fields.down = [state, id] { state->move(id, +1); };
-        fields.canUp = i > 0;
-        fields.canDown = i < rows.size() - 1;
-        fields.remove = [state, id] { state->remove(id); };
         fields.compact = false;
         row.header->setFields(std::move(fields));
         row.panel->update();

@@ -2,8 +2,7 @@
 
 #include "inspector/VideoEffectRackState.h"
 #include "inspector/ui/ColorWheelsEditorFactory.h"
-#include "inspector/ui/EffectSlotRows.h"
-#include "inspector/ui/InspectorFields.h"
+#include "inspector/ui/EffectRack.h"
 
 #include <QList>
 #include <QUuid>
@@ -27,7 +26,7 @@ class QVBoxLayout;
 // the import error line. The older fields and each slot's controls open in floating editor panels.
 // It shows its VideoEffectRackState and sends the user's intents to it; refresh() reads the chain
 // again.
-class VideoEffectRack final : public InspectorControl {
+class VideoEffectRack final : public EffectRack {
     Q_OBJECT
 public:
     static constexpr int spacing = 6;
@@ -45,38 +44,21 @@ public:
     // Makes the editors of colour-wheels slot panels opened from now on; a plain placeholder without one.
     void setColorWheelsEditorFactory(ColorWheelsEditorFactory factory) { m_wheelsFactory = std::move(factory); }
 
-    void refresh() override;
-
     // ---- parts, for tests ----
-    QLabel* titleLabel() const { return m_title; }
-    QCheckBox* masterSwitch() const { return m_switch; }
     QWidget* legacyBox() const { return m_legacyBox; }
     QAbstractButton* legacyButton() const { return m_legacyButton; }
-    QList<EffectSlotHeader*> slotHeaders() const { return m_rows.headers(); }
-    QList<QWidget*> slotRows() const { return m_rows.backgrounds(); }
-    EmptyEffectSlot* addButton() const { return m_add; }
-    QMenu* addMenu() const { return m_addMenu; }
     QLabel* importErrorLabel() const { return m_error; }
     EditorPanel* legacyPanel() const { return m_legacyPanel; }
-    // The slot row's panel, or null.
-    EditorPanel* slotPanel(const QUuid& id) const { return m_rows.panel(id); }
 
 private:
-    void sync();
+    void showState() override;
     void syncRows();
     void fillAddMenu();
 
     VideoEffectRackState* m_state;
     ColorWheelsEditorFactory m_wheelsFactory;
-    QVBoxLayout* m_column;
-    QLabel* m_title;
-    QCheckBox* m_switch;
     QWidget* m_legacyBox;
     QAbstractButton* m_legacyButton;
-    EffectSlotRows m_rows{this};
-    EmptyEffectSlot* m_add;
-    QMenu* m_addMenu;
     QLabel* m_error;
     EditorPanel* m_legacyPanel;
-    bool m_syncing = false;
 };

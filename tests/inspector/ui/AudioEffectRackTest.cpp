@@ -7,6 +7,9 @@
 #include "inspector/ui/EmptyEffectSlot.h"
 
 #include "../../audio/AudioJobEnvironment.h"
+#include "../EffectSlotFixtures.h"
+#include "../RecordedValue.h"
+#include "EffectRackTestSupport.h"
 #include "support/EventLoopWait.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
@@ -38,26 +41,14 @@ namespace {
 AudioPluginSlot slotNamed(const QString& name, int number, bool enabled = true)
 {
     AudioPluginSlot slot = AudioJobs::testSlot("gain");
-    slot.id = QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
+    slot.id = uid(number);
     slot.name = name;
     slot.enabled = enabled;
     return slot;
 }
 
 // A stage held here and every write that reached it.
-struct Stage {
-    VideoAudioEffects value;
-    QList<VideoAudioEffects> writes;
-
-    EditorBinding<VideoAudioEffects> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoAudioEffects& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-
+struct Stage : RecordedValue<VideoAudioEffects> {
     QStringList names() const
     {
         QStringList list;
@@ -68,25 +59,18 @@ struct Stage {
 };
 
 // An inspector-wide column holding the rack, as the pages place it.
-struct Host {
-    Host(Stage& stage, bool compact = false) : window(std::make_unique<QWidget>())
+struct Host : RackColumn {
+    Host(Stage& stage, bool compact = false)
     {
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(14, 14, 14, 14);
         rack = new AudioEffectRack(stage.binding(), compact, window.get());
         rack->setInspect([](const AudioPluginSlot& slot, std::stop_token) {
             AudioPluginInspection inspection;
             inspection.name = slot.name;
             return inspection;
         });
-        layout->addWidget(rack);
-        layout->addStretch(1);
-        window->resize(compact ? 180 : 320, 420);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        place(rack, compact ? 180 : 320, 420);
     }
 
-    std::unique_ptr<QWidget> window;
     AudioEffectRack* rack = nullptr;
 };
 
@@ -108,34 +92,6 @@ void chooseToAdd(AudioEffectRack& rack, const QString& text)
     QTest::mouseClick(rack.addButton(), Qt::LeftButton);
     EXPECT_TRUE(seen) << "the click opened the add menu";
     QApplication::processEvents();
-}
-
-void chooseInMenu(EffectSlotHeader& header, QAction* entry)
-{
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        if (menu->isVisible())
-            QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    QTest::mouseClick(header.menuButton(), Qt::LeftButton);
-    QApplication::processEvents();
-}
-
-template <typename T>
-T* named(const QWidget& within, const QString& name)
-{
-    for (T* widget : within.findChildren<T*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
-}
-
-bool shows(const QWidget* widget)
-{
-    return widget && widget->isVisible();
 }
 
 // Deferred deletions (rows and controls leave on the next turn), queued flags and readings that

@@ -5,6 +5,8 @@
 #include "inspector/ui/TonalAdjustmentBoard.h"
 #include "inspector/ui/WheelControl.h"
 
+#include "../ColorGradeFixtures.h"
+#include "../RecordedValue.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
@@ -37,54 +39,9 @@ using Section = ColorControlSection;
 using Range = VideoTonalRange;
 
 // The slot's grade behind a binding that records every write.
-struct Grade {
-    explicit Grade(const VideoColorWheels& start = {})
-        : value(start)
-    {
-    }
-
-    VideoColorWheels value;
-    QList<VideoColorWheels> writes;
-
-    EditorBinding<VideoColorWheels> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoColorWheels& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-};
-
+using Grade = RecordedValue<VideoColorWheels>;
 // One wheel of a grade behind a binding that records every write.
-struct Wheel {
-    explicit Wheel(const VideoColorWheel& start = {})
-        : value(start)
-    {
-    }
-
-    VideoColorWheel value;
-    QList<VideoColorWheel> writes;
-
-    EditorBinding<VideoColorWheel> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoColorWheel& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-};
-
-VideoColorWheel wheel(double x, double y, double exposure, double saturation)
-{
-    VideoColorWheel w;
-    w.x = x;
-    w.y = y;
-    w.exposure = exposure;
-    w.saturation = saturation;
-    return w;
-}
+using Wheel = RecordedValue<VideoColorWheel>;
 
 VideoColorWheels marked()
 {

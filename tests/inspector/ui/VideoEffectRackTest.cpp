@@ -7,6 +7,9 @@
 #include "inspector/ui/EffectSlotHeader.h"
 #include "inspector/ui/EmptyEffectSlot.h"
 
+#include "../EffectSlotFixtures.h"
+#include "../RecordedValue.h"
+#include "EffectRackTestSupport.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 #include "support/WidgetLookup.h"
@@ -38,32 +41,8 @@
 
 namespace {
 
-QUuid uid(int number)
-{
-    return QUuid(QStringLiteral("00000000-0000-0000-0000-%1").arg(number, 12, 10, QLatin1Char('0')));
-}
-
-VideoEffectSlot slotOf(VideoEffectKind kind, int number)
-{
-    VideoEffectSlot slot(kind);
-    slot.id = uid(number);
-    return slot;
-}
-
 // A chain held here and every write that reached it.
-struct Chain {
-    VideoVisualEffects value;
-    QList<VideoVisualEffects> writes;
-
-    EditorBinding<VideoVisualEffects> binding()
-    {
-        return {[this] { return value; },
-                [this](const VideoVisualEffects& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-
+struct Chain : RecordedValue<VideoVisualEffects> {
     QList<VideoEffectKind> kinds() const
     {
         QList<VideoEffectKind> list;
@@ -74,22 +53,14 @@ struct Chain {
 };
 
 // An inspector-wide column holding the rack, as the pages place it.
-struct Host {
+struct Host : RackColumn {
     explicit Host(Chain& chain, bool overlayOnly = false, VideoEffectRackState::AutoWhiteBalance balance = {})
-        : window(std::make_unique<QWidget>())
     {
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(14, 14, 14, 14);
         rack = new VideoEffectRack(chain.binding(), overlayOnly, std::move(balance), std::nullopt, window.get());
         rack->setFileDialogs(dialogs);
-        layout->addWidget(rack);
-        layout->addStretch(1);
-        window->resize(320, 520);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        place(rack, 320, 520);
     }
 
-    std::unique_ptr<QWidget> window;
     std::shared_ptr<FakeFileDialogs> dialogs = std::make_shared<FakeFileDialogs>();
     VideoEffectRack* rack = nullptr;
 };
@@ -134,20 +105,6 @@ void chooseToAdd(VideoEffectRack& rack, const QStringList& path)
     QApplication::processEvents();
 }
 
-void chooseInMenu(EffectSlotHeader& header, QAction* entry)
-{
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-        if (menu->isVisible())
-            QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    QTest::mouseClick(header.menuButton(), Qt::LeftButton);
-    QApplication::processEvents();
-}
-
 // The entries of a menu, submenus and sections as "[Section]" and "Title >".
 QStringList entries(const QMenu& menu)
 {
@@ -161,15 +118,6 @@ QStringList entries(const QMenu& menu)
             list << action->text();
     }
     return list;
-}
-
-template <typename T>
-T* named(const QWidget& within, const QString& name)
-{
-    for (T* widget : within.findChildren<T*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
 }
 
 QCheckBox* toggleTitled(const QWidget& within, const QString& text)
@@ -186,11 +134,6 @@ QLabel* labelWithText(const QWidget& within, const QString& text)
         if (label->text() == text)
             return label;
     return nullptr;
-}
-
-bool shows(const QWidget* widget)
-{
-    return widget && widget->isVisible();
 }
 
 void settle()
