@@ -7,6 +7,7 @@
 
 #include "../audio/AudioJobEnvironment.h"
 #include "support/EventLoopWait.h"
+#include "RecordedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,8 @@
 
 namespace {
 
-// A slot held here, the writes that reached it and the slots each reading was asked for.
-struct Slot {
-    AudioPluginSlot value;
-    QList<AudioPluginSlot> writes;
-
-    EditorBinding<AudioPluginSlot> binding()
-    {
-        return {[this] { return value; },
-                [this](const AudioPluginSlot& next) {
-                    value = next;
-                    writes.append(next);
-                }};
-    }
-};
+// A slot held here and the writes that reached it.
+using Slot = RecordedValue<AudioPluginSlot>;
 
 struct Readings {
     std::mutex lock;
@@ -89,7 +78,7 @@ class PluginControlsReading : public AudioJobs::Environment {};
 
 TEST_F(PluginControlsReading, ReadsTheGainThroughTheWorkerAndItsPresetChoiceReadsAgain)
 {
-    Slot slot{AudioJobs::testSlot("gain"), {}};
+    Slot slot{AudioJobs::testSlot("gain")};
     Readings readings;
     AudioPluginControlsState state(slot.binding(), readings.throughTheWorker());
     const QString id = slot.value.id.toString(QUuid::WithoutBraces).toUpper();
@@ -153,7 +142,7 @@ TEST_F(PluginControlsReading, ReadsTheGainThroughTheWorkerAndItsPresetChoiceRead
 
 TEST_F(PluginControlsReading, NamedStepsStandForMinimumPlusTheirPosition)
 {
-    Slot slot{AudioJobs::testSlot("steps"), {}};
+    Slot slot{AudioJobs::testSlot("steps")};
     slot.value.parameterValues = {{QStringLiteral("4"), 2.5f}};
     AudioPluginControlsState state(slot.binding());
     state.start();
@@ -177,7 +166,7 @@ TEST_F(PluginControlsReading, AFailedReadingShowsItsMessageAndTryAgainReadsAgain
 {
     AudioPluginSlot missing = AudioJobs::testSlot("gain");
     missing.componentSubType ^= 0x5a5a5a5a;
-    Slot slot{missing, {}};
+    Slot slot{missing};
     Readings readings;
     AudioPluginControlsState state(slot.binding(), readings.throughTheWorker());
     state.start();
@@ -215,8 +204,7 @@ TEST_F(PluginControlsReading, ReadsAnInstalledSystemEffect)
     const Lv2ComponentCodes codes =
         Lv2ComponentCodes::forUri(QStringLiteral("http://plugin.org.uk/swh-plugins/fastLookaheadLimiter"));
     Slot slot{{QUuid::createUuid(), QStringLiteral("Limiter"), AudioPluginSlot::effectComponentType, codes.subType,
-               codes.manufacturer, true, {}, std::nullopt},
-              {}};
+               codes.manufacturer, true, {}, std::nullopt}};
     AudioPluginControlsState state(slot.binding());
     state.start();
     ASSERT_TRUE(waitUntil([&] { return settled(state); }));
@@ -272,7 +260,7 @@ struct HeldReadings {
 
 TEST(AudioPluginControlsTiming, ANewKeyStopsTheOldReadingAndOnlyTheNewestIsShown)
 {
-    Slot slot{AudioJobs::testSlot("gain"), {}};
+    Slot slot{AudioJobs::testSlot("gain")};
     HeldReadings held;
     AudioPluginControlsState state(slot.binding(), held.inspect());
     state.start();
@@ -297,7 +285,7 @@ TEST(AudioPluginControlsTiming, ANewKeyStopsTheOldReadingAndOnlyTheNewestIsShown
 
 TEST(AudioPluginControlsTiming, DestroyingTheStateStopsItsReading)
 {
-    Slot slot{AudioJobs::testSlot("gain"), {}};
+    Slot slot{AudioJobs::testSlot("gain")};
     HeldReadings held;
     auto state = std::make_unique<AudioPluginControlsState>(slot.binding(), held.inspect());
     state->start();
@@ -309,7 +297,7 @@ TEST(AudioPluginControlsTiming, DestroyingTheStateStopsItsReading)
 
 TEST(AudioPluginControlsTiming, ALateResultOfAStoppedReadingIsDropped)
 {
-    Slot slot{AudioJobs::testSlot("gain"), {}};
+    Slot slot{AudioJobs::testSlot("gain")};
     // The first reading ignores its stop and returns late.
     std::atomic<int> calls{0};
     std::atomic<bool> letFirstGo{false};
@@ -363,7 +351,7 @@ TEST(AudioPluginControlsNumbers, WorkerNumbersAreCheckedBeforeAControlShowsOrSto
     EXPECT_EQ(AudioPluginControlsState::shownItem(named("nan", nan, 1, abc), 1), std::nullopt);
 
     // Items beyond the names and values that are not finite are not stored.
-    Slot slot{AudioJobs::testSlot("gain"), {}};
+    Slot slot{AudioJobs::testSlot("gain")};
     AudioPluginControlsState state(slot.binding(), [](const AudioPluginSlot&, std::stop_token) {
         return AudioPluginInspection();
     });

@@ -13,3 +13,13 @@ inline QPushButton* buttonNamed(const QWidget& within, const QString& text)
             return button;
     return nullptr;
 }
+
+// The widget of the type below `within` with the accessible name, or null.
+template <typename T>
+T* named(const QWidget& within, const QString& name)
+{
+    for (T* widget : within.findChildren<T*>())
+        if (widget->accessibleName() == name)
+            return widget;
+    return nullptr;
+}

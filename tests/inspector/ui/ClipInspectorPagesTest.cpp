@@ -71,16 +71,6 @@ QStringList entries(const QComboBox& box)
     return texts;
 }
 
-// The labelled slider or field of the page with this accessible name.
-template <typename T>
-T* named(const QWidget& within, const QString& name)
-{
-    for (T* widget : within.findChildren<T*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
-}
-
 void commit(NumberField* field, const QString& text)
 {
     field->setFocus();

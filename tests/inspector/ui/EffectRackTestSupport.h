@@ -2,6 +2,8 @@
 
 #include "inspector/ui/EffectSlotHeader.h"
 
+#include "support/WidgetLookup.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -45,16 +47,6 @@ inline void chooseInMenu(EffectSlotHeader& header, QAction* entry)
     });
     QTest::mouseClick(header.menuButton(), Qt::LeftButton);
     QApplication::processEvents();
-}
-
-// The widget of the type below `within` with the accessible name, or null.
-template <typename T>
-T* named(const QWidget& within, const QString& name)
-{
-    for (T* widget : within.findChildren<T*>())
-        if (widget->accessibleName() == name)
-            return widget;
-    return nullptr;
 }
 
 inline bool shows(const QWidget* widget)
