@@ -7,6 +7,8 @@
 #include "base/BackgroundWork.h"
 #include "base/Cancellation.h"
 #include "model/VideoEditorError.h"
+#include "platform/media/MediaAsset.h"
+#include "platform/media/MediaError.h"
 #include "platform/speech/SpeechAudio.h"
 #include "platform/speech/SpeechModel.h"
 #include "platform/speech/SpeechTranscriber.h"
@@ -15,7 +17,10 @@
 #include <QCoreApplication>
 #include <QFuture>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -66,6 +71,22 @@ QList<CaptionCue> runPass(const QUrl& audio, SpeechModule& module, std::stop_tok
     return words;
 }
 
+// Where the sound of a prepared mix ends, in seconds; unbounded when the file does not say (the
+// span's own checks then give their sentences).
+double soundEnd(const QUrl& mix)
+{
+    MediaAssetInfo info;
+    try {
+        info = MediaAsset::probe(mix.toLocalFile());
+    } catch (const MediaError&) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const QList<MediaTrackInfo> audio = info.audioTracks();
+    if (audio.isEmpty() || !std::isfinite(audio.first().start) || !(audio.first().duration > 0))
+        return std::numeric_limits<double>::infinity();
+    return audio.first().start + audio.first().duration;
+}
+
 // Steps from the source's channel mix to the merged words; runs on the thread pool.
 QList<CaptionCue> transcribeSource(const ClipCaptionSource& source, const QUrl& media, const QString& locale,
                                    const QString& directory, const LocalClipCaptions::Progress& report,
@@ -74,8 +95,11 @@ QList<CaptionCue> transcribeSource(const ClipCaptionSource& source, const QUrl& 
     const std::optional<QUrl> mixed = EmbeddedAudio::prepare(media, source.channels, directory, stop);
     if (!mixed)
         throw VideoEditorError(noChannels);
-    const QUrl span = VideoPanProcessor::prepare(*mixed, source.start, source.end - source.start, 0, directory, 1,
-                                                 {}, stop);
+    // A clip may run on after its sound ends: the words are in the part that has sound.
+    const double end = std::min(source.end, soundEnd(*mixed));
+    if (!(end > source.start))
+        throw VideoEditorError(noSpeech);
+    const QUrl span = VideoPanProcessor::prepare(*mixed, source.start, end - source.start, 0, directory, 1, {}, stop);
 
     Cancellation::check(stop);
     report(transcribing);

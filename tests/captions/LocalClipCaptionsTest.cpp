@@ -130,6 +130,20 @@ TEST_F(SpokenClip, AClipTrimmedToItsSecondPhraseIsTimedFromItsInPoint)
     }
 }
 
+// A clip that runs on after its sound ends is transcribed from the sound it has; one that starts
+// after it has none to transcribe.
+TEST_F(SpokenClip, AClipLongerThanItsSoundIsTranscribedFromTheSoundItHas)
+{
+    const auto longer = generate(source(0, duration + 2), QStringLiteral("en_US"));
+    ASSERT_TRUE(longer.value) << longer.failure.toStdString();
+    EXPECT_TRUE(anyOf(*longer.value, phrases.last().distinctive));
+    for (const CaptionCue& word : *longer.value)
+        EXPECT_LE(word.end, duration + slack) << word.text.toStdString();
+
+    EXPECT_EQ(generate(source(duration + 1, duration + 3), QStringLiteral("en_US")).failure,
+              QStringLiteral("No speech was detected. Check the language and selected source audio channels."));
+}
+
 TEST_F(SpokenClip, GenerateFailsWithTheSentenceOfItsCase)
 {
     // No source channel, directly and through a video clip linked to its audio.
