@@ -194,7 +194,11 @@ bool MediaAudioReader::selectTrack(int position, int channels)
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     if (!codec)
         return false;
-    if (avcodec_parameters_to_context(codec, stream->codecpar) < 0 || avcodec_open2(codec, decoder, nullptr) < 0) {
+    const bool described = avcodec_parameters_to_context(codec, stream->codecpar) >= 0;
+    // The decoder moves the time of a frame whose leading samples it drops (an encoder's delay) only
+    // when it knows the packets' time base.
+    codec->pkt_timebase = stream->time_base;
+    if (!described || avcodec_open2(codec, decoder, nullptr) < 0) {
         avcodec_free_context(&codec);
         return false;
     }

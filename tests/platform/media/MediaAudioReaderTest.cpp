@@ -1,6 +1,7 @@
 #include "support/MediaFixtures.h"
 
 #include "platform/media/MediaAudioReader.h"
+#include "platform/media/MediaAsset.h"
 
 #include <QTemporaryDir>
 
@@ -101,6 +102,17 @@ TEST(MediaAudioReader, AppliesTheEncoderDelayOfCompressedAudio)
     EXPECT_EQ(decoded.firstStart, 0);
     EXPECT_TRUE(decoded.contiguous);
     EXPECT_NEAR(double(decoded.end), 48000, 1024);
+
+    // An MP3 drops its encoder's delay from its first frame: what is left of that frame runs on
+    // into the next one, from where the file says its audio starts.
+    const QString mp3 = folder.filePath("tone.mp3");
+    writeEncodedAudio(mp3, "libmp3lame", 48000, 2, tone(48000, 2));
+    const Decoded song = decodeAll(mp3, 0);
+    const QList<MediaTrackInfo> tracks = MediaAsset::probe(mp3).audioTracks();
+    ASSERT_FALSE(tracks.isEmpty());
+    EXPECT_TRUE(song.contiguous);
+    EXPECT_NEAR(double(song.firstStart), tracks.first().start * 48000, 1);
+    EXPECT_NEAR(double(song.end - song.firstStart), 48000, 1152);
 }
 
 namespace {
