@@ -3,6 +3,7 @@
 
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
+#include "support/PoolHold.h"
 #include "support/ScreenGrab.h"
 
 #include "base/Clock.h"
@@ -170,9 +171,12 @@ TEST_F(HookSourceThumbnailTest, LoadsTheStillOfAClipMadeAtRunTime)
     saveScreen(thumbnail, QStringLiteral("loaded"));
 
     // A new time clears the old still first, then loads the later frame.
-    thumbnail.setSource(clip, 11.5);
-    EXPECT_FALSE(thumbnail.image().has_value());
-    EXPECT_EQ(thumbnail.generation(), 2);
+    {
+        const PoolHold hold; // the decode cannot end inside the call
+        thumbnail.setSource(clip, 11.5);
+        EXPECT_FALSE(thumbnail.image().has_value());
+        EXPECT_EQ(thumbnail.generation(), 2);
+    }
     ASSERT_TRUE(waitUntil([&] { return thumbnail.image().has_value(); }, 20));
     // The same clip and time load nothing again.
     thumbnail.setSource(clip, 11.5);
