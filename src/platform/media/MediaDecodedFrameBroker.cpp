@@ -17,8 +17,8 @@ namespace {
 
 constexpr qint64 notYet = std::numeric_limits<qint64>::min();
 // Frame threads of a shared decoder and of a lease's own: each holds a picture of its own, and
-// eight decode 1080p several times faster than the readers of one export use it.
-constexpr int sharedDecoderThreads = 8;
+// four decode 1080p several times faster than the readers of one export use it.
+constexpr int sharedDecoderThreads = 4;
 // How long a lease that must not wait indefinitely waits for the slowest before it goes its own way.
 constexpr std::chrono::milliseconds patience{200};
 

@@ -25,19 +25,19 @@
 //
 // Memory is bounded: the decoder holds at most `Window::frames` frames ahead of its slowest lease
 // and stops at `Window::bytes` of frame buffers once it holds `Window::minimumFrames`; a faster
-// lease waits for the slowest one rather than letting the window grow. By default that is 32
-// frames of 1080p or less (about 100 MB of 4:2:0 frames), about 10 of 2160p, 8 beyond. The window
-// is wider than each reader's own look-ahead, so that readers of different speeds do not wait on
-// each other frame by frame. A lease that must not wait indefinitely (its reader pulls several
-// tracks in lockstep, where waiting could close a circle through them) waits a moment, then
-// decodes on its own for the rest of the lease and holds nobody back.
+// lease waits for the slowest one rather than letting the window grow. By default that is 8
+// frames of 1080p or less (about 25 MB of 4:2:0 frames), about 5 of 2160p, 4 beyond: readers pull only
+// a few frames ahead of their compositors, so a wider window holds memory and gains no speed.
+// A lease that must not wait indefinitely (its reader pulls several tracks in lockstep, where
+// waiting could close a circle through them) waits a moment, then decodes on its own for the
+// rest of the lease and holds nobody back.
 class MediaDecodedFrameBroker {
 public:
     // How far the decoder may run ahead of its slowest lease.
     struct Window {
-        int frames = 32;
-        qint64 bytes = qint64(128) << 20;
-        int minimumFrames = 8;
+        int frames = 8;
+        qint64 bytes = qint64(64) << 20;
+        int minimumFrames = 4;
 
         bool operator==(const Window&) const = default;
     };

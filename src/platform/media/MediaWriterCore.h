@@ -64,7 +64,8 @@ struct MediaWriterTrack {
     std::function<void()> block;
     std::thread dispatcher;
 
-    int capacity() const { return video ? 3 : 4; }
+    // Frames waiting for the encoder, which copies each one in: few, as each is a whole picture.
+    int capacity() const { return video ? 2 : 4; }
     int frameSize() const;
     ~MediaWriterTrack();
 };

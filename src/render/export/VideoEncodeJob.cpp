@@ -61,10 +61,11 @@ struct SetupFailure {
 };
 
 // Frames composed side by side per export: each frame's own work is already spread over the cores
-// in bands, so a few frames in flight fill the gaps between them and the encoder.
+// in bands, so a few frames in flight fill the gaps between them and the encoder (each one more
+// holds its frames in flight and gains nothing once the encoder is the slower side).
 int compositorInstances()
 {
-    return std::clamp(QThread::idealThreadCount() / 4, 1, 4);
+    return std::clamp(QThread::idealThreadCount() / 4, 1, 3);
 }
 
 // How deep the calling thread is in a progress call of a run.
