@@ -26,8 +26,9 @@
 // Memory is bounded: the decoder holds at most `Window::frames` frames ahead of its slowest lease
 // and stops at `Window::bytes` of frame buffers once it holds `Window::minimumFrames`; a faster
 // lease waits for the slowest one rather than letting the window grow. By default that is 8
-// frames of 1080p or less (about 25 MB of 4:2:0 frames), about 5 of 2160p, 4 beyond: readers pull only
-// a few frames ahead of their compositors, so a wider window holds memory and gains no speed.
+// frames of 1080p or less (about 25 MB of 4:2:0 frames), about 5 of 2160p, 4 beyond: readers
+// pull only a few frames ahead of their compositors, so a wider window holds memory and gains
+// no speed.
 // A lease that must not wait indefinitely (its reader pulls several tracks in lockstep, where
 // waiting could close a circle through them) waits a moment, then decodes on its own for the
 // rest of the lease and holds nobody back.

@@ -64,7 +64,8 @@ struct MediaWriterTrack {
     std::function<void()> block;
     std::thread dispatcher;
 
-    // Frames waiting for the encoder, which copies each one in: few, as each is a whole picture.
+    // Items waiting for the encoder: video frames are whole pictures, which the encoder copies
+    // in as it takes them, so two are enough.
     int capacity() const { return video ? 2 : 4; }
     int frameSize() const;
     ~MediaWriterTrack();
