@@ -146,17 +146,20 @@ TEST(VideoRenderedTitleTest, StillKeepsItsDrawingAndEffects)
     ASSERT_TRUE(image);
     EXPECT_TRUE(image->transform.isIdentity());
     EXPECT_EQ(image->raster.image.cacheKey(), plain.still()->image.cacheKey());
-    // Its picture in linear light is the raster's, converted once and shared by every frame.
+    // Its picture in linear light is the raster's, converted once, kept to the box the
+    // lettering draws in and shared by every frame.
     const FrameImage picture = image->frame();
     const FrameImage converted = image->raster.toFrame();
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.extent(), converted.extent());
-    EXPECT_EQ(cv::norm(picture.mat(), converted.mat(), cv::NORM_INF), 0);
+    EXPECT_EQ(picture.extent(), converted.drawnExtent());
+    EXPECT_TRUE(converted.extent().contains(picture.extent()));
+    EXPECT_LT(picture.width(), converted.width());
+    EXPECT_EQ(cv::norm(picture.mat(), converted.cropped(picture.extent()).mat(), cv::NORM_INF), 0);
     EXPECT_TRUE(picture.sharesBuffer(plain.frame(0)->frame()));
     // Moved by a consumer, the picture follows the transform rather than the kept conversion.
     VideoRenderedTitle::Image moved = *image;
     moved.transform = Geometry::AffineTransform::translation(10, 0);
-    EXPECT_EQ(moved.frame().extent().x, picture.extent().x + 10);
+    EXPECT_EQ(moved.frame().extent().x, converted.extent().x + 10);
 
     // The track's effects are part of the still: a darkened title has no white left.
     const VideoRenderedTitle dark(t, {640, 360}, middle, VideoVisualEffects(true, -0.8, 1, 1, 0, 0));

@@ -2,6 +2,7 @@
 
 #include "platform/image/FramePool.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -90,6 +91,31 @@ FrameImage FrameImage::translated(int dx, int dy) const
     moved.m_extent.x += dx;
     moved.m_extent.y += dy;
     return moved;
+}
+
+PixelRect FrameImage::drawnExtent() const
+{
+    const auto clear = [](const Rgba& p) { return p.r == 0 && p.g == 0 && p.b == 0 && p.a == 0; };
+    int left = m_extent.width, right = -1, bottom = -1, top = -1;
+    for (int y = 0; y < m_extent.height; ++y) {
+        const Rgba* pixels = row(y);
+        int first = 0;
+        while (first < m_extent.width && clear(pixels[first]))
+            ++first;
+        if (first == m_extent.width)
+            continue;
+        int last = m_extent.width - 1;
+        while (clear(pixels[last]))
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (bottom < 0)
+            bottom = y;
+        top = y;
+    }
+    if (right < 0)
+        return {};
+    return {m_extent.x + left, m_extent.y + bottom, right - left + 1, top - bottom + 1};
 }
 
 FrameImage FrameImage::cropped(const PixelRect& rect) const

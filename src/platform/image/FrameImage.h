@@ -56,6 +56,9 @@ public:
     FrameImage translated(int dx, int dy) const;
     // The part inside `rect`; the image itself when `rect` holds the whole extent.
     FrameImage cropped(const PixelRect& rect) const;
+    // The smallest rectangle holding every pixel that is not clear (all four channels 0), in
+    // absolute coordinates; empty when the image draws nothing.
+    PixelRect drawnExtent() const;
 
 private:
     FrameImage(const cv::Mat& pixels, const PixelRect& extent) : m_extent(extent), m_pixels(pixels) {}

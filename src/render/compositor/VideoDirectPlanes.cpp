@@ -90,6 +90,26 @@ Taps taps(int count, int sourceCount, double step, double origin)
     return t;
 }
 
+// One source row blended across into 1/256 sums (at most 255 × 256, so 16 bits hold them).
+void blendAcross(const std::uint8_t* __restrict line, const int* __restrict first, const int* __restrict second,
+                 const int* __restrict weight, std::uint16_t* __restrict into, int width)
+{
+    for (int x = 0; x < width; ++x)
+        into[x] = std::uint16_t(line[first[x]] * (weightOne - weight[x]) + line[second[x]] * weight[x]);
+}
+
+// One target row blended down from two rows of 1/256 sums, rounded once.
+[[gnu::target_clones("avx2", "default")]] void blendDown(const std::uint16_t* __restrict upper,
+                                                         const std::uint16_t* __restrict lower, std::uint32_t fy,
+                                                         std::uint8_t* __restrict out, int width)
+{
+    constexpr int shift = 2 * weightBits;
+    constexpr std::uint32_t half = 1u << (shift - 1);
+    const std::uint32_t fu = weightOne - fy;
+    for (int x = 0; x < width; ++x)
+        out[x] = std::uint8_t((upper[x] * fu + lower[x] * fy + half) >> shift);
+}
+
 void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, std::uint8_t* target,
                    int targetStride, int width, int height, double stepX, double stepY, double originX, double originY)
 {
@@ -97,50 +117,53 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
         return;
     const Taps columns = taps(width, sourceWidth, stepX, originX);
     const Taps rows = taps(height, sourceHeight, stepY, originY);
-    // The source columns the taps read (both lists rise with the target index). A second tap is
-    // the first's right neighbour or, with weight 0, the first itself, so across a row each pixel
-    // reads two neighbours of the vertical blend, from its offset there.
-    const int lowest = columns.first.front();
-    const int highest = std::max(columns.first.back(), columns.second.back());
-    std::vector<int> offsets(columns.whole ? 0 : size_t(width));
-    for (size_t x = 0; x < offsets.size(); ++x)
-        offsets[x] = columns.first[x] - lowest;
     PixelPass::forRows(height, width, [&](int begin, int end) {
-        // One row blended vertically, in 1/256 (at most 255 × 256, so 16 bits hold it), and a
-        // spare column of zero for the right neighbour of the last tap.
-        std::vector<std::uint16_t> vertical(columns.whole ? 0 : size_t(highest - lowest + 2));
-        for (int r = begin; r < end; ++r) {
-            const std::uint8_t* upper = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride;
-            const std::uint8_t* lower = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride;
-            const int fy = rows.weight[size_t(r)];
-            std::uint8_t* out = target + std::ptrdiff_t(r) * targetStride;
-            if (columns.whole) {
-                const std::uint8_t* a = upper + columns.first[0];
+        if (columns.whole) {
+            for (int r = begin; r < end; ++r) {
+                const std::uint8_t* a = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride + columns.first[0];
+                const std::uint8_t* b = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride + columns.first[0];
+                const int fy = rows.weight[size_t(r)];
+                std::uint8_t* out = target + std::ptrdiff_t(r) * targetStride;
                 if (fy == 0) {
                     std::memcpy(out, a, size_t(width));
-                } else {
-                    const std::uint8_t* b = lower + columns.first[0];
-                    for (int x = 0; x < width; ++x)
-                        out[x] = std::uint8_t((a[x] * (weightOne - fy) + b[x] * fy + weightOne / 2) >> weightBits);
+                    continue;
                 }
-                continue;
+                for (int x = 0; x < width; ++x)
+                    out[x] = std::uint8_t((a[x] * (weightOne - fy) + b[x] * fy + weightOne / 2) >> weightBits);
             }
-            // Vertically first, once per source column, then across from that row: the same sums
-            // as blending the four taps of each pixel.
-            const std::uint8_t* a = upper + lowest;
-            const std::uint8_t* b = lower + lowest;
-            std::uint16_t* v = vertical.data();
-            const int span = highest - lowest + 1;
-            for (int c = 0; c < span; ++c)
-                v[c] = std::uint16_t(a[c] * (weightOne - fy) + b[c] * fy);
-            const int* offset = offsets.data();
-            const int* fx = columns.weight.data();
-            constexpr int shift = 2 * weightBits;
-            for (int x = 0; x < width; ++x) {
-                const std::uint16_t* pair = v + offset[x];
-                const int blended = pair[0] * (weightOne - fx[x]) + pair[1] * fx[x];
-                out[x] = std::uint8_t((blended + (1 << (shift - 1))) >> shift);
+            return;
+        }
+        // Source rows blended across once each, in 1/256 (at most 255 × 256, so 16 bits hold
+        // them), then each target row blended down from the two it reads: the same sums as
+        // blending the four taps of each pixel. Both row lists rise with the target row, so an
+        // upper and a lower row held at a time serve the whole band.
+        const int* first = columns.first.data();
+        const int* second = columns.second.data();
+        const int* fx = columns.weight.data();
+        std::vector<std::uint16_t> upperRow(static_cast<size_t>(width)), lowerRow(static_cast<size_t>(width));
+        int upperIndex = -1, lowerIndex = -1;
+        const auto across = [&](int sourceRow, std::vector<std::uint16_t>& into) {
+            blendAcross(source + std::ptrdiff_t(sourceRow) * sourceStride, first, second, fx, into.data(), width);
+        };
+        for (int r = begin; r < end; ++r) {
+            const int upper = rows.first[size_t(r)], lower = rows.second[size_t(r)];
+            if (upper != upperIndex) {
+                if (upper == lowerIndex) {
+                    std::swap(upperRow, lowerRow);
+                    std::swap(upperIndex, lowerIndex);
+                } else {
+                    across(upper, upperRow);
+                    upperIndex = upper;
+                }
             }
+            const std::uint32_t fy = std::uint32_t(rows.weight[size_t(r)]);
+            std::uint8_t* out = target + std::ptrdiff_t(r) * targetStride;
+            if (fy != 0 && lower != lowerIndex) {
+                across(lower, lowerRow);
+                lowerIndex = lower;
+            }
+            // With no weight below, the upper row blends with itself.
+            blendDown(upperRow.data(), fy == 0 ? upperRow.data() : lowerRow.data(), fy, out, width);
         }
     });
 }

@@ -68,6 +68,11 @@ VideoRenderedTitle::VideoRenderedTitle(VideoTitle title, Geometry::Size size, Vi
     if (raster) {
         m_still = OverlayTrackFX::render(*raster, m_effects, m_size);
         m_stillFrame = Image{*m_still, {}, {}}.frame();
+        // Only the lettering's own box: clear pixels change nothing under source-over, and a
+        // consumer converting what the title covers then converts no more than that.
+        const PixelRect drawn = m_stillFrame.drawnExtent();
+        if (!drawn.isEmpty())
+            m_stillFrame = m_stillFrame.cropped(drawn);
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 TEST(FrameImage, RowsRunBottomUpInImageCoordinates)
 {
     const FrameImage image = makeImage({10, 20, 3, 2}, [](int x, int y) { return opaque(x, y, 0); });
@@ -61,6 +64,32 @@ TEST(FrameImage, TranslateAndCrop)
     EXPECT_EQ(image.pixel(1, 1), opaque(1, 1, 0));
 
     EXPECT_TRUE(image.cropped({10, 10, 2, 2}).isNull());
+}
+
+// The drawn extent holds every pixel that is not clear, light with no coverage included (it still
+// adds under source-over); a clear image has none.
+TEST(FrameImage, DrawnExtentHoldsEveryPixelThatIsNotClear)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> drawn;
+        Rgba value;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"clear", {}, opaque(1, 1, 1), {}},
+        {"one pixel", {{7, 4}}, opaque(1, 0, 0), {7, 4, 1, 1}},
+        {"corners of a band", {{3, 2}, {9, 6}}, opaque(0, 1, 0), {3, 2, 7, 5}},
+        {"light with no coverage", {{12, 7}}, Rgba{0.2f, 0, 0, 0}, {12, 7, 1, 1}},
+        {"the whole image", {{2, 1}, {13, 8}}, Rgba{0, 0, 0, 0.5f}, {2, 1, 12, 8}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FrameImage image({2, 1, 12, 8});
+        for (const auto& [x, y] : test.drawn)
+            image.setPixel(x, y, test.value);
+        EXPECT_EQ(image.drawnExtent(), test.expected);
+    }
 }
 
 TEST(FrameImage, FromMatChecksTheMatrix)
