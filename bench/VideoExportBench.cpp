@@ -1,7 +1,8 @@
 // Three exports of one 20 s 1080p30 clip with a title (9:16, 16:9 and 1:1 at short edge 1080, high
 // quality), each planned in full quality and written by its own encode job, the three side by
-// side and sharing one frame broker, so the clip is decoded once; against one ffmpeg command that
-// crops, scales, draws the title and encodes the same three files with the same encoder settings.
+// side (so each encoder takes one frame thread per core) and sharing one frame broker, so the clip
+// is decoded once; against one ffmpeg command that crops, scales, draws the title and encodes the
+// same three files with the same encoder settings (its encoders pick their own thread counts).
 // Prints both wall times, the ratio ours / ffmpeg, the CPU use of each side (CPU time ÷ (wall time
 // × cores)), the peak resident memory of each side measured alone (ours: this process's peak
 // before anything else runs in it; ffmpeg: its own process), and our CPU-seconds over the floor's:
@@ -146,6 +147,7 @@ double exportOurs(const VideoDesign& design, const QString& folder)
             planning.start();
             VideoRenderPlan plan = VideoRenderer::prepare(design, profiles()[i], directory, true, true);
             plan.sharedDecoding = broker;
+            plan.encodesSideBySide = int(profiles().size());
             const double planned = double(planning.nsecsElapsed()) / 1e9;
             VideoEncodeJob job;
             job.run(plan, QUrl::fromLocalFile(folder + QStringLiteral("/ours-%1.mp4").arg(i)), {});
@@ -218,7 +220,7 @@ void encodeFloor(const std::vector<MediaPixelBuffer>& frames, const VideoProfile
                  const QString& path)
 {
     MediaWriter writer(path, MediaFileType::mpeg4);
-    const auto input = MediaWriterInput::video(VideoEncodeJob::videoSettings(profile));
+    const auto input = MediaWriterInput::video(VideoEncodeJob::videoSettings(profile, 3));
     writer.add(input);
     if (frames.empty() || !writer.startWriting())
         throw std::runtime_error("the floor's encoder could not start");

@@ -59,6 +59,7 @@ protected:
             runs.push_back(std::async(std::launch::async, [this, name, broker, cancelled, i]() -> QString {
                 VideoRenderPlan plan = VideoRenderer::prepare(design, profiles[i], root, true, true);
                 plan.sharedDecoding = broker;
+                plan.encodesSideBySide = int(profiles.size());
                 const QString path = root + QStringLiteral("/%1-%2.mp4").arg(name).arg(i);
                 VideoEncodeJob job;
                 std::atomic<bool> asked{false};

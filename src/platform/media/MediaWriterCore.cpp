@@ -146,7 +146,7 @@ void MediaWriterCore::openEncoder(MediaWriterTrack& track)
         codec->color_trc = AVCOL_TRC_BT709;
         codec->colorspace = AVCOL_SPC_BT709;
         codec->color_range = AVCOL_RANGE_MPEG;
-        codec->thread_count = 0; // x264 picks its frame threads
+        codec->thread_count = std::max(settings.encoderThreads, 0); // 0: x264 picks its frame threads
         av_dict_set(&options, "profile", "high", 0);
         av_dict_set(&options, "preset", settings.preset.isEmpty() ? "medium" : settings.preset.toUtf8().constData(),
                     0);

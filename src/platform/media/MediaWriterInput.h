@@ -32,6 +32,7 @@ struct MediaVideoTrackSettings {
     int averageBitRate = 0; // bits per second; 0 leaves the rate to the encoder
     int maxKeyFrameInterval = 0; // frames; 0 means 2 × frameRate
     QString preset = QStringLiteral("medium"); // x264 preset
+    int encoderThreads = 0; // x264's frame threads; 0 lets it pick (1.5 per core)
 };
 
 // One track of a MediaWriter. Made with its settings, added to a writer before startWriting, then

@@ -192,7 +192,7 @@ VideoEncodeJob::~VideoEncodeJob()
     }
 }
 
-MediaVideoTrackSettings VideoEncodeJob::videoSettings(const VideoProfileSettings& settings)
+MediaVideoTrackSettings VideoEncodeJob::videoSettings(const VideoProfileSettings& settings, int sideBySide)
 {
     MediaVideoTrackSettings video;
     video.width = settings.width();
@@ -200,6 +200,8 @@ MediaVideoTrackSettings VideoEncodeJob::videoSettings(const VideoProfileSettings
     video.frameRate = settings.fps;
     video.averageBitRate = int(settings.bitrate());
     video.maxKeyFrameInterval = 2 * settings.fps;
+    if (sideBySide > 1)
+        video.encoderThreads = std::max(QThread::idealThreadCount(), 1);
     return video;
 }
 
@@ -283,7 +285,7 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
         // Composed straight into the encoder's layout, so each frame is converted once.
         if (!plan.videoComposition || !reader.addVideoCompositionOutput(*plan.videoComposition, MediaPixelFormat::yuv420p))
             refuse(QStringLiteral("Could not prepare video decoding."));
-        run->videoInput = MediaWriterInput::video(VideoEncodeJob::videoSettings(plan.settings));
+        run->videoInput = MediaWriterInput::video(VideoEncodeJob::videoSettings(plan.settings, plan.encodesSideBySide));
         if (!writer.canAdd(*run->videoInput))
             refuse(QStringLiteral("Could not prepare H.264 encoding."));
         writer.add(run->videoInput);

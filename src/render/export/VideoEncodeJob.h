@@ -37,8 +37,10 @@ public:
     // CancellationError unless it had already ended.
     void cancel();
 
-    // The file's track settings for a profile.
-    static MediaVideoTrackSettings videoSettings(const VideoProfileSettings& settings);
+    // The file's track settings for a profile, encoded alone or beside `sideBySide` − 1 others.
+    // Alone, the encoder takes 1.5 frame threads per core; side by side, each takes one per core:
+    // the machine stays as busy and every thread fewer holds fewer frames.
+    static MediaVideoTrackSettings videoSettings(const VideoProfileSettings& settings, int sideBySide = 1);
     static MediaAudioTrackSettings audioSettings();
 
 private:

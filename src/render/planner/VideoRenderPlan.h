@@ -33,4 +33,6 @@ struct VideoRenderPlan {
     // Shared by the plans of one export run whose outputs are written side by side, so that a
     // source read by several of them is decoded once; none: each export decodes alone.
     std::shared_ptr<MediaDecodedFrameBroker> sharedDecoding = nullptr;
+    // How many outputs of the run are encoded side by side with this one counted (1: alone).
+    int encodesSideBySide = 1;
 };

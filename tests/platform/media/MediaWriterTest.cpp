@@ -8,6 +8,7 @@
 #include "platform/media/VideoRenderContext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -81,10 +82,12 @@ struct Feeder {
 
 // Writes an export: `frames` YUV pictures from a render context and audio blocks of the given
 // lengths, each input fed from its own thread.
-void writeExport(const QString& path, QSize size, int frames, const std::vector<qint64>& blocks)
+void writeExport(const QString& path, QSize size, int frames, const std::vector<qint64>& blocks, int threads = 0)
 {
     MediaWriter writer(path, MediaFileType::mpeg4);
-    const auto video = MediaWriterInput::video(exportVideo(size.width(), size.height()));
+    MediaVideoTrackSettings settings = exportVideo(size.width(), size.height());
+    settings.encoderThreads = threads;
+    const auto video = MediaWriterInput::video(settings);
     ASSERT_TRUE(writer.canAdd(*video));
     writer.add(video);
     std::shared_ptr<MediaWriterInput> audio;
@@ -217,6 +220,21 @@ TEST(MediaWriter, AnExportFromTwoThreadsCarriesTheExportSettings)
 
     const MediaAssetInfo info = MediaAsset::probe(path);
     EXPECT_NEAR(info.duration, 3.0, 1e-3);
+}
+
+// The encoder writes its options into the stream; they name the frame threads it was given.
+TEST(MediaWriter, TheEncoderRunsTheFrameThreadsItIsGiven)
+{
+    QTemporaryDir folder;
+    for (const int threads : {3, 5}) {
+        SCOPED_TRACE(threads);
+        const QString path = folder.filePath(QStringLiteral("threads-%1.mp4").arg(threads));
+        writeExport(path, {320, 240}, 12, {}, threads);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains(QStringLiteral(" threads=%1 ").arg(threads).toLatin1()));
+    }
 }
 
 TEST(MediaWriter, AFileWithoutAnAudioInputHasOneTrack)
