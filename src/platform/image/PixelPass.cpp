@@ -7,10 +7,30 @@
 
 namespace PixelPass {
 
+namespace {
+
+thread_local int serialDepth = 0;
+
+} // namespace
+
+SerialRows::SerialRows()
+{
+    ++serialDepth;
+}
+
+SerialRows::~SerialRows()
+{
+    --serialDepth;
+}
+
 void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& body)
 {
     if (rows <= 0)
         return;
+    if (serialDepth > 0) {
+        body(0, rows);
+        return;
+    }
     // Small images are not worth waking the pool for; larger ones get a few bands per thread, each
     // big enough that scheduling it costs far less than working it.
     constexpr long long pixelsPerBand = 1 << 14;

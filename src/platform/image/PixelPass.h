@@ -18,6 +18,17 @@ namespace PixelPass {
 // Runs body(firstRow, endRow) over [0, rows) in parallel bands.
 void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& body);
 
+// While one lives on a thread, the passes that thread starts run all their rows on it: for work so
+// light per frame that handing bands to the pool costs more than it saves, when other frames in
+// flight keep the cores busy.
+class SerialRows {
+public:
+    SerialRows();
+    ~SerialRows();
+    SerialRows(const SerialRows&) = delete;
+    SerialRows& operator=(const SerialRows&) = delete;
+};
+
 // rowFunction(const Rgba* in, Rgba* out, int width, int x, int y) writes one row whose first pixel
 // lies at absolute (x, y); `in` and `out` may be the same row. Rows run on several threads at once.
 template <typename F>

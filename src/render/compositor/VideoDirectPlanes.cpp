@@ -303,6 +303,8 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
     const std::optional<Scaling> found = scaling(snapshot, buffer.size());
     if (!found)
         return false;
+    // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
+    const PixelPass::SerialRows serial;
     resample(snapshot.frames.value(snapshot.instruction->layers().front().trackID), *found, buffer);
     drawTitles(snapshot, buffer);
     return true;

@@ -35,8 +35,8 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
 // The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated) into the buffer.
 void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBuffer& buffer);
 
-// Draws the snapshot into the 4:2:0 buffer and answers true, or answers false having written
-// nothing when the frame needs the general path.
+// Draws the snapshot into the 4:2:0 buffer, on the calling thread alone, and answers true, or
+// answers false having written nothing when the frame needs the general path.
 bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer);
 
 } // namespace VideoDirectPlanes

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core/utility.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,4 +203,34 @@ TEST(PixelPass, EmptyProgramsReturnTheImageAndPassesWriteOnlyTheirOwnBuffer)
     EXPECT_EQ(twice.row(0), ownedPixels);
     EXPECT_EQ(once.row(0), pixels);
     EXPECT_EQ(largestDifference(once, program.run(image)), 0.0f);
+}
+
+// Inside a serial scope every pass of the thread runs its rows there, in one call; nested scopes
+// count, and once the last one ends a large pass splits into bands on the pool again.
+TEST(PixelPass, ASerialScopeKeepsTheRowsOnItsThread)
+{
+    const auto bandsOf = [](int rows) {
+        std::mutex lock;
+        std::vector<std::pair<int, int>> bands;
+        std::set<std::thread::id> threads;
+        PixelPass::forRows(rows, 4096, [&](int begin, int end) {
+            std::lock_guard guard(lock);
+            bands.emplace_back(begin, end);
+            threads.insert(std::this_thread::get_id());
+        });
+        return std::make_pair(bands, threads);
+    };
+    const std::set<std::thread::id> caller{std::this_thread::get_id()};
+    {
+        const PixelPass::SerialRows outer;
+        {
+            const PixelPass::SerialRows inner;
+        }
+        const auto [bands, threads] = bandsOf(1080);
+        EXPECT_EQ(bands, (std::vector<std::pair<int, int>>{{0, 1080}}));
+        EXPECT_EQ(threads, caller);
+    }
+    if (cv::getNumThreads() > 1) {
+        EXPECT_GT(bandsOf(1080).first.size(), 1u);
+    }
 }
