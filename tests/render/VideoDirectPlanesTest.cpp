@@ -166,6 +166,64 @@ TEST(VideoDirectPlanesTest, ATitleOverFootageMatchesTheGeneralPath)
     }
 }
 
+// Around the lettering the footage keeps its own values, even in colours that do not come back
+// the same from linear light: only the samples a title draws on (and the chroma of their 2 × 2
+// blocks) change.
+TEST(VideoDirectPlanesTest, ATitleChangesOnlyTheSamplesItDrawsOn)
+{
+    const Geometry::Size canvas{160, 90};
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(160, 90), MediaPixelFormat::yuv420p, bt709);
+    const std::uint8_t saturated[3] = {230, 20, 150}; // a yellow past the edge of the gamut
+    for (int plane = 0; plane < 3; ++plane) {
+        const int rows = plane == 0 ? 90 : 45;
+        for (int y = 0; y < rows; ++y)
+            std::fill_n(planes.mutablePlane(plane) + std::ptrdiff_t(y) * planes.bytesPerLine(plane),
+                        plane == 0 ? 160 : 80, std::uint8_t(saturated[plane] + (y % 3)));
+    }
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame source = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+
+    Scene s = scene(canvas);
+    MediaPixelBuffer footage = blank(canvas);
+    ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, source), footage));
+    VideoTitle title = OverlayTestSupport::title(QStringLiteral("NEW SINGLE"), 300);
+    title.font = QStringLiteral("DejaVu Sans Bold");
+    title.start = 0;
+    title.end = 5;
+    s.titles = {VideoRenderedTitle(title, canvas, VideoTextLayout{0.5, 0.5, 0.8, 0}, std::nullopt)};
+    MediaPixelBuffer titled = blank(canvas);
+    ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, source), titled));
+
+    const FrameImage picture = s.titles[0].frame(1)->frame();
+    ASSERT_FALSE(picture.isNull());
+    const auto drawnAt = [&](int x, int row) { return picture.pixel(x, 89 - row) != Rgba{}; };
+    int kept = 0, changed = 0;
+    for (int row = 0; row < 90; ++row)
+        for (int x = 0; x < 160; ++x) {
+            const std::uint8_t a = titled.plane(0)[row * titled.bytesPerLine(0) + x];
+            const std::uint8_t b = footage.plane(0)[row * footage.bytesPerLine(0) + x];
+            if (drawnAt(x, row)) {
+                changed += a != b;
+                continue;
+            }
+            ASSERT_EQ(a, b) << "luma " << x << ", " << row;
+            ++kept;
+        }
+    for (int plane = 1; plane < 3; ++plane)
+        for (int row = 0; row < 45; ++row)
+            for (int x = 0; x < 80; ++x) {
+                if (drawnAt(2 * x, 2 * row) || drawnAt(2 * x + 1, 2 * row) || drawnAt(2 * x, 2 * row + 1)
+                    || drawnAt(2 * x + 1, 2 * row + 1))
+                    continue;
+                ASSERT_EQ(titled.plane(plane)[row * titled.bytesPerLine(plane) + x],
+                          footage.plane(plane)[row * footage.bytesPerLine(plane) + x])
+                    << "chroma " << plane << ": " << x << ", " << row;
+            }
+    EXPECT_GT(changed, 100);
+    EXPECT_GT(kept, 100);
+}
+
 // Anything that changes colours, moves the picture off the axes or leaves part of the canvas
 // uncovered takes the general path; the direct path writes nothing then.
 TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)

@@ -210,12 +210,61 @@ void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
     region = region.cropped(block);
     for (const FrameImage& picture : pictures)
         Compositing::sourceOverInPlace(region, picture);
+
+    // Which samples of the block the lettering draws on, in top-down rows.
+    const int w = block.width, h = block.height;
+    std::vector<std::uint8_t> drawn(size_t(w) * size_t(h), 0);
+    for (const FrameImage& picture : pictures) {
+        const PixelRect part = picture.extent().intersected(block);
+        for (int y = part.y; y < part.maxY(); ++y) {
+            const Rgba* pixels = picture.row(y - picture.extent().y) - picture.extent().x;
+            std::uint8_t* marks = drawn.data() + size_t(height - 1 - y - top) * size_t(w) - left;
+            for (int x = part.x; x < part.maxX(); ++x) {
+                const Rgba& p = pixels[x];
+                if (p.r != 0 || p.g != 0 || p.b != 0 || p.a != 0)
+                    marks[x] = 1;
+            }
+        }
+    }
     const auto at = [&](int plane, int row, int column) {
         return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
     };
+    // The block's samples as they were: the trip through linear light and back moves a sample by
+    // a code value or two, which would show the block as a box on saturated colours, so samples
+    // the lettering leaves clear get their own values back.
+    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    std::vector<std::uint8_t> before(size_t(w) * size_t(h) + 2 * size_t(cw) * size_t(ch));
+    std::uint8_t* const luma = before.data();
+    std::uint8_t* const chroma[2] = {luma + size_t(w) * size_t(h), luma + size_t(w) * size_t(h) + size_t(cw) * size_t(ch)};
+    for (int r = 0; r < h; ++r)
+        std::memcpy(luma + size_t(r) * size_t(w), at(0, top + r, left), size_t(w));
+    for (int plane = 1; plane < 3; ++plane)
+        for (int r = 0; r < ch; ++r)
+            std::memcpy(chroma[plane - 1] + size_t(r) * size_t(cw), at(plane, top / 2 + r, left / 2), size_t(cw));
+
     FramePlanes::writeYuv420(region.translated(-block.x, -block.y), block.width, block.height,
                              {at(0, top, left), buffer.bytesPerLine(0), at(1, top / 2, left / 2), buffer.bytesPerLine(1),
                               at(2, top / 2, left / 2), buffer.bytesPerLine(2)});
+
+    for (int r = 0; r < h; ++r) {
+        const std::uint8_t* marks = drawn.data() + size_t(r) * size_t(w);
+        std::uint8_t* out = at(0, top + r, left);
+        const std::uint8_t* kept = luma + size_t(r) * size_t(w);
+        for (int c = 0; c < w; ++c)
+            if (!marks[c])
+                out[c] = kept[c];
+    }
+    for (int r = 0; r < ch; ++r) {
+        const std::uint8_t* upper = drawn.data() + size_t(2 * r) * size_t(w);
+        const std::uint8_t* lower = 2 * r + 1 < h ? upper + w : upper;
+        for (int c = 0; c < cw; ++c) {
+            const int c1 = std::min(2 * c + 1, w - 1);
+            if (upper[2 * c] | upper[c1] | lower[2 * c] | lower[c1])
+                continue;
+            for (int plane = 1; plane < 3; ++plane)
+                at(plane, top / 2 + r, left / 2)[c] = chroma[plane - 1][size_t(r) * size_t(cw) + size_t(c)];
+        }
+    }
 }
 
 } // namespace
