@@ -217,12 +217,12 @@ void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
     for (const FrameImage& picture : pictures) {
         const PixelRect part = picture.extent().intersected(block);
         for (int y = part.y; y < part.maxY(); ++y) {
-            const Rgba* pixels = picture.row(y - picture.extent().y) - picture.extent().x;
-            std::uint8_t* marks = drawn.data() + size_t(height - 1 - y - top) * size_t(w) - left;
-            for (int x = part.x; x < part.maxX(); ++x) {
-                const Rgba& p = pixels[x];
+            const Rgba* pixels = picture.row(y - picture.extent().y) + (part.x - picture.extent().x);
+            std::uint8_t* marks = drawn.data() + size_t(height - 1 - y - top) * size_t(w) + (part.x - left);
+            for (int i = 0; i < part.width; ++i) {
+                const Rgba& p = pixels[i];
                 if (p.r != 0 || p.g != 0 || p.b != 0 || p.a != 0)
-                    marks[x] = 1;
+                    marks[i] = 1;
             }
         }
     }
