@@ -60,9 +60,10 @@ struct SetupFailure {
     std::exception_ptr error;
 };
 
-// Frames composed side by side per export: each frame's own work is already spread over the cores
-// in bands, so a few frames in flight fill the gaps between them and the encoder (each one more
-// holds its frames in flight and gains nothing once the encoder is the slower side).
+// Frames composed side by side per export: the general path already spreads each frame's work over
+// the cores in bands (the short path keeps a frame on its compositor's thread), so a few frames in
+// flight fill the gaps between them and the encoder (each one more holds its frames in flight and
+// gains nothing once the encoder is the slower side).
 int compositorInstances()
 {
     return std::clamp(QThread::idealThreadCount() / 4, 1, 3);
