@@ -355,6 +355,7 @@ TEST(VideoEditorView, TheVoiceoverSheetHoldsTheVoiceoverPanelByDefault)
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
                 EXPECT_TRUE(panel->isVisibleTo(sheet));
                 EXPECT_TRUE(panel->recordButton()->isVisibleTo(sheet));
+                EXPECT_EQ(layoutFaults(*sheet), QStringList{});
                 saveLaidOut(*sheet);
             }
             QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
