@@ -1,5 +1,6 @@
 #include "inspector/InspectorPanelState.h"
 
+#include "editor/VideoTimelineEditorQueries.h"
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "timeline/VideoTimelineEditing.h"
@@ -99,8 +100,9 @@ QList<InspectorPanelState::TrackEntry> InspectorPanelState::trackEntries() const
     for (const TitleTimelineLane& lane : design.titleTimelineLanes(m_session.editedProfileID()))
         entries.append({TrackEntry::Kind::titleLane, lane.label, lane.id});
     entries.append({TrackEntry::Kind::graphics, QStringLiteral("Graphics"), graphicsKey});
+    // Keyed as the track headers key them.
     for (const VideoTimelineTrack& track : design.tracks)
-        entries.append({TrackEntry::Kind::track, track.name, track.id.toString(QUuid::WithoutBraces)});
+        entries.append({TrackEntry::Kind::track, track.name, VideoTimelineEditorQueries::trackKey(track.id)});
     return entries;
 }
 

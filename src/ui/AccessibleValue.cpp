@@ -1,5 +1,6 @@
 #include "ui/AccessibleValue.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
@@ -33,9 +34,24 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    // A button stays one: its checked state and its press (or toggle) action, which clicks it.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const QAbstractButton* button = qobject_cast<const QAbstractButton*>(widget())) {
+            state.checkable = button->isCheckable();
+            state.checked = button->isChecked();
+            state.pressed = button->isDown();
+        }
+        return state;
+    }
+
     QStringList actionNames() const override
     {
-        QStringList names = QAccessibleWidget::actionNames();
+        QStringList names;
+        if (const QAbstractButton* button = clickable())
+            names << (button->isCheckable() ? toggleAction() : pressAction());
+        names << QAccessibleWidget::actionNames();
         if (const AccessibleValue* value = AccessibleValue::of(widget())) {
             if (value->increment)
                 names << increaseAction();
@@ -47,6 +63,10 @@ public:
 
     void doAction(const QString& name) override
     {
+        if (QAbstractButton* button = clickable(); button && (name == pressAction() || name == toggleAction())) {
+            button->click();
+            return;
+        }
         const AccessibleValue* value = AccessibleValue::of(widget());
         if (value && name == increaseAction() && value->increment)
             value->increment();
@@ -54,6 +74,13 @@ public:
             value->decrement();
         else
             QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QAbstractButton* clickable() const
+    {
+        auto* button = qobject_cast<QAbstractButton*>(widget());
+        return button && button->isEnabled() ? button : nullptr;
     }
 };
 

@@ -2,7 +2,11 @@
 
 #include "editor/session/RecordingSessionFixture.h"
 
+#include "base/StoredJson.h"
+
 #include <QSignalSpy>
+
+#include <algorithm>
 
 using namespace TimelineTestProject;
 
@@ -184,7 +188,7 @@ TEST_F(InspectorPanelStateTest, TracksMenuListsLanesGraphicsAndTracks)
         expected.append({Entry::Kind::titleLane, lane.label, lane.id});
     expected.append({Entry::Kind::graphics, QStringLiteral("Graphics"), graphics});
     for (const VideoTimelineTrack& track : session->design().tracks)
-        expected.append({Entry::Kind::track, track.name, track.id.toString(QUuid::WithoutBraces)});
+        expected.append({Entry::Kind::track, track.name, StoredJson::uuidText(track.id)});
     const QList<Entry> entries = state->trackEntries();
     EXPECT_EQ(entries, expected);
     EXPECT_EQ(entries.last().label, QStringLiteral("Video 2"));
@@ -201,6 +205,49 @@ TEST_F(InspectorPanelStateTest, TracksMenuListsLanesGraphicsAndTracks)
     state->chooseTrack(entries.last());
     EXPECT_EQ(session->selectedTrackID(), uid(30));
     EXPECT_EQ(state->page(), (InspectorPage{InspectorPageKind::track, key(30)}));
+}
+
+TEST_F(InspectorPanelStateTest, ATrackChosenFromTheMenuIsKeyedAsItsHeader)
+{
+    const QList<InspectorPanelState::TrackEntry> entries = state->trackEntries();
+    const auto entryFor = [&entries](const QUuid& id) {
+        const auto found = std::find_if(entries.begin(), entries.end(), [&id](const InspectorPanelState::TrackEntry& e) {
+            return e.key.compare(id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive) == 0;
+        });
+        return found == entries.end() ? std::optional<InspectorPanelState::TrackEntry>() : *found;
+    };
+    const QStringList order = session->trackOrder();
+    for (const VideoTimelineTrack& track : session->design().tracks) {
+        const std::optional<InspectorPanelState::TrackEntry> entry = entryFor(track.id);
+        ASSERT_TRUE(entry) << track.name.toStdString();
+        EXPECT_TRUE(order.contains(entry->key)) << entry->key.toStdString();
+    }
+
+    // The chosen video track is the header's selection and stays it through a design change.
+    const std::optional<InspectorPanelState::TrackEntry> second = entryFor(uid(30));
+    ASSERT_TRUE(second);
+    state->chooseTrack(*second);
+    const QString header = StoredJson::uuidText(uid(30));
+    EXPECT_EQ(session->selectedTrackKeys(), QSet<QString>{header});
+    VideoDesign next = session->design();
+    next.titles[0].text = QStringLiteral("Moved on");
+    session->setDesign(next);
+    EXPECT_EQ(session->selectedTrackKeys(), QSet<QString>{header});
+    EXPECT_EQ(session->selectedTrackID(), uid(30));
+
+    // Shift-click on another header selects the range from the chosen one.
+    const QString primary = StoredJson::uuidText(VideoTimelineTrack::primaryVideoID);
+    const qsizetype from = order.indexOf(header);
+    const qsizetype to = order.indexOf(primary);
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+    session->setKeyboardModifiers([] { return Qt::ShiftModifier; });
+    session->selectTrackHeader(primary);
+    QSet<QString> range;
+    for (qsizetype i = std::min(from, to); i <= std::max(from, to); ++i)
+        range.insert(order[i]);
+    EXPECT_GE(range.size(), 2);
+    EXPECT_EQ(session->selectedTrackKeys(), range);
 }
 
 TEST_F(InspectorPanelStateTest, FormatAndMixerButtons)

@@ -3,6 +3,7 @@
 #include "captions/CaptionStyles.h"
 #include "captions/ui/CaptionTrackTextEditor.h"
 
+#include "ui/AccessibleValue.h"
 #include "ui/AppStyle.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
@@ -35,6 +36,9 @@ CaptionTrackStyleMenu::CaptionTrackStyleMenu(EditorBinding<VideoDesign> design, 
     row->setSpacing(0);
 
     m_toggle = new QToolButton(this);
+    // First: an interface made for a change of the text or name would be kept instead.
+    AccessibleValue::attach(m_toggle, {[toggle = m_toggle] { return toggle->isChecked() ? QStringLiteral("On") : QStringLiteral("Off"); },
+                                       QString(), {}, {}, QAccessible::Button});
     m_toggle->setText(QStringLiteral("Text Style"));
     m_toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toggle->setCheckable(true);
@@ -141,7 +145,10 @@ void CaptionTrackStyleMenu::sync()
     setEnabled(!m_lane.titles.isEmpty());
     m_toggle->setChecked(on);
     m_toggle->setAccessibleName(on ? QStringLiteral("Turn track style off") : QStringLiteral("Turn track style on"));
-    m_toggle->setAccessibleDescription(on ? QStringLiteral("On") : QStringLiteral("Off"));
+    if (m_styled && m_styled->first != on) {
+        QAccessibleValueChangeEvent event(m_toggle, on ? QStringLiteral("On") : QStringLiteral("Off"));
+        QAccessible::updateAccessibility(&event);
+    }
     if (m_styled == std::pair{on, isEnabled()}) {
         if (m_sheet)
             m_sheet->sync();

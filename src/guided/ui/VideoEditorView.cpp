@@ -6,6 +6,7 @@
 #include "guided/ui/GuidedPreviewMosaic.h"
 #include "guided/ui/GuidedTextControls.h"
 
+#include "inspector/ui/VoiceoverPanel.h"
 #include "red/ui/REDSettingsEditor.h"
 
 #include "ui/AppStyle.h"
@@ -42,6 +43,18 @@ VideoEditorView::VideoEditorView(VideoDesignBinding& design, QString outputDirec
             auto* editor = new REDSettingsEditor(std::move(settings), parent);
             QObject::connect(&design, &VideoDesignBinding::changed, editor, &REDSettingsEditor::refresh);
             return editor;
+        };
+    }
+    if (!m_seams.makeVoiceoverPanel) {
+        m_seams.makeVoiceoverPanel = [](const QString& recordingsDirectory, std::function<void(const QUrl&)> onRecording,
+                                        std::function<void()> onStart, std::function<void()> onStop,
+                                        QWidget* parent) -> QWidget* {
+            VoiceoverPanel::Setup setup;
+            setup.outputDirectory = QUrl::fromLocalFile(recordingsDirectory);
+            setup.onRecording = std::move(onRecording);
+            setup.onStart = std::move(onStart);
+            setup.onStop = std::move(onStop);
+            return new VoiceoverPanel(std::move(setup), parent);
         };
     }
     auto* layout = new QHBoxLayout(this);

@@ -33,6 +33,7 @@ public:
     struct Seams {
         // Default: a VideoEditorController.
         GuidedEditorSession::ControllerFactory makeController;
+        // Default: the voiceover panel on this computer's microphones.
         GuidedVoiceoverPanelFactory makeVoiceoverPanel;
         // Default: the desktop's open panels.
         std::shared_ptr<FileDialogs> fileDialogs;

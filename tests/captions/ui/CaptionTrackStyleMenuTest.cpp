@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -131,7 +132,15 @@ TEST_F(CaptionTrackStyleMenuTest, ButtonAndMenuShowAndSwitchTheSameState)
         EXPECT_EQ(control->styleOn(), styled);
         EXPECT_EQ(button->isChecked(), styled);
         EXPECT_EQ(button->accessibleName(), styled ? "Turn track style off" : "Turn track style on");
-        EXPECT_EQ(button->accessibleDescription(), styled ? "On" : "Off");
+        // Assistive tools read "On" or "Off" as the button's value.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_EQ(face->text(QAccessible::Value), styled ? "On" : "Off");
+        EXPECT_EQ(face->text(QAccessible::Name), button->accessibleName());
+        EXPECT_TRUE(face->state().checkable);
+        EXPECT_EQ(bool(face->state().checked), styled);
+        EXPECT_TRUE(button->accessibleDescription().isEmpty());
         QMenu menu;
         control->fillMenu(menu);
         EXPECT_EQ(entries(menu), (QStringList{"Edit text style…", "Word animation presets", "Clean", "Word Pop",
@@ -152,6 +161,14 @@ TEST_F(CaptionTrackStyleMenuTest, ButtonAndMenuShowAndSwitchTheSameState)
     EXPECT_EQ(writes, 2);
     expectState(false);
     EXPECT_EQ(edited(1).font, "Georgia");
+
+    // The button's own action switches the style as a click does.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(face && face->actionInterface());
+    ASSERT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(writes, 3);
+    expectState(true);
 }
 
 TEST_F(CaptionTrackStyleMenuTest, PresetEntriesApplyAndTheAppliedOneAgainTurnsItOff)

@@ -5,10 +5,14 @@
 #include "guided/ui/GuidedPreviewMosaic.h"
 #include "guided/ui/GuidedVoiceoverSheet.h"
 
+#include "inspector/ui/VoiceoverPanel.h"
+
 #include "viewer/ui/TimelinePlayerSurface.h"
 
 #include "ui/AppStyle.h"
 #include "ui/DisclosureGroup.h"
+
+#include "base/UserDefaults.h"
 
 #include "support/FakeMediaPlayer.h"
 #include "support/LayoutFaults.h"
@@ -330,4 +334,34 @@ TEST(VideoEditorView, TheVoiceoverSheetRecordsAgainstThePlayheadAndClosesWithDon
     EXPECT_EQ(f.view->voiceoverSheet(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.view->session().importing(); }));
     EXPECT_EQ(f.view->session().message(), "Choose a local media file.");
+}
+
+TEST(VideoEditorView, TheVoiceoverSheetHoldsTheVoiceoverPanelByDefault)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    {
+        GuidedViewFixture f(guidedDesign());
+        f.view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.view.get()));
+        for (int opening = 0; opening < 2; ++opening) {
+            f.view->session().setShowVoice(true);
+            GuidedVoiceoverSheet* sheet = f.view->voiceoverSheet();
+            ASSERT_NE(sheet, nullptr);
+            auto* panel = qobject_cast<VoiceoverPanel*>(sheet->panel());
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->parentWidget(), sheet);
+            EXPECT_EQ(panel->outputDirectory(), QUrl::fromLocalFile("/work/creation/Recordings"));
+            if (opening == 0) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+                EXPECT_TRUE(panel->isVisibleTo(sheet));
+                EXPECT_TRUE(panel->recordButton()->isVisibleTo(sheet));
+                EXPECT_EQ(layoutFaults(*sheet), QStringList{});
+                saveLaidOut(*sheet);
+            }
+            QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+            EXPECT_FALSE(f.view->session().showVoice());
+            EXPECT_EQ(f.view->voiceoverSheet(), nullptr);
+        }
+    }
+    UserDefaults::setStandard(nullptr);
 }

@@ -361,6 +361,66 @@ TEST_F(TitleGraphicInspectorPagesTest, PlacementSlidersResetsAndNote)
     EXPECT_EQ(page->placementNote()->text(), QStringLiteral("Editing only ") + rawValue(*shown));
 }
 
+TEST_F(TitleGraphicInspectorPagesTest, TheResetsShowInEachOutputWhateverOutputServesTheOtherDestinations)
+{
+    using D = VideoDestination;
+    struct Case {
+        const char* what;
+        QList<D> destinations;
+        QSet<D> unlinked;
+        QSet<D> separate;
+    };
+    const QList<Case> cases{
+        {"three linked portrait platforms and YouTube", {D::tikTok, D::instagramReels, D::youtubeShorts, D::youtube}, {}, {}},
+        {"YouTube unlinked", {D::tikTok, D::youtube}, {D::youtube}, {}},
+        {"TikTok unlinked in a shared output", {D::tikTok, D::instagramReels, D::youtube}, {D::tikTok}, {}},
+        {"the shared vertical output", {D::sharedVertical, D::tikTok, D::youtube}, {}, {}},
+        {"TikTok separate", {D::tikTok, D::instagramReels, D::youtube}, {}, {D::tikTok}},
+    };
+    const VideoTextLayout placed{0.3, 0.7, 0.6, 12};
+    for (const Case& c : cases) {
+        VideoDesign base = binding->value();
+        base.destinations = c.destinations;
+        base.unlinkedDestinations = c.unlinked;
+        base.separateDestinations = c.separate;
+        base.titles[0].variants.reset();
+        base.titles[0].layouts.clear();
+        for (const VideoOutputProfile& output : base.profiles())
+            base.titles[0].layouts.insert(output.id(), placed);
+        for (const VideoOutputProfile& output : base.profiles()) {
+            const std::string what = std::string(c.what) + ", viewing " + output.id().toStdString();
+            binding->write(base);
+            session->setProfileID(output.id());
+            TitleInspectorPage* page = titlePage(5);
+            ASSERT_NE(page, nullptr) << what;
+            ASSERT_EQ(session->editedProfileID(), output.id()) << what;
+            const auto shown = [&] {
+                QList<double> values;
+                for (InspectorAdjustable* slider : page->placementSliders())
+                    values.append(slider->slider()->doubleValue());
+                return values;
+            };
+            ASSERT_EQ(shown().size(), 4) << what;
+            EXPECT_NEAR(shown()[1], 0.7, 1e-3) << what;
+            press(page->resetRotationButton());
+            EXPECT_NEAR(shown()[3], 0, 1e-2) << what;
+            EXPECT_NEAR(shown()[1], 0.7, 1e-3) << what;
+            press(page->resetPositionButton());
+            EXPECT_NEAR(shown()[0], 0.5, 1e-3) << what;
+            EXPECT_NEAR(shown()[1], 0.2, 1e-3) << what;
+            EXPECT_NEAR(shown()[2], 0.6, 1e-3) << what;
+            // The page reads what the edit wrote: every destination it reached, under its own output.
+            const VideoDesign after = binding->value();
+            const QMap<VideoDestination, QString> serving = after.servingProfileIDs();
+            for (VideoDestination reached : after.editingDestinations(output.id())) {
+                const VideoTextLayout layout = stored(5).resolved(reached).layout(serving.value(reached));
+                EXPECT_DOUBLE_EQ(layout.x, 0.5) << what << " in " << rawValue(reached).toStdString();
+                EXPECT_DOUBLE_EQ(layout.rotation, 0) << what << " in " << rawValue(reached).toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(TitleGraphicInspectorPagesTest, TheTextStylesPopoverAppliesAStarter)
 {
     TitleInspectorPage* page = titlePage(5);

@@ -3,6 +3,7 @@
 #include "assets/CreatorAssetLibraryStore.h"
 #include "assets/ui/CreatorAssetLibrary.h"
 #include "captions/ui/CaptionTimingWindow.h"
+#include "captions/ui/CaptionTrackStyleMenu.h"
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/ClipCaptionSheet.h"
 #include "editor/VideoDesignBinding.h"
@@ -109,6 +110,39 @@ QWidget* reframePage(InspectorPanel& panel, QWidget* parent)
     return page;
 }
 
+// The caption track style control of a title lane's page, as the timeline's title headers have it,
+// on the editor's project: it follows the lane's titles and the edited output as they change.
+QWidget* laneStyleMenu(VideoTimelineEditorSession& session, const QString& laneID,
+                       const std::optional<QString>& profileID, QWidget* parent)
+{
+    VideoTimelineEditorSession* editor = &session;
+    const auto laneIn = [editor, laneID](const std::optional<QString>& profile) -> std::optional<TitleTimelineLane> {
+        for (const TitleTimelineLane& lane : editor->design().titleTimelineLanes(profile))
+            if (lane.id == laneID)
+                return lane;
+        return std::nullopt;
+    };
+    const std::optional<TitleTimelineLane> lane = laneIn(profileID);
+    if (!lane)
+        return nullptr;
+    EditorBinding<VideoDesign> design{[editor] { return editor->design(); },
+                                      [editor](const VideoDesign& next) { editor->setDesign(next); }};
+    auto* menu = new CaptionTrackStyleMenu(std::move(design), *lane, profileID, false, parent);
+    const auto follow = [menu, editor, laneIn] {
+        const std::optional<QString> profile = editor->editedProfileID();
+        const std::optional<TitleTimelineLane> shown = laneIn(profile);
+        TitleTimelineLane now = shown.value_or(menu->lane());
+        if (!shown)
+            now.titles.clear(); // not in this output: nothing to style
+        menu->setProfileID(profile);
+        menu->setLane(now);
+        menu->sync();
+    };
+    QObject::connect(&session.designBinding(), &VideoDesignBinding::changed, menu, follow);
+    QObject::connect(&session, &VideoTimelineEditorSession::stateChanged, menu, follow);
+    return menu;
+}
+
 } // namespace
 
 QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget* parent)
@@ -165,7 +199,7 @@ QWidget* VideoEditorSurfaces::videoEditor(const VideoEditorSetup& setup, QWidget
     TitleInspectorPage::registerPage(options.panes.inspectorPages);
     GraphicInspectorPage::registerPage(options.panes.inspectorPages);
     TrackInspectorPage::registerPage(options.panes.inspectorPages);
-    OverlayTrackInspectorPage::registerPage(options.panes.inspectorPages);
+    OverlayTrackInspectorPage::registerPage(options.panes.inspectorPages, &laneStyleMenu);
     BulkTrackInspectorPage::registerPage(options.panes.inspectorPages);
     options.panes.importSettings = [](VideoTimelineEditorView& editor, QWidget* parent) -> QWidget* {
         VideoTimelineEditorSession* session = &editor.session();

@@ -7,7 +7,9 @@
 #include "captions/ui/CaptionTimingWindow.h"
 #include "captions/ui/CaptionTimingWorkspace.h"
 
+#include "captions/CaptionStyles.h"
 #include "captions/ui/CaptionStyleLibrary.h"
+#include "captions/ui/CaptionTrackStyleMenu.h"
 #include "captions/ui/ClipCaptionSheet.h"
 #include "editor/ui/EditorActionSheets.h"
 #include "editor/ui/EditorContainers.h"
@@ -27,6 +29,7 @@
 #include "inspector/ui/InspectorPanel.h"
 #include "inspector/ui/MasterMixerStrip.h"
 #include "inspector/ui/MixerParameterSlider.h"
+#include "inspector/ui/OverlayTrackInspectorPage.h"
 #include "inspector/ui/TrackInspectorPage.h"
 #include "inspector/ui/VoiceoverSheet.h"
 #include "viewer/ui/DestinationSheetContent.h"
@@ -38,6 +41,8 @@
 #include "reframe/ui/ReframeKeyframeEditor.h"
 #include "ui/DisclosureGroup.h"
 
+#include <QAccessible>
+
 #include "base/UserDefaults.h"
 
 #include "support/ScreenGrab.h"
@@ -47,6 +52,7 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -584,6 +590,81 @@ TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
     EXPECT_TRUE(editor->keyFields()->isVisibleTo(editor));
     ASSERT_TRUE(showAt(view, {1400, 900}));
     saveScreen(*page, "inspector");
+    UserDefaults::setStandard(nullptr);
+}
+
+TEST(VideoEditorSurfaces, ATitleLanesPageHasTheCaptionTrackStyleMenu)
+{
+    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    QTemporaryDir creation;
+    VideoDesign design = oneClipDesign(creation);
+    VideoTitleTrack track;
+    track.id = QStringLiteral("T");
+    track.name = QStringLiteral("Lyrics");
+    design.titleTracks = {track};
+    QSet<QUuid> titles;
+    for (int n : {0, 1}) {
+        VideoTitle title;
+        title.text = QStringLiteral("line %1").arg(n + 1);
+        title.start = n;
+        title.end = n + 1;
+        title.titleTrackID = track.id;
+        titles.insert(title.id);
+        design.titles.append(title);
+    }
+    std::unique_ptr<QWidget> widget;
+    auto* view = openEditor(widget, editorSetup(design, creation));
+    ASSERT_TRUE(view);
+    VideoTimelineEditorSession& session = view->session();
+    const std::optional<QString> profile = session.editedProfileID();
+    ASSERT_TRUE(profile);
+    session.setInspectorVisible(true);
+    session.chooseLane(track.id);
+    QCoreApplication::processEvents();
+    auto* page = view->findChild<OverlayTrackInspectorPage*>();
+    ASSERT_TRUE(page);
+    auto* menu = page->styleMenuPlace()->findChild<CaptionTrackStyleMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(page->styleMenuPlace()->isVisibleTo(page));
+    EXPECT_FALSE(menu->compact());
+    EXPECT_EQ(menu->lane().id, track.id);
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_FALSE(CaptionStyles::hasTrackStyle(session.design(), titles, profile));
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(menu->toggleButton());
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(QAccessible::Value), QStringLiteral("Off"));
+
+    // Choosing a style turns the track's style on in the edited output.
+    QMenu entries;
+    menu->fillMenu(entries);
+    QAction* rise = nullptr;
+    for (QAction* action : entries.actions())
+        if (action->text() == QStringLiteral("Word Rise"))
+            rise = action;
+    ASSERT_TRUE(rise);
+    rise->trigger();
+    EXPECT_TRUE(CaptionStyles::hasTrackStyle(session.design(), titles, profile));
+    EXPECT_EQ(CaptionStyles::appliedTrackCaptionStyle(session.design(), titles, profile), CaptionStyle::wordRise);
+    EXPECT_TRUE(menu->toggleButton()->isChecked());
+    EXPECT_EQ(toggle->text(QAccessible::Value), QStringLiteral("On"));
+    ASSERT_TRUE(showAt(view, {1400, 900}));
+    saveScreen(*page, "title-lane");
+
+    // A title added to the lane is styled by the next switch; the switch turns the style off.
+    VideoDesign added = session.design();
+    VideoTitle third;
+    third.text = QStringLiteral("line 3");
+    third.start = 2;
+    third.end = 3;
+    third.titleTrackID = track.id;
+    added.titles.append(third);
+    session.setDesign(added);
+    titles.insert(third.id);
+    EXPECT_EQ(menu->lane().titles.size(), 3);
+    QTest::mouseClick(menu->toggleButton(), Qt::LeftButton);
+    EXPECT_FALSE(CaptionStyles::hasTrackStyle(session.design(), titles, profile));
+    EXPECT_FALSE(menu->toggleButton()->isChecked());
+    widget.reset();
     UserDefaults::setStandard(nullptr);
 }
 
