@@ -61,16 +61,17 @@ TEST(AudioPluginCatalog, DiscoversTheProjectTestPluginsInNameOrder)
     const ScopedLv2Path path(testFolder);
     const QList<AudioPluginDescriptor> descriptors = AudioPluginCatalog::discover();
     EXPECT_EQ(names(descriptors),
-              (QStringList{QStringLiteral("Vellumtide Test Atom Gain"), QStringLiteral("Vellumtide Test Chatter"),
+              (QStringList{QStringLiteral("Vellumtide Test Atom Gain"), QStringLiteral("Vellumtide Test Bad Work"),
+                           QStringLiteral("Vellumtide Test Chatter"),
                            QStringLiteral("Vellumtide Test Crash"), QStringLiteral("Vellumtide Test Gain"),
                            QStringLiteral("Vellumtide Test Hang"),
                            QStringLiteral("Vellumtide Test Latency"), QStringLiteral("Vellumtide Test NaN"),
-                           QStringLiteral("Vellumtide Test Steps")}));
+                           QStringLiteral("Vellumtide Test Steps"), QStringLiteral("Vellumtide Test Work Gain")}));
     const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:gain"));
     const AudioPluginDescriptor gain{QStringLiteral("Vellumtide Test Gain"), QStringLiteral("Vellumtide Tests"),
                                      QStringLiteral("1.2"), 0x61756678, codes.subType, codes.manufacturer};
-    ASSERT_EQ(descriptors.size(), 8);
-    EXPECT_EQ(descriptors[3], gain);
+    ASSERT_EQ(descriptors.size(), 10);
+    EXPECT_EQ(descriptors[4], gain);
     EXPECT_EQ(gain.id(), QStringLiteral("1635083896:3672720306:1381946646"));
     for (const AudioPluginDescriptor& descriptor : descriptors) {
         EXPECT_TRUE(descriptor.id().startsWith(QStringLiteral("1635083896:"))) << descriptor.id().toStdString();

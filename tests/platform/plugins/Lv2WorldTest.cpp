@@ -48,7 +48,7 @@ TEST(Lv2World, ListsTheProjectTestPluginsAsEffects)
 {
     const Lv2World world(testFolder);
     const QList<Lv2Plugin> effects = world.effects();
-    for (const char* name : {"gain", "atomgain", "latency", "nan", "chatter", "hang", "crash", "steps"}) {
+    for (const char* name : {"gain", "atomgain", "workgain", "badwork", "latency", "nan", "chatter", "hang", "crash", "steps"}) {
         const QString uri = QStringLiteral("urn:vellumtide:test:") + QLatin1String(name);
         EXPECT_TRUE(uris(effects).contains(uri)) << name;
         const std::optional<Lv2Plugin> plugin = world.plugin(uri);
@@ -58,7 +58,7 @@ TEST(Lv2World, ListsTheProjectTestPluginsAsEffects)
         EXPECT_EQ(plugin->manufacturer, QStringLiteral("Vellumtide Tests"));
         EXPECT_EQ(plugin->codes, Lv2ComponentCodes::forUri(uri));
     }
-    EXPECT_EQ(effects.size(), 8);
+    EXPECT_EQ(effects.size(), 10);
     EXPECT_FALSE(world.plugin(QStringLiteral("urn:vellumtide:test:absent")));
 }
 
