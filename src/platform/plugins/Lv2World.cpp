@@ -1,6 +1,7 @@
 #include "Lv2World.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <lilv/lilv.h>
@@ -204,7 +205,11 @@ struct Lv2World::Private {
     }
 };
 
-Lv2World::Lv2World() : d(std::make_unique<Private>(searchPathOverride())) {}
+// lilv's compiled-in default on Debian for x86_64, which it reads when LV2_PATH is not set.
+const QString Lv2World::defaultSearchPath =
+    QStringLiteral("~/.lv2:/usr/lib/x86_64-linux-gnu/lv2:/usr/lib/lv2:/usr/local/lib/lv2");
+
+Lv2World::Lv2World() : d(std::make_unique<Private>(searchPath())) {}
 
 Lv2World::Lv2World(const QString& searchPath) : d(std::make_unique<Private>(searchPath)) {}
 
@@ -334,4 +339,12 @@ std::optional<QString> Lv2World::searchPathOverride()
 {
     std::lock_guard lock(overrideMutex);
     return overridePath;
+}
+
+QString Lv2World::searchPath()
+{
+    if (const std::optional<QString> path = searchPathOverride())
+        return *path;
+    const QByteArray fromEnvironment = qgetenv("LV2_PATH");
+    return fromEnvironment.isEmpty() ? defaultSearchPath : QFile::decodeName(fromEnvironment);
 }
