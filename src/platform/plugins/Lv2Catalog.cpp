@@ -93,7 +93,7 @@ std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes, const QString& s
                 return answer.effect;
         }
     }
-    std::optional<Lv2Plugin> read = Lv2World(searchPath).plugin(codes);
+    std::optional<Lv2Plugin> read = Lv2World(searchPath, Lv2World::Reading::manifestsOnly).plugin(codes);
     if (read && !read->isEffect())
         read.reset();
     const std::lock_guard lock(mutex);

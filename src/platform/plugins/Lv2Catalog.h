@@ -19,8 +19,8 @@ QList<Lv2Plugin> effects(const QString& searchPath);
 QList<Lv2Plugin> effects(); // in Lv2World::searchPath()
 
 // The first effect, in lilv's order, whose URI gives these codes. With no current full reading
-// only the plug-in with these codes is read and verified; its answer, found or not, is kept
-// while the bundles stay unchanged.
+// only the manifests and the plug-in with these codes are read and verified (its ports then carry
+// no unit symbols); that answer, found or not, is kept while the bundles stay unchanged.
 std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes, const QString& searchPath);
 std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes); // in Lv2World::searchPath()
 

@@ -82,7 +82,7 @@ struct Lv2World::Private {
     LilvWorld* world = nullptr;
     UridMap urids;
 
-    explicit Private(const std::optional<QString>& searchPath)
+    explicit Private(const std::optional<QString>& searchPath, Reading reading = Reading::full)
     {
         world = lilv_world_new();
         // Dynamic manifests are plug-in code; listing must never run any.
@@ -92,7 +92,25 @@ struct Lv2World::Private {
             Node path(lilv_new_string(world, searchPath->toLocal8Bit().constData()));
             lilv_world_set_option(world, LILV_OPTION_LV2_PATH, path);
         }
-        lilv_world_load_all(world);
+        if (reading == Reading::full || !searchPath)
+            lilv_world_load_all(world);
+        else
+            loadManifests(*searchPath);
+    }
+
+    // Every folder inside each folder of the path, as lilv's own search takes them.
+    void loadManifests(const QString& searchPath)
+    {
+        for (QString folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+                folder = QDir::homePath() + folder.mid(1);
+            const QDir dir(folder);
+            for (const QString& bundle : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+                const QByteArray path = QFile::encodeName(dir.filePath(bundle)) + '/';
+                Node uri(lilv_new_file_uri(world, nullptr, path.constData()));
+                lilv_world_load_bundle(world, uri);
+            }
+        }
     }
     ~Private() { lilv_world_free(world); }
 
@@ -211,7 +229,7 @@ const QString Lv2World::defaultSearchPath =
 
 Lv2World::Lv2World() : d(std::make_unique<Private>(searchPath())) {}
 
-Lv2World::Lv2World(const QString& searchPath) : d(std::make_unique<Private>(searchPath)) {}
+Lv2World::Lv2World(const QString& searchPath, Reading reading) : d(std::make_unique<Private>(searchPath, reading)) {}
 
 Lv2World::~Lv2World() = default;
 

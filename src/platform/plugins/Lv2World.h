@@ -19,8 +19,13 @@ class Lv2World {
 public:
     // Searches searchPath().
     Lv2World();
+    // What a world reads up front: every bundle's manifest and the LV2 specifications, or the
+    // manifests alone. Without the specifications a plug-in reads the same except that its ports
+    // have no unit symbols; it is quicker to make where only one plug-in is wanted.
+    enum class Reading { full, manifestsOnly };
+
     // Searches the given folders, separated by ":".
-    explicit Lv2World(const QString& searchPath);
+    explicit Lv2World(const QString& searchPath, Reading reading = Reading::full);
     ~Lv2World();
 
     Lv2World(const Lv2World&) = delete;

@@ -260,3 +260,36 @@ TEST(NaturalOrder, ComparesDigitRunsByValueAndLettersBeforeCase)
         EXPECT_LT(other->compare(QStringLiteral("echo"), QStringLiteral("Echo")), 0);
     }
 }
+
+TEST(Lv2World, ReadingManifestsOnlyFindsThePluginsAsAFullReadingDoes)
+{
+    // The project's plug-ins and whatever the system has: a plug-in read without the
+    // specifications differs only in its ports' unit symbols.
+    const QString path = lv2PathWithSystem(testFolder);
+    const Lv2World full(path);
+    const Lv2World manifests(path, Lv2World::Reading::manifestsOnly);
+    const QList<Lv2Plugin> plugins = full.plugins();
+    ASSERT_FALSE(plugins.isEmpty());
+    for (const Lv2Plugin& plugin : plugins) {
+        std::optional<Lv2Plugin> alone = manifests.plugin(plugin.codes);
+        ASSERT_TRUE(alone) << plugin.uri.toStdString();
+        Lv2Plugin expected = plugin;
+        for (Lv2Port& port : expected.ports)
+            port.unit.clear();
+        EXPECT_EQ(alone->name, expected.name) << plugin.uri.toStdString();
+        EXPECT_EQ(alone->manufacturer, expected.manufacturer) << plugin.uri.toStdString();
+        EXPECT_EQ(alone->version(), expected.version()) << plugin.uri.toStdString();
+        EXPECT_EQ(alone->libraryPath, expected.libraryPath) << plugin.uri.toStdString();
+        ASSERT_EQ(alone->ports.size(), expected.ports.size()) << plugin.uri.toStdString();
+        for (qsizetype i = 0; i < expected.ports.size(); ++i) {
+            const Lv2Port& a = alone->ports[i];
+            const Lv2Port& e = expected.ports[i];
+            EXPECT_TRUE(a.symbol == e.symbol && a.name == e.name && a.kind == e.kind && a.input == e.input
+                        && a.minimum == e.minimum && a.maximum == e.maximum && a.defaultValue == e.defaultValue
+                        && a.scalePoints == e.scalePoints && a.toggled == e.toggled && a.integer == e.integer
+                        && a.enumeration == e.enumeration && a.reportsLatency == e.reportsLatency)
+                << plugin.uri.toStdString() << " port " << i << " " << e.symbol.toStdString();
+        }
+    }
+    EXPECT_EQ(manifests.plugins().size(), plugins.size());
+}
