@@ -11,7 +11,6 @@
 #include <lv2/log/log.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
-#include <lv2/presets/presets.h>
 #include <lv2/resize-port/resize-port.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
@@ -137,11 +136,6 @@ struct Lv2Instance::Private {
     void settleWork()
     {
         worker.drain();
-        throwOnWorkFailure();
-    }
-
-    void throwOnWorkFailure() const
-    {
         if (const std::optional<int> status = worker.failure())
             throw AudioPluginError(QStringLiteral("Offline audio plug-in rendering failed (%1).").arg(*status));
     }

@@ -52,7 +52,8 @@ public:
     void activate();   // nothing when already active
     void deactivate(); // nothing when not active
     bool isActive() const;
-    // Runs `frames` frames, 1 to maximumBlockLength(), through the connected buffers.
+    // Runs `frames` frames, 1 to maximumBlockLength(), through the connected buffers, then the
+    // work the block scheduled and end_run.
     void run(quint32 frames);
 
     // The latency the plug-in reports, in frames; 0 when it has no latency port. Plug-ins write
