@@ -1,21 +1,28 @@
 #include "AudioPluginCatalog.h"
 
 #include "audio/records/AudioPluginError.h"
-#include "platform/plugins/Lv2World.h"
+#include "platform/plugins/Lv2Catalog.h"
 #include "platform/plugins/NaturalOrder.h"
 
 #include <algorithm>
 
 namespace AudioPluginCatalog {
 
+namespace {
+
+AudioPluginDescriptor descriptor(const Lv2Plugin& plugin)
+{
+    return {plugin.name, plugin.manufacturer, plugin.version(), AudioPluginSlot::effectComponentType,
+            plugin.codes.subType, plugin.codes.manufacturer};
+}
+
+} // namespace
+
 QList<AudioPluginDescriptor> discover()
 {
     QList<AudioPluginDescriptor> descriptors;
-    const Lv2World world;
-    for (const Lv2Plugin& plugin : world.effects()) {
-        descriptors.append({plugin.name, plugin.manufacturer, plugin.version(), AudioPluginSlot::effectComponentType,
-                            plugin.codes.subType, plugin.codes.manufacturer});
-    }
+    for (const Lv2Plugin& plugin : Lv2Catalog::effects())
+        descriptors.append(descriptor(plugin));
     const NaturalOrder order;
     std::stable_sort(descriptors.begin(), descriptors.end(),
                      [&](const AudioPluginDescriptor& a, const AudioPluginDescriptor& b) { return order(a.name, b.name); });
@@ -25,10 +32,10 @@ QList<AudioPluginDescriptor> discover()
 AudioPluginDescriptor resolve(const AudioPluginSlot& slot)
 {
     slot.validated();
-    for (const AudioPluginDescriptor& descriptor : discover()) {
-        if (descriptor.componentType == slot.componentType && descriptor.componentSubType == slot.componentSubType &&
-            descriptor.componentManufacturer == slot.componentManufacturer)
-            return descriptor;
+    if (slot.componentType == AudioPluginSlot::effectComponentType) {
+        if (const std::optional<Lv2Plugin> plugin =
+                Lv2Catalog::effect(Lv2ComponentCodes{slot.componentSubType, slot.componentManufacturer}))
+            return descriptor(*plugin);
     }
     throw AudioPluginError::missing(slot.name);
 }

@@ -61,22 +61,23 @@ TEST(AudioPluginCatalog, DiscoversTheProjectTestPluginsInNameOrder)
     const ScopedLv2Path path(testFolder);
     const QList<AudioPluginDescriptor> descriptors = AudioPluginCatalog::discover();
     EXPECT_EQ(names(descriptors),
-              (QStringList{QStringLiteral("Vellumtide Test Atom Gain"), QStringLiteral("Vellumtide Test Chatter"),
+              (QStringList{QStringLiteral("Vellumtide Test Atom Gain"), QStringLiteral("Vellumtide Test Bad Work"),
+                           QStringLiteral("Vellumtide Test Chatter"),
                            QStringLiteral("Vellumtide Test Crash"), QStringLiteral("Vellumtide Test Gain"),
                            QStringLiteral("Vellumtide Test Hang"),
                            QStringLiteral("Vellumtide Test Latency"), QStringLiteral("Vellumtide Test NaN"),
-                           QStringLiteral("Vellumtide Test Steps")}));
+                           QStringLiteral("Vellumtide Test Steps"), QStringLiteral("Vellumtide Test Work Gain")}));
     const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:gain"));
     const AudioPluginDescriptor gain{QStringLiteral("Vellumtide Test Gain"), QStringLiteral("Vellumtide Tests"),
                                      QStringLiteral("1.2"), 0x61756678, codes.subType, codes.manufacturer};
-    ASSERT_EQ(descriptors.size(), 8);
-    EXPECT_EQ(descriptors[3], gain);
+    ASSERT_EQ(descriptors.size(), 10);
+    EXPECT_EQ(descriptors[4], gain);
     EXPECT_EQ(gain.id(), QStringLiteral("1635083896:3672720306:1381946646"));
     for (const AudioPluginDescriptor& descriptor : descriptors) {
         EXPECT_TRUE(descriptor.id().startsWith(QStringLiteral("1635083896:"))) << descriptor.id().toStdString();
         EXPECT_EQ(descriptor.manufacturer, QStringLiteral("Vellumtide Tests"));
     }
-    // Nothing is cached: the same listing comes back.
+    // Unchanged bundles give the same listing again.
     EXPECT_EQ(AudioPluginCatalog::discover(), descriptors);
 }
 
@@ -178,4 +179,55 @@ TEST(AudioPluginCatalog, ListsSwhPluginsBesideTheTestPlugins)
     EXPECT_EQ(delay.name, QStringLiteral("L/C/R Delay"));
     EXPECT_FALSE(delay.manufacturer.isEmpty());
     EXPECT_TRUE(delay.id().startsWith(QStringLiteral("1635083896:")));
+}
+
+TEST(AudioPluginCatalog, SeesBundlesInstalledEditedAndRemovedWhileItRuns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ScopedLv2Path path(folder.path());
+    const AudioPluginSlot slot = [] {
+        const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:t:late"));
+        return slotWithCodes(QStringLiteral("Saved Late"), codes.subType, codes.manufacturer);
+    }();
+    const QString missing = AudioPluginError::missing(QStringLiteral("Saved Late")).message();
+    const QString bundle = folder.filePath(QStringLiteral("late.lv2"));
+
+    // Each step runs once with a listing read beforehand and once with the slot alone, which
+    // reads only its own plug-in.
+    for (const bool listed : {true, false}) {
+        const auto current = [&]() -> QString {
+            if (listed) {
+                const QStringList shown = names(AudioPluginCatalog::discover());
+                if (shown.size() > 1)
+                    return QStringLiteral("<several>");
+            }
+            try {
+                return AudioPluginCatalog::resolve(slot).name;
+            } catch (const AudioPluginError& error) {
+                return error.message();
+            }
+        };
+        EXPECT_EQ(current(), missing) << listed;
+        ASSERT_TRUE(writeLv2TestBundle(folder.path(), QStringLiteral("late"), {plugin("urn:t:late", "Late Reverb")}));
+        EXPECT_EQ(current(), QStringLiteral("Late Reverb")) << listed;
+        // The description edited in place: the same files, a new name.
+        ASSERT_TRUE(writeLv2TestBundle(folder.path(), QStringLiteral("late"), {plugin("urn:t:late", "Late Reverb Two")}));
+        EXPECT_EQ(current(), QStringLiteral("Late Reverb Two")) << listed;
+        // Removed: the slot saved with it fails, not with an answer kept from before.
+        ASSERT_TRUE(QDir(bundle).removeRecursively());
+        EXPECT_EQ(current(), missing) << listed;
+        if (listed)
+            EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
+    }
+
+    // A search folder that appears later is seen too.
+    QTemporaryDir laterRoot;
+    ASSERT_TRUE(laterRoot.isValid());
+    const QString later = laterRoot.filePath(QStringLiteral("lv2"));
+    const ScopedLv2Path twoFolders(folder.path() + QLatin1Char(':') + later);
+    EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
+    ASSERT_TRUE(writeLv2TestBundle(later, QStringLiteral("late"), {plugin("urn:t:late", "Later Reverb")}));
+    EXPECT_EQ(names(AudioPluginCatalog::discover()), QStringList{QStringLiteral("Later Reverb")});
+    EXPECT_EQ(AudioPluginCatalog::resolve(slot).name, QStringLiteral("Later Reverb"));
 }

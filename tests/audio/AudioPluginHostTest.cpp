@@ -338,6 +338,26 @@ TEST_F(PluginJobs, AWorkerThatFailsReportsTheEndOfItsErrorText)
     EXPECT_EQ(cacheFiles(), QStringList());
 }
 
+TEST_F(PluginJobs, WorkThatThePluginSchedulesIsDoneInTheWorker)
+{
+    const QUrl input = QUrl::fromLocalFile(writeInput(QStringLiteral("in.wav"), 10000));
+    AudioPluginSlot worked = testSlot("workgain");
+    worked.parameterValues = {{QStringLiteral("4"), -6.0f}};
+    const Audio audio = readAudio(AudioPluginHost::process(input, worked, directory).toLocalFile());
+    ASSERT_EQ(audio.frames(), 10000);
+    // The first block runs before the work's answer sets the gain.
+    EXPECT_EQ(audio.at(4095, 0), 0.0f);
+    EXPECT_NEAR(audio.at(4096, 0), 0.5f * std::pow(10.0f, -6.0f / 20.0f), 1e-6);
+    EXPECT_NEAR(audio.at(9999, 1), 0.25f * std::pow(10.0f, -6.0f / 20.0f), 1e-6);
+
+    // Work that answers out of bounds fails its own job with the worker's sentence.
+    AudioPluginSlot bad = testSlot("badwork");
+    bad.parameterValues = {{QStringLiteral("4"), 0.0f}};
+    EXPECT_EQ(failureMessage([&] { AudioPluginHost::process(input, bad, directory); }),
+              QStringLiteral("Audio plug-in \u2018Test badwork\u2019 failed. Offline audio plug-in rendering failed (2)."));
+    EXPECT_EQ(entries(temporary), QStringList());
+}
+
 TEST_F(PluginJobs, AWorkerPastItsTimeLimitIsStopped)
 {
     AudioPluginWorkerRequest render{AudioPluginWorkerRequest::renderOperation, testSlot("hang"),

@@ -7,6 +7,7 @@
 #include "support/DamagedInput.h"
 #include "support/MediaFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -24,6 +25,9 @@ TEST(DamagedWorkerRequest, EveryDamagedRequestRunsOrFailsWithASentence)
     const QString outputPath = folder.filePath(QStringLiteral("output.wav"));
     MediaFixtures::writeAudioFile(inputPath, AudioFileType::wav, 48000, 2, MediaFixtures::tone(4800, 2));
     Lv2World::setSearchPathOverride(QStringLiteral(VT_TEST_LV2_DIR));
+    // A damaged output path may turn relative: it lands in the job's folder, not in the caller's.
+    const QString caller = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
 
     const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:gain"));
     const AudioPluginSlot slot{QUuid::createUuid(), QStringLiteral("Test gain"), AudioPluginSlot::effectComponentType,
@@ -47,5 +51,6 @@ TEST(DamagedWorkerRequest, EveryDamagedRequestRunsOrFailsWithASentence)
         EXPECT_GT(outcome.accepted, 0);
         EXPECT_GT(outcome.refused, 0);
     }
+    QDir::setCurrent(caller);
     Lv2World::setSearchPathOverride(std::nullopt);
 }

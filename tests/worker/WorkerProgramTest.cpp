@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -52,6 +54,7 @@ protected:
     QString inputPath = folder.filePath(QStringLiteral("input.wav"));
     QString outputPath = folder.filePath(QStringLiteral("output.wav"));
     QProcess worker;
+    QString lv2Path = testFolder; // the worker's LV2_PATH
 
     void writeRequest(const AudioPluginWorkerRequest& request) { writeRequestBytes(StoredJson::encode(request, -1)); }
 
@@ -75,7 +78,7 @@ protected:
     void start(const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LV2_PATH"), testFolder);
+        environment.insert(QStringLiteral("LV2_PATH"), lv2Path);
         worker.setProcessEnvironment(environment);
         worker.start(workerPath, arguments);
         ASSERT_TRUE(worker.waitForStarted(10000));
@@ -233,6 +236,98 @@ TEST_F(WorkerJob, APluginWithAtomPortsRendersLikeThePlainGain)
     const std::vector<float> atoms = render("atomgain");
     ASSERT_EQ(plain.size(), 20000u);
     EXPECT_EQ(atoms, plain);
+}
+
+TEST_F(WorkerJob, APluginThatSchedulesWorkRendersLikeThePlainGainAfterItsFirstBlock)
+{
+    writeInput(10000);
+    const auto render = [this](const char* plugin) {
+        AudioPluginWorkerRequest request = renderRequest(plugin);
+        request.slot.parameterValues = {{QStringLiteral("4"), -6.0f}};
+        writeRequest(request);
+        const Finished finished = run();
+        EXPECT_EQ(finished.code, 0) << plugin << ": " << finished.standardError.constData();
+        AudioFileReader output(outputPath);
+        std::vector<float> samples(size_t(2 * output.frameCount()));
+        output.readInterleaved(samples.data(), output.frameCount());
+        return samples;
+    };
+    const std::vector<float> plain = render("gain");
+    const std::vector<float> worked = render("workgain");
+    ASSERT_EQ(plain.size(), 20000u);
+    ASSERT_EQ(worked.size(), plain.size());
+    // The first block runs before the answer; every later one uses it.
+    const auto firstBlock = std::ptrdiff_t(2 * 4096);
+    EXPECT_EQ(std::vector<float>(worked.begin(), worked.begin() + firstBlock), std::vector<float>(size_t(firstBlock), 0.0f));
+    EXPECT_EQ(std::vector<float>(worked.begin() + firstBlock, worked.end()),
+              std::vector<float>(plain.begin() + firstBlock, plain.end()));
+    EXPECT_NE(plain[size_t(firstBlock) + 1], 0.0f);
+}
+
+TEST_F(WorkerJob, WorkThatGoesWrongFailsItsJobWithTheSentence)
+{
+    writeInput(10000);
+    const struct {
+        float fault;
+        const char* message;
+    } cases[] = {
+        {0, "Offline audio plug-in rendering failed (2)."},
+        {1, "Offline audio plug-in rendering failed (1)."},
+        {2, "Offline audio plug-in rendering failed (1)."},
+    };
+    for (const auto& c : cases) {
+        AudioPluginWorkerRequest request = renderRequest("badwork");
+        request.slot.parameterValues = {{QStringLiteral("4"), c.fault}};
+        writeRequest(request);
+        expectFailure(run(), QLatin1String(c.message));
+    }
+}
+
+TEST_F(WorkerJob, InstalledReverbsThatUseTheWorkerRenderNoise)
+{
+    // Debian's dragonfly-reverb-lv2 and x42-plugins, when present. The convolver's own default
+    // has no impulse response, so it renders its first factory preset, which names one.
+    if (!QDir(QStringLiteral("/usr/lib/lv2/DragonflyRoomReverb.lv2")).exists()
+        || !QDir(QStringLiteral("/usr/lib/lv2/zeroconvo.lv2")).exists())
+        GTEST_SKIP() << "dragonfly-reverb-lv2 or x42-plugins is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an installed plug-in runs in the normal build only";
+#endif
+    lv2Path = QStringLiteral("/usr/lib/lv2");
+    std::vector<float> noise;
+    quint32 seed = 7;
+    for (int i = 0; i < 2 * 48000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.push_back(float(seed >> 8) / float(1 << 24) - 0.5f);
+    }
+    MediaFixtures::writeAudioFile(inputPath, AudioFileType::wav, 48000, 2, noise);
+    const struct {
+        const char* uri;
+        std::optional<int> preset;
+    } cases[] = {
+        {"urn:dragonfly:room", std::nullopt},
+        {"http://gareus.org/oss/lv2/zeroconvolv#Stereo", 0},
+    };
+    for (const auto& c : cases) {
+        const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QLatin1String(c.uri));
+        AudioPluginWorkerRequest request = renderRequest("gain");
+        request.slot.componentSubType = codes.subType;
+        request.slot.componentManufacturer = codes.manufacturer;
+        request.slot.factoryPreset = c.preset;
+        writeRequest(request);
+        const Finished finished = run();
+        ASSERT_EQ(finished.code, 0) << c.uri << ": " << finished.standardError.constData();
+        AudioFileReader output(outputPath);
+        ASSERT_EQ(output.frameCount(), 48000) << c.uri;
+        std::vector<float> samples(size_t(2 * output.frameCount()));
+        output.readInterleaved(samples.data(), output.frameCount());
+        double energy = 0;
+        for (const float sample : samples) {
+            ASSERT_TRUE(std::isfinite(sample)) << c.uri;
+            energy += double(sample) * sample;
+        }
+        EXPECT_GT(energy, 100.0) << c.uri << " is not silent";
+    }
 }
 
 TEST_F(WorkerJob, RenderRunsThePluginInBlocksOf4096Frames)

@@ -1,5 +1,7 @@
 #include "Lv2Instance.h"
 
+#include "Lv2Worker.h"
+
 #include "audio/records/AudioPluginError.h"
 
 #include <lilv/lilv.h>
@@ -10,7 +12,9 @@
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/resize-port/resize-port.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
+#include <lv2/worker/worker.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +116,7 @@ struct Lv2Instance::Private {
     int32_t minimumBlockOption = 1;
     int32_t maximumBlockOption = 0;
     std::vector<LV2_Options_Option> options;
+    Lv2Worker worker;
     std::vector<LV2_Feature> featureData;
     std::vector<const LV2_Feature*> features;
 
@@ -126,6 +131,47 @@ struct Lv2Instance::Private {
     std::vector<quint32> stereoOutputs; // the first two audio output ports
     const float* connectedInputs[2] = {nullptr, nullptr};
     float* connectedOutputs[2] = {nullptr, nullptr};
+
+    // Works what the plug-in scheduled; a failed work fails the job.
+    void settleWork()
+    {
+        worker.drain();
+        if (const std::optional<int> status = worker.failure())
+            throw AudioPluginError(QStringLiteral("Offline audio plug-in rendering failed (%1).").arg(*status));
+    }
+
+    // A preset's port values, by port index, converted from the number types a state may hold.
+    QMap<quint32, float> portValues(const LilvState* state)
+    {
+        struct Collector {
+            Private* self;
+            QMap<quint32, float> values;
+        } collector{this, {}};
+        auto collect = [](const char* symbol, void* context, const void* value, uint32_t size, uint32_t type) {
+            auto* into = static_cast<Collector*>(context);
+            UridTable& ids = into->self->urids;
+            std::optional<float> number;
+            if (type == ids.map(LV2_ATOM__Float) && size == sizeof(float))
+                number = *static_cast<const float*>(value);
+            else if (type == ids.map(LV2_ATOM__Double) && size == sizeof(double))
+                number = static_cast<float>(*static_cast<const double*>(value));
+            else if (type == ids.map(LV2_ATOM__Int) && size == sizeof(int32_t))
+                number = static_cast<float>(*static_cast<const int32_t*>(value));
+            else if (type == ids.map(LV2_ATOM__Long) && size == sizeof(int64_t))
+                number = static_cast<float>(*static_cast<const int64_t*>(value));
+            else if (type == ids.map(LV2_ATOM__Bool) && size == sizeof(int32_t))
+                number = *static_cast<const int32_t*>(value) ? 1.0f : 0.0f;
+            if (!number)
+                return;
+            const QString name = QString::fromUtf8(symbol);
+            for (const Lv2Port& port : into->self->plugin.ports) {
+                if (port.symbol == name && port.kind == Lv2Port::Kind::control && port.input)
+                    into->values.insert(port.index, *number);
+            }
+        };
+        lilv_state_emit_port_values(state, collect, &collector);
+        return collector.values;
+    }
 
     ~Private()
     {
@@ -157,6 +203,7 @@ struct Lv2Instance::Private {
             {LV2_URID__unmap, &unmapData},
             {LV2_LOG__log, &logData},
             {LV2_OPTIONS__options, options.data()},
+            {LV2_WORKER__schedule, const_cast<LV2_Worker_Schedule*>(worker.schedule())},
         };
         for (const char* uri : promisedFeatures)
             featureData.push_back({uri, nullptr});
@@ -336,8 +383,12 @@ std::unique_ptr<Lv2Instance> Lv2Instance::create(std::shared_ptr<const Lv2World>
     d->instance = lilv_plugin_instantiate(lilvPlugin, sampleRate, d->features.data());
     if (!d->instance)
         return nullptr;
+    d->worker.attach(lilv_instance_get_handle(d->instance),
+                     static_cast<const LV2_Worker_Interface*>(
+                         lilv_instance_get_extension_data(d->instance, LV2_WORKER__interface)));
     d->resetAtoms();
     d->connectAll();
+    d->settleWork();
     return std::unique_ptr<Lv2Instance>(new Lv2Instance(std::move(d)));
 }
 
@@ -382,11 +433,24 @@ bool Lv2Instance::setControlValue(quint32 index, float value)
 
 bool Lv2Instance::applyPreset(int number)
 {
-    if (number < 0 || number >= d->world->presets(d->plugin.uri).size())
+    const QList<Lv2Preset> presets = d->world->presets(d->plugin.uri);
+    if (number < 0 || number >= presets.size())
         return false;
-    const QMap<quint32, float> values = d->world->presetValues(d->plugin.uri, number);
+    LilvWorld* lilvWorld = d->world->lilvWorld();
+    const NodePtr uri = uriNode(lilvWorld, presets[number].uri.toUtf8().constData());
+    LilvState* state = lilv_state_new_from_world(lilvWorld, &d->mapData, uri.get());
+    if (!state)
+        return true;
+    const std::unique_ptr<LilvState, decltype(&lilv_state_free)> owned(state, &lilv_state_free);
+    const QMap<quint32, float> values = d->portValues(state);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         setControlValue(it.key(), it.value());
+    // Properties (a file to load, say) go to the plug-in's own state restore, which may schedule
+    // the loading as work.
+    if (lilv_state_get_num_properties(state) > 0) {
+        lilv_state_restore(state, d->instance, nullptr, nullptr, 0, d->features.data());
+        d->settleWork();
+    }
     return true;
 }
 
@@ -405,6 +469,7 @@ void Lv2Instance::activate()
         return;
     lilv_instance_activate(d->instance);
     d->active = true;
+    d->settleWork();
 }
 
 void Lv2Instance::deactivate()
@@ -424,6 +489,8 @@ void Lv2Instance::run(quint32 frames)
 {
     d->resetAtoms();
     lilv_instance_run(d->instance, frames);
+    d->settleWork();
+    d->worker.endRun();
 }
 
 double Lv2Instance::latencyFrames()

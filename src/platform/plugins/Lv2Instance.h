@@ -9,8 +9,11 @@
 #include <optional>
 
 // One loaded LV2 plug-in, run offline in blocks on one thread. The host offers the URID map and
-// unmap, options (sample rate and block lengths), bounded block lengths and a log that writes to
-// standard error. Control ports read their values from the instance and audio and CV ports that
+// unmap, options (sample rate and block lengths), bounded block lengths, a log that writes to
+// standard error and the worker extension: work that the plug-in schedules is done on the same
+// thread after the call that scheduled it (instantiation, a preset's restore, activation or a
+// block), and its answers reach the plug-in before the next block; end_run follows every block.
+// A work that fails or answers out of bounds throws AudioPluginError from the call that settles it. Control ports read their values from the instance and audio and CV ports that
 // are not connected get scratch memory. Atom sequence ports get memory of their own (at least 8 KiB,
 // more when the port asks with rsz:minimumSize), reset before every block: an input holds an empty
 // sequence, an output offers its whole room, and whatever a plug-in writes there is discarded
@@ -37,8 +40,9 @@ public:
     std::optional<float> controlValue(quint32 index) const;
     // Sets an input control port; false for any other port.
     bool setControlValue(quint32 index, float value);
-    // Sets the input control ports that preset `number` of Lv2World::presets holds; false when
-    // the plug-in has no such preset.
+    // Sets the input control ports that preset `number` of Lv2World::presets holds and restores
+    // the preset's other properties through the plug-in's state interface; false when the plug-in
+    // has no such preset.
     bool applyPreset(int number);
 
     // Connects the two audio inputs and the two audio outputs, in port order. Each buffer holds at
@@ -48,7 +52,8 @@ public:
     void activate();   // nothing when already active
     void deactivate(); // nothing when not active
     bool isActive() const;
-    // Runs `frames` frames, 1 to maximumBlockLength(), through the connected buffers.
+    // Runs `frames` frames, 1 to maximumBlockLength(), through the connected buffers, then the
+    // work the block scheduled and end_run.
     void run(quint32 frames);
 
     // The latency the plug-in reports, in frames; 0 when it has no latency port. Plug-ins write

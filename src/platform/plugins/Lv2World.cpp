@@ -1,6 +1,7 @@
 #include "Lv2World.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <lilv/lilv.h>
@@ -81,7 +82,7 @@ struct Lv2World::Private {
     LilvWorld* world = nullptr;
     UridMap urids;
 
-    explicit Private(const std::optional<QString>& searchPath)
+    explicit Private(const std::optional<QString>& searchPath, Reading reading = Reading::full)
     {
         world = lilv_world_new();
         // Dynamic manifests are plug-in code; listing must never run any.
@@ -91,7 +92,25 @@ struct Lv2World::Private {
             Node path(lilv_new_string(world, searchPath->toLocal8Bit().constData()));
             lilv_world_set_option(world, LILV_OPTION_LV2_PATH, path);
         }
-        lilv_world_load_all(world);
+        if (reading == Reading::full || !searchPath)
+            lilv_world_load_all(world);
+        else
+            loadManifests(*searchPath);
+    }
+
+    // Every folder inside each folder of the path, as lilv's own search takes them.
+    void loadManifests(const QString& searchPath)
+    {
+        for (QString folder : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+                folder = QDir::homePath() + folder.mid(1);
+            const QDir dir(folder);
+            for (const QString& bundle : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+                const QByteArray path = QFile::encodeName(dir.filePath(bundle)) + '/';
+                Node uri(lilv_new_file_uri(world, nullptr, path.constData()));
+                lilv_world_load_bundle(world, uri);
+            }
+        }
     }
     ~Private() { lilv_world_free(world); }
 
@@ -204,9 +223,13 @@ struct Lv2World::Private {
     }
 };
 
-Lv2World::Lv2World() : d(std::make_unique<Private>(searchPathOverride())) {}
+// lilv's compiled-in default on Debian for x86_64, which it reads when LV2_PATH is not set.
+const QString Lv2World::defaultSearchPath =
+    QStringLiteral("~/.lv2:/usr/lib/x86_64-linux-gnu/lv2:/usr/lib/lv2:/usr/local/lib/lv2");
 
-Lv2World::Lv2World(const QString& searchPath) : d(std::make_unique<Private>(searchPath)) {}
+Lv2World::Lv2World() : d(std::make_unique<Private>(searchPath())) {}
+
+Lv2World::Lv2World(const QString& searchPath, Reading reading) : d(std::make_unique<Private>(searchPath, reading)) {}
 
 Lv2World::~Lv2World() = default;
 
@@ -334,4 +357,12 @@ std::optional<QString> Lv2World::searchPathOverride()
 {
     std::lock_guard lock(overrideMutex);
     return overridePath;
+}
+
+QString Lv2World::searchPath()
+{
+    if (const std::optional<QString> path = searchPathOverride())
+        return *path;
+    const QByteArray fromEnvironment = qgetenv("LV2_PATH");
+    return fromEnvironment.isEmpty() ? defaultSearchPath : QFile::decodeName(fromEnvironment);
 }

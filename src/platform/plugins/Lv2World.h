@@ -17,11 +17,15 @@ struct LilvPluginImpl;
 // One world belongs to one thread at a time; separate worlds are independent.
 class Lv2World {
 public:
-    // Searches the process-wide override path when one is set, else lilv's default (LV2_PATH or the
-    // system folders).
+    // Searches searchPath().
     Lv2World();
+    // What a world reads up front: every bundle's manifest and the LV2 specifications, or the
+    // manifests alone. Without the specifications a plug-in reads the same except that its ports
+    // have no unit symbols; it is quicker to make where only one plug-in is wanted.
+    enum class Reading { full, manifestsOnly };
+
     // Searches the given folders, separated by ":".
-    explicit Lv2World(const QString& searchPath);
+    explicit Lv2World(const QString& searchPath, Reading reading = Reading::full);
     ~Lv2World();
 
     Lv2World(const Lv2World&) = delete;
@@ -40,9 +44,13 @@ public:
     // The port values a preset sets, by port index; empty when the plug-in has no such preset.
     QMap<quint32, float> presetValues(const QString& pluginUri, int presetNumber) const;
 
-    // The folders a default-made world searches; none restores lilv's default. Tests set it.
+    // The folders a default-made world searches; none restores the default. Tests set it.
     static void setSearchPathOverride(const std::optional<QString>& searchPath);
     static std::optional<QString> searchPathOverride();
+    // The folders a default-made world searches: the override when one is set, else LV2_PATH when
+    // it is set, else lilv's own default on this system (defaultSearchPath).
+    static QString searchPath();
+    static const QString defaultSearchPath;
 
 private:
     friend class Lv2Instance;

@@ -1,3 +1,4 @@
+#include "audio/records/AudioPluginError.h"
 #include "platform/plugins/Lv2Instance.h"
 #include "platform/plugins/Lv2World.h"
 
@@ -176,4 +177,72 @@ TEST(Lv2Instance, AnInstalledEqualiserWithAtomPortsRendersNoise)
             }
     }
     EXPECT_GT(energy, 1.0) << "the equaliser is not silent";
+}
+
+TEST(Lv2Instance, WorkThatARunSchedulesIsAnsweredBeforeTheNextRun)
+{
+    const auto world = std::make_shared<const Lv2World>(testFolder);
+    const auto plain = load(world, "gain");
+    const auto worked = load(world, "workgain");
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(worked) << "the worker feature is offered";
+    Stereo expected(256);
+    Stereo actual(256);
+    expected.connect(*plain);
+    actual.connect(*worked);
+    plain->activate();
+    worked->activate();
+    // The plug-in schedules each new gain; its factor is silent until the first answer, and NaN
+    // for good once a call overlaps another, a block is not ended or an answer comes late.
+    for (const float decibels : {-6.0f, -6.0f, -6.0f, 3.0f, 3.0f}) {
+        plain->setControlValue(4, decibels);
+        worked->setControlValue(4, decibels);
+        plain->run(256);
+        worked->run(256);
+    }
+    EXPECT_EQ(actual.out[0], expected.out[0]) << "the answer to the last change is in use";
+    EXPECT_EQ(actual.out[1], expected.out[1]);
+
+    // A fresh instance: the first block is silent, the second already has the factor.
+    const auto fresh = load(world, "workgain");
+    ASSERT_TRUE(fresh);
+    Stereo first(256);
+    first.connect(*fresh);
+    fresh->setControlValue(4, -6.0f);
+    fresh->activate();
+    fresh->run(256);
+    EXPECT_EQ(first.out[0], std::vector<float>(256, 0.0f));
+    fresh->run(256);
+    plain->setControlValue(4, -6.0f);
+    plain->run(256);
+    EXPECT_EQ(first.out[0], expected.out[0]);
+    EXPECT_EQ(first.out[1], expected.out[1]);
+}
+
+TEST(Lv2Instance, WorkThatFailsOrAnswersOutOfBoundsFailsTheRun)
+{
+    const auto world = std::make_shared<const Lv2World>(testFolder);
+    const struct {
+        float fault;
+        const char* message;
+    } cases[] = {
+        {0, "Offline audio plug-in rendering failed (2)."}, // an answer larger than the worker takes
+        {1, "Offline audio plug-in rendering failed (1)."}, // a size with no data behind it
+        {2, "Offline audio plug-in rendering failed (1)."}, // work() reports an error
+    };
+    for (const auto& c : cases) {
+        const auto unit = load(world, "badwork");
+        ASSERT_TRUE(unit);
+        Stereo audio(256);
+        audio.connect(*unit);
+        unit->setControlValue(4, c.fault);
+        unit->activate();
+        QString message;
+        try {
+            unit->run(256);
+        } catch (const AudioPluginError& error) {
+            message = error.message();
+        }
+        EXPECT_EQ(message, QLatin1String(c.message)) << c.fault;
+    }
 }

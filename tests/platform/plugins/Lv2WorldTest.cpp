@@ -48,7 +48,7 @@ TEST(Lv2World, ListsTheProjectTestPluginsAsEffects)
 {
     const Lv2World world(testFolder);
     const QList<Lv2Plugin> effects = world.effects();
-    for (const char* name : {"gain", "atomgain", "latency", "nan", "chatter", "hang", "crash", "steps"}) {
+    for (const char* name : {"gain", "atomgain", "workgain", "badwork", "latency", "nan", "chatter", "hang", "crash", "steps"}) {
         const QString uri = QStringLiteral("urn:vellumtide:test:") + QLatin1String(name);
         EXPECT_TRUE(uris(effects).contains(uri)) << name;
         const std::optional<Lv2Plugin> plugin = world.plugin(uri);
@@ -58,7 +58,7 @@ TEST(Lv2World, ListsTheProjectTestPluginsAsEffects)
         EXPECT_EQ(plugin->manufacturer, QStringLiteral("Vellumtide Tests"));
         EXPECT_EQ(plugin->codes, Lv2ComponentCodes::forUri(uri));
     }
-    EXPECT_EQ(effects.size(), 8);
+    EXPECT_EQ(effects.size(), 10);
     EXPECT_FALSE(world.plugin(QStringLiteral("urn:vellumtide:test:absent")));
 }
 
@@ -259,4 +259,37 @@ TEST(NaturalOrder, ComparesDigitRunsByValueAndLettersBeforeCase)
         EXPECT_LT(other->compare(QStringLiteral("delay 3"), QStringLiteral("Echo")), 0);
         EXPECT_LT(other->compare(QStringLiteral("echo"), QStringLiteral("Echo")), 0);
     }
+}
+
+TEST(Lv2World, ReadingManifestsOnlyFindsThePluginsAsAFullReadingDoes)
+{
+    // The project's plug-ins and whatever the system has: a plug-in read without the
+    // specifications differs only in its ports' unit symbols.
+    const QString path = lv2PathWithSystem(testFolder);
+    const Lv2World full(path);
+    const Lv2World manifests(path, Lv2World::Reading::manifestsOnly);
+    const QList<Lv2Plugin> plugins = full.plugins();
+    ASSERT_FALSE(plugins.isEmpty());
+    for (const Lv2Plugin& plugin : plugins) {
+        std::optional<Lv2Plugin> alone = manifests.plugin(plugin.codes);
+        ASSERT_TRUE(alone) << plugin.uri.toStdString();
+        Lv2Plugin expected = plugin;
+        for (Lv2Port& port : expected.ports)
+            port.unit.clear();
+        EXPECT_EQ(alone->name, expected.name) << plugin.uri.toStdString();
+        EXPECT_EQ(alone->manufacturer, expected.manufacturer) << plugin.uri.toStdString();
+        EXPECT_EQ(alone->version(), expected.version()) << plugin.uri.toStdString();
+        EXPECT_EQ(alone->libraryPath, expected.libraryPath) << plugin.uri.toStdString();
+        ASSERT_EQ(alone->ports.size(), expected.ports.size()) << plugin.uri.toStdString();
+        for (qsizetype i = 0; i < expected.ports.size(); ++i) {
+            const Lv2Port& a = alone->ports[i];
+            const Lv2Port& e = expected.ports[i];
+            EXPECT_TRUE(a.symbol == e.symbol && a.name == e.name && a.kind == e.kind && a.input == e.input
+                        && a.minimum == e.minimum && a.maximum == e.maximum && a.defaultValue == e.defaultValue
+                        && a.scalePoints == e.scalePoints && a.toggled == e.toggled && a.integer == e.integer
+                        && a.enumeration == e.enumeration && a.reportsLatency == e.reportsLatency)
+                << plugin.uri.toStdString() << " port " << i << " " << e.symbol.toStdString();
+        }
+    }
+    EXPECT_EQ(manifests.plugins().size(), plugins.size());
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/plugins/Lv2ComponentCodes.h"
+#include "platform/plugins/Lv2Plugin.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The installed stereo effects (Lv2Plugin::isEffect) of a search path, read again only when its
+// bundles changed (Lv2BundleStamp): a bundle installed, removed or edited while the program runs
+// is seen by the next call, and an unchanged one is not read twice. Safe to call from any thread;
+// no lock is held while descriptions are read.
+namespace Lv2Catalog {
+
+// Every effect, in lilv's order. Reads every installed description when the bundles changed.
+QList<Lv2Plugin> effects(const QString& searchPath);
+QList<Lv2Plugin> effects(); // in Lv2World::searchPath()
+
+// The first effect, in lilv's order, whose URI gives these codes. With no current full reading
+// only the manifests and the plug-in with these codes are read and verified (its ports then carry
+// no unit symbols); that answer, found or not, is kept while the bundles stay unchanged.
+std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes, const QString& searchPath);
+std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes); // in Lv2World::searchPath()
+
+} // namespace Lv2Catalog

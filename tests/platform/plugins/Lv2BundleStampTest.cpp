@@ -1,0 +1,61 @@
+#include "platform/plugins/Lv2BundleStamp.h"
+
+#include "Lv2TestBundles.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(Lv2BundleStamp, ChangesWithEveryInstallRemovalAndEditOfABundle)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("lv2"));
+    const QString other = root.filePath(QStringLiteral("more"));
+    const QString path = folder + QLatin1Char(':') + other;
+    const QString manifest = folder + QStringLiteral("/reverb.lv2/manifest.ttl");
+    const auto install = [&] {
+        ASSERT_TRUE(writeLv2TestBundle(folder, QStringLiteral("reverb"), {{QStringLiteral("urn:t:r"), QStringLiteral("Reverb")}}));
+    };
+    const auto setTime = [&](const QString& file, qint64 seconds) {
+        QFile handle(file);
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(QDateTime::fromSecsSinceEpoch(seconds), QFileDevice::FileModificationTime));
+    };
+    const struct {
+        const char* label;
+        std::function<void()> change;
+    } cases[] = {
+        {"a search folder appears", [&] { ASSERT_TRUE(QDir().mkpath(folder)); }},
+        {"a bundle is installed", install},
+        {"a description is edited to another length",
+         [&] {
+             QFile file(manifest);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("\n");
+         }},
+        {"a description's time changes alone", [&] { setTime(manifest, 1000000000); }},
+        {"a file is added to the bundle",
+         [&] { ASSERT_TRUE(QFile(folder + QStringLiteral("/reverb.lv2/presets.ttl")).open(QIODevice::WriteOnly)); }},
+        {"a bundle appears in another folder of the path",
+         [&] { ASSERT_TRUE(writeLv2TestBundle(other, QStringLiteral("echo"), {{QStringLiteral("urn:t:e"), QStringLiteral("Echo")}})); }},
+        {"a bundle is removed", [&] { ASSERT_TRUE(QDir(folder + QStringLiteral("/reverb.lv2")).removeRecursively()); }},
+    };
+    Lv2BundleStamp before = Lv2BundleStamp::read(path);
+    for (const auto& c : cases) {
+        c.change();
+        const Lv2BundleStamp after = Lv2BundleStamp::read(path);
+        EXPECT_FALSE(after == before) << c.label;
+        EXPECT_TRUE(Lv2BundleStamp::read(path) == after) << c.label << ": reading again without a change";
+        before = after;
+    }
+    // Reading a description changes nothing.
+    QFile echo(other + QStringLiteral("/echo.lv2/manifest.ttl"));
+    ASSERT_TRUE(echo.open(QIODevice::ReadOnly));
+    echo.readAll();
+    EXPECT_TRUE(Lv2BundleStamp::read(path) == before);
+}
