@@ -1,6 +1,7 @@
 #include "VideoEditorController.h"
 
 #include "VideoSeekCompletion.h"
+#include "VideoTimelineEditorQueries.h"
 
 #include "platform/media/MediaPreviewPlayer.h"
 
@@ -139,6 +140,21 @@ void VideoEditorController::prepare(const VideoDesign& design, const QString& di
     const double remembered = m_position;
     cancel();
     lastDesign = design;
+    if (!VideoTimelineEditorQueries::hasContent(design)) {
+        // Nothing to preview: no build, no players of earlier content, and the first invitation.
+        for (const QString& id : m_players.keys())
+            removePlayer(id);
+        masterID.reset();
+        seekID.reset();
+        selectMaster(design.profiles());
+        setDuration(0);
+        setPosition(0);
+        setReady(false);
+        setError(std::nullopt);
+        setProgress(0);
+        setPhase(QStringLiteral("Add footage, then build your previews."));
+        return;
+    }
     setBusy(true);
     setReady(false);
     setError(std::nullopt);
