@@ -141,18 +141,7 @@ void VideoEditorController::prepare(const VideoDesign& design, const QString& di
     cancel();
     lastDesign = design;
     if (!VideoTimelineEditorQueries::hasContent(design)) {
-        // Nothing to preview: no build, no players of earlier content, and the first invitation.
-        for (const QString& id : m_players.keys())
-            removePlayer(id);
-        masterID.reset();
-        seekID.reset();
-        selectMaster(design.profiles());
-        setDuration(0);
-        setPosition(0);
-        setReady(false);
-        setError(std::nullopt);
-        setProgress(0);
-        setPhase(QStringLiteral("Add footage, then build your previews."));
+        showNothingToPreview();
         return;
     }
     setBusy(true);
@@ -171,6 +160,22 @@ void VideoEditorController::prepare(const VideoDesign& design, const QString& di
     task = VideoEditorTask::start([&](std::stop_token stop) {
         return runBuild(this, design, directory, run, remembered, std::move(stop));
     });
+}
+
+void VideoEditorController::showNothingToPreview()
+{
+    pause(true);
+    cancelSourceAudio();
+    for (const QString& id : m_players.keys())
+        removePlayer(id);
+    seekID.reset();
+    selectMaster(lastDesign ? lastDesign->profiles() : QList<VideoOutputProfile>{});
+    setDuration(0);
+    setPosition(0);
+    setReady(false);
+    setError(std::nullopt);
+    setProgress(0);
+    setPhase(QStringLiteral("Add footage, then build your previews."));
 }
 
 QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutputProfile> profiles, VideoDesign design,
