@@ -449,9 +449,11 @@ TEST(VoiceoverRecorderSystem, RecordsASecondFromAMicrophoneOfThePrivateSoundServ
             << "the take did not begin";
         ASSERT_FALSE(recorder.error()) << recorder.error()->toStdString();
         EXPECT_EQ(starts, 1);
-        // The tone reaches the meter (this server hands over sound in blocks of two seconds).
+        // The tone reaches the meter and the take (this server hands over sound in blocks of
+        // two seconds).
         ASSERT_TRUE(waitUntil([&] {
-            return recorder.level() > 0.5 && std::chrono::steady_clock::now() - began >= std::chrono::seconds(1);
+            return recorder.level() > 0.5 && recorder.elapsed() > 0
+                && std::chrono::steady_clock::now() - began >= std::chrono::seconds(1);
         }));
         const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         recorder.stop();

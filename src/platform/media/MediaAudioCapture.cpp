@@ -154,9 +154,10 @@ void MediaAudioCapture::stopRecording()
         if (!m_writer || m_path != path || !m_stopFrame)
             return;
         // The server kept the last moments back: they are silent, and the take keeps its length.
+        // A microphone that gave no sound at all leaves the file empty.
         const qint64 missing = *m_stopFrame - m_writer->framePosition();
         try {
-            if (missing > 0) {
+            if (missing > 0 && m_writer->framePosition() > 0) {
                 const std::vector<qint16> silence(static_cast<size_t>(missing), 0);
                 m_writer->writeInterleaved(silence.data(), missing);
             }

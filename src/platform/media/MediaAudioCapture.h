@@ -72,9 +72,9 @@ public:
     void startRecording(const QString& path);
     // Ends the take at this moment: once the sound up to now has arrived, completes the file's
     // header and closes it; fileFinished follows (with an error when the header could not be
-    // completed). Sound that has not arrived stopWaitMilliseconds later is written as silence:
-    // a take holds as much sound as the time between its start and its stop. Nothing while no
-    // file is recording.
+    // completed). Sound that has not arrived stopWaitMilliseconds later is written as silence
+    // (unless none arrived at all): a take holds as much sound as the time between its start and
+    // its stop. Nothing while no file is recording.
     void stopRecording();
     // Ends any recording as stopRecording does, closes the input and deletes the capture.
     void stop();
