@@ -28,7 +28,6 @@ namespace EmbeddedAudio {
 namespace {
 
 constexpr qint64 blockFrames = 4096;
-constexpr int maximumChannels = 64;
 
 QString cacheFolderName()
 {
@@ -51,13 +50,8 @@ Inspection inspectFile(const QString& path)
     Inspection result;
     result.duration = info.duration;
     const QList<MediaTrackInfo> audio = info.audioTracks();
-    for (qsizetype i = 0; i < audio.size(); ++i) {
-        const int channels = audio[i].channels;
-        if (channels < 1 || channels > maximumChannels)
-            throw EmbeddedAudioError(
-                QStringLiteral("Audio track %1 has an unsupported channel layout.").arg(i + 1));
-        result.tracks.append({int(i), channels});
-    }
+    for (qsizetype i = 0; i < audio.size(); ++i)
+        result.tracks.append(checkedTrack(i, audio[i].channels));
     return result;
 }
 
@@ -234,6 +228,21 @@ QString render(const QString& source, const QList<EmbeddedAudioTrack>& tracks,
 }
 
 } // namespace
+
+EmbeddedAudioTrack checkedTrack(qsizetype position, qint64 channels)
+{
+    if (channels < 1 || channels > maximumChannels)
+        throw EmbeddedAudioError(
+            QStringLiteral("Audio track %1 has an unsupported channel layout.").arg(qint64(position) + 1));
+    return {int(position), int(channels)};
+}
+
+QList<EmbeddedAudioTrack> checkedTracks(const QList<EmbeddedAudioTrack>& tracks)
+{
+    for (qsizetype i = 0; i < tracks.size(); ++i)
+        checkedTrack(i, tracks[i].channels);
+    return tracks;
+}
 
 QList<EmbeddedAudioTrack> inspect(const QUrl& file)
 {

@@ -19,6 +19,15 @@
 namespace EmbeddedAudio {
 
 constexpr int defaultWaveformBins = 96;
+constexpr int maximumChannels = 64;
+
+// The track at `position` of a file or stored list with `channels` channels. Throws
+// EmbeddedAudioError for 0 or more than maximumChannels channels.
+EmbeddedAudioTrack checkedTrack(qsizetype position, qint64 channels);
+
+// Stored tracks as they are when each has 1 … maximumChannels channels; else throws as
+// checkedTrack does for the first one that has not.
+QList<EmbeddedAudioTrack> checkedTracks(const QList<EmbeddedAudioTrack>& tracks);
 
 // The file's audio tracks in order; empty without audio. Throws EmbeddedAudioError for a track
 // with 0 or more than 64 channels, MediaError when the file is not media.

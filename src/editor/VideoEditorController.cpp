@@ -1,6 +1,7 @@
 #include "VideoEditorController.h"
 
 #include "VideoSeekCompletion.h"
+#include "VideoTimelineEditorQueries.h"
 
 #include "platform/media/MediaPreviewPlayer.h"
 
@@ -139,6 +140,10 @@ void VideoEditorController::prepare(const VideoDesign& design, const QString& di
     const double remembered = m_position;
     cancel();
     lastDesign = design;
+    if (!VideoTimelineEditorQueries::hasContent(design)) {
+        showNothingToPreview();
+        return;
+    }
     setBusy(true);
     setReady(false);
     setError(std::nullopt);
@@ -155,6 +160,22 @@ void VideoEditorController::prepare(const VideoDesign& design, const QString& di
     task = VideoEditorTask::start([&](std::stop_token stop) {
         return runBuild(this, design, directory, run, remembered, std::move(stop));
     });
+}
+
+void VideoEditorController::showNothingToPreview()
+{
+    pause(true);
+    cancelSourceAudio();
+    for (const QString& id : m_players.keys())
+        removePlayer(id);
+    seekID.reset();
+    selectMaster(lastDesign ? lastDesign->profiles() : QList<VideoOutputProfile>{});
+    setDuration(0);
+    setPosition(0);
+    setReady(false);
+    setError(std::nullopt);
+    setProgress(0);
+    setPhase(QStringLiteral("Add footage, then build your previews."));
 }
 
 QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutputProfile> profiles, VideoDesign design,

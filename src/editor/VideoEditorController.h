@@ -102,6 +102,8 @@ public:
     void designChanged(const VideoDesign& design, const QString& directory, bool visibilityOnly) override;
     // Marks the previews stale unless a build or export runs.
     void invalidate();
+    // No players and the first invitation: a project without content has nothing to preview.
+    void showNothingToPreview();
     void cancel() override;
     bool updateVisuals(const VideoDesign& design) override;
     bool updateAudioSwitches(const VideoDesign& design) override;

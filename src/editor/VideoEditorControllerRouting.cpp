@@ -1,4 +1,5 @@
 #include "VideoEditorController.h"
+#include "VideoTimelineEditorQueries.h"
 
 #include "base/Cancellation.h"
 
@@ -9,6 +10,11 @@
 
 void VideoEditorController::designChanged(const VideoDesign& design, const QString& directory, bool visibilityOnly)
 {
+    if (!m_busy && !VideoTimelineEditorQueries::hasContent(design)) {
+        lastDesign = design;
+        showNothingToPreview();
+        return;
+    }
     if (!visibilityOnly &&
         (updateVisuals(design) || updateAudioSwitches(design) || updateSourceAudio(design, directory)))
         return;

@@ -108,7 +108,12 @@ QCoro::Task<void> SourceAudioInspectorState::load(QPointer<SourceAudioInspectorS
 
     Inspection inspection;
     if (source.audioTracks) {
-        inspection.tracks = *source.audioTracks;
+        // A stored count is held to the same bound as a file's: each channel gets a row.
+        try {
+            inspection.tracks = EmbeddedAudio::checkedTracks(*source.audioTracks);
+        } catch (const UserFacingError& error) {
+            inspection.failure = error.message();
+        }
     } else {
         // Named before it is awaited: g++ 12 destroys temporaries of a co_await expression twice.
         QFuture<Inspection> inspecting = QtConcurrent::run([source, token] {
@@ -119,7 +124,7 @@ QCoro::Task<void> SourceAudioInspectorState::load(QPointer<SourceAudioInspectorS
                 if (source.isRED()) {
                     const std::shared_ptr<NativeREDSource> clip = NativeREDMedia::open(file, token);
                     if (clip->hasAudio())
-                        outcome.tracks = {EmbeddedAudioTrack{0, int(clip->decoder().audioChannels())}};
+                        outcome.tracks = {EmbeddedAudio::checkedTrack(0, clip->decoder().audioChannels())};
                 } else {
                     outcome.tracks = EmbeddedAudio::inspect(file);
                 }

@@ -108,7 +108,7 @@ VideoConversionSheetState::VideoConversionSheetState(CreationStore& store, Opene
         return MediaImportProbe::inspect(std::move(url), true, 30, std::move(stop));
     };
     loadStill = [](QUrl url, double at, std::stop_token stop) {
-        return TimelineThumbnail::load(std::move(url), at, std::nullopt, std::move(stop), stillEdge);
+        return TimelineThumbnail::loadExact(std::move(url), at, std::nullopt, std::move(stop), stillEdge);
     };
     loadImage = [](const QUrl& url) { return GraphicRenderer::image(url, 2 * stillEdge, false); };
     analyze = [](const QString& path, double duration, VideoAspect aspect, const std::optional<Geometry::Rect>& subject,

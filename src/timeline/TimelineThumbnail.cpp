@@ -37,6 +37,12 @@ QImage scaledToEdge(const QImage& image, int edge)
     return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The time on the 1/600 s grid of the movie path, never before 0.
+qint64 gridTicks(double at)
+{
+    return std::llround(std::clamp(at, 0.0, 1e9) * 600);
+}
+
 } // namespace
 
 TimelineThumbnail::TimelineThumbnail() = default;
@@ -53,6 +59,12 @@ QCoro::Task<QImage> TimelineThumbnail::load(QUrl url, double at, std::optional<R
     return shared().image(std::move(url), at, std::move(raw), std::move(stop), edge);
 }
 
+QCoro::Task<QImage> TimelineThumbnail::loadExact(QUrl url, double at, std::optional<REDRawSettings> raw,
+                                                 std::stop_token stop, int edge)
+{
+    return shared().image(std::move(url), at, std::move(raw), std::move(stop), edge, true);
+}
+
 QString TimelineThumbnail::rawKey(const std::optional<REDRawSettings>& raw)
 {
     try {
@@ -64,7 +76,7 @@ QString TimelineThumbnail::rawKey(const std::optional<REDRawSettings>& raw)
 }
 
 QString TimelineThumbnail::cacheKey(const QString& path, double at, const std::optional<REDRawSettings>& raw,
-                                    int edge)
+                                    int edge, bool exact)
 {
     double modified = 0;
     qint64 size = 0;
@@ -78,6 +90,8 @@ QString TimelineThumbnail::cacheKey(const QString& path, double at, const std::o
                   + QLatin1Char(':') + QString::number(size) + QLatin1Char(':') + rawKey(raw);
     if (edge != maximumEdge)
         key += QLatin1Char(':') + QString::number(edge);
+    if (exact)
+        key += QStringLiteral(":@") + QString::number(gridTicks(at));
     return key;
 }
 
@@ -109,7 +123,7 @@ void TimelineThumbnail::release()
 // Tasks and futures are made in statements of their own: g++ 12 destroys a temporary of a
 // co_await expression twice.
 QCoro::Task<QImage> TimelineThumbnail::image(QUrl url, double at, std::optional<REDRawSettings> raw,
-                                             std::stop_token stop, int edge)
+                                             std::stop_token stop, int edge, bool exact)
 {
     edge = std::max(edge, 1);
     if (!std::isfinite(at) || stop.stop_requested())
@@ -121,7 +135,7 @@ QCoro::Task<QImage> TimelineThumbnail::image(QUrl url, double at, std::optional<
         co_return QImage();
 
     const QString path = url.toLocalFile();
-    const QString key = cacheKey(path, at, raw, edge);
+    const QString key = cacheKey(path, at, raw, edge, exact);
     if (const std::optional<QImage> cached = m_cache.object(key))
         co_return *cached;
 
@@ -131,7 +145,7 @@ QCoro::Task<QImage> TimelineThumbnail::image(QUrl url, double at, std::optional<
         QCoro::Task<QImage> decoding = decodeRED(url, at, raw.value_or(REDRawSettings()), stop, edge);
         still = co_await std::move(decoding);
     } else {
-        QCoro::Task<QImage> decoding = decodeMovie(path, at, stop, edge);
+        QCoro::Task<QImage> decoding = decodeMovie(path, at, stop, edge, exact);
         still = co_await std::move(decoding);
     }
     if (still.isNull() || stop.stop_requested())
@@ -164,18 +178,21 @@ QCoro::Task<QImage> TimelineThumbnail::decodeRED(QUrl url, double at, REDRawSett
     co_return outcome.value.value_or(QImage());
 }
 
-QCoro::Task<QImage> TimelineThumbnail::decodeMovie(QString path, double at, std::stop_token stop, int edge)
+QCoro::Task<QImage> TimelineThumbnail::decodeMovie(QString path, double at, std::stop_token stop, int edge,
+                                                   bool exact)
 {
     const QFuture<BackgroundWork::Outcome<QImage>> decoding =
-        BackgroundWork::start<QImage>([path, at, stop, edge]() -> QImage {
+        BackgroundWork::start<QImage>([path, at, stop, edge, exact]() -> QImage {
             MediaImageGeneratorOptions options;
             options.appliesPreferredTransform = true;
             options.maximumSize = Geometry::Size{double(edge), double(edge)};
-            options.toleranceBefore = MediaTime::fromSeconds(0.5);
-            options.toleranceAfter = MediaTime::fromSeconds(0.5);
+            // Without a window the generator answers the frame shown at the time itself.
+            const MediaTime window = exact ? MediaTime() : MediaTime::fromSeconds(0.5);
+            options.toleranceBefore = window;
+            options.toleranceAfter = window;
             MediaImageGenerator generator(path, options);
             // The time on the 1/600 s grid, as ticks of the media clock.
-            const MediaTime time{std::llround(std::max(at, 0.0) * 600) * (MediaTime::timescale / 600)};
+            const MediaTime time{gridTicks(at) * (MediaTime::timescale / 600)};
             return generator.copyQImage(time, nullptr, stop);
         });
     const BackgroundWork::Outcome<QImage> outcome = co_await decoding;

@@ -392,3 +392,69 @@ TEST_F(Build, PreviewTimeIsNoneWithoutAPlayer)
     EXPECT_EQ(controller->previewTime(ids(design)[0]), 0.0);
     EXPECT_FALSE(controller->previewTime(QStringLiteral("elsewhere")));
 }
+
+TEST_F(Build, AProjectWithoutContentBuildsNoPreview)
+{
+    // Destinations chosen, no footage yet.
+    VideoDesign empty = project();
+    empty.clips.clear();
+    ASSERT_FALSE(empty.profiles().isEmpty());
+    controller->prepare(empty, QStringLiteral("/creation"));
+    turns(5);
+    EXPECT_TRUE(planner->requests.isEmpty());
+    EXPECT_FALSE(controller->busy());
+    EXPECT_FALSE(controller->ready());
+    EXPECT_EQ(controller->error(), std::nullopt);
+    EXPECT_EQ(controller->phase(), QStringLiteral("Add footage, then build your previews."));
+    EXPECT_TRUE(controller->players().isEmpty());
+
+    // The last clip removed: the earlier previews go with it.
+    build(project());
+    ASSERT_EQ(controller->players().size(), 3);
+    const auto old = alive();
+    planner->requests.clear();
+    controller->prepare(empty, QStringLiteral("/creation"));
+    turns(5);
+    EXPECT_TRUE(planner->requests.isEmpty());
+    EXPECT_TRUE(controller->players().isEmpty());
+    EXPECT_EQ(controller->duration(), 0);
+    EXPECT_FALSE(controller->meterSource().has_value());
+    EXPECT_EQ(controller->phase(), QStringLiteral("Add footage, then build your previews."));
+    for (const auto& player : old)
+        EXPECT_FALSE(player->currentItem());
+}
+
+// The real planner: an empty project asks it nothing, a wrong setting still fails the build.
+class BuildWithRenderer : public EditorControllerFixture {
+protected:
+    BuildWithRenderer()
+    {
+        VideoEditorSeams seams;
+        seams.clock = clock;
+        seams.sleep = sleep;
+        seams.discoverAudioOutputs = audioOutputs->discover();
+        seams.makePlayer = [this] {
+            auto player = std::make_shared<FakeMediaPlayer>();
+            made.append(player);
+            return player;
+        };
+        controller = std::make_unique<VideoEditorController>(seams);
+    }
+};
+
+TEST_F(BuildWithRenderer, OnlyATrulyWrongSettingShowsTheSentence)
+{
+    VideoDesign design = project();
+    design.clips.clear();
+    controller->prepare(design, QStringLiteral("/creation"));
+    runUntil([this] { return !controller->busy(); });
+    EXPECT_EQ(controller->error(), std::nullopt);
+    EXPECT_EQ(controller->phase(), QStringLiteral("Add footage, then build your previews."));
+
+    design.titles = {VideoTitle()};
+    design.brightness = 5;
+    controller->prepare(design, QStringLiteral("/creation"));
+    ASSERT_TRUE(runUntil([this] { return !controller->busy(); }));
+    EXPECT_EQ(controller->error(), QStringLiteral("Check the timeline and color settings."));
+    EXPECT_EQ(controller->phase(), QStringLiteral("Preview unavailable."));
+}

@@ -259,3 +259,28 @@ TEST_F(Routing, EditsThatALivePathTakesKeepThePreviewsReady)
         controller->cancel();
     }
 }
+
+TEST_F(Routing, AProjectLeftWithoutContentDropsItsPreviewsAndInvitesFootage)
+{
+    // Destinations chosen before any footage: no stale previews to update.
+    VideoDesign empty = project();
+    empty.clips.clear();
+    controller->designChanged(empty, folder, false);
+    EXPECT_EQ(controller->phase(), QStringLiteral("Add footage, then build your previews."));
+    EXPECT_FALSE(controller->ready());
+    EXPECT_TRUE(planner->requests.isEmpty());
+
+    // The last clip deleted while the previews play.
+    build(project());
+    controller->toggle();
+    ASSERT_TRUE(controller->playing());
+    const auto old = alive();
+    controller->designChanged(empty, folder, false);
+    EXPECT_FALSE(controller->playing());
+    EXPECT_TRUE(controller->players().isEmpty());
+    EXPECT_EQ(controller->duration(), 0);
+    EXPECT_EQ(controller->error(), std::nullopt);
+    EXPECT_EQ(controller->phase(), QStringLiteral("Add footage, then build your previews."));
+    for (const auto& player : old)
+        EXPECT_FALSE(player->currentItem());
+}

@@ -166,6 +166,32 @@ TEST_F(SourceAudioInspectorStates, StoredEmptyTrackListAndMissingMedia)
     EXPECT_EQ(choice.writes, 0) << "loading writes nothing";
 }
 
+TEST_F(SourceAudioInspectorStates, StoredChannelCountsOutsideTheBoundShowTheSentence)
+{
+    // A damaged project: every channel would get a toggle and a waveform row.
+    const struct {
+        const char* what;
+        QList<EmbeddedAudioTrack> tracks;
+        std::optional<QString> failure;
+    } cases[] = {
+        {"two billion", {{0, 2000000000}}, QStringLiteral("Audio track 1 has an unsupported channel layout.")},
+        {"second track one too many", {{0, 2}, {1, 65}},
+         QStringLiteral("Audio track 2 has an unsupported channel layout.")},
+        {"negative", {{0, -3}}, QStringLiteral("Audio track 1 has an unsupported channel layout.")},
+        {"at the bound", {{0, 64}, {1, 1}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        StoredChoice choice;
+        SourceAudioInspectorState state(reference(QStringLiteral("/nonexistent/clip.mov"), c.tracks),
+                                        choice.binding());
+        state.start();
+        ASSERT_TRUE(settle(state, false)) << c.what;
+        EXPECT_EQ(state.failure(), c.failure) << c.what;
+        EXPECT_EQ(state.tracks(), c.failure ? QList<EmbeddedAudioTrack>{} : c.tracks) << c.what;
+        EXPECT_EQ(choice.writes, 0) << c.what;
+    }
+}
+
 TEST_F(SourceAudioInspectorStates, MovieTracksAndWaveformsAndAPathChangeLoadsAgain)
 {
     QTemporaryDir dir;
@@ -260,6 +286,15 @@ TEST_F(SourceAudioInspectorRED, CameraAudioIsOneTrackReadThroughThePrivateCache)
     ASSERT_EQ(::stat(QFile::encodeName(waveforms).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_FALSE(waveforms.startsWith(QDir::tempPath() + QLatin1Char('/')));
+
+    // Camera metadata with a count no file of this program holds: the sentence, no rows.
+    spec.audioChannels = 2000000000;
+    const QUrl many = this->clip(folder(QStringLiteral("many")), QStringLiteral("A001_C003_0101AB_001.R3D"), spec);
+    SourceAudioInspectorState crowded(reference(many.toLocalFile()), choice.binding());
+    crowded.start();
+    ASSERT_TRUE(settle(crowded, false));
+    EXPECT_EQ(crowded.failure(), QStringLiteral("Audio track 1 has an unsupported channel layout."));
+    EXPECT_TRUE(crowded.tracks().isEmpty());
 
     spec.audioChannels = 0;
     spec.audioSamples = 0;

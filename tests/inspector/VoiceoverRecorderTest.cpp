@@ -420,7 +420,7 @@ namespace {
 
 TEST(VoiceoverRecorderSystem, RecordsASecondFromAMicrophoneOfThePrivateSoundServer)
 {
-    // A microphone that hears a steady 440 Hz tone.
+    // A microphone that hears a steady 440 Hz tone, on a server started for this test.
     PulseAudioServer server({QStringLiteral("module-sine-source source_name=microphone rate=48000 frequency=440")});
     if (!server.isRunning())
         GTEST_SKIP() << "no private PulseAudio server";
@@ -429,35 +429,50 @@ TEST(VoiceoverRecorderSystem, RecordsASecondFromAMicrophoneOfThePrivateSoundServ
     if (recorder.inputs().isEmpty())
         GTEST_SKIP() << "the sound server offers no input";
     ASSERT_FALSE(recorder.selectedInput().isEmpty());
-    QList<QUrl> delivered;
-    int starts = 0;
-    int stops = 0;
-    recorder.start(
-        QUrl::fromLocalFile(folder.path()), 0, [&](const QUrl& file) { delivered.append(file); }, [&] { ++starts; },
-        [&] { ++stops; });
-    ASSERT_TRUE(waitUntil([&] { return recorder.recording() || recorder.error(); }))
-        << "the take did not begin";
-    ASSERT_FALSE(recorder.error()) << recorder.error()->toStdString();
-    EXPECT_EQ(starts, 1);
-    ASSERT_TRUE(waitUntil([&] { return recorder.elapsed() >= 1.0; }));
-    EXPECT_GT(recorder.level(), 0.5); // the tone reaches the meter
-    recorder.stop();
-    ASSERT_TRUE(waitUntil([&] { return !recorder.busy(); }));
-    ASSERT_FALSE(recorder.error()) << recorder.error()->toStdString();
-    EXPECT_EQ(stops, 1);
-    ASSERT_EQ(delivered.size(), 1);
 
-    QFile file(delivered.first().toLocalFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray header = file.read(44);
-    ASSERT_EQ(header.size(), 44);
-    EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 20), 1);      // integer PCM
-    EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 22), 1);      // mono
-    EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 24), 48000u); // 48 kHz
-    EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 34), 16);     // 16-bit
-    const MediaAssetInfo info = MediaAsset::probe(file.fileName());
-    EXPECT_GE(info.duration, 0.9);
-    EXPECT_LT(info.duration, 5.0);
+    // The first take after the server started and the one after it: each as long as the time
+    // between its start and its stop.
+    for (const char* take : {"first take", "second take"}) {
+        SCOPED_TRACE(take);
+        QList<QUrl> delivered;
+        int starts = 0;
+        int stops = 0;
+        std::chrono::steady_clock::time_point began;
+        recorder.start(
+            QUrl::fromLocalFile(folder.path()), 0, [&](const QUrl& file) { delivered.append(file); },
+            [&] {
+                ++starts;
+                began = std::chrono::steady_clock::now();
+            },
+            [&] { ++stops; });
+        ASSERT_TRUE(waitUntil([&] { return recorder.recording() || recorder.error(); }))
+            << "the take did not begin";
+        ASSERT_FALSE(recorder.error()) << recorder.error()->toStdString();
+        EXPECT_EQ(starts, 1);
+        // The tone reaches the meter and the take (this server hands over sound in blocks of
+        // two seconds).
+        ASSERT_TRUE(waitUntil([&] {
+            return recorder.level() > 0.5 && recorder.elapsed() > 0
+                && std::chrono::steady_clock::now() - began >= std::chrono::seconds(1);
+        }));
+        const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        recorder.stop();
+        ASSERT_TRUE(waitUntil([&] { return !recorder.busy(); }));
+        ASSERT_FALSE(recorder.error()) << recorder.error()->toStdString();
+        EXPECT_EQ(stops, 1);
+        ASSERT_EQ(delivered.size(), 1);
+
+        QFile file(delivered.first().toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(44);
+        ASSERT_EQ(header.size(), 44);
+        EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 20), 1);      // integer PCM
+        EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 22), 1);      // mono
+        EXPECT_EQ(qFromLittleEndian<quint32>(header.constData() + 24), 48000u); // 48 kHz
+        EXPECT_EQ(qFromLittleEndian<quint16>(header.constData() + 34), 16);     // 16-bit
+        const MediaAssetInfo info = MediaAsset::probe(file.fileName());
+        EXPECT_NEAR(info.duration, recorded, 0.15);
+    }
 }
 
 } // namespace

@@ -375,6 +375,25 @@ TEST_F(VideoConversionSheetStateTest, TheReviewFrameLoadsWhereTheSliderRests)
     EXPECT_EQ(state->reviewMaximum(), 0.01);
 }
 
+TEST_F(VideoConversionSheetStateTest, TheReviewStillIsTheFrameOfTheReviewTime)
+{
+    // Each frame of a 30 fps movie carries its index; key frames every tenth frame.
+    MediaFixtures::VideoSpec spec;
+    spec.frames = 150;
+    spec.preset = "ultrafast";
+    MediaFixtures::writeVideo(source("counted.mp4"), spec);
+    choose("counted.mp4");
+    ASSERT_TRUE(state->thumbnail());
+    EXPECT_EQ(MediaFixtures::readIndex(*state->thumbnail()), 0);
+    track();
+    for (const auto& [time, frame] : {std::pair{3.2, 96}, std::pair{1.0, 30}, std::pair{4.41, 132}}) {
+        state->setReviewTime(time);
+        ASSERT_TRUE(waitUntil([&] { return !state->previewTask(); }, 20)) << time;
+        ASSERT_TRUE(state->thumbnail()) << time;
+        EXPECT_EQ(MediaFixtures::readIndex(*state->thumbnail()), frame) << time;
+    }
+}
+
 TEST_F(VideoConversionSheetStateTest, CancellingTrackingDropsTheRunQuietly)
 {
     choose("clip.mp4");

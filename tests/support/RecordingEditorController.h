@@ -129,6 +129,11 @@ public:
         m_meterSource = source;
         emit meterSourceChanged();
     }
+    void setPhase(const QString& phase)
+    {
+        m_phase = phase;
+        emit phaseChanged();
+    }
     void setAudioOutputNotice(const std::optional<QString>& notice)
     {
         m_notice = notice;

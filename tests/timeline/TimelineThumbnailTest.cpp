@@ -155,6 +155,39 @@ TEST_F(TimelineThumbnailTest, ALargerEdgeIsAStillOfItsOwn)
     EXPECT_EQ(TimelineThumbnail::cost(160), TimelineThumbnail::entryCost);
 }
 
+TEST_F(TimelineThumbnailTest, AnExactStillIsTheFrameOfItsTime)
+{
+    // Four seconds at 30 fps, each frame carrying its index; key frames every tenth frame.
+    const QString path = folder.filePath("counted.mp4");
+    VideoSpec spec;
+    spec.frames = 120;
+    spec.preset = "ultrafast";
+    writeVideo(path, spec);
+    const QUrl url = QUrl::fromLocalFile(path);
+
+    const struct {
+        double at;
+        int frame;
+    } rows[] = {{0, 0}, {0.05, 1}, {1.0, 30}, {3.2, 96}, {3.25, 97}, {3.95, 118}};
+    for (const auto& row : rows) {
+        const QImage still = await(maker.image(url, row.at, std::nullopt, {}, TimelineThumbnail::maximumEdge, true));
+        ASSERT_FALSE(still.isNull()) << row.at;
+        EXPECT_EQ(readIndex(still), row.frame) << row.at;
+    }
+    // Times of one tenth of a second keep stills of their own.
+    EXPECT_EQ(maker.decodes(), 6);
+    EXPECT_EQ(readIndex(await(maker.image(url, 3.2, std::nullopt, {}, TimelineThumbnail::maximumEdge, true))), 96);
+    EXPECT_EQ(maker.decodes(), 6);
+    EXPECT_EQ(TimelineThumbnail::cacheKey(path, 3.25, std::nullopt, 640, true),
+              TimelineThumbnail::cacheKey(path, 3.25, std::nullopt, 640) + ":@1950");
+
+    // The filmstrip's still may come from any frame within half a second.
+    const QImage near = await(maker.image(url, 3.2, std::nullopt));
+    ASSERT_FALSE(near.isNull());
+    EXPECT_LE(std::abs(readIndex(near) - 96), 15);
+    EXPECT_EQ(maker.decodes(), 7);
+}
+
 TEST_F(TimelineThumbnailTest, OneKeyDecodesOnceUntilTheFileChanges)
 {
     const QString path = movie("clip.mp4");

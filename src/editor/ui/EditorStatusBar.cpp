@@ -34,6 +34,11 @@ QProgressBar* progressBar(QWidget* parent, int width)
 
 constexpr int leastHeight = 29;
 
+int progressValue(double progress)
+{
+    return int(std::lround(std::clamp(progress, 0.0, 1.0) * 1000));
+}
+
 } // namespace
 
 EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* parent)
@@ -81,6 +86,22 @@ EditorStatusBar::EditorStatusBar(VideoTimelineEditorSession& session, QWidget* p
 
 void EditorStatusBar::refresh()
 {
+    const VideoTimelineEditorSession::EditorStatus status = m_session.status();
+    // The same state with the same actions keeps its row: the playhead moves many times a second.
+    if (m_shown && m_text && m_shown->state == status.state && m_shown->actions == status.actions) {
+        if (m_shown->text != status.text) {
+            m_text->setText(status.text);
+            if (!m_text->toolTip().isEmpty())
+                m_text->setToolTip(status.text);
+            QTimer::singleShot(0, this, &EditorStatusBar::fitHeight);
+        }
+        if (m_progress && m_shown->progress != status.progress)
+            m_progress->setValue(progressValue(status.progress));
+        m_shown = status;
+        return;
+    }
+    m_shown = status;
+    m_progress = nullptr;
     while (QLayoutItem* item = m_stateRow->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             // A clicked button may still be on the stack: hide now, free later.
@@ -89,7 +110,6 @@ void EditorStatusBar::refresh()
         }
         delete item;
     }
-    const VideoTimelineEditorSession::EditorStatus status = m_session.status();
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     const QColor orange(0xff, 0x95, 0x00);
     const QColor green(0x34, 0xc7, 0x59);
@@ -114,8 +134,9 @@ void EditorStatusBar::refresh()
     case State::running: {
         QProgressBar* bar = progressBar(m_state, 80);
         bar->setRange(0, 1000);
-        bar->setValue(int(std::lround(std::clamp(status.progress, 0.0, 1.0) * 1000)));
+        bar->setValue(progressValue(status.progress));
         m_stateRow->addWidget(bar);
+        m_progress = bar;
         break;
     }
     case State::message: {
@@ -173,6 +194,8 @@ void EditorStatusBar::resizeEvent(QResizeEvent* event)
 
 void EditorStatusBar::fitHeight()
 {
+    // Measured at the width the row gives the text now, not at a new label's first size.
+    layout()->activate();
     int needed = leastHeight;
     if (m_text && m_text->width() > 0 && !m_text->text().isEmpty()) {
         const int textHeight = std::min(m_text->heightForWidth(m_text->width()), m_text->maximumHeight());

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "editor/VideoTimelineEditorSession.h"
+
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
-class VideoTimelineEditorSession;
 
 // The bar along the editor's bottom edge: the first status state that applies, its actions, and
 // "Local files · originals preserved".
@@ -27,4 +30,6 @@ private:
     QWidget* m_state;
     QHBoxLayout* m_stateRow;
     QPointer<QLabel> m_text;
+    QPointer<QProgressBar> m_progress;
+    std::optional<VideoTimelineEditorSession::EditorStatus> m_shown; // what the row shows
 };

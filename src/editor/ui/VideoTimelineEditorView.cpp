@@ -502,6 +502,7 @@ QWidget* VideoTimelineEditorView::buildCentre()
     m_splitter->setHandleWidth(1);
     m_splitter->addWidget(buildViewerRow());
     m_lower = new QStackedWidget(m_splitter);
+    m_lower->installEventFilter(this);
     m_splitter->addWidget(m_lower);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
@@ -579,6 +580,10 @@ bool VideoTimelineEditorView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_viewerRow && event->type() == QEvent::Resize)
         layoutViewerRow();
+    // A moved pane is painted anew where it lands: copying its old pixels could carry along
+    // parts (value labels over translucent strips) that repaint themselves at the same time.
+    if (watched == m_lower && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        m_lower->update();
     return QWidget::eventFilter(watched, event);
 }
 

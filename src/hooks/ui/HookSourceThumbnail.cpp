@@ -19,7 +19,7 @@ constexpr int filmSize = 22;
 HookSourceThumbnail::HookSourceThumbnail(QWidget* parent)
     : QWidget(parent),
       loader([](QUrl url, double at, std::optional<REDRawSettings> raw, std::stop_token stop) {
-          return TimelineThumbnail::load(std::move(url), at, std::move(raw), std::move(stop));
+          return TimelineThumbnail::loadExact(std::move(url), at, std::move(raw), std::move(stop));
       })
 {
     setFixedSize(100, 66);

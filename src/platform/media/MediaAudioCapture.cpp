@@ -5,7 +5,9 @@
 
 #include <QAudioSource>
 #include <QMetaObject>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 
 #include <vector>
@@ -44,6 +46,7 @@ std::variant<MediaAudioCapture*, MediaAudioCapture::Failure> MediaAudioCapture::
         return Failure::unsupportedFormat;
     auto* capture = new MediaAudioCapture;
     capture->m_source = new QAudioSource(device, format, capture);
+    capture->m_source->setBufferSize(format.bytesForDuration(qint64(blockMilliseconds) * 1000));
     capture->m_input = capture->m_source->start();
     if (!capture->m_input || capture->m_source->error() != QAudio::NoError
         || capture->m_source->state() == QAudio::StoppedState) {
@@ -75,17 +78,35 @@ void MediaAudioCapture::readAvailable()
     m_meter->levelDecibels.store(meanSquare > 0 ? float(10.0 * std::log10(meanSquare)) : -INFINITY);
     if (!m_writer)
         return;
-    try {
-        m_writer->writeInterleaved(samples.data(), frames);
-    } catch (const MediaError& error) {
-        finish(error.message());
-        return;
+    // A take holds the time between its start and its stop. The server may hand over sound in
+    // blocks of seconds, the first one reaching back before the start: while the take holds more
+    // than the time since its start, the oldest sound of a block is dropped.
+    const qint64 now = elapsedFrames();
+    const qint64 written = m_writer->framePosition();
+    qint64 from = 0;
+    if (m_catchingUp) {
+        from = std::clamp<qint64>(written + frames - std::max<qint64>(now, 1), 0, frames);
+        m_catchingUp = from > 0 || written == 0;
     }
-    m_meter->framesWritten.store(m_writer->framePosition());
-    if (!m_startSent) {
-        m_startSent = true;
-        emit fileStarted(m_path);
+    qint64 to = frames;
+    if (m_stopFrame)
+        to = std::clamp<qint64>(from + (*m_stopFrame - written), from, frames);
+    if (to > from) {
+        try {
+            m_writer->writeInterleaved(samples.data() + from, to - from);
+        } catch (const MediaError& error) {
+            finish(error.message());
+            return;
+        }
+        m_meter->framesWritten.store(m_writer->framePosition());
     }
+    if (m_stopFrame && m_writer->framePosition() >= *m_stopFrame)
+        finish({});
+}
+
+qint64 MediaAudioCapture::elapsedFrames() const
+{
+    return m_recordingClock.nsecsElapsed() * sampleRate / 1000000000;
 }
 
 void MediaAudioCapture::sourceStateChanged()
@@ -98,21 +119,54 @@ void MediaAudioCapture::startRecording(const QString& path)
 {
     if (m_writer)
         return;
+    // Sound already captured belongs to no take: it is measured and dropped.
+    readAvailable();
     m_path = path;
-    m_startSent = false;
+    m_catchingUp = true;
+    m_stopFrame.reset();
     m_meter->framesWritten.store(0);
     try {
         m_writer = std::make_unique<AudioFileWriter>(path, AudioFileType::wav, sampleRate, 1,
                                                      AudioSampleFormat::int16, AudioFileCreation::newOnly);
     } catch (const MediaError& error) {
         emit fileFinished(path, error.message());
+        return;
     }
+    // The take's time runs from here, whenever its first sound arrives.
+    m_recordingClock.start();
+    emit fileStarted(m_path);
 }
 
 void MediaAudioCapture::stopRecording()
 {
-    if (m_writer)
+    if (!m_writer || m_stopFrame)
+        return;
+    // The take ends now; the sound of its last moments may still be on its way from the server.
+    m_stopFrame = std::max<qint64>(elapsedFrames(), 1);
+    readAvailable();
+    if (!m_writer)
+        return;
+    if (m_writer->framePosition() >= *m_stopFrame) {
         finish({});
+        return;
+    }
+    QTimer::singleShot(stopWaitMilliseconds, this, [this, path = m_path] {
+        if (!m_writer || m_path != path || !m_stopFrame)
+            return;
+        // The server kept the last moments back: they are silent, and the take keeps its length.
+        // A microphone that gave no sound at all leaves the file empty.
+        const qint64 missing = *m_stopFrame - m_writer->framePosition();
+        try {
+            if (missing > 0 && m_writer->framePosition() > 0) {
+                const std::vector<qint16> silence(static_cast<size_t>(missing), 0);
+                m_writer->writeInterleaved(silence.data(), missing);
+            }
+        } catch (const MediaError& error) {
+            finish(error.message());
+            return;
+        }
+        finish({});
+    });
 }
 
 void MediaAudioCapture::finish(const QString& failure)
@@ -125,12 +179,15 @@ void MediaAudioCapture::finish(const QString& failure)
             error = closing.message();
     }
     m_writer.reset();
+    m_stopFrame.reset();
     emit fileFinished(m_path, error);
 }
 
 void MediaAudioCapture::stop()
 {
-    stopRecording();
+    // No waiting for the last sound: the input closes now.
+    if (m_writer)
+        finish({});
     if (m_source)
         m_source->stop();
     delete this;

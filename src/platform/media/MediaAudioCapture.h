@@ -2,6 +2,7 @@
 
 #include "AudioFile.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
 class QAudioSource;
@@ -41,6 +43,10 @@ class MediaAudioCapture final : public QObject {
     Q_OBJECT
 public:
     static constexpr int sampleRate = 48000;
+    // The sound server hands over captured sound in blocks of about this length; without a
+    // request it may keep seconds of sound before handing any over.
+    static constexpr int blockMilliseconds = 40;
+    static constexpr int stopWaitMilliseconds = 4000;
 
     enum class Failure {
         noDevice,          // no input has the id
@@ -61,10 +67,14 @@ public:
     std::shared_ptr<const Meter> meter() const { return m_meter; }
 
     // On the capture thread. Creates the new file `path` (never replacing one): fileStarted follows
-    // the first block written to it, or fileFinished with the error when it cannot be created.
+    // at once, the take's time running from then, or fileFinished with the error when it cannot be
+    // created. Sound captured before is dropped.
     void startRecording(const QString& path);
-    // Completes the file's header and closes it; fileFinished follows (with an error when the
-    // header could not be completed). Nothing while no file is recording.
+    // Ends the take at this moment: once the sound up to now has arrived, completes the file's
+    // header and closes it; fileFinished follows (with an error when the header could not be
+    // completed). Sound that has not arrived stopWaitMilliseconds later is written as silence
+    // (unless none arrived at all): a take holds as much sound as the time between its start and
+    // its stop. Nothing while no file is recording.
     void stopRecording();
     // Ends any recording as stopRecording does, closes the input and deletes the capture.
     void stop();
@@ -79,12 +89,16 @@ private:
     void readAvailable();
     void sourceStateChanged();
     void finish(const QString& error);
+    // Frames of time since the file was created.
+    qint64 elapsedFrames() const;
 
     QAudioSource* m_source = nullptr;
     QIODevice* m_input = nullptr;
     std::unique_ptr<AudioFileWriter> m_writer;
     QString m_path;
-    bool m_startSent = false;
+    QElapsedTimer m_recordingClock; // since the file was created
+    bool m_catchingUp = true;        // the take may still hold sound from before its start
+    std::optional<qint64> m_stopFrame; // the take's length once it was stopped
     QByteArray m_pending; // a byte of a sample split across reads
     std::shared_ptr<Meter> m_meter = std::make_shared<Meter>();
 };

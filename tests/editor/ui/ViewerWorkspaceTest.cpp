@@ -1,7 +1,9 @@
 #include "EditorWindowFixture.h"
 
 #include "editor/ui/EditorMaskPane.h"
+#include "editor/ui/EditorStatusBar.h"
 #include "editor/ui/EditorTransportBar.h"
+#include "editor/ui/MixerWorkspace.h"
 #include "effects/ui/Creator3DOrientationControl.h"
 #include "effects/ui/CreatorMaskOverlay.h"
 #include "effects/ui/CreatorMaskWorkspace.h"
@@ -24,6 +26,7 @@
 #include "support/ScreenGrab.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QComboBox>
@@ -676,4 +679,77 @@ TEST_F(ViewerColumn, ASelected3DTitleTurnsWithItsControlAndTheArrowKeysOfTheEdit
     QTest::mouseRelease(control, Qt::LeftButton, {}, middle + QPoint(24, 0));
     EXPECT_NEAR(threeD().yaw, -13 + 24 * 170.0 / (2 * control->width()), 1e-9);
     EXPECT_FALSE(session().previewManipulating());
+}
+
+TEST_F(ViewerColumn, TheMixerStaysStillWhenPlaybackStartsAndStops)
+{
+    VideoDesign design = contentDesign();
+    design.destinations = {D::tikTok, D::instagramReels, D::youtubeShorts};
+    VideoTimelineEditorView::Panes panes;
+    panes.viewer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return new ViewerWorkspace(view.viewerHost(), parent);
+    };
+    panes.mixer = [](VideoTimelineEditorView& view, QWidget* parent) -> QWidget* {
+        return new MixerWorkspace(view.session(), parent);
+    };
+    open(design, std::move(panes));
+    view->resize(1145, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    controller->setReady(true);
+    const QString phase = QStringLiteral("Linked previews ready \u00b7 only one preview plays audio.");
+    controller->setPhase(phase);
+    session().setMixerVisible(true);
+    QTest::qWait(50);
+    auto* mixer = view->lowerPane()->findChild<MixerWorkspace*>();
+    ASSERT_TRUE(mixer && mixer->isVisible());
+    const auto where = [&] {
+        return std::tuple{view->lowerPane()->geometry(), mixer->mapTo(view.get(), QPoint(0, 0)),
+                          view->statusBar()->height()};
+    };
+    const auto statusText = [&] {
+        for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
+            if (label->text() == phase && label->isVisible())
+                return QPointer<QLabel>(label);
+        return QPointer<QLabel>();
+    };
+    const auto still = where();
+    const QPointer<QLabel> shown = statusText();
+    ASSERT_TRUE(shown);
+    grab(*view, QStringLiteral("stopped"));
+
+    // Playing moves the playhead on every frame; the status row keeps its text where it is.
+    for (const bool playing : {true, false, true}) {
+        controller->setPlayback(playing ? 1 : 0);
+        QTest::qWait(20);
+        EXPECT_EQ(where(), still) << (playing ? "playing" : "stopped");
+        for (int frame = 1; playing && frame <= 6; ++frame) {
+            controller->setPosition(frame / 30.0);
+            QTest::qWait(20);
+            EXPECT_EQ(where(), still) << "frame " << frame;
+        }
+        EXPECT_EQ(statusText(), shown) << "the status row was made again";
+    }
+    grab(*view, QStringLiteral("playing"));
+
+    // When the pane does move (a shorter window), what reaches the screen is the pane painted
+    // anew: no value label is left at its old place.
+    const int top = view->lowerPane()->mapTo(view.get(), QPoint(0, 0)).y();
+    view->resize(1145, 893);
+    QTest::qWait(50);
+    const QRect pane(view->lowerPane()->mapTo(view.get(), QPoint(0, 0)), view->lowerPane()->size());
+    ASSERT_NE(pane.top(), top) << "the pane did not move";
+    const QImage shownPixels = view->screen()->grabWindow(view->winId(), pane.x(), pane.y(), pane.width(),
+                                                           pane.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = view->grab(pane).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shownPixels.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += shownPixels.pixel(x, y) != painted.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    QLabel shownOnScreen;
+    shownOnScreen.setPixmap(QPixmap::fromImage(shownPixels));
+    shownOnScreen.resize(shownPixels.size());
+    saveScreen(shownOnScreen, QStringLiteral("moved-on-screen"));
 }

@@ -183,6 +183,24 @@ TEST_F(HookSourceThumbnailTest, LoadsTheStillOfAClipMadeAtRunTime)
     EXPECT_EQ(thumbnail.generation(), 2);
 }
 
+TEST_F(HookSourceThumbnailTest, TheStillIsTheFrameOfTheSceneTime)
+{
+    // Each frame of a 30 fps movie carries its index; key frames every tenth frame.
+    MediaFixtures::VideoSpec spec;
+    spec.frames = 120;
+    spec.preset = "ultrafast";
+    MediaFixtures::writeVideo(root.filePath("counted.mp4"), spec);
+    VideoClip counted(VideoMediaReference(QUrl::fromLocalFile(root.filePath("counted.mp4"))), 4);
+    counted.position = 10;
+    HookSourceThumbnail thumbnail;
+    for (const auto& [time, frame] : {std::pair{13.2, 96}, std::pair{11.0, 30}, std::pair{10.6, 18}}) {
+        thumbnail.setSource(counted, time);
+        ASSERT_TRUE(waitUntil([&] { return thumbnail.image().has_value(); }, 20)) << time;
+        EXPECT_EQ(MediaFixtures::readIndex(*thumbnail.image()), frame) << time;
+    }
+    saveScreen(thumbnail, QStringLiteral("counted"));
+}
+
 TEST_F(HookSourceThumbnailTest, AMissingFileKeepsTheFilmSymbol)
 {
     VideoClip missing(VideoMediaReference(QUrl::fromLocalFile(root.filePath("clip.mp4"))), 2);
