@@ -225,7 +225,7 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
                 QCoro::Task<std::shared_ptr<NativeREDSource>> opening = NativeREDMedia::source(staged, stop);
                 const std::shared_ptr<NativeREDSource> source = co_await std::move(opening);
                 if (source->hasAudio())
-                    tracks = {EmbeddedAudioTrack{0, int(source->decoder().audioChannels())}};
+                    tracks = {EmbeddedAudio::checkedTrack(0, source->decoder().audioChannels())};
             } else {
                 QCoro::Task<MediaImportInfo> probing = MediaImportProbe::inspect(staged, true, 30, stop, self->m_probeLoader);
                 info = co_await std::move(probing);

@@ -207,6 +207,18 @@ TEST_F(EditorImport, RedSegmentsOfOneClipImportOnceAndKeepTheirPositionsInTheLab
     EXPECT_FALSE(std::any_of(host.phases.begin(), host.phases.end(), [](const QString& p) { return p.startsWith("2/3"); }));
 }
 
+TEST_F(EditorImport, RedCameraAudioWithMoreChannelsThanAnyLayoutFailsWithTheSentence)
+{
+    REDTest::ClipSpec spec;
+    spec.audioChannels = 2000000000;
+    const QString clip = REDTest::writeClip(sources.path(), "A001_C001_0101AB_001.R3D", spec);
+
+    run({QUrl::fromLocalFile(clip)});
+
+    EXPECT_TRUE(host.project.clips.isEmpty());
+    EXPECT_EQ(host.failure, QStringLiteral("Audio track 1 has an unsupported channel layout."));
+}
+
 // The second of three files cannot be read as video.
 struct FailureCase {
     const char* name;
