@@ -1,6 +1,6 @@
 #include "Lv2Instance.h"
 
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
