@@ -6,7 +6,7 @@
 #include "editor/EditorScheduler.h"
 #include "editor/PreviewAudioOutput.h"
 #include "editor/VideoDesignBinding.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "editor/VideoEditorSleep.h"
 #include "editor/VideoEditorTask.h"
 #include "editor/VoiceoverInput.h"
