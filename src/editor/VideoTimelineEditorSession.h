@@ -21,7 +21,7 @@
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
 #include "import/MediaImportPreferences.h"
-#include "import/VideoEditorImport.h"
+#include "editor/VideoEditorImport.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerState.h"
 
