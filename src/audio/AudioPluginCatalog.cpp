@@ -1,6 +1,6 @@
 #include "AudioPluginCatalog.h"
 
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 #include "platform/plugins/Lv2Catalog.h"
 #include "platform/plugins/NaturalOrder.h"
 

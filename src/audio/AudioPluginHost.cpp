@@ -3,8 +3,8 @@
 #include "AudioCacheFile.h"
 #include "AudioPluginCatalog.h"
 
-#include "audio/records/AudioPluginError.h"
-#include "audio/records/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginError.h"
+#include "pluginrecords/AudioPluginExchange.h"
 #include "platform/media/AudioFile.h"
 #include "platform/media/MediaAudio.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "audio/records/AudioPluginInspection.h"
-#include "audio/records/AudioPluginSlot.h"
-#include "audio/records/AudioPluginWorkerRequest.h"
+#include "pluginrecords/AudioPluginInspection.h"
+#include "pluginrecords/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginWorkerRequest.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "captions/CaptionTimingWorkspaceState.h"
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "model/CaptionAnimation.h"
 #include "model/VideoAspect.h"
 

@@ -4,7 +4,7 @@
 #include "captions/CaptionTimingEditing.h"
 #include "captions/CaptionWordTimelineLayout.h"
 #include "model/CaptionStyle.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "model/VideoTitle.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/PreviewAudioOutput.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "editor/VideoEditorSeams.h"
 #include "editor/VideoEditorTask.h"
 #include "editor/VideoPreviewObservation.h"

@@ -1,6 +1,6 @@
 #include "VideoEditorController.h"
 
-#include "editor/VideoPlayheadFrame.h"
+#include "controller/VideoPlayheadFrame.h"
 
 #include "render/compositor/VideoPreviewColor.h"
 

@@ -6,7 +6,7 @@
 #include "editor/EditorScheduler.h"
 #include "editor/PreviewAudioOutput.h"
 #include "editor/VideoDesignBinding.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "editor/VideoEditorSleep.h"
 #include "editor/VideoEditorTask.h"
 #include "editor/VoiceoverInput.h"
@@ -21,7 +21,7 @@
 #include "viewer/FormatEditTool.h"
 #include "viewer/FramingDraft.h"
 #include "import/MediaImportPreferences.h"
-#include "import/VideoEditorImport.h"
+#include "editor/VideoEditorImport.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerState.h"
 

@@ -1,7 +1,7 @@
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "captions/CaptionSRT.h"
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "captions/CaptionTitles.h"
 
 #include "viewer/ViewerFormatGroups.h"

@@ -1,6 +1,6 @@
 #include "editor/VideoTimelineEditorSession.h"
 
-#include "import/VideoEditorImportHost.h"
+#include "editor/VideoEditorImportHost.h"
 
 namespace {
 

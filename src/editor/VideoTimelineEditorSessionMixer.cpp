@@ -1,6 +1,6 @@
 #include "editor/VideoTimelineEditorSession.h"
 
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 
 #include "render/meters/VideoMixerMeters.h"
 

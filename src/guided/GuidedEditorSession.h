@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/VideoDesignBinding.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include "model/VideoAudioRole.h"
 #include "model/VideoDesign.h"

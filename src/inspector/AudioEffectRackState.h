@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/records/AudioPluginDescriptor.h"
-#include "audio/records/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginDescriptor.h"
+#include "pluginrecords/AudioPluginSlot.h"
 
 #include "model/VideoAudioEffects.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/records/AudioPluginInspection.h"
-#include "audio/records/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginInspection.h"
+#include "pluginrecords/AudioPluginSlot.h"
 
 #include "base/EditorBinding.h"
 

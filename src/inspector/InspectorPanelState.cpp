@@ -1,6 +1,6 @@
 #include "inspector/InspectorPanelState.h"
 
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "timeline/VideoTimelineEditing.h"

@@ -2,7 +2,7 @@
 
 #include "inspector/LookGalleryRun.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "model/CreatorStylePreset.h"
 #include "model/VideoDesign.h"
 #include "model/VideoProjectStyle.h"

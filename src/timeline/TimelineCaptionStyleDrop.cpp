@@ -1,6 +1,6 @@
 #include "timeline/TimelineCaptionStyleDrop.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 
 std::optional<CaptionStyle> TimelineCaptionStyleDrop::defaultParse(const QString& payload)
 {

@@ -2,7 +2,7 @@
 
 #include "viewer/ViewerHost.h"
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include "render/compositor/VideoFrameInstruction.h"
 

@@ -1,7 +1,7 @@
 #include "viewer/PreviewOverlayActions.h"
 
-#include "editor/VideoEditorControllerInterface.h"
-#include "editor/VideoPlayheadFrame.h"
+#include "controller/VideoEditorControllerInterface.h"
+#include "controller/VideoPlayheadFrame.h"
 #include "model/CreatorMotionPreview.h"
 #include "viewer/PreviewHitTesting.h"
 #include "viewer/ViewerHost.h"

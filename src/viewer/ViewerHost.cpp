@@ -1,7 +1,7 @@
 #include "ViewerHost.h"
 
-#include "editor/VideoEditorControllerInterface.h"
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoEditorControllerInterface.h"
+#include "controller/VideoTimelineEditorQueries.h"
 #include "viewer/MosaicLayout.h"
 #include "viewer/PreviewOverlayActions.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/ViewerWorkspaceState.h"
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "viewer/FramingSession.h"
 #include "viewer/ViewerFormatGroups.h"
 #include "viewer/ViewerHost.h"

@@ -1,9 +1,9 @@
 #include "AudioPluginWorker.h"
 
 #include "audio/offline/AudioPluginOfflineRenderer.h"
-#include "audio/records/AudioPluginError.h"
-#include "audio/records/AudioPluginExchange.h"
-#include "audio/records/AudioPluginWorkerRequest.h"
+#include "pluginrecords/AudioPluginError.h"
+#include "pluginrecords/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginWorkerRequest.h"
 #include "base/AtomicFile.h"
 #include "base/StoredJson.h"
 #include "worker/WorkerArguments.h"

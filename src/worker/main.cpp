@@ -1,4 +1,4 @@
-#include "audio/records/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginExchange.h"
 #include "worker/AudioPluginWorker.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // that run plug-in jobs, all restored when the test ends.
 
 #include "audio/AudioPluginHost.h"
-#include "audio/records/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginSlot.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
 #include "platform/plugins/Lv2World.h"

@@ -1,5 +1,5 @@
 #include "audio/AudioPluginCatalog.h"
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
 #include "platform/plugins/Lv2World.h"
 

@@ -1,7 +1,7 @@
 #include "AudioJobEnvironment.h"
 
 #include "audio/AudioPluginHost.h"
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 #include "base/Cancellation.h"
 #include "base/StoredJson.h"
 

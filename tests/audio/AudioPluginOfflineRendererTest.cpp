@@ -1,5 +1,5 @@
 #include "audio/offline/AudioPluginOfflineRenderer.h"
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 #include "base/StoredJson.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2ComponentCodes.h"

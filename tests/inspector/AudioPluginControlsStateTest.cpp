@@ -1,7 +1,7 @@
 #include "inspector/AudioPluginControlsState.h"
 
 #include "audio/AudioPluginHost.h"
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 
 #include "base/Cancellation.h"
 

@@ -1,6 +1,6 @@
 #include "inspector/TrackInspectorGroups.h"
 
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 
 #include "timeline/TimelineTestProject.h"
 

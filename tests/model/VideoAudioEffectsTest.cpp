@@ -2,7 +2,7 @@
 #include "model/VideoAudioEffects.h"
 #include "model/VideoPanError.h"
 
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 
 #include <gtest/gtest.h>
 

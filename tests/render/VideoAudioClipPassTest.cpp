@@ -7,7 +7,7 @@
 #include "render/planner/VideoRenderer.h"
 
 #include "audio/AudioPluginHost.h"
-#include "audio/records/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginSlot.h"
 
 #include "model/VideoDestination.h"
 

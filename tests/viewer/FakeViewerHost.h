@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "viewer/OverlayMotionRecorder.h"
 #include "viewer/PlatformLinks.h"
 #include "viewer/PreviewDragPayload.h"

@@ -1,4 +1,4 @@
-#include "audio/records/AudioPluginWorkerRequest.h"
+#include "pluginrecords/AudioPluginWorkerRequest.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
 #include "platform/plugins/Lv2World.h"

@@ -1,5 +1,5 @@
-#include "audio/records/AudioPluginInspection.h"
-#include "audio/records/AudioPluginWorkerRequest.h"
+#include "pluginrecords/AudioPluginInspection.h"
+#include "pluginrecords/AudioPluginWorkerRequest.h"
 #include "base/StoredJson.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2ComponentCodes.h"

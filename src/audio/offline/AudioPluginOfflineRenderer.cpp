@@ -1,6 +1,6 @@
 #include "AudioPluginOfflineRenderer.h"
 
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 #include "base/PathText.h"
 #include "platform/media/AudioFile.h"
 #include "platform/media/MediaAudio.h"

@@ -1,6 +1,6 @@
 #include "captions/ui/CaptionStyleCard.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 
 #include "ui/AppStyle.h"
 #include "ui/SymbolIcons.h"

@@ -1,7 +1,7 @@
 #include "captions/ui/CaptionTimingPreview.h"
 
 #include "captions/CaptionTimingWorkspaceState.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "motion/CreatorMotionRecorder.h"
 #include "viewer/ViewerHost.h"
 #include "viewer/ui/TimelinePlayerSurface.h"

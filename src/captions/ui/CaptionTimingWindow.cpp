@@ -7,7 +7,7 @@
 #include "captions/ui/CaptionWordTimeline.h"
 #include "captions/ui/CaptionWordTimingHeader.h"
 #include "editor/VideoDesignBinding.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

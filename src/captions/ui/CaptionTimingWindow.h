@@ -3,7 +3,7 @@
 #include "captions/CaptionTimingDocument.h"
 #include "captions/CaptionTimingWorkspaceState.h"
 #include "editor/CaptionTimingWindowInterface.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include <QPointer>
 #include <QWidget>

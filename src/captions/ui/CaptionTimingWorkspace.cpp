@@ -4,7 +4,7 @@
 #include "captions/ui/CaptionTimingKeys.h"
 #include "captions/ui/CaptionTimingPhraseList.h"
 #include "captions/ui/CaptionTimingPreview.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "ui/AppStyle.h"
 #include "ui/SymbolIcons.h"
 

@@ -1,6 +1,6 @@
 #include "captions/ui/CaptionTrackStyleMenu.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "captions/ui/CaptionTrackTextEditor.h"
 
 #include "ui/AccessibleValue.h"

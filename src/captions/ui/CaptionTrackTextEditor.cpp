@@ -1,6 +1,6 @@
 #include "captions/ui/CaptionTrackTextEditor.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "assets/ui/CreatorFontChooser.h"
 #include "captions/ui/CreatorTextFillEditor.h"
 

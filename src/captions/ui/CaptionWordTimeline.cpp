@@ -1,7 +1,7 @@
 #include "captions/ui/CaptionWordTimeline.h"
 
 #include "captions/CaptionTimingWorkspaceState.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "timeline/TimelineBlockPlacement.h"
 #include "ui/AppStyle.h"
 

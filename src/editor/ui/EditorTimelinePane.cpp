@@ -1,7 +1,7 @@
 #include "editor/ui/EditorTimelinePane.h"
 
-#include "editor/VideoEditorControllerInterface.h"
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoEditorControllerInterface.h"
+#include "controller/VideoTimelineEditorQueries.h"
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "timeline/ui/VideoTimelineView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/GraphicDesignBinding.h"
-#include "graphics/GraphicEditorSession.h"
+#include "designer/GraphicEditorSession.h"
 
 #include <QDialog>
 #include <QPointer>

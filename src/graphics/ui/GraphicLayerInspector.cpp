@@ -1,6 +1,6 @@
 #include "GraphicLayerInspector.h"
 
-#include "graphics/GraphicEditorSession.h"
+#include "designer/GraphicEditorSession.h"
 #include "graphics/ui/GraphicColorWell.h"
 #include "graphics/ui/GraphicLayerDelegate.h"
 #include "graphics/ui/GraphicLayerListModel.h"

@@ -1,6 +1,6 @@
 #include "GraphicLayerListModel.h"
 
-#include "graphics/GraphicEditorSession.h"
+#include "designer/GraphicEditorSession.h"
 
 GraphicLayerListModel::GraphicLayerListModel(GraphicEditorSession& session, QObject* parent)
     : QAbstractListModel(parent), m_session(&session)

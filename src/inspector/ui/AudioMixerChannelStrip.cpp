@@ -7,7 +7,7 @@
 #include "inspector/ui/MixerParameterSlider.h"
 #include "inspector/ui/MixerStripParts.h"
 
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "ui/AccessibleValue.h"

@@ -2,7 +2,7 @@
 
 #include "inspector/ui/EditorPanel.h"
 
-#include "audio/records/AudioPluginDescriptor.h"
+#include "pluginrecords/AudioPluginDescriptor.h"
 
 #include <QList>
 #include <QSize>

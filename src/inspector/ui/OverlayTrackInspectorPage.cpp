@@ -5,7 +5,7 @@
 #include "inspector/ui/VideoEffectRack.h"
 
 #include "editor/VideoTimelineEditorSession.h"
-#include "import/VideoEditorImport.h"
+#include "editor/VideoEditorImport.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

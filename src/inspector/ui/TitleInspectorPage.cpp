@@ -7,7 +7,7 @@
 #include "inspector/ui/TextStylesPopover.h"
 
 #include "assets/ui/CreatorFontChooser.h"
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "captions/ui/CreatorTextFillEditor.h"
 #include "editor/VideoTimelineEditorSession.h"
 #include "effects/ui/Creator3DTextEditor.h"

@@ -3,7 +3,7 @@
 #include "inspector/ui/VideoEffectRack.h"
 
 #include "editor/VideoTimelineEditorSession.h"
-#include "import/VideoEditorImport.h"
+#include "editor/VideoEditorImport.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "Lv2Worker.h"
 
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>

@@ -1,6 +1,6 @@
 #include "viewer/ui/FramingImageSurface.h"
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/PreviewOverlayFrame.h"
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "viewer/OverlayMotionRecorder.h"
 #include "viewer/PreviewOverlayActions.h"
 #include "viewer/ViewerFormatGroups.h"

@@ -2,7 +2,7 @@
 
 #include "viewer/ui/TimelinePlayerSurface.h"
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include "ui/SymbolIcons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 
 #include "model/VideoOutputProfile.h"
 

@@ -4,7 +4,7 @@
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "viewer/ViewerFormatGroups.h"
 #include "viewer/ViewerHost.h"
 #include "viewer/ViewerWorkspaceState.h"

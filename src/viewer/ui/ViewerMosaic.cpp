@@ -6,7 +6,7 @@
 #include "ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
 #include "base/UserDefaultsNotifier.h"
-#include "editor/VideoEditorControllerInterface.h"
+#include "controller/VideoEditorControllerInterface.h"
 #include "effects/CreatorGuidedGeometry.h"
 #include "viewer/MosaicLayout.h"
 #include "viewer/FramingSession.h"

@@ -4,7 +4,7 @@
 #include "captions/ui/CaptionTrackTextEditor.h"
 #include "captions/ui/CreatorTextFillEditor.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 
 #include "support/ScreenGrab.h"
 

@@ -1,6 +1,6 @@
 #include "EditorSessionFixture.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "RecordingSessionFixture.h"
 
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 
 #include <algorithm>
 

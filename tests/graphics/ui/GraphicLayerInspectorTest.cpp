@@ -1,7 +1,7 @@
 #include "graphics/ui/GraphicLayerInspector.h"
 
 #include "graphics/GraphicAsset.h"
-#include "graphics/GraphicEditorSession.h"
+#include "designer/GraphicEditorSession.h"
 #include "graphics/GraphicError.h"
 #include "graphics/ui/GraphicColorWell.h"
 #include "graphics/ui/GraphicLayerDelegate.h"

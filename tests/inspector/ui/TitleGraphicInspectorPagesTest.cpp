@@ -12,7 +12,7 @@
 #include "support/ScreenGrab.h"
 #include "support/WidgetLookup.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "captions/ui/CreatorTextFillEditor.h"
 #include "effects/ui/Creator3DColorWell.h"
 #include "effects/ui/Creator3DTextEditor.h"

@@ -8,7 +8,7 @@
 #include "inspector/ui/InspectorPanel.h"
 #include "inspector/ui/VideoEffectRack.h"
 
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 #include "editor/session/RecordingSessionFixture.h"
 
 #include "support/LayoutFaults.h"

@@ -1,4 +1,4 @@
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 #include "platform/plugins/Lv2Instance.h"
 #include "platform/plugins/Lv2World.h"
 

@@ -2,7 +2,7 @@
 
 #include "../TimelineTestProject.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "timeline/ui/TimelineLanes.h"
 
 #include "editor/VideoDesignBinding.h"

@@ -14,7 +14,7 @@
 #include "hooks/ui/CreatorHookLibrary.h"
 #include "hooks/ui/CreatorHookSheet.h"
 #include "import/MediaImportDialogs.h"
-#include "import/VideoEditorImport.h"
+#include "editor/VideoEditorImport.h"
 #include "import/ui/AirDropImportGuide.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "import/ui/ProjectMediaSheet.h"

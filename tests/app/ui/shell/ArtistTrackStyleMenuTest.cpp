@@ -5,7 +5,7 @@
 #include "timeline/VideoTimelineViewState.h"
 #include "timeline/ui/TimelineOverlayHeaders.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 
 #include "base/DesktopServices.h"
 

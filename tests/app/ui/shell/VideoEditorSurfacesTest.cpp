@@ -7,7 +7,7 @@
 #include "captions/ui/CaptionTimingWindow.h"
 #include "captions/ui/CaptionTimingWorkspace.h"
 
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 #include "captions/ui/CaptionStyleLibrary.h"
 #include "captions/ui/CaptionTrackStyleMenu.h"
 #include "captions/ui/ClipCaptionSheet.h"

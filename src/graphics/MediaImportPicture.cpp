@@ -1,4 +1,4 @@
-#include "import/MediaImportPicture.h"
+#include "graphics/MediaImportPicture.h"
 
 #include "graphics/GraphicRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "graphics/GraphicEditorSession.h"
+#include "designer/GraphicEditorSession.h"
 
 #include "assets/GraphicFonts.h"
 #include "graphics/GraphicAsset.h"

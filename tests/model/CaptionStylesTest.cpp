@@ -1,4 +1,4 @@
-#include "captions/CaptionStyles.h"
+#include "model/CaptionStyles.h"
 
 #include "model/VideoDesign.h"
 

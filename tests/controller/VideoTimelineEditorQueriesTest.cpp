@@ -1,4 +1,4 @@
-#include "editor/VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 
 #include "model/VideoDesign.h"
 #include "timeline/TimelineTestProject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/records/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginSlot.h"
 
 #include "base/StoredJson.h"
 

@@ -5,7 +5,7 @@
 #include "graphics/GraphicError.h"
 #include "import/MediaContentType.h"
 #include "import/MediaImportDialogs.h"
-#include "import/MediaImportPicture.h"
+#include "graphics/MediaImportPicture.h"
 #include "import/MediaImportPreferences.h"
 #include "import/MediaImportReceipt.h"
 #include "import/MediaImportStorage.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ImportTestSupport.h"
+#include "import/ImportTestSupport.h"
 
 #include "import/MediaImportDialogs.h"
 #include "import/MediaImportPanel.h"
-#include "import/VideoEditorImport.h"
-#include "import/VideoEditorImportHost.h"
+#include "editor/VideoEditorImport.h"
+#include "editor/VideoEditorImportHost.h"
 
 #include "red/VTREDSource.h"
 #include "support/REDTestSupport.h"

@@ -1,6 +1,6 @@
 #include "AudioPluginSlot.h"
 
-#include "audio/records/AudioPluginError.h"
+#include "pluginrecords/AudioPluginError.h"
 
 #include <cmath>
 #include <limits>

@@ -1,12 +1,12 @@
-#include "import/VideoEditorImport.h"
+#include "editor/VideoEditorImport.h"
 
 #include "import/MediaImportDialogs.h"
 #include "import/MediaImportError.h"
-#include "import/MediaImportPicture.h"
+#include "graphics/MediaImportPicture.h"
 #include "import/MediaImportReceipt.h"
 #include "import/MediaImportStorage.h"
 #include "import/MediaImportStorageChoice.h"
-#include "import/VideoEditorImportHost.h"
+#include "editor/VideoEditorImportHost.h"
 
 
 #include "audio/EmbeddedAudio.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/records/AudioPluginParameter.h"
-#include "audio/records/AudioPluginPreset.h"
+#include "pluginrecords/AudioPluginParameter.h"
+#include "pluginrecords/AudioPluginPreset.h"
 
 #include "base/StoredJson.h"
 

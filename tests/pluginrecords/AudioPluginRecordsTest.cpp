@@ -1,9 +1,9 @@
-#include "audio/records/AudioPluginDescriptor.h"
-#include "audio/records/AudioPluginError.h"
-#include "audio/records/AudioPluginExchange.h"
-#include "audio/records/AudioPluginInspection.h"
-#include "audio/records/AudioPluginSlot.h"
-#include "audio/records/AudioPluginWorkerRequest.h"
+#include "pluginrecords/AudioPluginDescriptor.h"
+#include "pluginrecords/AudioPluginError.h"
+#include "pluginrecords/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginInspection.h"
+#include "pluginrecords/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginWorkerRequest.h"
 
 #include <gtest/gtest.h>
 
