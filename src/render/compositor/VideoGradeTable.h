@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/image/FrameImage.h"
+#include "platform/media/MediaPixelBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Per-pixel colour stages folded into a table over 8-bit Y'CbCr codes (BT.709, video range): for
+// each chroma pair, what the stages make of every luma code, encoded as the frame writer encodes
+// linear light (a luma code and unrounded chroma). A pair's row is made the first time a frame
+// shows it, by converting its 256 codes to linear light as decoded frames are converted and running
+// the stages on them, so a graded pixel costs one look-up. Applying it writes each luma sample from
+// its own pixel and each chroma sample from the mean of its 2 × 2 pixels, as the writer does. Any
+// thread, several at once.
+class VideoGradeTable {
+public:
+    // The stages over an image of opaque pixels in linear light; they must not depend on a pixel's
+    // place or neighbours.
+    using Grade = std::function<FrameImage(FrameImage)>;
+
+    explicit VideoGradeTable(Grade grade);
+    ~VideoGradeTable();
+    VideoGradeTable(const VideoGradeTable&) = delete;
+    VideoGradeTable& operator=(const VideoGradeTable&) = delete;
+
+    // Grades a 4:2:0 buffer in place.
+    void apply(MediaPixelBuffer& buffer) const;
+
+    // Chroma pairs whose rows have been made.
+    int rowCount() const;
+
+    // One luma code's result: the luma code, and the chroma in 1/64 of a code value.
+    struct Entry {
+        std::uint8_t y = 0;
+        std::uint8_t unused = 0;
+        std::int16_t cb = 0;
+        std::int16_t cr = 0;
+        std::int16_t spare = 0;
+    };
+    static constexpr int chromaUnit = 64;
+
+private:
+    const Entry* row(int cb, int cr) const { return m_rows[std::size_t(cb) << 8 | std::size_t(cr)].load(std::memory_order_acquire); }
+    // Makes the rows of the pairs (cb << 8 | cr) that are still missing.
+    void make(const std::vector<int>& pairs) const;
+
+    Grade m_grade;
+    std::unique_ptr<std::atomic<const Entry*>[]> m_rows;
+    mutable std::mutex m_lock;
+    // Under the lock.
+    mutable std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    mutable int m_count = 0;
+};
