@@ -22,8 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -156,10 +156,15 @@ OurRun exportOurs(const VideoDesign& design, const QString& folder)
     QObject::connect(&controller, &VideoEditorController::phaseChanged,
                      [&run, &controller] { run.phases.append(controller.phase()); });
     const double before = threadCPUSeconds();
+    QEventLoop loop;
+    QObject::connect(&controller, &VideoEditorController::busyChanged, &loop, [&] {
+        if (!controller.busy())
+            loop.quit();
+    });
     controller.exportDesign(design, folder, std::nullopt, false,
                             [&run](const QUrl& url) { run.files.append(url.toLocalFile()); });
-    while (controller.busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (controller.busy())
+        loop.exec();
     run.mainThreadCPU = threadCPUSeconds() - before;
     if (controller.error())
         throw std::runtime_error("our export failed: " + controller.error()->toStdString());
