@@ -323,12 +323,38 @@ void drawOverlays(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, 
         }
         groups.append(std::move(joined));
     }
+    const int height = buffer.height();
     for (Group& group : groups) {
         std::sort(group.members.begin(), group.members.end());
         QList<FrameImage> members;
         for (const qsizetype i : group.members)
             members.append(pictures[i]);
-        drawOver(members, group.covered, buffer);
+        // In bands of whole chroma rows, each only as wide as the ink in it: lettering and logos
+        // leave much of their rectangles clear.
+        constexpr int band = 16;
+        const PixelRect covered = group.covered;
+        for (int first = (height - covered.maxY()) & ~1; first < height - covered.y; first += band) {
+            const int bottom = std::max(height - first - band, covered.y), top = std::min(height - first, covered.maxY());
+            int left = covered.maxX(), right = covered.x - 1;
+            for (const FrameImage& picture : members) {
+                const PixelRect part = picture.extent().intersected({covered.x, bottom, covered.width, top - bottom});
+                for (int y = part.y; y < part.maxY(); ++y) {
+                    const Rgba* pixels = picture.row(y - picture.extent().y) - picture.extent().x;
+                    for (int x = part.x; x < std::min(left, part.maxX()); ++x)
+                        if (pixels[x] != Rgba{}) {
+                            left = x;
+                            break;
+                        }
+                    for (int x = part.maxX() - 1; x > std::max(right, part.x - 1); --x)
+                        if (pixels[x] != Rgba{}) {
+                            right = x;
+                            break;
+                        }
+                }
+            }
+            if (right >= left)
+                drawOver(members, PixelRect{left, bottom, right - left + 1, top - bottom}, buffer);
+        }
     }
 }
 
@@ -379,28 +405,31 @@ struct GradeKey {
     double saturation = 1;
     VideoLookSettings look;
     VideoVisualEffects master; // inactive when overlays show
-    Geometry::Size canvas;
 
     bool operator==(const GradeKey&) const = default;
 };
+
+// Per-pixel stages read no render size; this one stands for every output's.
+constexpr Geometry::Size gradeCanvas{1080, 1080};
 
 // The stages in the general path's order: the layer's effects, the track's, the project's colour
 // controls, then the look and the master effects.
 FrameImage graded(const GradeKey& key, FrameImage image)
 {
-    image = VideoEffectRenderer::apply(key.layer, std::move(image), key.canvas, 0);
-    image = VideoEffectRenderer::apply(key.track, std::move(image), key.canvas, 0);
+    image = VideoEffectRenderer::apply(key.layer, std::move(image), gradeCanvas, 0);
+    image = VideoEffectRenderer::apply(key.track, std::move(image), gradeCanvas, 0);
     PixelPass::Program controls;
     controls.append(ColorFilters::colorControlsStage(key.brightness, key.contrast, key.saturation));
     image = controls.run(std::move(image));
     VideoEffectPipeline finishing;
-    finishing.append(key.look, key.canvas);
-    finishing.append(key.master, key.canvas, 0);
+    finishing.append(key.look, gradeCanvas);
+    finishing.append(key.master, gradeCanvas, 0);
     return finishing.run(std::move(image));
 }
 
-// The table of a grade, shared by every frame and compositor that shows it: the latest few stay
-// while no frame uses them, so the outputs of one export one after another make each row once.
+// The table of a grade, shared by every frame, compositor and output size that shows it: the latest
+// few stay while no frame uses them, so the outputs of one export one after another make each row
+// once.
 std::shared_ptr<const VideoGradeTable> gradeTable(const GradeKey& key)
 {
     struct Kept {
@@ -476,7 +505,7 @@ std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, W
     if (!layerEffects.isEmpty() || !trackEffects.isEmpty() || controls || !look.isEmpty() || !master.isEmpty())
         grade = gradeTable({layer.videoEffects, track.videoEffects, design.brightness, design.contrast,
                             design.saturation, design.look,
-                            master.isEmpty() ? VideoVisualEffects{} : design.masterVideoEffects, canvas});
+                            master.isEmpty() ? VideoVisualEffects{} : design.masterVideoEffects});
 
     // Only a crop and a scale, over the whole canvas.
     const PixelRect extent{0, 0, frame->width(), frame->height()};

@@ -17,18 +17,21 @@ namespace {
 constexpr int pairCount = 256 * 256;
 constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1 - kr - kb;
 
-std::int16_t chroma(float value)
+std::uint32_t chroma(float value)
 {
-    return std::int16_t(std::clamp(std::lround(value * VideoGradeTable::chromaUnit), -32768L, 32767L));
+    const long steps = std::lround((value + VideoGradeTable::chromaOffset) * VideoGradeTable::chromaUnit);
+    return std::uint32_t(std::clamp(steps, 0L, 4095L));
 }
 
-std::uint8_t code(int sum, int count)
+// The code value of the mean of `count` chroma fields, rounded half up and clamped.
+std::uint8_t code(std::uint32_t sum, int count)
 {
-    // Rounded to the nearest code value, half up, from `count` samples in 1/64.
     const int unit = VideoGradeTable::chromaUnit * count;
-    const int value = sum >= 0 ? (sum + unit / 2) / unit : 0;
-    return std::uint8_t(std::min(value, 255));
+    const int value = int((sum + std::uint32_t(unit / 2)) / std::uint32_t(unit)) - VideoGradeTable::chromaOffset;
+    return std::uint8_t(std::clamp(value, 0, 255));
 }
+
+constexpr std::uint32_t field = 4095;
 
 } // namespace
 
@@ -97,10 +100,9 @@ void VideoGradeTable::make(const std::vector<int>& wanted) const
             const float green = encoded[SrgbTransfer::linearStep(p.g)];
             const float blue = encoded[SrgbTransfer::linearStep(p.b)];
             const float luma = kr * red + kg * green + kb * blue;
-            Entry& e = entries[v];
-            e.y = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
-            e.cb = chroma(128 + 224 * (blue - luma) / (2 * (1 - kb)));
-            e.cr = chroma(128 + 224 * (red - luma) / (2 * (1 - kr)));
+            const auto y = std::uint32_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
+            entries[v] = y | chroma(128 + 224 * (blue - luma) / (2 * (1 - kb))) << 8
+                         | chroma(128 + 224 * (red - luma) / (2 * (1 - kr))) << 20;
         }
     }
     for (int r = 0; r < count; ++r)
@@ -150,29 +152,35 @@ void VideoGradeTable::apply(MediaPixelBuffer& buffer) const
             std::uint8_t* cr = planes[2] + std::ptrdiff_t(cy) * strides[2];
             const int pairs = width / 2;
             if (rows == 2) {
+                // Neighbouring blocks often share their chroma: the row of the last pair is kept.
+                int lastPair = -1;
+                const Entry* t = nullptr;
                 for (int cx = 0; cx < pairs; ++cx) {
-                    const Entry* t = row(cb[cx], cr[cx]);
-                    const Entry& a = t[upper[2 * cx]];
-                    const Entry& b = t[upper[2 * cx + 1]];
-                    const Entry& c = t[lower[2 * cx]];
-                    const Entry& d = t[lower[2 * cx + 1]];
-                    upper[2 * cx] = a.y, upper[2 * cx + 1] = b.y, lower[2 * cx] = c.y, lower[2 * cx + 1] = d.y;
-                    cb[cx] = code(a.cb + b.cb + c.cb + d.cb, 4);
-                    cr[cx] = code(a.cr + b.cr + c.cr + d.cr, 4);
+                    const int pair = cb[cx] << 8 | cr[cx];
+                    if (pair != lastPair) {
+                        t = row(cb[cx], cr[cx]);
+                        lastPair = pair;
+                    }
+                    const Entry a = t[upper[2 * cx]], b = t[upper[2 * cx + 1]];
+                    const Entry c = t[lower[2 * cx]], d = t[lower[2 * cx + 1]];
+                    upper[2 * cx] = std::uint8_t(a), upper[2 * cx + 1] = std::uint8_t(b);
+                    lower[2 * cx] = std::uint8_t(c), lower[2 * cx + 1] = std::uint8_t(d);
+                    cb[cx] = code(((a >> 8) & field) + ((b >> 8) & field) + ((c >> 8) & field) + ((d >> 8) & field), 4);
+                    cr[cx] = code((a >> 20) + (b >> 20) + (c >> 20) + (d >> 20), 4);
                 }
             }
             // The last column of an odd width and the last row of an odd height.
             for (int cx = rows == 2 ? pairs : 0; cx < chromaWidth; ++cx) {
                 const Entry* t = row(cb[cx], cr[cx]);
                 const int columns = std::min(2, width - 2 * cx);
-                int sumB = 0, sumR = 0;
+                std::uint32_t sumB = 0, sumR = 0;
                 for (int i = 0; i < rows; ++i) {
                     std::uint8_t* line = i == 0 ? upper : lower;
                     for (int j = 0; j < columns; ++j) {
-                        const Entry& e = t[line[2 * cx + j]];
-                        line[2 * cx + j] = e.y;
-                        sumB += e.cb;
-                        sumR += e.cr;
+                        const Entry e = t[line[2 * cx + j]];
+                        line[2 * cx + j] = std::uint8_t(e);
+                        sumB += (e >> 8) & field;
+                        sumR += e >> 20;
                     }
                 }
                 cb[cx] = code(sumB, rows * columns);

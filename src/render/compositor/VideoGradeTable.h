@@ -12,7 +12,7 @@
 
 // Per-pixel colour stages folded into a table over 8-bit Y'CbCr codes (BT.709, video range): for
 // each chroma pair, what the stages make of every luma code, encoded as the frame writer encodes
-// linear light (a luma code and unrounded chroma). A pair's row is made the first time a frame
+// linear light (a luma code and chroma to 1/8 of a code value). A pair's row is made the first time a frame
 // shows it, by converting its 256 codes to linear light as decoded frames are converted and running
 // the stages on them, so a graded pixel costs one look-up. Applying it writes each luma sample from
 // its own pixel and each chroma sample from the mean of its 2 × 2 pixels, as the writer does. Any
@@ -34,15 +34,11 @@ public:
     // Chroma pairs whose rows have been made.
     int rowCount() const;
 
-    // One luma code's result: the luma code, and the chroma in 1/64 of a code value.
-    struct Entry {
-        std::uint8_t y = 0;
-        std::uint8_t unused = 0;
-        std::int16_t cb = 0;
-        std::int16_t cr = 0;
-        std::int16_t spare = 0;
-    };
-    static constexpr int chromaUnit = 64;
+    // One luma code's result in 32 bits: the luma code in the low 8, then Cb and Cr in 12 bits
+    // each, in 1/8 of a code value from -128 (so -128 to 383.875).
+    using Entry = std::uint32_t;
+    static constexpr int chromaUnit = 8;
+    static constexpr int chromaOffset = 128;
 
 private:
     const Entry* row(int cb, int cr) const { return m_rows[std::size_t(cb) << 8 | std::size_t(cr)].load(std::memory_order_acquire); }
