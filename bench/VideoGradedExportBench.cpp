@@ -10,7 +10,8 @@
 // before anything else runs in it; ffmpeg: its own process).
 //
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_GRADED_BENCH_PEER=0 skips ffmpeg
-// and the floor.
+// and the floor; VT_GRADED_BENCH_PLAIN=1 exports the clip alone (no grade, graphic or title), to
+// see what the grade costs.
 #include "ExportBenchSupport.h"
 
 #include "editor/VideoEditorController.h"
@@ -215,7 +216,12 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
     makeSource(source);
     writeCube(cube);
     writeLogo(logo);
-    const VideoDesign design = project(source, cube, logo);
+    VideoDesign design = project(source, cube, logo);
+    if (qEnvironmentVariable("VT_GRADED_BENCH_PLAIN") == QStringLiteral("1")) {
+        design.clips[0].videoEffects.effectSlots.clear();
+        design.graphics.clear();
+        design.titles.clear();
+    }
     const QList<VideoOutputProfile> outputs = design.profiles();
     if (outputs.size() != 3 || outputs[0].settings.aspect != VideoAspect::portrait
         || outputs[1].settings.aspect != VideoAspect::landscape || outputs[2].settings.aspect != VideoAspect::square)

@@ -6,6 +6,7 @@
 #include "model/VideoCubeLUT.h"
 
 #include "platform/image/FramePlanes.h"
+#include "platform/image/PixelPass.h"
 
 #include <gtest/gtest.h>
 
@@ -283,10 +284,10 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
          },
          false, 0, 0},
     };
-    // The source at its own size, and a portrait crop of it enlarged 2.1 times: there the short
-    // way resamples encoded values, the general way linear light (from chroma taken from the
-    // nearest sample), and a strong grade widens the gap.
-    const Geometry::Size canvases[] = {{160, 90}, {108, 192}};
+    // The source at its own size, and a portrait crop of it enlarged 2.1 times to odd sizes: there
+    // the short way resamples encoded values, the general way linear light (from chroma taken from
+    // the nearest sample), and a strong grade widens the gap.
+    const Geometry::Size canvases[] = {{160, 90}, {107, 191}};
     int worstOfAll[2] = {0, 0};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -312,8 +313,9 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
                 worst[c] = std::max(worst[c], d.worst);
                 // The case changes the picture: a stage the short way left out would show.
                 bool plainShort = false;
-                if (test.shortWay)
+                if (test.shortWay) {
                     EXPECT_GE(difference(ours, composed(snapshot(plain, t, frames), plainShort)).worst, 8) << "at " << t;
+                }
             }
             if (test.shortWay)
                 worstOfAll[c] = std::max(worstOfAll[c], worst[c]);
@@ -347,4 +349,12 @@ TEST(VideoGradedPlanesTest, ThePlainWayLeavesGradesToTheGeneralWay)
     ASSERT_TRUE(VideoDirectPlanes::draw(frame, again));
     EXPECT_EQ(drawing->grade->rowCount(), rows);
     EXPECT_EQ(difference(buffer, again).worst, 0);
+    // The baseline build writes the same codes as the vector one.
+    const bool wide = PixelPass::wideVectors();
+    PixelPass::setWideVectors(!wide);
+    MediaPixelBuffer other = blank(s.canvas);
+    const bool drawn = VideoDirectPlanes::draw(frame, other);
+    PixelPass::setWideVectors(wide);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(difference(buffer, other).worst, 0);
 }

@@ -41,14 +41,16 @@ public:
     static constexpr int chromaOffset = 128;
 
 private:
-    const Entry* row(int cb, int cr) const { return m_rows[std::size_t(cb) << 8 | std::size_t(cr)].load(std::memory_order_acquire); }
+    bool made(int pair) const { return m_made[std::size_t(pair)].load(std::memory_order_acquire); }
     // Makes the rows of the pairs (cb << 8 | cr) that are still missing.
     void make(const std::vector<int>& pairs) const;
 
     Grade m_grade;
-    std::unique_ptr<std::atomic<const Entry*>[]> m_rows;
+    // The entry of luma code y for the pair (cb, cr) at (cb << 16 | cr << 8 | y): reserved whole,
+    // only the pages of rows made are ever touched.
+    std::unique_ptr<Entry[]> m_entries;
+    std::unique_ptr<std::atomic<bool>[]> m_made;
     mutable std::mutex m_lock;
     // Under the lock.
-    mutable std::vector<std::unique_ptr<Entry[]>> m_blocks;
     mutable int m_count = 0;
 };
