@@ -174,6 +174,34 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
     });
 }
 
+// A pre-drawn graphic in linear light, converted once for all the frames that show it: the
+// latest few stay.
+FrameImage stillFrame(const OverlayRaster& raster)
+{
+    struct Kept {
+        qint64 image = 0;
+        QPoint origin;
+        QSize frameSize;
+        FrameImage frame;
+    };
+    static std::mutex lock;
+    static std::vector<Kept> kept;
+    constexpr std::size_t keptFrames = 8;
+    const qint64 key = raster.image.cacheKey();
+    {
+        std::lock_guard guard(lock);
+        for (const Kept& k : kept)
+            if (k.image == key && k.origin == raster.origin && k.frameSize == raster.frameSize)
+                return k.frame;
+    }
+    FrameImage frame = raster.toFrame();
+    std::lock_guard guard(lock);
+    kept.insert(kept.begin(), Kept{key, raster.origin, raster.frameSize, frame});
+    if (kept.size() > keptFrames)
+        kept.pop_back();
+    return frame;
+}
+
 // The graphics (with `graphics`) and titles shown at the snapshot's time, in drawing order, cut
 // to the canvas.
 QList<FrameImage> overlayPictures(const VideoFrameSnapshot& snapshot, const PixelRect& canvas, bool graphics)
@@ -200,7 +228,7 @@ QList<FrameImage> overlayPictures(const VideoFrameSnapshot& snapshot, const Pixe
     if (graphics) {
         for (const auto& entry : slice.graphicImages())
             if (shows(t, entry.start, entry.end))
-                add(entry.image.toFrame());
+                add(stillFrame(entry.image));
     }
     for (const VideoRenderedTitle& title : slice.titleImages()) {
         if (!shows(t, title.title().start, title.title().end))
