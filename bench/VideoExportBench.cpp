@@ -12,29 +12,23 @@
 //
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_EXPORT_BENCH_SHARING=0 exports
 // without the broker.
+#include "ExportBenchSupport.h"
+
 #include "render/export/VideoEncodeJob.h"
 #include "render/planner/VideoRenderer.h"
 
 #include "model/VideoDesign.h"
 #include "model/VideoOutputProfile.h"
 
-#include "base/SerialQueue.h"
 #include "platform/media/MediaDecodedFrameBroker.h"
-#include "platform/media/MediaVideoReader.h"
-#include "platform/media/MediaWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <future>
@@ -43,51 +37,10 @@
 
 namespace {
 
+using namespace ExportBenchSupport;
+
 const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
 const QString titleText = QStringLiteral("NEW SINGLE");
-
-int clipSeconds()
-{
-    const int seconds = qEnvironmentVariableIntValue("VT_EXPORT_BENCH_SECONDS");
-    return seconds > 0 ? seconds : 20;
-}
-
-void ffmpeg(const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("ffmpeg"), QStringList{"-y", "-nostdin", "-v", "error"} + arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + arguments.join(' ').toStdString());
-}
-
-void makeSource(const QString& path)
-{
-    ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i",
-            "sine=frequency=440:sample_rate=48000", "-t", QString::number(clipSeconds()), "-c:v", "libx264", "-preset",
-            "medium", "-b:v", "10M", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", path});
-}
-
-double cpuSeconds(const rusage& usage)
-{
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return cpuSeconds(usage);
-}
-
-// This process's peak resident memory so far, in GB.
-double peakMemory()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / (1024.0 * 1024.0);
-}
 
 bool sharing()
 {
@@ -171,111 +124,21 @@ rusage exportPeer(const QString& source, const QString& folder)
                                          "[c]crop=1080:1080,%1[v3]")
                               .arg(text);
     QStringList arguments{"ffmpeg", "-y", "-nostdin", "-v", "error", "-i", source, "-filter_complex", graph};
-    const QStringList rates{"8709120", "8709120", "4898880"};
-    for (int i = 0; i < 3; ++i) {
-        arguments += {"-map", QStringLiteral("[v%1]").arg(i + 1), "-map", "0:a", "-c:v", "libx264", "-preset", "medium",
-                      "-profile:v", "high", "-b:v", rates[i], "-g", "60", "-c:a", "aac", "-b:a", "192k",
-                      folder + QStringLiteral("/peer-%1.mp4").arg(i)};
-    }
-    std::vector<QByteArray> texts;
-    for (const QString& argument : arguments)
-        texts.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& text : texts)
-        argv.push_back(text.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        throw std::runtime_error("ffmpeg could not be started");
-    if (child == 0) {
-        execvp("ffmpeg", argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("ffmpeg failed");
-    return usage;
+    for (int i = 0; i < 3; ++i)
+        arguments += peerOutput(i, folder + QStringLiteral("/peer-%1.mp4").arg(i));
+    return runChild(arguments);
 }
 
-// The frames of `path`, at most `count`, as the encoder takes them.
-std::vector<MediaPixelBuffer> framesOf(const QString& path, int count)
-{
-    MediaVideoReader reader(path);
-    const double step = 1.0 / 30;
-    std::vector<MediaPixelBuffer> frames;
-    for (int k = 0; k < count && (k + 0.5) * step < reader.track().end(); ++k) {
-        const MediaVideoFrame frame = reader.frame(MediaTime::fromSeconds((k + 0.5) * step));
-        MediaColorTags tags = frame.colorTags();
-        tags.matrix = frame.matrix();
-        MediaPixelBuffer buffer = MediaPixelBuffer::create({frame.width(), frame.height()}, MediaPixelFormat::yuv420p, tags);
-        buffer.copyFrom(frame);
-        frames.push_back(buffer);
-    }
-    return frames;
-}
-
-// Encodes `total` frames cycled forward and back through `frames` at one output's settings.
-void encodeFloor(const std::vector<MediaPixelBuffer>& frames, const VideoProfileSettings& profile, int total,
-                 const QString& path)
-{
-    MediaWriter writer(path, MediaFileType::mpeg4);
-    const auto input = MediaWriterInput::video(VideoEncodeJob::videoSettings(profile, 3));
-    writer.add(input);
-    if (frames.empty() || !writer.startWriting())
-        throw std::runtime_error("the floor's encoder could not start");
-    writer.startSession({});
-    SerialQueue queue(QStringLiteral("com.vellumtide.encode.video"));
-    std::promise<bool> ended;
-    bool done = false;
-    int next = 0;
-    const int count = int(frames.size());
-    const auto pick = [count](int k) {
-        if (count < 2)
-            return 0;
-        const int period = 2 * (count - 1);
-        const int phase = k % period;
-        return phase < count ? phase : period - phase;
-    };
-    input->requestMediaDataWhenReady(queue, [&] {
-        if (done)
-            return;
-        if (writer.status() != MediaWriter::Status::writing) {
-            done = true;
-            ended.set_value(false);
-            return;
-        }
-        while (input->isReadyForMoreMediaData() && next < total) {
-            input->append(frames[size_t(pick(next))], MediaTime{next * 2000});
-            ++next;
-        }
-        if (next < total)
-            return;
-        done = true;
-        input->markAsFinished();
-        writer.endSession(MediaTime{total * 2000});
-        writer.finishWriting([&] { ended.set_value(writer.status() == MediaWriter::Status::completed); });
-    });
-    if (!ended.get_future().get())
-        throw std::runtime_error("the floor's encoder failed");
-}
-
-// CPU-seconds of the floor: the three outputs encoded side by side from frames in memory.
+// CPU-seconds of the floor for our three files in `work`.
 double floorCPU(const QString& work)
 {
-    std::vector<std::vector<MediaPixelBuffer>> frames;
-    for (int i = 0; i < 3; ++i)
-        frames.push_back(framesOf(work + QStringLiteral("/ours-%1.mp4").arg(i), 150));
-    const int total = clipSeconds() * 30;
-    const double before = cpuSeconds(RUSAGE_SELF);
-    std::vector<std::future<void>> runs;
-    for (int i = 0; i < 3; ++i)
-        runs.push_back(std::async(std::launch::async, [&, i] {
-            encodeFloor(frames[size_t(i)], profiles()[i].settings, total, work + QStringLiteral("/floor-%1.mp4").arg(i));
-        }));
-    for (auto& run : runs)
-        run.get();
-    return cpuSeconds(RUSAGE_SELF) - before;
+    QStringList files;
+    QList<VideoProfileSettings> settings;
+    for (int i = 0; i < 3; ++i) {
+        files.append(work + QStringLiteral("/ours-%1.mp4").arg(i));
+        settings.append(profiles()[i].settings);
+    }
+    return ExportBenchSupport::floorCPU(files, settings, work);
 }
 
 void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
@@ -304,7 +167,7 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
         const rusage peerUsage = exportPeer(source, work);
         peer += double(clock.nsecsElapsed()) / 1e9;
         peerCPU += cpuSeconds(peerUsage);
-        peerPeak = std::max(peerPeak, double(peerUsage.ru_maxrss) / (1024.0 * 1024.0));
+        peerPeak = std::max(peerPeak, peakMemory(peerUsage));
 
         floor += floorCPU(work);
         state.SetIterationTime(wall);

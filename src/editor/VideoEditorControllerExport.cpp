@@ -16,7 +16,10 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -96,13 +99,33 @@ std::function<void(double)> VideoEditorController::exportProgress(Self self, QUu
 {
     // The guard is copied on the GUI thread only; reports from other threads copy the shared handle.
     const auto guard = std::make_shared<Self>(std::move(self));
-    return [guard, run, index, count](double fraction) {
+    // Reports come once a frame; the bar shows at most about twenty a second: the first, the
+    // last and those that move it by a step of 0.1 % after that pause reach the GUI thread.
+    struct Pace {
+        std::mutex lock;
+        std::optional<std::chrono::steady_clock::time_point> posted;
+        qint64 step = -1;
+    };
+    const auto pace = std::make_shared<Pace>();
+    return [guard, run, index, count, pace](double fraction) {
+        const double overall = (double(index) + fraction) / double(count);
+        {
+            const auto now = std::chrono::steady_clock::now();
+            const qint64 step = std::isfinite(overall) ? qint64(overall * 1000) : 0;
+            std::lock_guard locked(pace->lock);
+            const bool due = !pace->posted || fraction >= 1
+                             || (step > pace->step && now - *pace->posted >= std::chrono::milliseconds(50));
+            if (!due)
+                return;
+            pace->posted = now;
+            pace->step = std::max(pace->step, step);
+        }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, run, index, count, fraction] {
+            [guard, run, overall] {
                 const Self& controller = *guard;
                 if (controller && controller->runID == run)
-                    controller->setProgress((double(index) + fraction) / double(count));
+                    controller->setProgress(overall);
             },
             Qt::QueuedConnection);
     };

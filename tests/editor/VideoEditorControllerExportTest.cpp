@@ -16,9 +16,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -339,4 +343,52 @@ TEST_F(VideoEditorControllerExportTest, ARunReplacedDuringItsPostCheckRecordsThe
     EXPECT_EQ(encoders->targets.size(), 1);
     EXPECT_EQ(controller->phase(), "Canceled.");
     EXPECT_FALSE(controller->busy());
+}
+
+namespace {
+
+// Writes its file, then reports every thousandth of it from a pool thread as fast as it can.
+class ChattyEncoder final : public VideoExportEncoder {
+public:
+    QCoro::Task<> run(VideoRenderPlan, QUrl url, std::function<void(double)> progress, std::stop_token) override
+    {
+        QFile file(url.toLocalFile());
+        if (file.open(QIODevice::WriteOnly))
+            file.write("whole movie");
+        file.close();
+        const QFuture<void> reporting = QtConcurrent::run([progress] {
+            for (int i = 0; i < 1000; ++i)
+                progress(std::min(i / 1000.0, 0.99));
+        });
+        co_await reporting;
+        progress(1);
+    }
+    void cancel() override {}
+};
+
+} // namespace
+
+// An encoder reports once a frame; the bar moves at a pace a person can see, and each output's
+// last report reaches it.
+TEST_F(VideoEditorControllerExportTest, ProgressReportsAreCoalescedToWhatTheBarShows)
+{
+    VideoEditorSeams seams;
+    seams.planner = planner;
+    seams.clock = clock;
+    seams.sleep = std::make_shared<FakeEditorSleep>(clock);
+    seams.makePlayer = [] { return std::make_shared<FakeMediaPlayer>(); };
+    seams.makeEncoder = [] { return std::make_shared<ChattyEncoder>(); };
+    controller = std::make_unique<VideoEditorController>(seams);
+    QObject::connect(controller.get(), &VideoEditorController::progressChanged,
+                     [this] { progress.append(controller->progress()); });
+    start(project());
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(controller->error(), std::nullopt);
+    ASSERT_EQ(reported.size(), 2);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 1);
+    EXPECT_TRUE(progress.contains(0.5));
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    // Two outputs of 1001 reports each.
+    EXPECT_LT(progress.size(), 100);
 }

@@ -224,8 +224,9 @@ TEST(VideoDirectPlanesTest, ATitleChangesOnlyTheSamplesItDrawsOn)
     EXPECT_GT(kept, 100);
 }
 
-// Anything that changes colours, moves the picture off the axes or leaves part of the canvas
-// uncovered takes the general path; the direct path writes nothing then.
+// Anything that changes colours beyond what a table of codes holds, moves the picture off the
+// axes or leaves part of the canvas uncovered takes the general path; the direct path writes
+// nothing then.
 TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)
 {
     struct Case {
@@ -242,7 +243,6 @@ TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)
              s.layers[0].framing.fill = false;
              s.canvas = {96, 96};
          }},
-        {"brightness", [](Scene& s) { s.design.brightness = 0.2; }},
         {"track blend mode",
          [](Scene& s) {
              VideoTimelineTrack track(s.layers[0].timelineTrackID, QStringLiteral("V"), VideoTrackKind::video);

@@ -23,6 +23,10 @@ extern "C" {
 namespace {
 
 const QString frameNotRendered = QStringLiteral("A video frame could not be rendered.");
+// Frame threads of a source's own decoder: four decode 1080p several times faster than one
+// export's encoder takes frames; each thread more holds pictures of its own and costs CPU time
+// in handing frames between threads.
+constexpr int decoderThreads = 4;
 
 // The frames of one composition video track for every output frame, a null frame where the
 // track is empty or not required.
@@ -204,7 +208,7 @@ struct MediaAssetReader::State {
                         }
                     } else if (!reader || !sameFile) {
                         reader = std::make_unique<MediaVideoReader>(segment->path, segment->sourceTrack,
-                                                                    MediaVideoThreading::sequential());
+                                                                    MediaVideoThreading::sequential(decoderThreads));
                     }
                     readerSegment = segment;
                     MediaTime sourceTime = segment->sourceTime(time);

@@ -2,8 +2,13 @@
 
 #include "render/compositor/VideoLayerPlacement.h"
 
+#include "render/overlays/OverlayTrackFX.h"
+#include "render/overlays/VideoGraphicRaster.h"
+
 #include "effects/VideoEffectPipeline.h"
+#include "effects/VideoEffectRenderer.h"
 #include "effects/VideoFramingRenderer.h"
+#include "effects/VideoLookRenderer.h"
 
 #include "platform/image/ColorFilters.h"
 #include "platform/image/Compositing.h"
@@ -17,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -168,26 +174,76 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
     });
 }
 
-// The titles shown at the snapshot's time laid over the buffer in linear light, converting only
-// the 2 × 2 blocks they cover.
-void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
+// A pre-drawn graphic in linear light, converted once for all the frames that show it: the
+// latest few stay.
+FrameImage stillFrame(const OverlayRaster& raster)
+{
+    struct Kept {
+        qint64 image = 0;
+        QPoint origin;
+        QSize frameSize;
+        FrameImage frame;
+    };
+    static std::mutex lock;
+    static std::vector<Kept> kept;
+    constexpr std::size_t keptFrames = 8;
+    const qint64 key = raster.image.cacheKey();
+    {
+        std::lock_guard guard(lock);
+        for (const Kept& k : kept)
+            if (k.image == key && k.origin == raster.origin && k.frameSize == raster.frameSize)
+                return k.frame;
+    }
+    FrameImage frame = raster.toFrame();
+    std::lock_guard guard(lock);
+    kept.insert(kept.begin(), Kept{key, raster.origin, raster.frameSize, frame});
+    if (kept.size() > keptFrames)
+        kept.pop_back();
+    return frame;
+}
+
+// The graphics (with `graphics`) and titles shown at the snapshot's time, in drawing order, cut
+// to the canvas.
+QList<FrameImage> overlayPictures(const VideoFrameSnapshot& snapshot, const PixelRect& canvas, bool graphics)
+{
+    const VideoFrameInstruction& slice = *snapshot.instruction;
+    const VideoDesign& design = slice.design();
+    const Geometry::Size size = slice.size();
+    const double t = snapshot.time;
+    QList<FrameImage> pictures;
+    const auto add = [&](FrameImage picture) {
+        if (!picture.isNull() && !picture.extent().intersected(canvas).isEmpty())
+            pictures.append(std::move(picture));
+    };
+    if (graphics && slice.rendersAnimatedGraphics()) {
+        for (const VideoGraphic& graphic : design.visibleGraphics(slice.profileID())) {
+            if (!shows(t, graphic.start, graphic.end))
+                continue;
+            const std::optional<OverlayRaster> raster =
+                VideoGraphicRaster::image(graphic, size, graphic.layout(slice.profileID()), t);
+            if (raster)
+                add(OverlayTrackFX::render(*raster, design.graphicsTrackEffects, size).toFrame());
+        }
+    }
+    if (graphics) {
+        for (const auto& entry : slice.graphicImages())
+            if (shows(t, entry.start, entry.end))
+                add(stillFrame(entry.image));
+    }
+    for (const VideoRenderedTitle& title : slice.titleImages()) {
+        if (!shows(t, title.title().start, title.title().end))
+            continue;
+        if (const std::optional<VideoRenderedTitle::Image> image = title.frame(t))
+            add(image->frame());
+    }
+    return pictures;
+}
+
+// The pictures laid over the buffer in linear light within `covered` (a part of the canvas that
+// holds every picture's part in it), converting only the 2 × 2 blocks it spans.
+void drawOver(const QList<FrameImage>& pictures, PixelRect covered, MediaPixelBuffer& buffer)
 {
     const int width = buffer.width(), height = buffer.height();
-    const PixelRect canvas{0, 0, width, height};
-    QList<FrameImage> pictures;
-    PixelRect covered;
-    for (const VideoRenderedTitle& title : snapshot.instruction->titleImages()) {
-        if (!shows(snapshot.time, title.title().start, title.title().end))
-            continue;
-        const std::optional<VideoRenderedTitle::Image> image = title.frame(snapshot.time);
-        if (!image)
-            continue;
-        FrameImage picture = image->frame();
-        if (picture.isNull() || picture.extent().intersected(canvas).isEmpty())
-            continue;
-        covered = covered.united(picture.extent().intersected(canvas));
-        pictures.append(std::move(picture));
-    }
     if (covered.isEmpty())
         return;
     // Whole chroma blocks: even edges in top-down rows and in columns.
@@ -267,9 +323,168 @@ void drawTitles(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
     }
 }
 
+// The overlays shown at the snapshot's time laid over the buffer: pictures whose parts meet (or
+// share a 2 × 2 block) are laid over together, each group converting only the blocks it covers.
+void drawOverlays(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, bool graphics)
+{
+    const PixelRect canvas{0, 0, buffer.width(), buffer.height()};
+    const QList<FrameImage> pictures = overlayPictures(snapshot, canvas, graphics);
+    struct Group {
+        PixelRect covered;
+        QList<qsizetype> members;
+    };
+    QList<Group> groups;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        Group joined{pictures[i].extent().intersected(canvas), {i}};
+        // Joins every group it meets, again until none is left to meet.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (qsizetype g = 0; g < groups.size(); ++g) {
+                if (groups[g].covered.outset(2).intersected(joined.covered).isEmpty())
+                    continue;
+                joined.covered = joined.covered.united(groups[g].covered);
+                joined.members += groups[g].members;
+                groups.removeAt(g);
+                merged = true;
+                break;
+            }
+        }
+        groups.append(std::move(joined));
+    }
+    const int height = buffer.height();
+    for (Group& group : groups) {
+        std::sort(group.members.begin(), group.members.end());
+        QList<FrameImage> members;
+        for (const qsizetype i : group.members)
+            members.append(pictures[i]);
+        // In bands of whole chroma rows, each only as wide as the ink in it: lettering and logos
+        // leave much of their rectangles clear.
+        constexpr int band = 16;
+        const PixelRect covered = group.covered;
+        for (int first = (height - covered.maxY()) & ~1; first < height - covered.y; first += band) {
+            const int bottom = std::max(height - first - band, covered.y), top = std::min(height - first, covered.maxY());
+            int left = covered.maxX(), right = covered.x - 1;
+            for (const FrameImage& picture : members) {
+                const PixelRect part = picture.extent().intersected({covered.x, bottom, covered.width, top - bottom});
+                for (int y = part.y; y < part.maxY(); ++y) {
+                    const Rgba* pixels = picture.row(y - picture.extent().y) - picture.extent().x;
+                    for (int x = part.x; x < std::min(left, part.maxX()); ++x)
+                        if (pixels[x] != Rgba{}) {
+                            left = x;
+                            break;
+                        }
+                    for (int x = part.maxX() - 1; x > std::max(right, part.x - 1); --x)
+                        if (pixels[x] != Rgba{}) {
+                            right = x;
+                            break;
+                        }
+                }
+            }
+            if (right >= left)
+                drawOver(members, PixelRect{left, bottom, right - left + 1, top - bottom}, buffer);
+        }
+    }
+}
+
+bool drawsTitles(const VideoFrameInstruction& slice, double t)
+{
+    for (const VideoRenderedTitle& title : slice.titleImages())
+        if (shows(t, title.title().start, title.title().end))
+            return true;
+    return false;
+}
+
+// Whether every stage of the chain works on each pixel alone, wherever it lies.
+bool perPixel(const VideoVisualEffects& effects)
+{
+    if (!effects.isActive())
+        return true;
+    if (effects.legacyEnabled && (effects.blur != 0 || effects.sharpness != 0))
+        return false;
+    return std::all_of(effects.effectSlots.cbegin(), effects.effectSlots.cend(), [](const VideoEffectSlot& slot) {
+        if (!slot.enabled || !slot.isActive())
+            return true;
+        switch (slot.kind) {
+        case VideoEffectKind::colorControls:
+        case VideoEffectKind::colorWheels:
+        case VideoEffectKind::exposure:
+        case VideoEffectKind::whiteBalance:
+        case VideoEffectKind::highlightsShadows:
+        case VideoEffectKind::sepia:
+        case VideoEffectKind::lut: return true;
+        default: return false;
+        }
+    });
+}
+
+bool perPixel(const VideoLookSettings& look)
+{
+    if (!look.enabled || look.preset == VideoLook::original || look.amount == 0)
+        return true;
+    return perPixel(VideoLookRenderer::effectChain(look.preset));
+}
+
+// What a frame's colour stages are made of.
+struct GradeKey {
+    VideoVisualEffects layer;
+    VideoVisualEffects track;
+    double brightness = 0;
+    double contrast = 1;
+    double saturation = 1;
+    VideoLookSettings look;
+    VideoVisualEffects master; // inactive when overlays show
+
+    bool operator==(const GradeKey&) const = default;
+};
+
+// Per-pixel stages read no render size; this one stands for every output's.
+constexpr Geometry::Size gradeCanvas{1080, 1080};
+
+// The stages in the general path's order: the layer's effects, the track's, the project's colour
+// controls, then the look and the master effects.
+FrameImage graded(const GradeKey& key, FrameImage image)
+{
+    image = VideoEffectRenderer::apply(key.layer, std::move(image), gradeCanvas, 0);
+    image = VideoEffectRenderer::apply(key.track, std::move(image), gradeCanvas, 0);
+    PixelPass::Program controls;
+    controls.append(ColorFilters::colorControlsStage(key.brightness, key.contrast, key.saturation));
+    image = controls.run(std::move(image));
+    VideoEffectPipeline finishing;
+    finishing.append(key.look, gradeCanvas);
+    finishing.append(key.master, gradeCanvas, 0);
+    return finishing.run(std::move(image));
+}
+
+// The table of a grade, shared by every frame, compositor and output size that shows it: the latest
+// few stay while no frame uses them, so the outputs of one export one after another make each row
+// once.
+std::shared_ptr<const VideoGradeTable> gradeTable(const GradeKey& key)
+{
+    struct Kept {
+        GradeKey key;
+        std::shared_ptr<const VideoGradeTable> table;
+    };
+    static std::mutex lock;
+    static std::vector<Kept> kept;
+    constexpr std::size_t keptTables = 4;
+    std::lock_guard guard(lock);
+    for (auto found = kept.begin(); found != kept.end(); ++found) {
+        if (found->key == key) {
+            std::shared_ptr<const VideoGradeTable> table = found->table;
+            std::rotate(kept.begin(), found, found + 1);
+            return table;
+        }
+    }
+    auto table = std::make_shared<const VideoGradeTable>([key](FrameImage image) { return graded(key, std::move(image)); });
+    kept.insert(kept.begin(), Kept{key, table});
+    if (kept.size() > keptTables)
+        kept.pop_back();
+    return table;
+}
+
 } // namespace
 
-std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
+std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, Ways ways)
 {
     if (!snapshot.instruction)
         return std::nullopt;
@@ -285,7 +500,9 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
         || frame->matrix() != MediaColorMatrix::bt709 || frame->colorTags().range != MediaColorRange::video)
         return std::nullopt;
 
-    // Nothing may change the colours: the same checks, in the same order, as drawing would make.
+    // The same checks, in the same order, as drawing would make; on the plain way nothing may
+    // change the colours, on the graded way only stages of each pixel alone.
+    const bool graded = ways == Ways::graded;
     const VideoDesign& design = slice.design();
     const double t = snapshot.time;
     layer.framing.validated(false);
@@ -296,15 +513,27 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
     const VideoTimelineTrack track = design.track(layer.timelineTrackID, VideoTrackKind::video);
     VideoEffectPipeline trackEffects;
     trackEffects.append(track.videoEffects, canvas, t);
-    if (!layerEffects.isEmpty() || !trackEffects.isEmpty()
-        || ColorFilters::colorControlsStage(design.brightness, design.contrast, design.saturation)
-        || !(track.opacity == 1) || track.blendMode != VideoBlendMode::normal)
+    const bool controls = bool(ColorFilters::colorControlsStage(design.brightness, design.contrast, design.saturation));
+    if (!(track.opacity == 1) || track.blendMode != VideoBlendMode::normal)
         return std::nullopt;
-    VideoEffectPipeline finishing;
-    finishing.append(design.look, canvas);
-    finishing.append(design.masterVideoEffects, canvas, t);
-    if (!finishing.isEmpty() || drawsGraphics(slice, t))
+    if (!graded && (!layerEffects.isEmpty() || !trackEffects.isEmpty() || controls))
         return std::nullopt;
+    if (graded && (!perPixel(layer.videoEffects) || !perPixel(track.videoEffects)))
+        return std::nullopt;
+    VideoEffectPipeline look;
+    look.append(design.look, canvas);
+    VideoEffectPipeline master;
+    master.append(design.masterVideoEffects, canvas, t);
+    const bool overlays = drawsGraphics(slice, t) || drawsTitles(slice, t);
+    if (!graded && (!look.isEmpty() || !master.isEmpty() || drawsGraphics(slice, t)))
+        return std::nullopt;
+    if (graded && (!perPixel(design.look) || !perPixel(design.masterVideoEffects) || (overlays && !master.isEmpty())))
+        return std::nullopt;
+    std::shared_ptr<const VideoGradeTable> grade;
+    if (!layerEffects.isEmpty() || !trackEffects.isEmpty() || controls || !look.isEmpty() || !master.isEmpty())
+        grade = gradeTable({layer.videoEffects, track.videoEffects, design.brightness, design.contrast,
+                            design.saturation, design.look,
+                            master.isEmpty() ? VideoVisualEffects{} : design.masterVideoEffects});
 
     // Only a crop and a scale, over the whole canvas.
     const PixelRect extent{0, 0, frame->width(), frame->height()};
@@ -328,7 +557,15 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
             return std::nullopt;
     }
     // Canvas x (y up) = m0 × source x + m2; rows run the other way in the planes.
-    return Scaling{1 / m[0], 1 / m[4], -m[2] / m[0], source.size.height - (canvas.height - m[5]) / m[4]};
+    return Drawing{Scaling{1 / m[0], 1 / m[4], -m[2] / m[0], source.size.height - (canvas.height - m[5]) / m[4]},
+                   std::move(grade)};
+}
+
+std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
+{
+    if (const std::optional<Drawing> found = drawing(snapshot, size, Ways::plain))
+        return found->scaling;
+    return std::nullopt;
 }
 
 void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
@@ -345,17 +582,19 @@ void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& 
     }
 }
 
-bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer)
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways)
 {
     if (buffer.isNull() || buffer.pixelFormat() != MediaPixelFormat::yuv420p)
         return false;
-    const std::optional<Scaling> found = scaling(snapshot, buffer.size());
+    const std::optional<Drawing> found = drawing(snapshot, buffer.size(), ways);
     if (!found)
         return false;
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
-    resample(snapshot.frames.value(snapshot.instruction->layers().front().trackID), *found, buffer);
-    drawTitles(snapshot, buffer);
+    resample(snapshot.frames.value(snapshot.instruction->layers().front().trackID), found->scaling, buffer);
+    if (found->grade)
+        found->grade->apply(buffer);
+    drawOverlays(snapshot, buffer, ways == Ways::graded);
     return true;
 }
 

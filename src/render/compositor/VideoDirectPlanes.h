@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/compositor/VideoFrameSnapshot.h"
+#include "render/compositor/VideoGradeTable.h"
 
 #include "platform/media/MediaPixelBuffer.h"
 
@@ -9,11 +10,16 @@
 #include <optional>
 
 // The short way to a Y'CbCr 4:2:0 frame: when a frame is one decoded 8-bit 4:2:0 BT.709 picture,
-// cropped and scaled (by at most half) over the whole canvas, with nothing that changes its
-// colours (no effects, colour controls, opacity, blend mode, look, graphics or master effects),
-// its planes are resampled straight into the buffer in their encoded values, and the titles are
-// laid over in linear light only in the blocks they cover. The pixels agree with the general
-// path's (which resamples in linear light) to within a few code values.
+// cropped and scaled (by at most half) over the whole canvas, its planes are resampled straight
+// into the buffer in their encoded values. The plain way takes frames with nothing that changes
+// their colours (no effects, colour controls, opacity, blend mode, look, graphics or master
+// effects) and lays the titles over. The graded way also takes colour stages that work on each
+// pixel alone (colour controls, colour wheels, exposure, white balance, highlights and shadows,
+// sepia, LUTs and looks, in the layer's and track's effects, the project's colour controls, the
+// look and, where no overlay shows, the master effects), folded into one table of codes, and lays
+// the graphics and titles over. Overlays are laid over in linear light only in the blocks they
+// cover. The pixels agree with the general path's (which resamples in linear light) to within a
+// few code values.
 namespace VideoDirectPlanes {
 
 // Where each buffer pixel reads the source, per axis: the sample position (top-down pixel
@@ -27,9 +33,20 @@ struct Scaling {
     bool operator==(const Scaling&) const = default;
 };
 
+enum class Ways { plain, graded };
+
+// How the short way draws a frame: where the source lands and, on the graded way, the table of
+// its colour stages (none when they change nothing).
+struct Drawing {
+    Scaling scaling;
+    std::shared_ptr<const VideoGradeTable> grade;
+};
+
 // How the snapshot's one decoded frame lands on a canvas of `size` buffer pixels; none when the
 // frame needs the general path. Throws the errors the general path throws for the same layer,
 // track and finishing checks.
+std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, Ways ways);
+// The plain way's scaling.
 std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
 
 // The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated) into the buffer.
@@ -37,6 +54,6 @@ void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBu
 
 // Draws the snapshot into the 4:2:0 buffer, on the calling thread alone, and answers true, or
 // answers false having written nothing when the frame needs the general path.
-bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer);
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways = Ways::graded);
 
 } // namespace VideoDirectPlanes

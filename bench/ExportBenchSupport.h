@@ -1,0 +1,195 @@
+#pragma once
+
+// What the export benches share: the generated source clip, ffmpeg run as a child of its own with
+// its own usage, CPU-seconds and peak memory of this process, and the x264 floor (the outputs
+// encoded side by side at the same settings from frames decoded beforehand and held in memory).
+#include "render/export/VideoEncodeJob.h"
+
+#include "model/VideoOutputProfile.h"
+
+#include "base/SerialQueue.h"
+#include "platform/media/MediaVideoReader.h"
+#include "platform/media/MediaWriter.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <future>
+#include <stdexcept>
+#include <vector>
+
+namespace ExportBenchSupport {
+
+inline int clipSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("VT_EXPORT_BENCH_SECONDS");
+    return seconds > 0 ? seconds : 20;
+}
+
+inline void ffmpeg(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-y", "-nostdin", "-v", "error"} + arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error("ffmpeg failed: " + arguments.join(' ').toStdString());
+}
+
+// A 1080p30 test picture with a 440 Hz tone, clipSeconds() long.
+inline void makeSource(const QString& path)
+{
+    ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i",
+            "sine=frequency=440:sample_rate=48000", "-t", QString::number(clipSeconds()), "-c:v", "libx264", "-preset",
+            "medium", "-b:v", "10M", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", path});
+}
+
+inline double cpuSeconds(const rusage& usage)
+{
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+inline double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return cpuSeconds(usage);
+}
+
+// This process's peak resident memory so far, in GB.
+inline double peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / (1024.0 * 1024.0);
+}
+
+// The peak resident memory of a child's usage, in GB.
+inline double peakMemory(const rusage& usage)
+{
+    return double(usage.ru_maxrss) / (1024.0 * 1024.0);
+}
+
+// Runs `program` with `arguments` (argv[0] included) in a child of its own; answers the child's
+// own usage (CPU, peak memory).
+inline rusage runChild(const QStringList& arguments)
+{
+    std::vector<QByteArray> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("the child could not be started");
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the child failed: " + arguments.join(' ').toStdString());
+    return usage;
+}
+
+// The encoder arguments of ffmpeg's output `index` (0 to 2, in the benches' order of 9:16, 16:9
+// and 1:1 at short edge 1080, high quality), written to `path`.
+inline QStringList peerOutput(int index, const QString& path)
+{
+    static const QStringList rates{"8709120", "8709120", "4898880"};
+    return {"-map", QStringLiteral("[v%1]").arg(index + 1), "-map", "0:a", "-c:v", "libx264", "-preset", "medium",
+            "-profile:v", "high", "-b:v", rates[index], "-g", "60", "-c:a", "aac", "-b:a", "192k", path};
+}
+
+// The frames of `path`, at most `count`, as the encoder takes them.
+inline std::vector<MediaPixelBuffer> framesOf(const QString& path, int count)
+{
+    MediaVideoReader reader(path);
+    const double step = 1.0 / 30;
+    std::vector<MediaPixelBuffer> frames;
+    for (int k = 0; k < count && (k + 0.5) * step < reader.track().end(); ++k) {
+        const MediaVideoFrame frame = reader.frame(MediaTime::fromSeconds((k + 0.5) * step));
+        MediaColorTags tags = frame.colorTags();
+        tags.matrix = frame.matrix();
+        MediaPixelBuffer buffer = MediaPixelBuffer::create({frame.width(), frame.height()}, MediaPixelFormat::yuv420p, tags);
+        buffer.copyFrom(frame);
+        frames.push_back(buffer);
+    }
+    return frames;
+}
+
+// Encodes `total` frames cycled forward and back through `frames` at one output's settings.
+inline void encodeFloor(const std::vector<MediaPixelBuffer>& frames, const VideoProfileSettings& profile, int total,
+                        const QString& path, int sideBySide)
+{
+    MediaWriter writer(path, MediaFileType::mpeg4);
+    const auto input = MediaWriterInput::video(VideoEncodeJob::videoSettings(profile, sideBySide));
+    writer.add(input);
+    if (frames.empty() || !writer.startWriting())
+        throw std::runtime_error("the floor's encoder could not start");
+    writer.startSession({});
+    SerialQueue queue(QStringLiteral("com.vellumtide.encode.video"));
+    std::promise<bool> ended;
+    bool done = false;
+    int next = 0;
+    const int count = int(frames.size());
+    const auto pick = [count](int k) {
+        if (count < 2)
+            return 0;
+        const int period = 2 * (count - 1);
+        const int phase = k % period;
+        return phase < count ? phase : period - phase;
+    };
+    input->requestMediaDataWhenReady(queue, [&] {
+        if (done)
+            return;
+        if (writer.status() != MediaWriter::Status::writing) {
+            done = true;
+            ended.set_value(false);
+            return;
+        }
+        while (input->isReadyForMoreMediaData() && next < total) {
+            input->append(frames[size_t(pick(next))], MediaTime{next * 2000});
+            ++next;
+        }
+        if (next < total)
+            return;
+        done = true;
+        input->markAsFinished();
+        writer.endSession(MediaTime{total * 2000});
+        writer.finishWriting([&] { ended.set_value(writer.status() == MediaWriter::Status::completed); });
+    });
+    if (!ended.get_future().get())
+        throw std::runtime_error("the floor's encoder failed");
+}
+
+// CPU-seconds of the floor: the outputs (our own files, read back, 150 frames each, played forward
+// and back to make up clipSeconds()) encoded side by side from frames in memory, one frame thread
+// per core each, at their settings; the encodes are written beside `folder`'s "floor-N.mp4".
+inline double floorCPU(const QStringList& files, const QList<VideoProfileSettings>& settings, const QString& folder)
+{
+    std::vector<std::vector<MediaPixelBuffer>> frames;
+    for (const QString& file : files)
+        frames.push_back(framesOf(file, 150));
+    const int total = clipSeconds() * 30;
+    const int count = int(files.size());
+    const double before = cpuSeconds(RUSAGE_SELF);
+    std::vector<std::future<void>> runs;
+    for (int i = 0; i < count; ++i)
+        runs.push_back(std::async(std::launch::async, [&, i] {
+            encodeFloor(frames[size_t(i)], settings[i], total, folder + QStringLiteral("/floor-%1.mp4").arg(i), count);
+        }));
+    for (auto& run : runs)
+        run.get();
+    return cpuSeconds(RUSAGE_SELF) - before;
+}
+
+} // namespace ExportBenchSupport

@@ -1,0 +1,293 @@
+// The editor's own export run of one graded project into three formats (9:16, 16:9 and 1:1 at
+// short edge 1080, high quality), one output after another with its phases and progress, against
+// one ffmpeg command that makes the same three files with equivalent filters and the same encoder
+// settings. The project: a generated 20 s 1080p30 clip with sound, a "Color adjustments" slot
+// (saturation 2, a tint on the midtones wheel), a LUT imported from a generated 33³ .cube file at
+// full intensity, a PNG logo graphic and a text title. Prints both wall times, the ratio ours /
+// ffmpeg, our CPU-seconds over the x264 floor of the same three outputs (the export bench's floor),
+// the CPU use of each side, the main thread's share of our CPU, the progress reports the run
+// published, and the peak resident memory of each side measured alone (ours: this process's peak
+// before anything else runs in it; ffmpeg: its own process).
+//
+// VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_GRADED_BENCH_PEER=0 skips ffmpeg
+// and the floor; VT_GRADED_BENCH_PLAIN=1 exports the clip alone (no grade, graphic or title), to
+// see what the grade costs.
+#include "ExportBenchSupport.h"
+
+#include "editor/VideoEditorController.h"
+
+#include "model/VideoCubeLUT.h"
+#include "model/VideoDesign.h"
+#include "model/VideoEffectSlot.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using namespace ExportBenchSupport;
+
+const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+const QString titleText = QStringLiteral("NEW SINGLE");
+constexpr int logoWidth = 400;
+constexpr int logoHeight = 160;
+const VideoGraphicLayout logoLayout{0.25, 0.12, 0.3, 0.1, 0};
+// The midtones wheel's tint.
+constexpr double tintX = 0.3;
+constexpr double tintY = 0.1;
+
+// A warm grade with a gentle S-curve, 33 points a side, red fastest.
+void writeCube(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw std::runtime_error("the .cube file could not be written");
+    QByteArray text = "TITLE \"Warm\"\nLUT_3D_SIZE 33\n";
+    const auto curve = [](double v) { return std::clamp(v + 0.08 * std::sin(2 * M_PI * v), 0.0, 1.0); };
+    for (int b = 0; b < 33; ++b)
+        for (int g = 0; g < 33; ++g)
+            for (int r = 0; r < 33; ++r) {
+                const double rr = curve(r / 32.0), gg = curve(g / 32.0), bb = curve(b / 32.0);
+                text += QByteArray::number(std::min(1.0, rr * 1.05 + 0.01), 'f', 6) + ' '
+                        + QByteArray::number(gg, 'f', 6) + ' ' + QByteArray::number(bb * 0.92, 'f', 6) + '\n';
+            }
+    file.write(text);
+}
+
+// A rounded badge with lettering on a clear ground.
+void writeLogo(const QString& path)
+{
+    QImage logo(logoWidth, logoHeight, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(230, 40, 90, 220));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(4, 4, logoWidth - 8, logoHeight - 8), 30, 30);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(70);
+    painter.setFont(font);
+    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("VT"));
+    painter.end();
+    if (!logo.save(path, "PNG"))
+        throw std::runtime_error("the logo could not be written");
+}
+
+VideoDesign project(const QString& source, const QString& cube, const QString& logo)
+{
+    VideoDesign design;
+    design.destinations = {VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::facebookFeed};
+    design.clips.clear();
+    design.audio.clear();
+    design.graphics.clear();
+    VideoClip clip;
+    clip.id = QUuid::createUuid();
+    clip.source.path = source;
+    clip.sourceDuration = clipSeconds();
+    clip.inPoint = 0;
+    clip.outPoint = clipSeconds();
+    clip.position = 0;
+    clip.sourceAudioEnabled = true;
+    VideoEffectSlot grade(VideoEffectKind::colorWheels);
+    grade.wheels.master.saturation = 2;
+    grade.wheels.midtones.setTint(tintX, tintY);
+    VideoEffectSlot lut(VideoCubeLUT::importFile(QUrl::fromLocalFile(cube)));
+    lut.amount = 1;
+    clip.videoEffects.effectSlots = {grade, lut};
+    design.clips = {clip};
+
+    VideoGraphic graphic;
+    graphic.kind = VideoGraphicKind::image;
+    graphic.source = VideoMediaReference(QUrl::fromLocalFile(logo));
+    graphic.start = 0;
+    graphic.end = clipSeconds();
+    graphic.layouts.insert(QStringLiteral("shared"), logoLayout);
+    design.graphics = {graphic};
+
+    VideoTitle title;
+    title.id = QUuid::createUuid();
+    title.text = titleText;
+    title.font = QStringLiteral("DejaVu Sans Bold");
+    title.size = 72;
+    title.color = QStringLiteral("FFFFFF");
+    title.start = 0;
+    title.end = clipSeconds();
+    design.titles = {title};
+    return design;
+}
+
+double threadCPUSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct OurRun {
+    QStringList files; // in the outputs' order
+    QStringList phases;
+    int progressReports = 0;
+    double mainThreadCPU = 0;
+};
+
+// The controller's export run, waited for on this (the GUI) thread.
+OurRun exportOurs(const VideoDesign& design, const QString& folder)
+{
+    VideoEditorController controller{VideoEditorSeams{}};
+    OurRun run;
+    QObject::connect(&controller, &VideoEditorController::progressChanged, [&run] { ++run.progressReports; });
+    QObject::connect(&controller, &VideoEditorController::phaseChanged,
+                     [&run, &controller] { run.phases.append(controller.phase()); });
+    const double before = threadCPUSeconds();
+    QEventLoop loop;
+    QObject::connect(&controller, &VideoEditorController::busyChanged, &loop, [&] {
+        if (!controller.busy())
+            loop.quit();
+    });
+    controller.exportDesign(design, folder, std::nullopt, false,
+                            [&run](const QUrl& url) { run.files.append(url.toLocalFile()); });
+    if (controller.busy())
+        loop.exec();
+    run.mainThreadCPU = threadCPUSeconds() - before;
+    if (controller.error())
+        throw std::runtime_error("our export failed: " + controller.error()->toStdString());
+    if (run.files.size() != 3)
+        throw std::runtime_error("our export made the wrong number of files");
+    return run;
+}
+
+// The logo's size and top-left corner on a canvas, as the graphic lays it out.
+QString logoOverlay(int width, int height, int index)
+{
+    const double boxW = width * logoLayout.width, boxH = height * logoLayout.height;
+    const double factor = std::min(boxW / logoWidth, boxH / logoHeight);
+    const int w = int(std::lround(logoWidth * factor)), h = int(std::lround(logoHeight * factor));
+    const int x = int(std::lround(width * logoLayout.x - w / 2.0)), y = int(std::lround(height * logoLayout.y - h / 2.0));
+    return QStringLiteral("[l%1]scale=%2:%3[s%1];[g%1][s%1]overlay=%4:%5").arg(index).arg(w).arg(h).arg(x).arg(y);
+}
+
+rusage exportPeer(const QString& source, const QString& cube, const QString& logo, const QString& folder)
+{
+    const QString text = QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=72:fontcolor=white:"
+                                        "x=(w-text_w)/2:y=(h-text_h)/2")
+                             .arg(fontFile, titleText);
+    const QString grade = QStringLiteral("eq=saturation=2,colorbalance=rm=%1:gm=%2:bm=%3,lut3d=file=%4")
+                              .arg(0.3 * tintX)
+                              .arg(-0.15 * tintX + 0.1 * tintY)
+                              .arg(-0.3 * tintY)
+                              .arg(cube);
+    QString graph = QStringLiteral("[0:v]split=3[a][b][c];[1:v]split=3[l1][l2][l3];"
+                                   "[a]crop=608:1080,scale=1080:1920,%1[g1];[b]%1[g2];[c]crop=1080:1080,%1[g3];")
+                        .arg(grade);
+    const int sizes[3][2] = {{1080, 1920}, {1920, 1080}, {1080, 1080}};
+    for (int i = 0; i < 3; ++i)
+        graph += logoOverlay(sizes[i][0], sizes[i][1], i + 1) + QStringLiteral(",%1[v%2]").arg(text).arg(i + 1)
+                 + (i < 2 ? ";" : "");
+    QStringList arguments{"ffmpeg", "-y", "-nostdin", "-v", "error", "-i", source, "-i", logo, "-filter_complex", graph};
+    for (int i = 0; i < 3; ++i)
+        arguments += peerOutput(i, folder + QStringLiteral("/peer-%1.mp4").arg(i));
+    return runChild(arguments);
+}
+
+void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath("source.mp4");
+    const QString cube = folder.filePath("warm.cube");
+    const QString logo = folder.filePath("logo.png");
+    makeSource(source);
+    writeCube(cube);
+    writeLogo(logo);
+    VideoDesign design = project(source, cube, logo);
+    if (qEnvironmentVariable("VT_GRADED_BENCH_PLAIN") == QStringLiteral("1")) {
+        design.clips[0].videoEffects.effectSlots.clear();
+        design.graphics.clear();
+        design.titles.clear();
+    }
+    const QList<VideoOutputProfile> outputs = design.profiles();
+    if (outputs.size() != 3 || outputs[0].settings.aspect != VideoAspect::portrait
+        || outputs[1].settings.aspect != VideoAspect::landscape || outputs[2].settings.aspect != VideoAspect::square)
+        throw std::runtime_error("the project does not have the three formats");
+    const bool withPeer = qEnvironmentVariable("VT_GRADED_BENCH_PEER") != QStringLiteral("0");
+    const int cores = QThread::idealThreadCount();
+    double ours = 0, peer = 0, ourCPU = 0, peerCPU = 0, floor = 0, ourPeak = 0, peerPeak = 0, mainCPU = 0;
+    int reports = 0, round = 0;
+    QStringList phases;
+    for (auto _ : state) {
+        const QString work = folder.filePath(QStringLiteral("round-%1").arg(round++));
+        QDir().mkpath(work);
+        QElapsedTimer clock;
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
+        clock.start();
+        const OurRun run = exportOurs(design, work);
+        const double wall = double(clock.nsecsElapsed()) / 1e9;
+        ourCPU += cpuSeconds(RUSAGE_SELF) - cpuBefore;
+        ours += wall;
+        mainCPU += run.mainThreadCPU;
+        reports += run.progressReports;
+        phases = run.phases;
+        // Before the floor's frames are held in this process.
+        ourPeak = std::max(ourPeak, peakMemory());
+
+        if (withPeer) {
+            clock.restart();
+            const rusage peerUsage = exportPeer(source, cube, logo, work);
+            peer += double(clock.nsecsElapsed()) / 1e9;
+            peerCPU += cpuSeconds(peerUsage);
+            peerPeak = std::max(peerPeak, peakMemory(peerUsage));
+            QList<VideoProfileSettings> settings;
+            for (const VideoOutputProfile& output : outputs)
+                settings.append(output.settings);
+            floor += floorCPU(run.files, settings, work);
+        }
+        state.SetIterationTime(wall);
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_s"] = ours / n;
+    state.counters["ffmpeg_s"] = peer / n;
+    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+    state.counters["our_cpu_s"] = ourCPU / n;
+    state.counters["floor_cpu_s"] = floor / n;
+    state.counters["cpu_over_floor"] = floor > 0 ? ourCPU / floor : 0;
+    state.counters["main_thread_share"] = mainCPU / ourCPU;
+    state.counters["our_peak_gb"] = ourPeak;
+    state.counters["ffmpeg_peak_gb"] = peerPeak;
+    std::printf("phases: %s\n", qPrintable(phases.join(QStringLiteral(" | "))));
+    std::printf("editor run of three graded formats of %d s: ours %.2f s, ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
+                "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
+                "main thread %.2f %% of our CPU, %d progress reports; peak memory ours %.3f GB, ffmpeg %.3f GB\n",
+                clipSeconds(), ours / n, peer / n, peer > 0 ? ours / peer : 0.0, ourCPU / n, floor / n,
+                floor > 0 ? ourCPU / floor : 0.0, 100 * ourCPU / (ours * cores),
+                peer > 0 ? 100 * peerCPU / (peer * cores) : 0.0, cores, 100 * mainCPU / ourCPU, reports / int(n),
+                ourPeak, peerPeak);
+}
+BENCHMARK(BM_GradedExportRunAgainstOneFfmpegCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

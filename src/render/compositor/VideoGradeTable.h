@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/image/FrameImage.h"
+#include "platform/media/MediaPixelBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Per-pixel colour stages folded into a table over 8-bit Y'CbCr codes (BT.709, video range): for
+// each chroma pair, what the stages make of every luma code, encoded as the frame writer encodes
+// linear light (a luma code and chroma to 1/8 of a code value). A pair's row is made the first time a frame
+// shows it, by converting its 256 codes to linear light as decoded frames are converted and running
+// the stages on them, so a graded pixel costs one look-up. Applying it writes each luma sample from
+// its own pixel and each chroma sample from the mean of its 2 × 2 pixels, as the writer does. Any
+// thread, several at once.
+class VideoGradeTable {
+public:
+    // The stages over an image of opaque pixels in linear light; they must not depend on a pixel's
+    // place or neighbours.
+    using Grade = std::function<FrameImage(FrameImage)>;
+
+    explicit VideoGradeTable(Grade grade);
+    ~VideoGradeTable();
+    VideoGradeTable(const VideoGradeTable&) = delete;
+    VideoGradeTable& operator=(const VideoGradeTable&) = delete;
+
+    // Grades a 4:2:0 buffer in place.
+    void apply(MediaPixelBuffer& buffer) const;
+
+    // Chroma pairs whose rows have been made.
+    int rowCount() const;
+
+    // One luma code's result in 32 bits: the luma code in the low 8, then Cb and Cr in 12 bits
+    // each, in 1/8 of a code value from -128 (so -128 to 383.875).
+    using Entry = std::uint32_t;
+    static constexpr int chromaUnit = 8;
+    static constexpr int chromaOffset = 128;
+
+private:
+    bool made(int pair) const { return m_made[std::size_t(pair)].load(std::memory_order_acquire); }
+    // Makes the rows of the pairs (cb << 8 | cr) that are still missing.
+    void make(const std::vector<int>& pairs) const;
+
+    Grade m_grade;
+    // The entry of luma code y for the pair (cb, cr) at (cb << 16 | cr << 8 | y): reserved whole,
+    // only the pages of rows made are ever touched.
+    std::unique_ptr<Entry[]> m_entries;
+    std::unique_ptr<std::atomic<bool>[]> m_made;
+    mutable std::mutex m_lock;
+    // Under the lock.
+    mutable int m_count = 0;
+};

@@ -1,0 +1,360 @@
+#include "render/compositor/VideoDirectPlanes.h"
+#include "render/overlays/VideoGraphicRaster.h"
+
+#include "OverlayTestSupport.h"
+
+#include "model/VideoCubeLUT.h"
+
+#include "platform/image/FramePlanes.h"
+#include "platform/image/PixelPass.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+// Frames drawn the graded short way against the general way (the snapshot composed in linear
+// light and written into the planes), frame by frame over a table of projects. Projects the short
+// way cannot take go the general way, so they must come out the same.
+namespace {
+
+const MediaTimeRange wholeSlice{MediaTime{0}, MediaTime{600000}};
+const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
+                           MediaColorTransfer::bt709};
+
+// A decoded 4:2:0 BT.709 frame of smooth colours, all inside the gamut, drifting with `phase`.
+MediaVideoFrame decodedFrame(int width, int height, double phase)
+{
+    FrameImage image = FrameImage::uninitialized({0, 0, width, height});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = float(x) / float(width), v = float(y) / float(height);
+            image.mutableRow(y)[x] = Rgba{0.04f + 0.8f * u, 0.08f + 0.6f * v + 0.1f * float(std::sin(6 * u + phase)),
+                                          0.55f - 0.4f * (u + v) / 2 + 0.1f * float(std::cos(5 * v + phase)), 1};
+        }
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    FramePlanes::writeYuv420(image, width, height,
+                             {planes.mutablePlane(0), planes.bytesPerLine(0), planes.mutablePlane(1),
+                              planes.bytesPerLine(1), planes.mutablePlane(2), planes.bytesPerLine(2)});
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return frame;
+}
+
+// A warm LUT with a curve, 9 points a side.
+VideoCubeLUT lut()
+{
+    QByteArray text = "LUT_3D_SIZE 9\n";
+    for (int b = 0; b < 9; ++b)
+        for (int g = 0; g < 9; ++g)
+            for (int r = 0; r < 9; ++r) {
+                const auto curve = [](double v) { return std::clamp(v + 0.08 * std::sin(2 * M_PI * v), 0.0, 1.0); };
+                text += QByteArray::number(std::min(1.0, curve(r / 8.0) * 1.06), 'f', 6) + ' '
+                        + QByteArray::number(curve(g / 8.0), 'f', 6) + ' '
+                        + QByteArray::number(curve(b / 8.0) * 0.9, 'f', 6) + '\n';
+            }
+    return VideoCubeLUT::parse(text);
+}
+
+struct Scene {
+    QList<VideoFrameLayer> layers;
+    VideoDesign design;
+    Geometry::Size canvas;
+    QList<VideoRenderedTitle> titles;
+    QList<VideoFrameInstruction::GraphicImage> graphics;
+};
+
+Scene scene(Geometry::Size canvas = {160, 90})
+{
+    VideoFrameLayer layer;
+    layer.trackID = 1;
+    layer.timelineTrackID = QUuid::createUuid();
+    Scene s;
+    s.layers = {layer};
+    s.canvas = canvas;
+    return s;
+}
+
+VideoFrameSnapshot snapshot(const Scene& s, double time, const QMap<qint32, MediaVideoFrame>& frames)
+{
+    const auto slice = std::make_shared<VideoFrameInstruction>(wholeSlice, s.layers, s.design, s.canvas,
+                                                               QStringLiteral("p"), false, s.titles, s.graphics,
+                                                               std::nullopt, std::nullopt);
+    return VideoFrameSnapshot{time, slice, {}, {}, frames};
+}
+
+MediaPixelBuffer blank(Geometry::Size size)
+{
+    MediaPixelBuffer buffer =
+        MediaPixelBuffer::create(QSize(int(size.width), int(size.height)), MediaPixelFormat::yuv420p, bt709);
+    buffer.fillBlack();
+    return buffer;
+}
+
+// Today's general way: the composed picture written into the planes.
+MediaPixelBuffer general(const VideoFrameSnapshot& s)
+{
+    MediaPixelBuffer buffer = blank(s.instruction->size());
+    FramePlanes::writeYuv420(s.image(), buffer.width(), buffer.height(),
+                             {buffer.mutablePlane(0), buffer.bytesPerLine(0), buffer.mutablePlane(1),
+                              buffer.bytesPerLine(1), buffer.mutablePlane(2), buffer.bytesPerLine(2)});
+    return buffer;
+}
+
+// The compositor's way: the short way where it takes the frame, else the general way.
+MediaPixelBuffer composed(const VideoFrameSnapshot& s, bool& short_)
+{
+    MediaPixelBuffer buffer = blank(s.instruction->size());
+    short_ = VideoDirectPlanes::draw(s, buffer);
+    return short_ ? buffer : general(s);
+}
+
+struct Difference {
+    int worst = 0;
+    double mean = 0;
+};
+
+Difference difference(const MediaPixelBuffer& a, const MediaPixelBuffer& b)
+{
+    Difference d;
+    qint64 total = 0, count = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = plane == 0 ? a.width() : (a.width() + 1) / 2, h = plane == 0 ? a.height() : (a.height() + 1) / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int delta = std::abs(int(a.plane(plane)[y * a.bytesPerLine(plane) + x])
+                                           - int(b.plane(plane)[y * b.bytesPerLine(plane) + x]));
+                d.worst = std::max(d.worst, delta);
+                total += delta;
+                ++count;
+            }
+    }
+    d.mean = double(total) / double(count);
+    return d;
+}
+
+VideoEffectSlot slot(VideoEffectKind kind, double amount = 0, double secondary = 0, double tertiary = 0)
+{
+    VideoEffectSlot s(kind);
+    s.amount = amount;
+    s.secondary = secondary;
+    s.tertiary = tertiary;
+    return s;
+}
+
+void addTrack(Scene& s, const std::function<void(VideoTimelineTrack&)>& change)
+{
+    VideoTimelineTrack track(s.layers[0].timelineTrackID, QStringLiteral("V"), VideoTrackKind::video);
+    change(track);
+    s.design.tracks.append(track);
+}
+
+VideoRenderedTitle renderedTitle(const Scene& s, bool threeD)
+{
+    VideoTitle title = OverlayTestSupport::title(QStringLiteral("NEW SINGLE"), 300);
+    title.font = QStringLiteral("DejaVu Sans Bold");
+    title.start = 0;
+    title.end = 5;
+    if (threeD)
+        title.threeD = Creator3DTextConfiguration();
+    return VideoRenderedTitle(title, s.canvas, VideoTextLayout{0.5, 0.6, 0.8, 0}, std::nullopt);
+}
+
+void addGraphic(Scene& s)
+{
+    VideoGraphic graphic;
+    graphic.kind = VideoGraphicKind::ellipse;
+    graphic.color = QStringLiteral("20C0F0");
+    graphic.opacity = 0.8;
+    graphic.start = 0;
+    graphic.end = 5;
+    const VideoGraphicLayout layout{0.3, 0.15, 0.4, 0.12, 0};
+    const std::optional<OverlayRaster> raster = VideoGraphicRaster::image(graphic, s.canvas, layout, 0);
+    ASSERT_TRUE(raster);
+    s.graphics.append({0, 5, *raster});
+}
+
+} // namespace
+
+TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool shortWay; // whether the short way takes it
+        int worst;     // code values at the same size
+        int enlarged;  // and enlarged
+    };
+    const auto effects = [](std::initializer_list<VideoEffectSlot> chain) {
+        return [list = QList<VideoEffectSlot>(chain)](Scene& s) { s.layers[0].videoEffects.effectSlots = list; };
+    };
+    VideoEffectSlot grade(VideoEffectKind::colorWheels);
+    grade.wheels.master.saturation = 2;
+    grade.wheels.midtones.setTint(0.3, 0.1);
+    VideoEffectSlot wheels(VideoEffectKind::colorWheels);
+    wheels.wheels.shadows.setTint(-0.2, 0.3);
+    wheels.wheels.highlights.exposure = -0.4;
+    wheels.wheels.contrast = 1.3;
+    const VideoEffectSlot cube(lut());
+    const Case cases[] = {
+        // Per-pixel colour stages: folded into the table.
+        {"color controls", effects({slot(VideoEffectKind::colorControls, 0.1, 1.3, 1.6)}), true, 2, 20},
+        {"color adjustments: saturation and a midtone tint", effects({grade}), true, 2, 20},
+        {"color wheels: shadows, highlights, contrast", effects({wheels}), true, 2, 20},
+        {"exposure", effects({slot(VideoEffectKind::exposure, 0.7)}), true, 2, 20},
+        {"white balance", effects({slot(VideoEffectKind::whiteBalance, 4500, 20)}), true, 2, 20},
+        {"highlights and shadows", effects({slot(VideoEffectKind::highlightsShadows, 0.3, 0.8)}), true, 2, 20},
+        {"sepia", effects({slot(VideoEffectKind::sepia, 0.7)}), true, 2, 20},
+        {"LUT", effects({cube}), true, 2, 20},
+        {"saturation, then a LUT", effects({grade, cube}), true, 2, 20},
+        {"legacy colour fields", [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true, 2, 20},
+        {"project colour controls",
+         [](Scene& s) {
+             s.design.brightness = 0.1;
+             s.design.saturation = 1.5;
+         },
+         true, 2, 20},
+        {"track effects", [&](Scene& s) { addTrack(s, [&](VideoTimelineTrack& t) { t.videoEffects.effectSlots = {grade}; }); },
+         true, 2, 20},
+        {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }, true, 2, 20},
+        {"mono look", [](Scene& s) { s.design.look = {VideoLook::mono, 1, true}; }, true, 2, 20},
+        {"master effects", [](Scene& s) { s.design.masterVideoEffects.effectSlots = {slot(VideoEffectKind::exposure, -0.5)}; },
+         true, 2, 20},
+        {"a graphic over a grade",
+         [&](Scene& s) {
+             s.layers[0].videoEffects.effectSlots = {grade, cube};
+             addGraphic(s);
+         },
+         true, 2, 20},
+        {"a title and a graphic over a look",
+         [&](Scene& s) {
+             s.design.look = {VideoLook::warm, 1, true};
+             addGraphic(s);
+             s.titles = {renderedTitle(s, false)};
+         },
+         true, 2, 20},
+        {"a 3D title over a grade",
+         [&](Scene& s) {
+             s.layers[0].videoEffects.effectSlots = {grade};
+             s.titles = {renderedTitle(s, true)};
+         },
+         true, 8, 20},
+        // The rest goes the general way.
+        {"vignette", effects({slot(VideoEffectKind::vignette, 0.8, 0.6)}), false, 0, 0},
+        {"blur", effects({slot(VideoEffectKind::blur, 3)}), false, 0, 0},
+        {"sharpen", effects({slot(VideoEffectKind::sharpen, 0.8)}), false, 0, 0},
+        {"film grain",
+         [](Scene& s) {
+             VideoEffectSlot grain(VideoEffectKind::filmGrain);
+             grain.amount = 0.5;
+             s.layers[0].videoEffects.effectSlots = {grain};
+         },
+         false, 0, 0},
+        {"green screen", effects({slot(VideoEffectKind::greenScreen, 0.4, 0.1, 0.5)}), false, 0, 0},
+        {"person cutout", effects({slot(VideoEffectKind::personCutout)}), false, 0, 0},
+        {"layer opacity", [](Scene& s) { s.layers[0].opacity = 0.6; }, false, 0, 0},
+        {"track opacity", [](Scene& s) { addTrack(s, [](VideoTimelineTrack& t) { t.opacity = 0.5; }); }, false, 0, 0},
+        {"screen blend mode",
+         [](Scene& s) { addTrack(s, [](VideoTimelineTrack& t) { t.blendMode = VideoBlendMode::screen; }); }, false, 0, 0},
+        {"multiply blend mode",
+         [](Scene& s) { addTrack(s, [](VideoTimelineTrack& t) { t.blendMode = VideoBlendMode::multiply; }); }, false, 0, 0},
+        {"mask", [](Scene& s) { s.layers[0].framing.mask = CreatorMaskConfiguration(); }, false, 0, 0},
+        {"master effects under a title",
+         [](Scene& s) {
+             s.design.masterVideoEffects.effectSlots = {slot(VideoEffectKind::exposure, -0.5)};
+             s.titles = {renderedTitle(s, false)};
+         },
+         false, 0, 0},
+        {"two overlapping clips",
+         [&](Scene& s) {
+             VideoFrameLayer top = s.layers[0];
+             top.trackID = 2;
+             top.timelineTrackID = QUuid::createUuid();
+             top.scale = 0.5;
+             top.videoEffects.effectSlots = {grade};
+             s.layers.append(top);
+         },
+         false, 0, 0},
+    };
+    // The source at its own size, and a portrait crop of it enlarged 2.1 times to odd sizes: there
+    // the short way resamples encoded values, the general way linear light (from chroma taken from
+    // the nearest sample), and a strong grade widens the gap.
+    const Geometry::Size canvases[] = {{160, 90}, {107, 191}};
+    int worstOfAll[2] = {0, 0};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        int worst[2] = {0, 0};
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE(c == 0 ? "same size" : "enlarged");
+            Scene s = scene(canvases[c]);
+            test.change(s);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            Scene plain = scene(canvases[c]);
+            plain.layers[0].timelineTrackID = s.layers[0].timelineTrackID;
+            for (const double t : {0.0, 1.0, 2.0}) {
+                const QMap<qint32, MediaVideoFrame> frames{{1, decodedFrame(160, 90, t)},
+                                                           {2, decodedFrame(160, 90, t + 2)}};
+                const VideoFrameSnapshot frame = snapshot(s, t, frames);
+                bool shortWay = false;
+                const MediaPixelBuffer ours = composed(frame, shortWay);
+                EXPECT_EQ(shortWay, test.shortWay);
+                const Difference d = difference(ours, general(frame));
+                EXPECT_LE(d.worst, c == 0 ? test.worst : test.enlarged) << "at " << t;
+                EXPECT_LE(d.mean, c == 0 ? 0.5 : 1.5) << "at " << t;
+                worst[c] = std::max(worst[c], d.worst);
+                // The case changes the picture: a stage the short way left out would show.
+                bool plainShort = false;
+                if (test.shortWay) {
+                    EXPECT_GE(difference(ours, composed(snapshot(plain, t, frames), plainShort)).worst, 8) << "at " << t;
+                }
+            }
+            if (test.shortWay)
+                worstOfAll[c] = std::max(worstOfAll[c], worst[c]);
+        }
+        std::printf("[          ] %-50s %-11s worst %2d code values at the same size, %2d enlarged\n", test.name,
+                    test.shortWay ? "short way," : "general way,", worst[0], worst[1]);
+    }
+    std::printf("[          ] worst on the short way: %d code values at the same size, %d enlarged\n", worstOfAll[0],
+                worstOfAll[1]);
+}
+
+// The plain way still refuses colour stages, and the graded way makes each chroma pair's row once.
+TEST(VideoGradedPlanesTest, ThePlainWayLeavesGradesToTheGeneralWay)
+{
+    Scene s = scene();
+    VideoEffectSlot grade(VideoEffectKind::colorWheels);
+    grade.wheels.master.saturation = 2;
+    s.layers[0].videoEffects.effectSlots = {grade};
+    const VideoFrameSnapshot frame = snapshot(s, 0, {{1, decodedFrame(160, 90, 0)}});
+    MediaPixelBuffer buffer = blank(s.canvas);
+    EXPECT_FALSE(VideoDirectPlanes::draw(frame, buffer, VideoDirectPlanes::Ways::plain));
+    EXPECT_FALSE(VideoDirectPlanes::scaling(frame, QSize(160, 90)));
+    const std::optional<VideoDirectPlanes::Drawing> drawing =
+        VideoDirectPlanes::drawing(frame, QSize(160, 90), VideoDirectPlanes::Ways::graded);
+    ASSERT_TRUE(drawing);
+    ASSERT_TRUE(drawing->grade);
+    ASSERT_TRUE(VideoDirectPlanes::draw(frame, buffer));
+    const int rows = drawing->grade->rowCount();
+    EXPECT_GT(rows, 0);
+    MediaPixelBuffer again = blank(s.canvas);
+    ASSERT_TRUE(VideoDirectPlanes::draw(frame, again));
+    EXPECT_EQ(drawing->grade->rowCount(), rows);
+    EXPECT_EQ(difference(buffer, again).worst, 0);
+    // The baseline build writes the same codes as the vector one.
+    const bool wide = PixelPass::wideVectors();
+    PixelPass::setWideVectors(!wide);
+    MediaPixelBuffer other = blank(s.canvas);
+    const bool drawn = VideoDirectPlanes::draw(frame, other);
+    PixelPass::setWideVectors(wide);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(difference(buffer, other).worst, 0);
+}
