@@ -1,7 +1,7 @@
 #include "VideoEditorController.h"
 
 #include "VideoSeekCompletion.h"
-#include "VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 
 #include "platform/media/MediaPreviewPlayer.h"
 

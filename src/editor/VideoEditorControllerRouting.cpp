@@ -1,5 +1,5 @@
 #include "VideoEditorController.h"
-#include "VideoTimelineEditorQueries.h"
+#include "controller/VideoTimelineEditorQueries.h"
 
 #include "base/Cancellation.h"
 
