@@ -5,7 +5,9 @@
 // encoded side by side at the same settings from frames decoded beforehand and held in memory).
 #include "render/export/VideoEncodeJob.h"
 
+#include "model/VideoClip.h"
 #include "model/VideoOutputProfile.h"
+#include "model/VideoTitle.h"
 
 #include "base/SerialQueue.h"
 #include "platform/media/MediaVideoReader.h"
@@ -38,6 +40,37 @@ inline void ffmpeg(const QStringList& arguments)
     process.start(QStringLiteral("ffmpeg"), QStringList{"-y", "-nostdin", "-v", "error"} + arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("ffmpeg failed: " + arguments.join(' ').toStdString());
+}
+
+const QString titleFontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+const QString titleText = QStringLiteral("NEW SINGLE");
+
+// The whole source with its sound, from the start.
+inline VideoClip wholeClip(const QString& source)
+{
+    VideoClip clip;
+    clip.id = QUuid::createUuid();
+    clip.source.path = source;
+    clip.sourceDuration = clipSeconds();
+    clip.inPoint = 0;
+    clip.outPoint = clipSeconds();
+    clip.position = 0;
+    clip.sourceAudioEnabled = true;
+    return clip;
+}
+
+// The benches' title over the whole clip.
+inline VideoTitle wholeClipTitle()
+{
+    VideoTitle title;
+    title.id = QUuid::createUuid();
+    title.text = titleText;
+    title.font = QStringLiteral("DejaVu Sans Bold");
+    title.size = 72;
+    title.color = QStringLiteral("FFFFFF");
+    title.start = 0;
+    title.end = clipSeconds();
+    return title;
 }
 
 // A 1080p30 test picture with a 440 Hz tone, clipSeconds() long.

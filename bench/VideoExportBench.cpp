@@ -39,8 +39,6 @@ namespace {
 
 using namespace ExportBenchSupport;
 
-const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-const QString titleText = QStringLiteral("NEW SINGLE");
 
 bool sharing()
 {
@@ -63,24 +61,9 @@ VideoDesign project(const QString& source)
     design.clips.clear();
     design.audio.clear();
     design.graphics.clear();
-    VideoClip clip;
-    clip.id = QUuid::createUuid();
-    clip.source.path = source;
-    clip.sourceDuration = clipSeconds();
-    clip.inPoint = 0;
-    clip.outPoint = clipSeconds();
-    clip.position = 0;
-    clip.sourceAudioEnabled = true;
+    VideoClip clip = wholeClip(source);
     design.clips = {clip};
-    VideoTitle title;
-    title.id = QUuid::createUuid();
-    title.text = titleText;
-    title.font = QStringLiteral("DejaVu Sans Bold");
-    title.size = 72;
-    title.color = QStringLiteral("FFFFFF");
-    title.start = 0;
-    title.end = clipSeconds();
-    design.titles = {title};
+    design.titles = {wholeClipTitle()};
     return design;
 }
 
@@ -119,7 +102,7 @@ rusage exportPeer(const QString& source, const QString& folder)
 {
     const QString text = QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=72:fontcolor=white:"
                                         "x=(w-text_w)/2:y=(h-text_h)/2")
-                             .arg(fontFile, titleText);
+                             .arg(titleFontFile, titleText);
     const QString graph = QStringLiteral("[0:v]split=3[a][b][c];[a]crop=608:1080,scale=1080:1920,%1[v1];[b]%1[v2];"
                                          "[c]crop=1080:1080,%1[v3]")
                               .arg(text);

@@ -43,8 +43,6 @@ namespace {
 
 using namespace ExportBenchSupport;
 
-const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-const QString titleText = QStringLiteral("NEW SINGLE");
 constexpr int logoWidth = 400;
 constexpr int logoHeight = 160;
 const VideoGraphicLayout logoLayout{0.25, 0.12, 0.3, 0.1, 0};
@@ -98,14 +96,7 @@ VideoDesign project(const QString& source, const QString& cube, const QString& l
     design.clips.clear();
     design.audio.clear();
     design.graphics.clear();
-    VideoClip clip;
-    clip.id = QUuid::createUuid();
-    clip.source.path = source;
-    clip.sourceDuration = clipSeconds();
-    clip.inPoint = 0;
-    clip.outPoint = clipSeconds();
-    clip.position = 0;
-    clip.sourceAudioEnabled = true;
+    VideoClip clip = wholeClip(source);
     VideoEffectSlot grade(VideoEffectKind::colorWheels);
     grade.wheels.master.saturation = 2;
     grade.wheels.midtones.setTint(tintX, tintY);
@@ -122,15 +113,7 @@ VideoDesign project(const QString& source, const QString& cube, const QString& l
     graphic.layouts.insert(QStringLiteral("shared"), logoLayout);
     design.graphics = {graphic};
 
-    VideoTitle title;
-    title.id = QUuid::createUuid();
-    title.text = titleText;
-    title.font = QStringLiteral("DejaVu Sans Bold");
-    title.size = 72;
-    title.color = QStringLiteral("FFFFFF");
-    title.start = 0;
-    title.end = clipSeconds();
-    design.titles = {title};
+    design.titles = {wholeClipTitle()};
     return design;
 }
 
@@ -188,7 +171,7 @@ rusage exportPeer(const QString& source, const QString& cube, const QString& log
 {
     const QString text = QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=72:fontcolor=white:"
                                         "x=(w-text_w)/2:y=(h-text_h)/2")
-                             .arg(fontFile, titleText);
+                             .arg(titleFontFile, titleText);
     const QString grade = QStringLiteral("eq=saturation=2,colorbalance=rm=%1:gm=%2:bm=%3,lut3d=file=%4")
                               .arg(0.3 * tintX)
                               .arg(-0.15 * tintX + 0.1 * tintY)
