@@ -1,6 +1,7 @@
 #include "render/compositor/VideoDirectPlanes.h"
 
 #include "OverlayTestSupport.h"
+#include "PlanesTestSupport.h"
 
 #include "platform/image/FramePlanes.h"
 
@@ -17,9 +18,7 @@ extern "C" {
 
 namespace {
 
-const MediaTimeRange wholeSlice{MediaTime{0}, MediaTime{600000}};
-const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
-                           MediaColorTransfer::bt709};
+using namespace PlanesTestSupport;
 
 // A decoded 4:2:0 BT.709 frame of smooth colours, all inside the gamut.
 MediaVideoFrame decodedFrame(int width, int height)
@@ -62,46 +61,6 @@ VideoFrameSnapshot snapshot(const Scene& s, const MediaVideoFrame& frame)
                                                                QList<VideoFrameInstruction::GraphicImage>{},
                                                                std::nullopt, s.output);
     return VideoFrameSnapshot{1, slice, {}, {}, {{1, frame}}};
-}
-
-MediaPixelBuffer blank(Geometry::Size size)
-{
-    return MediaPixelBuffer::create(QSize(int(size.width), int(size.height)), MediaPixelFormat::yuv420p, bt709);
-}
-
-// The general path: the composed picture written into the planes.
-MediaPixelBuffer general(const VideoFrameSnapshot& s)
-{
-    MediaPixelBuffer buffer = blank(s.instruction->size());
-    FramePlanes::writeYuv420(s.image(), buffer.width(), buffer.height(),
-                             {buffer.mutablePlane(0), buffer.bytesPerLine(0), buffer.mutablePlane(1),
-                              buffer.bytesPerLine(1), buffer.mutablePlane(2), buffer.bytesPerLine(2)});
-    return buffer;
-}
-
-struct Difference {
-    int worst = 0;
-    double mean = 0;
-};
-
-Difference difference(const MediaPixelBuffer& a, const MediaPixelBuffer& b)
-{
-    Difference d;
-    qint64 total = 0, count = 0;
-    for (int plane = 0; plane < 3; ++plane) {
-        const int w = plane == 0 ? a.width() : (a.width() + 1) / 2, h = plane == 0 ? a.height() : (a.height() + 1) / 2;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const int delta = std::abs(int(a.plane(plane)[y * a.bytesPerLine(plane) + x])
-                                           - int(b.plane(plane)[y * b.bytesPerLine(plane) + x]));
-                d.worst = std::max(d.worst, delta);
-                total += delta;
-                ++count;
-            }
-        }
-    }
-    d.mean = double(total) / double(count);
-    return d;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "render/overlays/VideoGraphicRaster.h"
 
 #include "OverlayTestSupport.h"
+#include "PlanesTestSupport.h"
 
 #include "model/VideoCubeLUT.h"
 
@@ -25,9 +26,7 @@ extern "C" {
 // way cannot take go the general way, so they must come out the same.
 namespace {
 
-const MediaTimeRange wholeSlice{MediaTime{0}, MediaTime{600000}};
-const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
-                           MediaColorTransfer::bt709};
+using namespace PlanesTestSupport;
 
 // A decoded 4:2:0 BT.709 frame of smooth colours, all inside the gamut, drifting with `phase`.
 MediaVideoFrame decodedFrame(int width, int height, double phase)
@@ -91,54 +90,12 @@ VideoFrameSnapshot snapshot(const Scene& s, double time, const QMap<qint32, Medi
     return VideoFrameSnapshot{time, slice, {}, {}, frames};
 }
 
-MediaPixelBuffer blank(Geometry::Size size)
-{
-    MediaPixelBuffer buffer =
-        MediaPixelBuffer::create(QSize(int(size.width), int(size.height)), MediaPixelFormat::yuv420p, bt709);
-    buffer.fillBlack();
-    return buffer;
-}
-
-// Today's general way: the composed picture written into the planes.
-MediaPixelBuffer general(const VideoFrameSnapshot& s)
-{
-    MediaPixelBuffer buffer = blank(s.instruction->size());
-    FramePlanes::writeYuv420(s.image(), buffer.width(), buffer.height(),
-                             {buffer.mutablePlane(0), buffer.bytesPerLine(0), buffer.mutablePlane(1),
-                              buffer.bytesPerLine(1), buffer.mutablePlane(2), buffer.bytesPerLine(2)});
-    return buffer;
-}
-
 // The compositor's way: the short way where it takes the frame, else the general way.
 MediaPixelBuffer composed(const VideoFrameSnapshot& s, bool& short_)
 {
     MediaPixelBuffer buffer = blank(s.instruction->size());
     short_ = VideoDirectPlanes::draw(s, buffer);
     return short_ ? buffer : general(s);
-}
-
-struct Difference {
-    int worst = 0;
-    double mean = 0;
-};
-
-Difference difference(const MediaPixelBuffer& a, const MediaPixelBuffer& b)
-{
-    Difference d;
-    qint64 total = 0, count = 0;
-    for (int plane = 0; plane < 3; ++plane) {
-        const int w = plane == 0 ? a.width() : (a.width() + 1) / 2, h = plane == 0 ? a.height() : (a.height() + 1) / 2;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const int delta = std::abs(int(a.plane(plane)[y * a.bytesPerLine(plane) + x])
-                                           - int(b.plane(plane)[y * b.bytesPerLine(plane) + x]));
-                d.worst = std::max(d.worst, delta);
-                total += delta;
-                ++count;
-            }
-    }
-    d.mean = double(total) / double(count);
-    return d;
 }
 
 VideoEffectSlot slot(VideoEffectKind kind, double amount = 0, double secondary = 0, double tertiary = 0)
