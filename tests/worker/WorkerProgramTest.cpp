@@ -103,6 +103,20 @@ protected:
 
     Finished run() { return run({requestPath, resultPath}); }
 
+    // The input rendered through the test plug-in `plugin` with its gain control (port 4) at `gain` dB.
+    std::vector<float> renderedAtGain(const char* plugin, float gain)
+    {
+        AudioPluginWorkerRequest request = renderRequest(plugin);
+        request.slot.parameterValues = {{QStringLiteral("4"), gain}};
+        writeRequest(request);
+        const Finished finished = run();
+        EXPECT_EQ(finished.code, 0) << plugin << ": " << finished.standardError.constData();
+        AudioFileReader output(outputPath);
+        std::vector<float> samples(size_t(2 * output.frameCount()));
+        output.readInterleaved(samples.data(), output.frameCount());
+        return samples;
+    }
+
     void expectFailure(const Finished& finished, const QString& message)
     {
         EXPECT_EQ(finished.status, QProcess::NormalExit);
@@ -221,17 +235,7 @@ TEST_F(WorkerJob, RenderWritesTheOutputAndTheEmptyObject)
 TEST_F(WorkerJob, APluginWithAtomPortsRendersLikeThePlainGain)
 {
     writeInput(10000);
-    const auto render = [this](const char* plugin) {
-        AudioPluginWorkerRequest request = renderRequest(plugin);
-        request.slot.parameterValues = {{QStringLiteral("4"), 6.0f}};
-        writeRequest(request);
-        const Finished finished = run();
-        EXPECT_EQ(finished.code, 0) << plugin << ": " << finished.standardError.constData();
-        AudioFileReader output(outputPath);
-        std::vector<float> samples(size_t(2 * output.frameCount()));
-        output.readInterleaved(samples.data(), output.frameCount());
-        return samples;
-    };
+    const auto render = [this, gain = 6.0f](const char* plugin) { return renderedAtGain(plugin, gain); };
     const std::vector<float> plain = render("gain");
     const std::vector<float> atoms = render("atomgain");
     ASSERT_EQ(plain.size(), 20000u);
@@ -241,17 +245,7 @@ TEST_F(WorkerJob, APluginWithAtomPortsRendersLikeThePlainGain)
 TEST_F(WorkerJob, APluginThatSchedulesWorkRendersLikeThePlainGainAfterItsFirstBlock)
 {
     writeInput(10000);
-    const auto render = [this](const char* plugin) {
-        AudioPluginWorkerRequest request = renderRequest(plugin);
-        request.slot.parameterValues = {{QStringLiteral("4"), -6.0f}};
-        writeRequest(request);
-        const Finished finished = run();
-        EXPECT_EQ(finished.code, 0) << plugin << ": " << finished.standardError.constData();
-        AudioFileReader output(outputPath);
-        std::vector<float> samples(size_t(2 * output.frameCount()));
-        output.readInterleaved(samples.data(), output.frameCount());
-        return samples;
-    };
+    const auto render = [this, gain = -6.0f](const char* plugin) { return renderedAtGain(plugin, gain); };
     const std::vector<float> plain = render("gain");
     const std::vector<float> worked = render("workgain");
     ASSERT_EQ(plain.size(), 20000u);
