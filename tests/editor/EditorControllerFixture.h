@@ -22,10 +22,14 @@
 // fake sound outputs.
 class EditorControllerFixture : public ::testing::Test {
 protected:
-    EditorControllerFixture()
+    EditorControllerFixture() { controller = std::make_unique<VideoEditorController>(fakeSeams(true)); }
+
+    // The fixture's fakes; without the fake planner the controller plans with the real one.
+    VideoEditorSeams fakeSeams(bool fakePlanner)
     {
         VideoEditorSeams seams;
-        seams.planner = planner;
+        if (fakePlanner)
+            seams.planner = planner;
         seams.clock = clock;
         seams.sleep = sleep;
         seams.discoverAudioOutputs = audioOutputs->discover();
@@ -34,7 +38,7 @@ protected:
             made.append(player);
             return player;
         };
-        controller = std::make_unique<VideoEditorController>(seams);
+        return seams;
     }
 
     ~EditorControllerFixture() override

@@ -427,19 +427,7 @@ TEST_F(Build, AProjectWithoutContentBuildsNoPreview)
 // The real planner: an empty project asks it nothing, a wrong setting still fails the build.
 class BuildWithRenderer : public EditorControllerFixture {
 protected:
-    BuildWithRenderer()
-    {
-        VideoEditorSeams seams;
-        seams.clock = clock;
-        seams.sleep = sleep;
-        seams.discoverAudioOutputs = audioOutputs->discover();
-        seams.makePlayer = [this] {
-            auto player = std::make_shared<FakeMediaPlayer>();
-            made.append(player);
-            return player;
-        };
-        controller = std::make_unique<VideoEditorController>(seams);
-    }
+    BuildWithRenderer() { controller = std::make_unique<VideoEditorController>(fakeSeams(false)); }
 };
 
 TEST_F(BuildWithRenderer, OnlyATrulyWrongSettingShowsTheSentence)
