@@ -148,7 +148,7 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
         std::function<void(Scene&)> change;
         bool shortWay; // whether the short way takes it
         int worst;     // code values at the same size
-        int enlarged;  // and enlarged
+        int enlarged;  // and enlarged or reduced
     };
     const auto effects = [](std::initializer_list<VideoEffectSlot> chain) {
         return [list = QList<VideoEffectSlot>(chain)](Scene& s) { s.layers[0].videoEffects.effectSlots = list; };
@@ -163,47 +163,47 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
     const VideoEffectSlot cube(lut());
     const Case cases[] = {
         // Per-pixel colour stages: folded into the table.
-        {"color controls", effects({slot(VideoEffectKind::colorControls, 0.1, 1.3, 1.6)}), true, 2, 20},
-        {"color adjustments: saturation and a midtone tint", effects({grade}), true, 2, 20},
-        {"color wheels: shadows, highlights, contrast", effects({wheels}), true, 2, 20},
-        {"exposure", effects({slot(VideoEffectKind::exposure, 0.7)}), true, 2, 20},
-        {"white balance", effects({slot(VideoEffectKind::whiteBalance, 4500, 20)}), true, 2, 20},
-        {"highlights and shadows", effects({slot(VideoEffectKind::highlightsShadows, 0.3, 0.8)}), true, 2, 20},
-        {"sepia", effects({slot(VideoEffectKind::sepia, 0.7)}), true, 2, 20},
-        {"LUT", effects({cube}), true, 2, 20},
-        {"saturation, then a LUT", effects({grade, cube}), true, 2, 20},
-        {"legacy colour fields", [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true, 2, 20},
+        {"color controls", effects({slot(VideoEffectKind::colorControls, 0.1, 1.3, 1.6)}), true, 2, 12},
+        {"color adjustments: saturation and a midtone tint", effects({grade}), true, 2, 12},
+        {"color wheels: shadows, highlights, contrast", effects({wheels}), true, 2, 12},
+        {"exposure", effects({slot(VideoEffectKind::exposure, 0.7)}), true, 2, 12},
+        {"white balance", effects({slot(VideoEffectKind::whiteBalance, 4500, 20)}), true, 2, 12},
+        {"highlights and shadows", effects({slot(VideoEffectKind::highlightsShadows, 0.3, 0.8)}), true, 2, 12},
+        {"sepia", effects({slot(VideoEffectKind::sepia, 0.7)}), true, 2, 12},
+        {"LUT", effects({cube}), true, 2, 12},
+        {"saturation, then a LUT", effects({grade, cube}), true, 2, 12},
+        {"legacy colour fields", [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true, 2, 12},
         {"project colour controls",
          [](Scene& s) {
              s.design.brightness = 0.1;
              s.design.saturation = 1.5;
          },
-         true, 2, 20},
+         true, 2, 12},
         {"track effects", [&](Scene& s) { addTrack(s, [&](VideoTimelineTrack& t) { t.videoEffects.effectSlots = {grade}; }); },
-         true, 2, 20},
-        {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }, true, 2, 20},
-        {"mono look", [](Scene& s) { s.design.look = {VideoLook::mono, 1, true}; }, true, 2, 20},
+         true, 2, 12},
+        {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }, true, 2, 12},
+        {"mono look", [](Scene& s) { s.design.look = {VideoLook::mono, 1, true}; }, true, 2, 12},
         {"master effects", [](Scene& s) { s.design.masterVideoEffects.effectSlots = {slot(VideoEffectKind::exposure, -0.5)}; },
-         true, 2, 20},
+         true, 2, 12},
         {"a graphic over a grade",
          [&](Scene& s) {
              s.layers[0].videoEffects.effectSlots = {grade, cube};
              addGraphic(s);
          },
-         true, 2, 20},
+         true, 2, 12},
         {"a title and a graphic over a look",
          [&](Scene& s) {
              s.design.look = {VideoLook::warm, 1, true};
              addGraphic(s);
              s.titles = {renderedTitle(s, false)};
          },
-         true, 2, 20},
+         true, 2, 12},
         {"a 3D title over a grade",
          [&](Scene& s) {
              s.layers[0].videoEffects.effectSlots = {grade};
              s.titles = {renderedTitle(s, true)};
          },
-         true, 8, 20},
+         true, 8, 12},
         // The rest goes the general way.
         {"vignette", effects({slot(VideoEffectKind::vignette, 0.8, 0.6)}), false, 0, 0},
         {"blur", effects({slot(VideoEffectKind::blur, 3)}), false, 0, 0},
@@ -241,16 +241,18 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
          },
          false, 0, 0},
     };
-    // The source at its own size, and a portrait crop of it enlarged 2.1 times to odd sizes: there
-    // the short way resamples encoded values, the general way linear light (from chroma taken from
-    // the nearest sample), and a strong grade widens the gap.
-    const Geometry::Size canvases[] = {{160, 90}, {107, 191}};
-    int worstOfAll[2] = {0, 0};
+    // The source at its own size (graded straight into the buffer), a portrait crop of it enlarged
+    // 2.1 times to odd sizes (graded before it is resampled) and the source reduced to 0.6 (graded
+    // after): off its own size the short way resamples encoded values, the general way linear light
+    // (from chroma taken from the nearest sample).
+    const Geometry::Size canvases[] = {{160, 90}, {107, 191}, {96, 54}};
+    const char* const sizes[] = {"same size", "enlarged", "reduced"};
+    int worstOfAll[3] = {0, 0, 0};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        int worst[2] = {0, 0};
-        for (int c = 0; c < 2; ++c) {
-            SCOPED_TRACE(c == 0 ? "same size" : "enlarged");
+        int worst[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(sizes[c]);
             Scene s = scene(canvases[c]);
             test.change(s);
             if (::testing::Test::HasFatalFailure())
@@ -277,11 +279,11 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
             if (test.shortWay)
                 worstOfAll[c] = std::max(worstOfAll[c], worst[c]);
         }
-        std::printf("[          ] %-50s %-11s worst %2d code values at the same size, %2d enlarged\n", test.name,
-                    test.shortWay ? "short way," : "general way,", worst[0], worst[1]);
+        std::printf("[          ] %-50s %-11s worst %2d code values at the same size, %2d enlarged, %2d reduced\n",
+                    test.name, test.shortWay ? "short way," : "general way,", worst[0], worst[1], worst[2]);
     }
-    std::printf("[          ] worst on the short way: %d code values at the same size, %d enlarged\n", worstOfAll[0],
-                worstOfAll[1]);
+    std::printf("[          ] worst on the short way: %d code values at the same size, %d enlarged, %d reduced\n",
+                worstOfAll[0], worstOfAll[1], worstOfAll[2]);
 }
 
 // The plain way still refuses colour stages, and the graded way makes each chroma pair's row once.

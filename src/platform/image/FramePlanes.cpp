@@ -29,18 +29,25 @@ Line imageLine(const FrameImage& image, int width, int height, int line)
     return {image.row(y - extent.y) - extent.x, std::max(0, extent.x), std::min(width, extent.maxX())};
 }
 
-void encodeLine(const FrameImage& image, int width, int height, int line, float* out)
+// Linear pixels (over black, premultiplied colour is the composited colour) to encoded R'G'B' in
+// 0 to 1, three floats a pixel.
+void encodePixels(const Rgba* pixels, int count, float* out)
 {
-    std::fill_n(out, std::size_t(width) * 3, 0.0f);
-    const Line row = imageLine(image, width, height, line);
     const float* encoded = SrgbTransfer::encodedByStep();
-    for (int x = row.first; x < row.last; ++x) {
-        // Over black, premultiplied colour is the composited colour.
-        const Rgba p = row.pixels[x];
+    for (int x = 0; x < count; ++x) {
+        const Rgba p = pixels[x];
         out[3 * x] = encoded[SrgbTransfer::linearStep(p.r)];
         out[3 * x + 1] = encoded[SrgbTransfer::linearStep(p.g)];
         out[3 * x + 2] = encoded[SrgbTransfer::linearStep(p.b)];
     }
+}
+
+void encodeLine(const FrameImage& image, int width, int height, int line, float* out)
+{
+    std::fill_n(out, std::size_t(width) * 3, 0.0f);
+    const Line row = imageLine(image, width, height, line);
+    if (row.last > row.first)
+        encodePixels(row.pixels + row.first, row.last - row.first, out + 3 * std::ptrdiff_t(row.first));
 }
 
 std::uint8_t byte(float value)
@@ -75,43 +82,74 @@ void writeBgra(const FrameImage& image, int width, int height, std::uint8_t* pix
     });
 }
 
+namespace {
+
+// A pair of rows from their encoded values (`lines`, three floats a pixel).
+void writeRows(const float* const lines[2], int rows, int width, const Yuv420& planes,
+               const std::uint8_t* const marks[2])
+{
+    for (int i = 0; i < rows; ++i) {
+        std::uint8_t* luma = planes.y + std::ptrdiff_t(i) * planes.yBytesPerLine;
+        const float* c = lines[i];
+        const std::uint8_t* marked = marks ? marks[i] : nullptr;
+        for (int x = 0; x < width; ++x)
+            if (!marked || marked[x])
+                luma[x] = byte(16 + 219 * (kr * c[3 * x] + kg * c[3 * x + 1] + kb * c[3 * x + 2]));
+    }
+    const int chromaWidth = (width + 1) / 2;
+    for (int cx = 0; cx < chromaWidth; ++cx) {
+        const int columns = std::min(2, width - 2 * cx);
+        float r = 0, g = 0, b = 0;
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
+                const float* p = lines[i] + 3 * (2 * cx + j);
+                r += p[0], g += p[1], b += p[2];
+            }
+        }
+        const float scale = 1.0f / float(rows * columns);
+        r *= scale, g *= scale, b *= scale;
+        const float luma = kr * r + kg * g + kb * b;
+        planes.cb[cx] = byte(128 + 224 * (b - luma) / (2 * (1 - kb)));
+        planes.cr[cx] = byte(128 + 224 * (r - luma) / (2 * (1 - kr)));
+    }
+}
+
+} // namespace
+
 void writeYuv420(const FrameImage& image, int width, int height, const Yuv420& planes)
 {
     if (width <= 0 || height <= 0)
         return;
-    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    const int chromaHeight = (height + 1) / 2;
     PixelPass::forRows(chromaHeight, width * 2, [&](int begin, int end) {
-        std::vector<float> lines[2] = {std::vector<float>(std::size_t(width) * 3),
-                                       std::vector<float>(std::size_t(width) * 3)};
+        std::vector<float> encoded[2] = {std::vector<float>(std::size_t(width) * 3),
+                                         std::vector<float>(std::size_t(width) * 3)};
+        const float* const lines[2] = {encoded[0].data(), encoded[1].data()};
         for (int chromaRow = begin; chromaRow < end; ++chromaRow) {
             const int rows = std::min(2, height - 2 * chromaRow);
-            for (int i = 0; i < rows; ++i) {
-                const int line = 2 * chromaRow + i;
-                encodeLine(image, width, height, line, lines[i].data());
-                std::uint8_t* luma = planes.y + std::ptrdiff_t(line) * planes.yBytesPerLine;
-                const float* c = lines[i].data();
-                for (int x = 0; x < width; ++x)
-                    luma[x] = byte(16 + 219 * (kr * c[3 * x] + kg * c[3 * x + 1] + kb * c[3 * x + 2]));
-            }
-            std::uint8_t* cb = planes.cb + std::ptrdiff_t(chromaRow) * planes.cbBytesPerLine;
-            std::uint8_t* cr = planes.cr + std::ptrdiff_t(chromaRow) * planes.crBytesPerLine;
-            for (int cx = 0; cx < chromaWidth; ++cx) {
-                const int columns = std::min(2, width - 2 * cx);
-                float r = 0, g = 0, b = 0;
-                for (int i = 0; i < rows; ++i) {
-                    for (int j = 0; j < columns; ++j) {
-                        const float* p = lines[i].data() + 3 * (2 * cx + j);
-                        r += p[0], g += p[1], b += p[2];
-                    }
-                }
-                const float scale = 1.0f / float(rows * columns);
-                r *= scale, g *= scale, b *= scale;
-                const float luma = kr * r + kg * g + kb * b;
-                cb[cx] = byte(128 + 224 * (b - luma) / (2 * (1 - kb)));
-                cr[cx] = byte(128 + 224 * (r - luma) / (2 * (1 - kr)));
-            }
+            for (int i = 0; i < rows; ++i)
+                encodeLine(image, width, height, 2 * chromaRow + i, encoded[i].data());
+            writeRows(lines, rows, width,
+                      {planes.y + std::ptrdiff_t(2 * chromaRow) * planes.yBytesPerLine, planes.yBytesPerLine,
+                       planes.cb + std::ptrdiff_t(chromaRow) * planes.cbBytesPerLine, planes.cbBytesPerLine,
+                       planes.cr + std::ptrdiff_t(chromaRow) * planes.crBytesPerLine, planes.crBytesPerLine},
+                      nullptr);
         }
     });
+}
+
+void writeYuv420Rows(const Rgba* const pixels[2], int rows, int width, const Yuv420& planes,
+                     const std::uint8_t* const marks[2])
+{
+    if (width <= 0 || rows <= 0)
+        return;
+    thread_local std::vector<float> encoded[2];
+    for (int i = 0; i < rows; ++i) {
+        encoded[i].resize(std::size_t(width) * 3);
+        encodePixels(pixels[i], width, encoded[i].data());
+    }
+    const float* const lines[2] = {encoded[0].data(), encoded[1].data()};
+    writeRows(lines, rows, width, planes, marks);
 }
 
 } // namespace FramePlanes

@@ -25,4 +25,10 @@ struct Yuv420 {
 };
 void writeYuv420(const FrameImage& image, int width, int height, const Yuv420& planes);
 
+// One pair of rows of the same planes, from `rows` (1 or 2) rows of `width` linear pixels each
+// (premultiplied, over black): `planes` points at the first luma row and the chroma row. Luma is
+// written only where `marks` (per row, null for all) is not 0; chroma for every block.
+void writeYuv420Rows(const Rgba* const pixels[2], int rows, int width, const Yuv420& planes,
+                     const std::uint8_t* const marks[2] = nullptr);
+
 } // namespace FramePlanes

@@ -400,6 +400,16 @@ FrameImage MediaVideoFrame::toFrameImage(const PixelRect& part) const
     return image;
 }
 
+void MediaVideoFrame::toLinearRow(int row, int first, int last, Rgba* out) const
+{
+    if (!m_frame || m_format == MediaPixelFormat::bgra || last <= first)
+        return;
+    const float* linear = encodedTables().linear.data();
+    convertFrame(m_frame.get(), m_format, matrix(), m_tags.range, first, row, last - first, 1, [&](int) {
+        return [out, linear, first](int x, int r, int g, int b) { out[x - first] = Rgba{linear[r], linear[g], linear[b], 1.0f}; };
+    });
+}
+
 QImage MediaVideoFrame::toQImage() const
 {
     if (!m_frame)

@@ -88,6 +88,9 @@ public:
     // Only `part` of it (image coordinates, clipped to the picture) with that extent, the same
     // pixels as the whole conversion has there.
     FrameImage toFrameImage(const PixelRect& part) const;
+    // The pixels [first, last) of the top-down row `row` of a Y'CbCr frame in linear light, as
+    // toFrameImage converts them, into `out`.
+    void toLinearRow(int row, int first, int last, Rgba* out) const;
     // The same, resampled to width × height (whole pixels, at least 1).
     FrameImage toFrameImage(int width, int height) const;
     // The picture as 8-bit premultiplied BGRA (QImage::Format_ARGB32_Premultiplied), the encoded

@@ -240,7 +240,10 @@ QList<FrameImage> overlayPictures(const VideoFrameSnapshot& snapshot, const Pixe
 }
 
 // The pictures laid over the buffer in linear light within `covered` (a part of the canvas that
-// holds every picture's part in it), converting only the 2 × 2 blocks it spans.
+// holds every picture's part in it), a pair of rows at a time, converting only the runs of 2 × 2
+// blocks the pictures draw on. The trip through linear light and back moves a sample by a code
+// value or two, which would show a box on saturated colours, so luma samples the pictures leave
+// clear keep their values, as do blocks they leave clear.
 void drawOver(const QList<FrameImage>& pictures, PixelRect covered, MediaPixelBuffer& buffer)
 {
     const int width = buffer.width(), height = buffer.height();
@@ -249,82 +252,99 @@ void drawOver(const QList<FrameImage>& pictures, PixelRect covered, MediaPixelBu
     // Whole chroma blocks: even edges in top-down rows and in columns.
     const int left = covered.x & ~1, right = std::min(width, (covered.maxX() + 1) & ~1);
     const int top = (height - covered.maxY()) & ~1, bottom = std::min(height, (height - covered.y + 1) & ~1);
-    const PixelRect block{left, height - bottom, right - left, bottom - top};
+    const int w = right - left;
+    if (w <= 0 || bottom <= top)
+        return;
+    // Read through a frame tagged with the buffer's matrix; it shares the pixels until it goes.
+    AVFrame* reference = av_frame_clone(buffer.avFrame());
+    if (!reference)
+        throw std::bad_alloc();
+    reference->colorspace = AVCOL_SPC_BT709;
+    reference->color_range = AVCOL_RANGE_MPEG;
+    const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
 
-    FrameImage region;
-    {
-        // Read through a frame tagged with the buffer's matrix; it shares the pixels until it goes.
-        AVFrame* reference = av_frame_clone(buffer.avFrame());
-        if (!reference)
-            throw std::bad_alloc();
-        reference->colorspace = AVCOL_SPC_BT709;
-        reference->color_range = AVCOL_RANGE_MPEG;
-        const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
-        av_frame_free(&reference);
-        region = view.toFrameImage(block);
-    }
-    region = region.cropped(block);
-    for (const FrameImage& picture : pictures)
-        Compositing::sourceOverInPlace(region, picture);
-
-    // Which samples of the block the lettering draws on, in top-down rows.
-    const int w = block.width, h = block.height;
-    std::vector<std::uint8_t> drawn(size_t(w) * size_t(h), 0);
-    for (const FrameImage& picture : pictures) {
-        const PixelRect part = picture.extent().intersected(block);
-        for (int y = part.y; y < part.maxY(); ++y) {
-            const Rgba* pixels = picture.row(y - picture.extent().y) + (part.x - picture.extent().x);
-            std::uint8_t* marks = drawn.data() + size_t(height - 1 - y - top) * size_t(w) + (part.x - left);
-            for (int i = 0; i < part.width; ++i) {
-                const Rgba& p = pixels[i];
-                if (p.r != 0 || p.g != 0 || p.b != 0 || p.a != 0)
-                    marks[i] = 1;
-            }
-        }
+    thread_local std::vector<std::uint8_t> marks[2];
+    thread_local std::vector<Rgba> pixels[2];
+    for (int i = 0; i < 2; ++i) {
+        marks[i].resize(size_t(w));
+        pixels[i].resize(size_t(w));
     }
     const auto at = [&](int plane, int row, int column) {
         return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
     };
-    // The block's samples as they were: the trip through linear light and back moves a sample by
-    // a code value or two, which would show the block as a box on saturated colours, so samples
-    // the lettering leaves clear get their own values back.
-    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    std::vector<std::uint8_t> before(size_t(w) * size_t(h) + 2 * size_t(cw) * size_t(ch));
-    std::uint8_t* const luma = before.data();
-    std::uint8_t* const chroma[2] = {luma + size_t(w) * size_t(h), luma + size_t(w) * size_t(h) + size_t(cw) * size_t(ch)};
-    for (int r = 0; r < h; ++r)
-        std::memcpy(luma + size_t(r) * size_t(w), at(0, top + r, left), size_t(w));
-    for (int plane = 1; plane < 3; ++plane)
-        for (int r = 0; r < ch; ++r)
-            std::memcpy(chroma[plane - 1] + size_t(r) * size_t(cw), at(plane, top / 2 + r, left / 2), size_t(cw));
-
-    FramePlanes::writeYuv420(region.translated(-block.x, -block.y), block.width, block.height,
-                             {at(0, top, left), buffer.bytesPerLine(0), at(1, top / 2, left / 2), buffer.bytesPerLine(1),
-                              at(2, top / 2, left / 2), buffer.bytesPerLine(2)});
-
-    for (int r = 0; r < h; ++r) {
-        const std::uint8_t* marks = drawn.data() + size_t(r) * size_t(w);
-        std::uint8_t* out = at(0, top + r, left);
-        const std::uint8_t* kept = luma + size_t(r) * size_t(w);
-        for (int c = 0; c < w; ++c)
-            if (!marks[c])
-                out[c] = kept[c];
-    }
-    for (int r = 0; r < ch; ++r) {
-        const std::uint8_t* upper = drawn.data() + size_t(2 * r) * size_t(w);
-        const std::uint8_t* lower = 2 * r + 1 < h ? upper + w : upper;
-        for (int c = 0; c < cw; ++c) {
-            const int c1 = std::min(2 * c + 1, w - 1);
-            if (upper[2 * c] | upper[c1] | lower[2 * c] | lower[c1])
+    // The part of a picture's row (top-down `line`) within [first, last) of the block's columns.
+    struct Part {
+        const Rgba* pixels = nullptr; // from buffer column `origin`
+        int origin = 0;
+        int first = 0;
+        int last = 0;
+    };
+    const auto part = [&](const FrameImage& picture, int line, int first, int last) {
+        const PixelRect e = picture.extent();
+        const int y = height - 1 - line;
+        if (y < e.y || y >= e.maxY())
+            return Part{};
+        return Part{picture.row(y - e.y), e.x, std::max(first, e.x), std::min(last, e.maxX())};
+    };
+    const int cw = (w + 1) / 2;
+    for (int line = top; line < bottom; line += 2) {
+        const int rows = std::min(2, bottom - line);
+        bool any = false;
+        for (int i = 0; i < rows; ++i) {
+            std::fill(marks[i].begin(), marks[i].end(), std::uint8_t(0));
+            for (const FrameImage& picture : pictures) {
+                const Part p = part(picture, line + i, left, right);
+                for (int x = p.first; x < p.last; ++x)
+                    if (p.pixels[x - p.origin] != Rgba{})
+                        marks[i][size_t(x - left)] = 1, any = true;
+            }
+        }
+        if (!any)
+            continue;
+        const auto inked = [&](int c) {
+            const int x = 2 * c, x1 = std::min(x + 1, w - 1);
+            bool found = marks[0][size_t(x)] || marks[0][size_t(x1)];
+            if (rows > 1)
+                found = found || marks[1][size_t(x)] || marks[1][size_t(x1)];
+            return found;
+        };
+        for (int c = 0; c < cw;) {
+            if (!inked(c)) {
+                ++c;
                 continue;
-            for (int plane = 1; plane < 3; ++plane)
-                at(plane, top / 2 + r, left / 2)[c] = chroma[plane - 1][size_t(r) * size_t(cw) + size_t(c)];
+            }
+            int e = c + 1;
+            while (e < cw && inked(e))
+                ++e;
+            const int x0 = 2 * c, x1 = std::min(2 * e, w);
+            for (int i = 0; i < rows; ++i) {
+                Rgba* row = pixels[i].data();
+                view.toLinearRow(line + i, left + x0, left + x1, row + x0);
+                for (const FrameImage& picture : pictures) {
+                    const Part p = part(picture, line + i, left + x0, left + x1);
+                    for (int x = p.first; x < p.last; ++x) {
+                        const Rgba s = p.pixels[x - p.origin];
+                        const float k = 1 - s.a;
+                        Rgba& d = row[x - left];
+                        d = Rgba{s.r + d.r * k, s.g + d.g * k, s.b + d.b * k, s.a + d.a * k};
+                    }
+                }
+            }
+            const Rgba* const runPixels[2] = {pixels[0].data() + x0, pixels[1].data() + x0};
+            const std::uint8_t* const runMarks[2] = {marks[0].data() + x0, marks[1].data() + x0};
+            FramePlanes::writeYuv420Rows(runPixels, rows, x1 - x0,
+                                         {at(0, line, left + x0), buffer.bytesPerLine(0),
+                                          at(1, line / 2, (left + x0) / 2), buffer.bytesPerLine(1),
+                                          at(2, line / 2, (left + x0) / 2), buffer.bytesPerLine(2)},
+                                         runMarks);
+            c = e;
         }
     }
 }
 
 // The overlays shown at the snapshot's time laid over the buffer: pictures whose parts meet (or
-// share a 2 × 2 block) are laid over together, each group converting only the blocks it covers.
+// share a 2 × 2 block) are laid over together.
 void drawOverlays(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, bool graphics)
 {
     const PixelRect canvas{0, 0, buffer.width(), buffer.height()};
@@ -351,38 +371,12 @@ void drawOverlays(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, 
         }
         groups.append(std::move(joined));
     }
-    const int height = buffer.height();
     for (Group& group : groups) {
         std::sort(group.members.begin(), group.members.end());
         QList<FrameImage> members;
         for (const qsizetype i : group.members)
             members.append(pictures[i]);
-        // In bands of whole chroma rows, each only as wide as the ink in it: lettering and logos
-        // leave much of their rectangles clear.
-        constexpr int band = 16;
-        const PixelRect covered = group.covered;
-        for (int first = (height - covered.maxY()) & ~1; first < height - covered.y; first += band) {
-            const int bottom = std::max(height - first - band, covered.y), top = std::min(height - first, covered.maxY());
-            int left = covered.maxX(), right = covered.x - 1;
-            for (const FrameImage& picture : members) {
-                const PixelRect part = picture.extent().intersected({covered.x, bottom, covered.width, top - bottom});
-                for (int y = part.y; y < part.maxY(); ++y) {
-                    const Rgba* pixels = picture.row(y - picture.extent().y) - picture.extent().x;
-                    for (int x = part.x; x < std::min(left, part.maxX()); ++x)
-                        if (pixels[x] != Rgba{}) {
-                            left = x;
-                            break;
-                        }
-                    for (int x = part.maxX() - 1; x > std::max(right, part.x - 1); --x)
-                        if (pixels[x] != Rgba{}) {
-                            right = x;
-                            break;
-                        }
-                }
-            }
-            if (right >= left)
-                drawOver(members, PixelRect{left, bottom, right - left + 1, top - bottom}, buffer);
-        }
+        drawOver(members, group.covered, buffer);
     }
 }
 
@@ -568,18 +562,78 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size)
     return std::nullopt;
 }
 
-void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
+namespace {
+
+using Planes = VideoGradeTable::Planes;
+
+Planes planesOf(const MediaVideoFrame& frame)
+{
+    return {{frame.plane(0), frame.plane(1), frame.plane(2)},
+            {frame.bytesPerLine(0), frame.bytesPerLine(1), frame.bytesPerLine(2)}};
+}
+
+void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s, MediaPixelBuffer& buffer)
 {
     const int width = buffer.width(), height = buffer.height();
-    const int sourceWidth = frame.width(), sourceHeight = frame.height();
-    resamplePlane(frame.plane(0), frame.bytesPerLine(0), sourceWidth, sourceHeight, buffer.mutablePlane(0),
+    resamplePlane(source.data[0], source.stride[0], sourceWidth, sourceHeight, buffer.mutablePlane(0),
                   buffer.bytesPerLine(0), width, height, s.stepX, s.stepY, s.originX, s.originY);
     // Chroma samples sit at the centres of their 2 × 2 luma blocks.
     for (int plane = 1; plane < 3; ++plane) {
-        resamplePlane(frame.plane(plane), frame.bytesPerLine(plane), (sourceWidth + 1) / 2, (sourceHeight + 1) / 2,
+        resamplePlane(source.data[plane], source.stride[plane], (sourceWidth + 1) / 2, (sourceHeight + 1) / 2,
                       buffer.mutablePlane(plane), buffer.bytesPerLine(plane), (width + 1) / 2, (height + 1) / 2,
                       s.stepX, s.stepY, s.originX / 2, s.originY / 2);
     }
+}
+
+// The source samples a resample reads along one axis, in luma indices [first, last), widened to
+// whole 2 × 2 blocks; `same` when it reads them one for one.
+struct Span {
+    int first = 0;
+    int last = 0;
+    bool same = false;
+};
+
+Span span(int count, int sourceCount, double step, double origin)
+{
+    const Taps luma = taps(count, sourceCount, step, origin);
+    const Taps chroma = taps((count + 1) / 2, (sourceCount + 1) / 2, step, origin / 2);
+    const int low = std::min(luma.first.front(), 2 * chroma.first.front()) & ~1;
+    const int reach = std::max(std::max(luma.first.back(), luma.second.back()) + 1,
+                               2 * std::max(chroma.first.back(), chroma.second.back()) + 2);
+    const int high = std::min(sourceCount, (reach + 1) & ~1);
+    const bool same = luma.whole && chroma.whole && luma.first.front() == low && 2 * chroma.first.front() == low;
+    return {low, high, same};
+}
+
+// A graded frame: graded at the source's size, as the general way grades it, and then resampled;
+// one shown sample for sample is graded straight into the buffer.
+void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGradeTable& grade, MediaPixelBuffer& buffer)
+{
+    const int width = buffer.width(), height = buffer.height();
+    const Span across = span(width, frame.width(), s.stepX, s.originX);
+    const Span down = span(height, frame.height(), s.stepY, s.originY);
+    const Planes source = planesOf(frame);
+    if (across.same && down.same) {
+        grade.apply(source, across.first, down.first, buffer);
+        return;
+    }
+    const int partWidth = across.last - across.first, partHeight = down.last - down.first;
+    // Kept per thread: each compositor grades one frame at a time.
+    thread_local MediaPixelBuffer part;
+    if (part.isNull() || part.width() != partWidth || part.height() != partHeight)
+        part = MediaPixelBuffer::create(QSize(partWidth, partHeight), MediaPixelFormat::yuv420p, frame.colorTags());
+    grade.apply(source, across.first, down.first, part);
+    const Planes graded{{part.plane(0), part.plane(1), part.plane(2)},
+                        {part.bytesPerLine(0), part.bytesPerLine(1), part.bytesPerLine(2)}};
+    resamplePlanes(graded, partWidth, partHeight,
+                   Scaling{s.stepX, s.stepY, s.originX - across.first, s.originY - down.first}, buffer);
+}
+
+} // namespace
+
+void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
+{
+    resamplePlanes(planesOf(frame), frame.width(), frame.height(), s, buffer);
 }
 
 bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways)
@@ -591,9 +645,11 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
         return false;
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
-    resample(snapshot.frames.value(snapshot.instruction->layers().front().trackID), found->scaling, buffer);
+    const MediaVideoFrame frame = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
     if (found->grade)
-        found->grade->apply(buffer);
+        drawGraded(frame, found->scaling, *found->grade, buffer);
+    else
+        resample(frame, found->scaling, buffer);
     drawOverlays(snapshot, buffer, ways == Ways::graded);
     return true;
 }

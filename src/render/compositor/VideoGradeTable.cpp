@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <immintrin.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,18 @@ extern "C" {
 namespace {
 
 constexpr int pairCount = 256 * 256;
+constexpr std::size_t tableBytes = std::size_t(pairCount) * 256 * sizeof(VideoGradeTable::Entry);
+
+// The whole table's address range, untouched: pages come as rows are made. Large pages keep the
+// look-ups of a frame, spread over many rows, from missing the address cache.
+VideoGradeTable::Entry* reserveTable()
+{
+    void* table = mmap(nullptr, tableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (table == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(table, tableBytes, MADV_HUGEPAGE);
+    return static_cast<VideoGradeTable::Entry*>(table);
+}
 constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1 - kr - kb;
 
 std::uint32_t chroma(float value)
@@ -38,18 +51,32 @@ constexpr std::uint32_t field = 4095;
 
 using Entry = VideoGradeTable::Entry;
 
+// Two luma rows and the chroma row of their 2 × 2 blocks.
+struct Rows {
+    const std::uint8_t* upper;
+    const std::uint8_t* lower;
+    const std::uint8_t* cb;
+    const std::uint8_t* cr;
+};
+
+struct TargetRows {
+    std::uint8_t* upper;
+    std::uint8_t* lower;
+    std::uint8_t* cb;
+    std::uint8_t* cr;
+};
+
 // Whole 2 × 2 blocks [first, last) of two luma rows and their chroma samples.
-void applyBlocks(const Entry* entries, std::uint8_t* upper, std::uint8_t* lower, std::uint8_t* cb, std::uint8_t* cr,
-                 int first, int last)
+void applyBlocks(const Entry* entries, Rows in, TargetRows out, int first, int last)
 {
     for (int cx = first; cx < last; ++cx) {
-        const Entry* t = entries + (std::size_t(cb[cx]) << 16 | std::size_t(cr[cx]) << 8);
-        const Entry a = t[upper[2 * cx]], b = t[upper[2 * cx + 1]];
-        const Entry c = t[lower[2 * cx]], d = t[lower[2 * cx + 1]];
-        upper[2 * cx] = std::uint8_t(a), upper[2 * cx + 1] = std::uint8_t(b);
-        lower[2 * cx] = std::uint8_t(c), lower[2 * cx + 1] = std::uint8_t(d);
-        cb[cx] = code(((a >> 8) & field) + ((b >> 8) & field) + ((c >> 8) & field) + ((d >> 8) & field), 4);
-        cr[cx] = code((a >> 20) + (b >> 20) + (c >> 20) + (d >> 20), 4);
+        const Entry* t = entries + (std::size_t(in.cb[cx]) << 16 | std::size_t(in.cr[cx]) << 8);
+        const Entry a = t[in.upper[2 * cx]], b = t[in.upper[2 * cx + 1]];
+        const Entry c = t[in.lower[2 * cx]], d = t[in.lower[2 * cx + 1]];
+        out.upper[2 * cx] = std::uint8_t(a), out.upper[2 * cx + 1] = std::uint8_t(b);
+        out.lower[2 * cx] = std::uint8_t(c), out.lower[2 * cx + 1] = std::uint8_t(d);
+        out.cb[cx] = code(((a >> 8) & field) + ((b >> 8) & field) + ((c >> 8) & field) + ((d >> 8) & field), 4);
+        out.cr[cx] = code((a >> 20) + (b >> 20) + (c >> 20) + (d >> 20), 4);
     }
 }
 
@@ -64,8 +91,7 @@ void applyBlocks(const Entry* entries, std::uint8_t* upper, std::uint8_t* lower,
 }
 
 // The same eight blocks at a time with gathers; answers the blocks done.
-[[gnu::target("avx2")]] int applyWide(const Entry* entries, std::uint8_t* upper, std::uint8_t* lower, std::uint8_t* cb,
-                                      std::uint8_t* cr, int count)
+[[gnu::target("avx2")]] int applyWide(const Entry* entries, Rows in, TargetRows out, int count)
 {
     const auto* table = reinterpret_cast<const int*>(entries);
     const __m256i low = _mm256_set1_epi32(255), mask = _mm256_set1_epi32(int(field));
@@ -75,12 +101,12 @@ void applyBlocks(const Entry* entries, std::uint8_t* upper, std::uint8_t* lower,
     const __m128i odds = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, -1, -1, -1, -1, -1, -1, -1, -1);
     int cx = 0;
     for (; cx + 8 <= count; cx += 8) {
-        const __m256i blue = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + cx)));
-        const __m256i red = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + cx)));
+        const __m256i blue = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in.cb + cx)));
+        const __m256i red = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in.cr + cx)));
         const __m256i base = _mm256_or_si256(_mm256_slli_epi32(blue, 16), _mm256_slli_epi32(red, 8));
         __m256i sumB = _mm256_setzero_si256(), sumR = _mm256_setzero_si256();
-        for (std::uint8_t* line : {upper, lower}) {
-            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 2 * cx));
+        for (int i = 0; i < 2; ++i) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>((i == 0 ? in.upper : in.lower) + 2 * cx));
             const __m256i left = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(pixels, evens));
             const __m256i right = _mm256_cvtepu8_epi32(_mm_shuffle_epi8(pixels, odds));
             const __m256i a = _mm256_i32gather_epi32(table, _mm256_or_si256(base, left), 4);
@@ -91,10 +117,10 @@ void applyBlocks(const Entry* entries, std::uint8_t* upper, std::uint8_t* lower,
             // Luma codes back into bytes, evens and odds interleaved again.
             const __m256i pairs = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(_mm256_and_si256(b, low), 8));
             const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + 2 * cx), packed);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>((i == 0 ? out.upper : out.lower) + 2 * cx), packed);
         }
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(cb + cx), chromaCodes(sumB, half, offset));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(cr + cx), chromaCodes(sumR, half, offset));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out.cb + cx), chromaCodes(sumB, half, offset));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out.cr + cx), chromaCodes(sumR, half, offset));
     }
     return cx;
 }
@@ -103,14 +129,19 @@ void applyBlocks(const Entry* entries, std::uint8_t* upper, std::uint8_t* lower,
 
 VideoGradeTable::VideoGradeTable(Grade grade)
     // Left uninitialised on purpose: a row is written before any frame reads it.
-    : m_grade(std::move(grade)), m_entries(new Entry[std::size_t(pairCount) * 256]),
-      m_made(new std::atomic<bool>[pairCount])
+    : m_grade(std::move(grade)), m_entries(reserveTable()),
+      m_made(new std::atomic<std::uint64_t>[pairCount / 64])
 {
-    for (int i = 0; i < pairCount; ++i)
-        m_made[std::size_t(i)].store(false, std::memory_order_relaxed);
+    for (int i = 0; i < pairCount / 64; ++i)
+        m_made[std::size_t(i)].store(0, std::memory_order_relaxed);
 }
 
 VideoGradeTable::~VideoGradeTable() = default;
+
+void VideoGradeTable::Unmap::operator()(Entry* entries) const
+{
+    munmap(entries, tableBytes);
+}
 
 int VideoGradeTable::rowCount() const
 {
@@ -123,7 +154,7 @@ void VideoGradeTable::make(const std::vector<int>& wanted) const
     std::lock_guard guard(m_lock);
     std::vector<int> pairs;
     for (const int pair : wanted)
-        if (!m_made[std::size_t(pair)].load(std::memory_order_relaxed))
+        if (!made(pair))
             pairs.push_back(pair);
     if (pairs.empty())
         return;
@@ -172,31 +203,48 @@ void VideoGradeTable::make(const std::vector<int>& wanted) const
                          | chroma(128 + 224 * (red - luma) / (2 * (1 - kr))) << 20;
         }
     }
-    for (int r = 0; r < count; ++r)
-        m_made[std::size_t(pairs[size_t(r)])].store(true, std::memory_order_release);
+    for (const int pair : pairs)
+        m_made[std::size_t(pair) >> 6].fetch_or(std::uint64_t(1) << (pair & 63), std::memory_order_release);
     m_count += count;
 }
 
 void VideoGradeTable::apply(MediaPixelBuffer& buffer) const
 {
-    const int width = buffer.width(), height = buffer.height();
+    const Planes planes{{buffer.plane(0), buffer.plane(1), buffer.plane(2)},
+                        {buffer.bytesPerLine(0), buffer.bytesPerLine(1), buffer.bytesPerLine(2)}};
+    apply(planes, 0, 0, buffer);
+}
+
+void VideoGradeTable::apply(const Planes& source, int left, int top, MediaPixelBuffer& target) const
+{
+    const int width = target.width(), height = target.height();
     if (width <= 0 || height <= 0)
         return;
     const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-    std::uint8_t* const planes[3] = {buffer.mutablePlane(0), buffer.mutablePlane(1), buffer.mutablePlane(2)};
-    const int strides[3] = {buffer.bytesPerLine(0), buffer.bytesPerLine(1), buffer.bytesPerLine(2)};
+    const std::uint8_t* const from[3] = {source.data[0] + std::ptrdiff_t(top) * source.stride[0] + left,
+                                         source.data[1] + std::ptrdiff_t(top / 2) * source.stride[1] + left / 2,
+                                         source.data[2] + std::ptrdiff_t(top / 2) * source.stride[2] + left / 2};
+    std::uint8_t* const to[3] = {target.mutablePlane(0), target.mutablePlane(1), target.mutablePlane(2)};
+    const int strides[3] = {target.bytesPerLine(0), target.bytesPerLine(1), target.bytesPerLine(2)};
 
-    // The pairs this frame shows that have no row yet, each once.
+    // The pairs this frame shows that have no row yet, each once; runs of one pair are looked at
+    // once.
     {
-        std::vector<std::uint64_t> seen(pairCount / 64, 0);
+        std::vector<std::uint64_t> seen;
         std::vector<int> missing;
         for (int cy = 0; cy < chromaHeight; ++cy) {
-            const std::uint8_t* cb = planes[1] + std::ptrdiff_t(cy) * strides[1];
-            const std::uint8_t* cr = planes[2] + std::ptrdiff_t(cy) * strides[2];
+            const std::uint8_t* cb = from[1] + std::ptrdiff_t(cy) * source.stride[1];
+            const std::uint8_t* cr = from[2] + std::ptrdiff_t(cy) * source.stride[2];
+            int last = -1;
             for (int cx = 0; cx < chromaWidth; ++cx) {
                 const int pair = cb[cx] << 8 | cr[cx];
+                if (pair == last)
+                    continue;
+                last = pair;
                 if (made(pair))
                     continue;
+                if (seen.empty())
+                    seen.assign(pairCount / 64, 0);
                 std::uint64_t& word = seen[std::size_t(pair) >> 6];
                 const std::uint64_t bit = std::uint64_t(1) << (pair & 63);
                 if (!(word & bit)) {
@@ -213,34 +261,37 @@ void VideoGradeTable::apply(MediaPixelBuffer& buffer) const
     PixelPass::forRows(chromaHeight, width * 2, [&](int begin, int end) {
         for (int cy = begin; cy < end; ++cy) {
             const int rows = std::min(2, height - 2 * cy);
-            std::uint8_t* upper = planes[0] + std::ptrdiff_t(2 * cy) * strides[0];
-            std::uint8_t* lower = rows > 1 ? upper + strides[0] : upper;
-            std::uint8_t* cb = planes[1] + std::ptrdiff_t(cy) * strides[1];
-            std::uint8_t* cr = planes[2] + std::ptrdiff_t(cy) * strides[2];
+            const std::uint8_t* upper = from[0] + std::ptrdiff_t(2 * cy) * source.stride[0];
+            std::uint8_t* upperOut = to[0] + std::ptrdiff_t(2 * cy) * strides[0];
+            const Rows in{upper, rows > 1 ? upper + source.stride[0] : upper,
+                          from[1] + std::ptrdiff_t(cy) * source.stride[1], from[2] + std::ptrdiff_t(cy) * source.stride[2]};
+            const TargetRows out{upperOut, rows > 1 ? upperOut + strides[0] : upperOut,
+                                 to[1] + std::ptrdiff_t(cy) * strides[1], to[2] + std::ptrdiff_t(cy) * strides[2]};
             int cx = 0;
             if (rows == 2) {
                 const int pairs = width / 2;
                 if (PixelPass::wideVectors())
-                    cx = applyWide(entries, upper, lower, cb, cr, pairs);
-                applyBlocks(entries, upper, lower, cb, cr, cx, pairs);
+                    cx = applyWide(entries, in, out, pairs);
+                applyBlocks(entries, in, out, cx, pairs);
                 cx = pairs;
             }
             // The last column of an odd width and the last row of an odd height.
             for (; cx < chromaWidth; ++cx) {
-                const Entry* t = entries + (std::size_t(cb[cx]) << 16 | std::size_t(cr[cx]) << 8);
+                const Entry* t = entries + (std::size_t(in.cb[cx]) << 16 | std::size_t(in.cr[cx]) << 8);
                 const int columns = std::min(2, width - 2 * cx);
                 std::uint32_t sumB = 0, sumR = 0;
                 for (int i = 0; i < rows; ++i) {
-                    std::uint8_t* line = i == 0 ? upper : lower;
+                    const std::uint8_t* line = i == 0 ? in.upper : in.lower;
+                    std::uint8_t* written = i == 0 ? out.upper : out.lower;
                     for (int j = 0; j < columns; ++j) {
                         const Entry e = t[line[2 * cx + j]];
-                        line[2 * cx + j] = std::uint8_t(e);
+                        written[2 * cx + j] = std::uint8_t(e);
                         sumB += (e >> 8) & field;
                         sumR += e >> 20;
                     }
                 }
-                cb[cx] = code(sumB, rows * columns);
-                cr[cx] = code(sumR, rows * columns);
+                out.cb[cx] = code(sumB, rows * columns);
+                out.cr[cx] = code(sumR, rows * columns);
             }
         }
     });

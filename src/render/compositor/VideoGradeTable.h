@@ -28,8 +28,17 @@ public:
     VideoGradeTable(const VideoGradeTable&) = delete;
     VideoGradeTable& operator=(const VideoGradeTable&) = delete;
 
+    // 8-bit 4:2:0 planes: Y, Cb, Cr, rows top down.
+    struct Planes {
+        const std::uint8_t* data[3];
+        int stride[3];
+    };
+
     // Grades a 4:2:0 buffer in place.
     void apply(MediaPixelBuffer& buffer) const;
+    // Grades the part of `source` of the target's size from luma column `left` and row `top` (both
+    // even, the part inside the source) into the 4:2:0 target.
+    void apply(const Planes& source, int left, int top, MediaPixelBuffer& target) const;
 
     // Chroma pairs whose rows have been made.
     int rowCount() const;
@@ -41,15 +50,22 @@ public:
     static constexpr int chromaOffset = 128;
 
 private:
-    bool made(int pair) const { return m_made[std::size_t(pair)].load(std::memory_order_acquire); }
+    bool made(int pair) const
+    {
+        return (m_made[std::size_t(pair) >> 6].load(std::memory_order_acquire) >> (pair & 63)) & 1;
+    }
     // Makes the rows of the pairs (cb << 8 | cr) that are still missing.
     void make(const std::vector<int>& pairs) const;
 
     Grade m_grade;
     // The entry of luma code y for the pair (cb, cr) at (cb << 16 | cr << 8 | y): reserved whole,
     // only the pages of rows made are ever touched.
-    std::unique_ptr<Entry[]> m_entries;
-    std::unique_ptr<std::atomic<bool>[]> m_made;
+    struct Unmap {
+        void operator()(Entry* entries) const;
+    };
+    std::unique_ptr<Entry[], Unmap> m_entries;
+    // One bit a pair, set once its row is made.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> m_made;
     mutable std::mutex m_lock;
     // Under the lock.
     mutable int m_count = 0;
