@@ -146,13 +146,14 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
         // Before the floor's frames are held in this process.
         ourPeak = std::max(ourPeak, peakMemory());
 
+        // Right after ours, so that both meet the machine in the same state.
+        floor += floorCPU(work);
+
         clock.restart();
         const rusage peerUsage = exportPeer(source, work);
         peer += double(clock.nsecsElapsed()) / 1e9;
         peerCPU += cpuSeconds(peerUsage);
         peerPeak = std::max(peerPeak, peakMemory(peerUsage));
-
-        floor += floorCPU(work);
         state.SetIterationTime(wall);
     }
     const double n = double(state.iterations());

@@ -231,15 +231,17 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
         ourPeak = std::max(ourPeak, peakMemory());
 
         if (withPeer) {
+            // Right after ours, so that both meet the machine in the same state.
+            QList<VideoProfileSettings> settings;
+            for (const VideoOutputProfile& output : outputs)
+                settings.append(output.settings);
+            floor += floorCPU(run.files, settings, work);
+
             clock.restart();
             const rusage peerUsage = exportPeer(source, cube, logo, work);
             peer += double(clock.nsecsElapsed()) / 1e9;
             peerCPU += cpuSeconds(peerUsage);
             peerPeak = std::max(peerPeak, peakMemory(peerUsage));
-            QList<VideoProfileSettings> settings;
-            for (const VideoOutputProfile& output : outputs)
-                settings.append(output.settings);
-            floor += floorCPU(run.files, settings, work);
         }
         state.SetIterationTime(wall);
     }
