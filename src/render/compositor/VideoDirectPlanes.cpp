@@ -566,12 +566,6 @@ namespace {
 
 using Planes = VideoGradeTable::Planes;
 
-Planes planesOf(const MediaVideoFrame& frame)
-{
-    return {{frame.plane(0), frame.plane(1), frame.plane(2)},
-            {frame.bytesPerLine(0), frame.bytesPerLine(1), frame.bytesPerLine(2)}};
-}
-
 void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s, MediaPixelBuffer& buffer)
 {
     const int width = buffer.width(), height = buffer.height();
@@ -612,7 +606,7 @@ void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGrade
     const int width = buffer.width(), height = buffer.height();
     const Span across = span(width, frame.width(), s.stepX, s.originX);
     const Span down = span(height, frame.height(), s.stepY, s.originY);
-    const Planes source = planesOf(frame);
+    const Planes source = Planes::of(frame);
     if (across.same && down.same) {
         grade.apply(source, across.first, down.first, buffer);
         return;
@@ -623,9 +617,7 @@ void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGrade
     if (part.isNull() || part.width() != partWidth || part.height() != partHeight)
         part = MediaPixelBuffer::create(QSize(partWidth, partHeight), MediaPixelFormat::yuv420p, frame.colorTags());
     grade.apply(source, across.first, down.first, part);
-    const Planes graded{{part.plane(0), part.plane(1), part.plane(2)},
-                        {part.bytesPerLine(0), part.bytesPerLine(1), part.bytesPerLine(2)}};
-    resamplePlanes(graded, partWidth, partHeight,
+    resamplePlanes(Planes::of(part), partWidth, partHeight,
                    Scaling{s.stepX, s.stepY, s.originX - across.first, s.originY - down.first}, buffer);
 }
 
@@ -633,7 +625,7 @@ void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGrade
 
 void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
 {
-    resamplePlanes(planesOf(frame), frame.width(), frame.height(), s, buffer);
+    resamplePlanes(Planes::of(frame), frame.width(), frame.height(), s, buffer);
 }
 
 bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways)

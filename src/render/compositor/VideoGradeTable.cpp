@@ -9,7 +9,6 @@ extern "C" {
 }
 
 #include <immintrin.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +17,6 @@ extern "C" {
 namespace {
 
 constexpr int pairCount = 256 * 256;
-constexpr std::size_t tableBytes = std::size_t(pairCount) * 256 * sizeof(VideoGradeTable::Entry);
-
-// The whole table's address range, untouched: pages come as rows are made. Large pages keep the
-// look-ups of a frame, spread over many rows, from missing the address cache.
-VideoGradeTable::Entry* reserveTable()
-{
-    void* table = mmap(nullptr, tableBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (table == MAP_FAILED)
-        throw std::bad_alloc();
-    madvise(table, tableBytes, MADV_HUGEPAGE);
-    return static_cast<VideoGradeTable::Entry*>(table);
-}
 constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1 - kr - kb;
 
 std::uint32_t chroma(float value)
@@ -129,7 +116,7 @@ void applyBlocks(const Entry* entries, Rows in, TargetRows out, int first, int l
 
 VideoGradeTable::VideoGradeTable(Grade grade)
     // Left uninitialised on purpose: a row is written before any frame reads it.
-    : m_grade(std::move(grade)), m_entries(reserveTable()),
+    : m_grade(std::move(grade)), m_entries(new Entry[std::size_t(pairCount) * 256]),
       m_made(new std::atomic<std::uint64_t>[pairCount / 64])
 {
     for (int i = 0; i < pairCount / 64; ++i)
@@ -137,11 +124,6 @@ VideoGradeTable::VideoGradeTable(Grade grade)
 }
 
 VideoGradeTable::~VideoGradeTable() = default;
-
-void VideoGradeTable::Unmap::operator()(Entry* entries) const
-{
-    munmap(entries, tableBytes);
-}
 
 int VideoGradeTable::rowCount() const
 {
@@ -210,9 +192,7 @@ void VideoGradeTable::make(const std::vector<int>& wanted) const
 
 void VideoGradeTable::apply(MediaPixelBuffer& buffer) const
 {
-    const Planes planes{{buffer.plane(0), buffer.plane(1), buffer.plane(2)},
-                        {buffer.bytesPerLine(0), buffer.bytesPerLine(1), buffer.bytesPerLine(2)}};
-    apply(planes, 0, 0, buffer);
+    apply(Planes::of(buffer), 0, 0, buffer);
 }
 
 void VideoGradeTable::apply(const Planes& source, int left, int top, MediaPixelBuffer& target) const

@@ -32,6 +32,14 @@ public:
     struct Planes {
         const std::uint8_t* data[3];
         int stride[3];
+
+        // Of a decoded frame or a buffer.
+        template <typename Picture>
+        static Planes of(const Picture& picture)
+        {
+            return {{picture.plane(0), picture.plane(1), picture.plane(2)},
+                    {picture.bytesPerLine(0), picture.bytesPerLine(1), picture.bytesPerLine(2)}};
+        }
     };
 
     // Grades a 4:2:0 buffer in place.
@@ -60,10 +68,7 @@ private:
     Grade m_grade;
     // The entry of luma code y for the pair (cb, cr) at (cb << 16 | cr << 8 | y): reserved whole,
     // only the pages of rows made are ever touched.
-    struct Unmap {
-        void operator()(Entry* entries) const;
-    };
-    std::unique_ptr<Entry[], Unmap> m_entries;
+    std::unique_ptr<Entry[]> m_entries;
     // One bit a pair, set once its row is made.
     std::unique_ptr<std::atomic<std::uint64_t>[]> m_made;
     mutable std::mutex m_lock;
