@@ -1,7 +1,7 @@
 // Three exports of one 20 s 1080p30 clip with a title (9:16, 16:9 and 1:1 at short edge 1080, high
 // quality), each planned in full quality and written by its own encode job, the three side by
 // side (so each encoder takes one frame thread per core) and sharing one frame broker, so the clip
-// is decoded once; against one ffmpeg command that crops, scales, draws the title and encodes the
+// is decoded once, and their soundtrack, so it is encoded once; against one ffmpeg command that crops, scales, draws the title and encodes the
 // same three files with the same encoder settings (its encoders pick their own thread counts).
 // Prints both wall times, the ratio ours / ffmpeg, the CPU use of each side (CPU time ÷ (wall time
 // × cores)), the peak resident memory of each side measured alone (ours: this process's peak
@@ -11,10 +11,11 @@
 // to make up the length, so that the floor stays small in memory).
 //
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_EXPORT_BENCH_SHARING=0 exports
-// without the broker.
+// without the broker and encodes the soundtrack once per file.
 #include "ExportBenchSupport.h"
 
 #include "render/export/VideoEncodeJob.h"
+#include "render/export/VideoEncodedSoundtracks.h"
 #include "render/planner/VideoRenderer.h"
 
 #include "model/VideoDesign.h"
@@ -74,15 +75,19 @@ qint64 decodedFrames = 0;
 double exportOurs(const VideoDesign& design, const QString& folder)
 {
     const std::shared_ptr<MediaDecodedFrameBroker> broker = sharing() ? std::make_shared<MediaDecodedFrameBroker>() : nullptr;
+    const std::shared_ptr<VideoEncodedSoundtracks> soundtracks =
+        sharing() ? std::make_shared<VideoEncodedSoundtracks>() : nullptr;
+    // One creation's folder, as the editor plans every output of a run in it.
+    const QString directory = folder + QStringLiteral("/creation");
+    QDir().mkpath(directory);
     std::vector<std::future<double>> runs;
     for (qsizetype i = 0; i < profiles().size(); ++i) {
-        runs.push_back(std::async(std::launch::async, [&design, &folder, broker, i] {
-            const QString directory = folder + QStringLiteral("/creation-%1").arg(i);
-            QDir().mkpath(directory);
+        runs.push_back(std::async(std::launch::async, [&design, &folder, &directory, broker, soundtracks, i] {
             QElapsedTimer planning;
             planning.start();
             VideoRenderPlan plan = VideoRenderer::prepare(design, profiles()[i], directory, true, true);
             plan.sharedDecoding = broker;
+            plan.sharedAudio = soundtracks;
             plan.encodesSideBySide = int(profiles().size());
             const double planned = double(planning.nsecsElapsed()) / 1e9;
             VideoEncodeJob job;

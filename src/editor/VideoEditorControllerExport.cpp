@@ -2,6 +2,8 @@
 
 #include "editor/VideoExportVersions.h"
 
+#include "render/export/VideoEncodedSoundtracks.h"
+
 #include "model/VideoEditorError.h"
 
 #include "base/Cancellation.h"
@@ -78,6 +80,8 @@ struct VideoEditorController::ExportRun {
     QUuid token;
     std::shared_ptr<VideoPreviewPlanner> planner;
     VideoExportEncoder::Factory makeEncoder;
+    // Outputs with the same audio encode it once.
+    std::shared_ptr<VideoEncodedSoundtracks> soundtracks = std::make_shared<VideoEncodedSoundtracks>();
 };
 
 void VideoEditorController::exportDesign(const VideoDesign& design, const QString& directory,
@@ -195,7 +199,8 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
 
                 QCoro::Task<VideoRenderPlan> planning =
                     run.planner->prepare(run.design, profile, run.directory, true, true, stop);
-                const VideoRenderPlan plan = co_await std::move(planning);
+                VideoRenderPlan plan = co_await std::move(planning);
+                plan.sharedAudio = run.soundtracks;
                 const std::shared_ptr<VideoExportEncoder> encoder = run.makeEncoder();
                 if (!current())
                     co_return;

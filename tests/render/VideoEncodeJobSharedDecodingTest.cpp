@@ -3,11 +3,13 @@
 #include "PlannerTestSupport.h"
 
 #include "render/export/VideoEncodeJob.h"
+#include "render/export/VideoEncodedSoundtracks.h"
 #include "render/planner/VideoRenderer.h"
 
 #include "base/Cancellation.h"
 
 #include "platform/media/MediaDecodedFrameBroker.h"
+#include "platform/media/MediaEncodedAudio.h"
 
 #include <QFile>
 
@@ -24,11 +26,13 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Three outputs of one project (a clip trimmed to 0.5–2.5 s at double speed under a title),
-// exported side by side, with or without one broker shared by their plans.
+// Three outputs of one project (a clip trimmed to 0.5–2.5 s at double speed under a title, and a
+// music clip), exported side by side, with or without one broker and one set of soundtracks shared
+// by their plans.
 class VideoEncodeJobSharedDecodingTest : public PlannerTest {
 protected:
     QString clip = root + "/clip.mp4";
+    QString music = root + "/tone.mov";
     QList<VideoOutputProfile> profiles{
         {{VideoAspect::portrait, 720, 30, VideoQuality::high}, {VideoDestination::tikTok}, std::nullopt, false},
         {{VideoAspect::landscape, 720, 30, VideoQuality::high}, {VideoDestination::youtube}, std::nullopt, false},
@@ -48,17 +52,20 @@ protected:
         design.titles[0].start = 0;
         design.titles[0].end = 2;
         addClip(clip, 0.5, 2.5, 0, 2);
+        MediaFixtures::writeMovie(music, {MediaFixtures::pcmTrack(2, MediaFixtures::tone(96000, 2))});
+        addAudioClip(music, VideoAudioRole::music, 0, 2, 0);
     }
 
     // Exports every output; `cancelled` is cancelled once its progress passes a third.
     QList<QString> exportAll(const QString& name, const std::shared_ptr<MediaDecodedFrameBroker>& broker,
-                             int cancelled = -1)
+                             const std::shared_ptr<VideoEncodedSoundtracks>& soundtracks = nullptr, int cancelled = -1)
     {
         std::vector<std::future<QString>> runs;
         for (qsizetype i = 0; i < profiles.size(); ++i) {
-            runs.push_back(std::async(std::launch::async, [this, name, broker, cancelled, i]() -> QString {
+            runs.push_back(std::async(std::launch::async, [this, name, broker, soundtracks, cancelled, i]() -> QString {
                 VideoRenderPlan plan = VideoRenderer::prepare(design, profiles[i], root, true, true);
                 plan.sharedDecoding = broker;
+                plan.sharedAudio = soundtracks;
                 plan.encodesSideBySide = int(profiles.size());
                 const QString path = root + QStringLiteral("/%1-%2.mp4").arg(name).arg(i);
                 VideoEncodeJob job;
@@ -87,7 +94,8 @@ TEST_F(VideoEncodeJobSharedDecodingTest, SharingChangesNoByteOfAnyOutput)
 {
     const QList<QString> alone = exportAll(QStringLiteral("alone"), nullptr);
     const auto broker = std::make_shared<MediaDecodedFrameBroker>();
-    const QList<QString> shared = exportAll(QStringLiteral("shared"), broker);
+    const QList<QString> shared =
+        exportAll(QStringLiteral("shared"), broker, std::make_shared<VideoEncodedSoundtracks>());
     ASSERT_EQ(alone.size(), 3);
     ASSERT_EQ(shared.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -104,6 +112,25 @@ TEST_F(VideoEncodeJobSharedDecodingTest, SharingChangesNoByteOfAnyOutput)
     EXPECT_EQ(broker->openDecoders(), 0);
 }
 
+// The outputs' plans mix the same segments, so the three take one stream; another master gain
+// is another soundtrack.
+TEST_F(VideoEncodeJobSharedDecodingTest, OutputsOfOneSoundtrackTakeOneStream)
+{
+    VideoEncodedSoundtracks soundtracks;
+    std::shared_ptr<MediaEncodedAudio> first;
+    for (const VideoOutputProfile& output : profiles) {
+        const VideoRenderPlan plan = VideoRenderer::prepare(design, output, root, true, true);
+        ASSERT_FALSE(plan.audioSegments.isEmpty());
+        const auto stream = soundtracks.soundtrack(plan.audioSegments, plan.duration, plan.masterGain);
+        ASSERT_TRUE(stream);
+        if (!first)
+            first = stream;
+        EXPECT_EQ(stream, first);
+    }
+    const VideoRenderPlan plan = VideoRenderer::prepare(design, profiles[0], root, true, true);
+    EXPECT_NE(soundtracks.soundtrack(plan.audioSegments, plan.duration, 0.5), first);
+}
+
 // The file again after the first clip, at another speed: each output reads two tracks in lockstep,
 // so their readers never wait on each other for long, and the bytes are the same still.
 TEST_F(VideoEncodeJobSharedDecodingTest, OutputsOfSeveralClipsOfOneFileComeOutTheSame)
@@ -112,7 +139,8 @@ TEST_F(VideoEncodeJobSharedDecodingTest, OutputsOfSeveralClipsOfOneFileComeOutTh
     addClip(clip, 1.5, 3.5, 0.5, 1);
     const QList<QString> alone = exportAll(QStringLiteral("alone"), nullptr);
     const auto broker = std::make_shared<MediaDecodedFrameBroker>();
-    const QList<QString> shared = exportAll(QStringLiteral("shared"), broker);
+    const QList<QString> shared =
+        exportAll(QStringLiteral("shared"), broker, std::make_shared<VideoEncodedSoundtracks>());
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const QByteArray expected = contents(alone[i]);
@@ -126,7 +154,8 @@ TEST_F(VideoEncodeJobSharedDecodingTest, ACancelledOutputLeavesTheOthersToFinish
 {
     const QList<QString> alone = exportAll(QStringLiteral("alone"), nullptr);
     const auto broker = std::make_shared<MediaDecodedFrameBroker>();
-    const QList<QString> shared = exportAll(QStringLiteral("shared"), broker, 1);
+    const QList<QString> shared =
+        exportAll(QStringLiteral("shared"), broker, std::make_shared<VideoEncodedSoundtracks>(), 1);
     ASSERT_EQ(shared.size(), 3);
     EXPECT_EQ(shared[1], QStringLiteral("cancelled"));
     for (int i : {0, 2}) {

@@ -25,6 +25,7 @@ extern "C" {
 #include <functional>
 #include <numbers>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace MediaFixtures {
@@ -372,6 +373,7 @@ struct StreamPackets {
         int64_t dts = 0;
         int64_t duration = 0;
         bool key = false;
+        size_t hash = 0; // of the packet's bytes
     };
     AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
     AVCodecID codec = AV_CODEC_ID_NONE;
@@ -389,7 +391,13 @@ struct StreamPackets {
     AVRational timeBase{0, 1};
     int64_t duration = 0; // in timeBase, as the container declares it (after its edit list)
     std::vector<Packet> packets;
+    size_t setup = 0; // hash of the codec's setup in the file's header
 };
+
+inline size_t bytesHash(const uint8_t* data, int size)
+{
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size_t(std::max(size, 0))));
+}
 
 inline std::vector<StreamPackets> readPackets(const QString& path)
 {
@@ -406,11 +414,13 @@ inline std::vector<StreamPackets> readPackets(const QString& path)
         streams[i] = {p->codec_type, p->codec_id, p->profile, p->format, p->color_primaries, p->color_trc,
                       p->color_space, p->color_range, p->width, p->height, p->sample_rate, p->ch_layout.nb_channels,
                       p->bit_rate, stream->time_base, stream->duration, {}};
+        streams[i].setup = bytesHash(p->extradata, p->extradata_size);
     }
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(context, packet) >= 0) {
         streams[size_t(packet->stream_index)].packets.push_back(
-            {packet->pts, packet->dts, packet->duration, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+            {packet->pts, packet->dts, packet->duration, (packet->flags & AV_PKT_FLAG_KEY) != 0,
+             bytesHash(packet->data, packet->size)});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);

@@ -1,5 +1,7 @@
 #include "MediaWriterCore.h"
 
+#include "MediaEncodedAudio.h"
+
 #include "base/SerialQueue.h"
 
 #include <QFile>
@@ -8,8 +10,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
 #include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -39,9 +39,9 @@ void joinOrDetach(std::thread& thread)
 
 } // namespace
 
-int MediaWriterTrack::frameSize() const
+void MediaWriterPacketFree::operator()(AVPacket* packet) const
 {
-    return codec && codec->frame_size > 0 ? codec->frame_size : 1024;
+    av_packet_free(&packet);
 }
 
 MediaWriterTrack::~MediaWriterTrack()
@@ -49,9 +49,8 @@ MediaWriterTrack::~MediaWriterTrack()
     joinOrDetach(encoder);
     joinOrDetach(dispatcher);
     avcodec_free_context(&codec);
+    audio.reset();
     sws_freeContext(scaler);
-    if (fifo)
-        av_audio_fifo_free(fifo);
     av_frame_free(&frame);
     av_packet_free(&packet);
     av_packet_free(&held);
@@ -94,7 +93,7 @@ bool MediaWriterCore::readyLocked(const MediaWriterTrack& track) const
 
 bool MediaWriterCore::canAddLocked(const MediaWriterTrack& track) const
 {
-    if (status != Status::unknown || track.added || !context)
+    if (status != Status::unknown || track.added || !context || (track.carriesEncoded && !track.encoded))
         return false;
     const AVCodecID wanted = track.video ? AV_CODEC_ID_H264
         : track.audioSettings.codec == MediaAudioCodec::pcmFloat ? AV_CODEC_ID_PCM_F32LE
@@ -117,69 +116,65 @@ void MediaWriterCore::add(const std::shared_ptr<MediaWriterTrack>& track)
 
 void MediaWriterCore::openEncoder(MediaWriterTrack& track)
 {
-    const bool pcm = !track.video && track.audioSettings.codec == MediaAudioCodec::pcmFloat;
-    const AVCodec* encoder = avcodec_find_encoder(track.video ? AV_CODEC_ID_H264
-                                                  : pcm       ? AV_CODEC_ID_PCM_F32LE
-                                                              : AV_CODEC_ID_AAC);
     track.stream = avformat_new_stream(context, nullptr);
-    track.codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
     track.frame = av_frame_alloc();
     track.packet = av_packet_alloc();
     track.held = av_packet_alloc();
-    if (!track.stream || !track.codec || !track.frame || !track.packet || !track.held)
+    if (!track.stream || !track.frame || !track.packet || !track.held)
+        return failLocked();
+    const bool globalHeader = context->oformat->flags & AVFMT_GLOBALHEADER;
+    if (!track.video) {
+        const MediaAudioTrackSettings& settings = track.audioSettings;
+        if (track.encoded) {
+            if (avcodec_parameters_copy(track.stream->codecpar, track.encoded->parameters()) < 0)
+                return failLocked();
+        } else {
+            track.audio = MediaAudioEncoder::open(settings, globalHeader);
+            if (!track.audio || avcodec_parameters_from_context(track.stream->codecpar, track.audio->context()) < 0)
+                return failLocked();
+        }
+        track.stream->time_base = AVRational{1, settings.sampleRate};
+        // A fixture track placed later than 0 starts there.
+        track.nextPts = qint64(std::llround(settings.start * settings.sampleRate));
+        track.appendedEnd = settings.start;
+        return;
+    }
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
+    track.codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
+    if (!track.codec)
         return failLocked();
     AVCodecContext* codec = track.codec;
-    if (context->oformat->flags & AVFMT_GLOBALHEADER)
+    if (globalHeader)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const MediaVideoTrackSettings& settings = track.videoSettings;
+    codec->width = settings.width;
+    codec->height = settings.height;
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->time_base = videoTimeBase;
+    codec->framerate = AVRational{settings.frameRate, 1};
+    codec->gop_size = settings.maxKeyFrameInterval > 0 ? settings.maxKeyFrameInterval : 2 * settings.frameRate;
+    if (settings.averageBitRate > 0)
+        codec->bit_rate = settings.averageBitRate;
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+    codec->colorspace = AVCOL_SPC_BT709;
+    codec->color_range = AVCOL_RANGE_MPEG;
+    codec->thread_count = std::max(settings.encoderThreads, 0); // 0: x264 picks its frame threads
     AVDictionary* options = nullptr;
-    if (track.video) {
-        const MediaVideoTrackSettings& settings = track.videoSettings;
-        codec->width = settings.width;
-        codec->height = settings.height;
-        codec->pix_fmt = AV_PIX_FMT_YUV420P;
-        codec->time_base = videoTimeBase;
-        codec->framerate = AVRational{settings.frameRate, 1};
-        codec->gop_size = settings.maxKeyFrameInterval > 0 ? settings.maxKeyFrameInterval : 2 * settings.frameRate;
-        if (settings.averageBitRate > 0)
-            codec->bit_rate = settings.averageBitRate;
-        codec->color_primaries = AVCOL_PRI_BT709;
-        codec->color_trc = AVCOL_TRC_BT709;
-        codec->colorspace = AVCOL_SPC_BT709;
-        codec->color_range = AVCOL_RANGE_MPEG;
-        codec->thread_count = std::max(settings.encoderThreads, 0); // 0: x264 picks its frame threads
-        av_dict_set(&options, "profile", "high", 0);
-        av_dict_set(&options, "preset", settings.preset.isEmpty() ? "medium" : settings.preset.toUtf8().constData(),
-                    0);
-    } else {
-        const MediaAudioTrackSettings& settings = track.audioSettings;
-        codec->sample_fmt = pcm ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_FLTP;
-        codec->sample_rate = settings.sampleRate;
-        av_channel_layout_default(&codec->ch_layout, settings.channels);
-        codec->time_base = AVRational{1, settings.sampleRate};
-        if (!pcm)
-            codec->bit_rate = settings.bitRate;
-    }
+    av_dict_set(&options, "profile", "high", 0);
+    av_dict_set(&options, "preset", settings.preset.isEmpty() ? "medium" : settings.preset.toUtf8().constData(), 0);
     const int opened = avcodec_open2(codec, encoder, &options);
     av_dict_free(&options);
     if (opened < 0 || avcodec_parameters_from_context(track.stream->codecpar, codec) < 0)
         return failLocked();
     track.stream->time_base = codec->time_base;
-    if (track.video) {
-        track.stream->avg_frame_rate = codec->framerate;
-        if (track.videoSettings.rotation != 0) {
-            auto* matrix = reinterpret_cast<int32_t*>(
-                av_stream_new_side_data(track.stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
-            if (!matrix)
-                return failLocked();
-            av_display_rotation_set(matrix, track.videoSettings.rotation); // takes the clockwise angle
-        }
-    } else {
-        track.fifo = av_audio_fifo_alloc(codec->sample_fmt, track.audioSettings.channels, track.frameSize());
-        if (!track.fifo)
+    track.stream->avg_frame_rate = codec->framerate;
+    if (settings.rotation != 0) {
+        auto* matrix = reinterpret_cast<int32_t*>(
+            av_stream_new_side_data(track.stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof(int32_t) * 9));
+        if (!matrix)
             return failLocked();
-        // A fixture track placed later than 0 starts there.
-        track.nextPts = qint64(std::llround(track.audioSettings.start * track.audioSettings.sampleRate));
-        track.appendedEnd = track.audioSettings.start;
+        av_display_rotation_set(matrix, settings.rotation); // takes the clockwise angle
     }
 }
 
@@ -231,6 +226,10 @@ bool MediaWriterCore::enqueue(MediaWriterTrack& track, MediaWriterItem item, boo
         }
         track.nextPts = item.pts;
         track.appendedEnd = double(item.pts) / MediaTime::timescale + 1.0 / track.videoSettings.frameRate;
+    } else if (item.packet) {
+        // Encoded packets keep their own stamps.
+        track.nextPts = item.packet->pts + item.packet->duration;
+        track.appendedEnd = double(track.nextPts) / track.audioSettings.sampleRate;
     } else {
         const qint64 frames = qint64(item.samples.size()) / track.audioSettings.channels;
         if (!track.placed)
@@ -265,7 +264,7 @@ bool MediaWriterCore::appendPicture(MediaWriterTrack& track, const MediaPixelBuf
 bool MediaWriterCore::appendSamples(MediaWriterTrack& track, const float* samples, qint64 frames,
                                     std::optional<qint64> pts, bool wait)
 {
-    if (track.video || frames < 0 || (frames > 0 && !samples)) {
+    if (track.video || track.encoded || frames < 0 || (frames > 0 && !samples)) {
         std::lock_guard lock(mutex);
         if (status == Status::writing && !track.finished)
             failLocked();
@@ -283,6 +282,21 @@ bool MediaWriterCore::appendSamples(MediaWriterTrack& track, const float* sample
         item.pts = pts ? *pts - av_rescale_q(sessionStart.value, videoTimeBase, rate) : track.nextPts;
     }
     return enqueue(track, std::move(item), wait);
+}
+
+bool MediaWriterCore::appendPacket(MediaWriterTrack& track, qsizetype index)
+{
+    MediaWriterItem item;
+    if (track.encoded)
+        item.packet.reset(track.encoded->packet(index));
+    if (!item.packet) {
+        std::lock_guard lock(mutex);
+        if (status == Status::writing && !track.finished)
+            failLocked();
+        return false;
+    }
+    item.pts = item.packet->pts;
+    return enqueue(track, std::move(item), false);
 }
 
 void MediaWriterCore::markFinished(MediaWriterTrack& track)
@@ -304,7 +318,9 @@ void MediaWriterCore::encodeLoop(MediaWriterTrack& track)
             return;
         if (track.pending.empty()) {
             lock.unlock();
-            const bool flushed = (track.video || encodeFifo(track, true)) && send(track, nullptr);
+            const bool flushed = track.video ? send(track, nullptr)
+                : track.audio          ? track.audio->flush([&](AVPacket* packet) { return writeAudio(track, packet); })
+                                       : true;
             lock.lock();
             if (!flushed)
                 failLocked();
@@ -330,26 +346,12 @@ void MediaWriterCore::encodeLoop(MediaWriterTrack& track)
 
 bool MediaWriterCore::encodeItem(MediaWriterTrack& track, MediaWriterItem& item)
 {
+    if (item.packet)
+        return writeAudio(track, item.packet.get());
     if (!track.video) {
-        const int channels = track.audioSettings.channels;
-        const int frames = int(item.samples.size() / size_t(channels));
-        track.encodedPts = item.pts - av_audio_fifo_size(track.fifo);
-        if (track.codec->sample_fmt == AV_SAMPLE_FMT_FLTP) {
-            std::vector<std::vector<float>> planes(size_t(channels), std::vector<float>(size_t(frames), 0.0f));
-            std::vector<void*> pointers(size_t(channels), nullptr);
-            for (int c = 0; c < channels; ++c) {
-                for (int i = 0; i < frames; ++i)
-                    planes[size_t(c)][size_t(i)] = item.samples[size_t(i) * size_t(channels) + size_t(c)];
-                pointers[size_t(c)] = planes[size_t(c)].data();
-            }
-            if (av_audio_fifo_write(track.fifo, pointers.data(), frames) < frames)
-                return false;
-        } else {
-            void* pointers[1] = {item.samples.data()};
-            if (av_audio_fifo_write(track.fifo, pointers, frames) < frames)
-                return false;
-        }
-        return encodeFifo(track, false);
+        const qint64 frames = qint64(item.samples.size()) / track.audioSettings.channels;
+        return track.audio->encode(item.samples.data(), frames, item.pts,
+                                   [&](AVPacket* packet) { return writeAudio(track, packet); });
     }
     AVFrame* frame = track.frame;
     av_frame_unref(frame);
@@ -387,29 +389,6 @@ bool MediaWriterCore::encodeItem(MediaWriterTrack& track, MediaWriterItem& item)
     return sent;
 }
 
-bool MediaWriterCore::encodeFifo(MediaWriterTrack& track, bool flush)
-{
-    const int frameSize = track.frameSize();
-    while (av_audio_fifo_size(track.fifo) >= frameSize || (flush && av_audio_fifo_size(track.fifo) > 0)) {
-        const int frames = std::min(frameSize, av_audio_fifo_size(track.fifo));
-        AVFrame* frame = track.frame;
-        av_frame_unref(frame);
-        frame->nb_samples = frames;
-        frame->format = track.codec->sample_fmt;
-        frame->sample_rate = track.codec->sample_rate;
-        if (av_channel_layout_copy(&frame->ch_layout, &track.codec->ch_layout) < 0 || av_frame_get_buffer(frame, 0) < 0
-            || av_audio_fifo_read(track.fifo, reinterpret_cast<void**>(frame->extended_data), frames) < frames)
-            return false;
-        frame->pts = track.encodedPts;
-        track.encodedPts += frames;
-        const bool sent = send(track, frame);
-        av_frame_unref(frame);
-        if (!sent)
-            return false;
-    }
-    return true;
-}
-
 bool MediaWriterCore::send(MediaWriterTrack& track, AVFrame* frame)
 {
     if (avcodec_send_frame(track.codec, frame) < 0)
@@ -423,11 +402,6 @@ bool MediaWriterCore::send(MediaWriterTrack& track, AVFrame* frame)
             return false;
         av_packet_rescale_ts(packet, track.codec->time_base, track.stream->time_base);
         packet->stream_index = track.stream->index;
-        if (!track.video) {
-            if (!write(packet))
-                return false;
-            continue;
-        }
         // Each video packet lasts until the next one's decoding time; the last one is written at
         // the end, when the session's end is known.
         if (track.holding) {
@@ -442,6 +416,13 @@ bool MediaWriterCore::send(MediaWriterTrack& track, AVFrame* frame)
         av_packet_move_ref(track.held, packet);
         track.holding = true;
     }
+}
+
+bool MediaWriterCore::writeAudio(MediaWriterTrack& track, AVPacket* packet)
+{
+    av_packet_rescale_ts(packet, AVRational{1, track.audioSettings.sampleRate}, track.stream->time_base);
+    packet->stream_index = track.stream->index;
+    return write(packet);
 }
 
 bool MediaWriterCore::write(AVPacket* packet)
@@ -613,11 +594,9 @@ void MediaWriterCore::release()
         std::lock_guard lock(mutex);
         track->pending.clear();
         avcodec_free_context(&track->codec);
+        track->audio.reset();
         sws_freeContext(track->scaler);
         track->scaler = nullptr;
-        if (track->fifo)
-            av_audio_fifo_free(track->fifo);
-        track->fifo = nullptr;
         track->stream = nullptr;
     }
     std::lock_guard lock(muxMutex);

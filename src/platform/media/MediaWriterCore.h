@@ -2,6 +2,7 @@
 
 // The shared state behind MediaWriter and its inputs; not for use outside them.
 
+#include "MediaAudioEncoder.h"
 #include "MediaWriter.h"
 
 #include <condition_variable>
@@ -12,7 +13,6 @@
 #include <vector>
 
 extern "C" {
-struct AVAudioFifo;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -21,11 +21,17 @@ struct AVStream;
 struct SwsContext;
 }
 
+class MediaEncodedAudio;
 class SerialQueue;
+
+struct MediaWriterPacketFree {
+    void operator()(AVPacket* packet) const;
+};
 
 struct MediaWriterItem {
     MediaPixelBuffer picture;
     std::vector<float> samples; // interleaved
+    std::unique_ptr<AVPacket, MediaWriterPacketFree> packet; // encoded audio, in 1/sampleRate s
     qint64 pts = 0;             // in the codec's time base
 };
 
@@ -33,6 +39,8 @@ struct MediaWriterTrack {
     bool video = false;
     MediaVideoTrackSettings videoSettings;
     MediaAudioTrackSettings audioSettings;
+    bool carriesEncoded = false;                     // made to carry packets: refused without them
+    std::shared_ptr<const MediaEncodedAudio> encoded; // audio written from these packets as they are
     std::weak_ptr<MediaWriterCore> core;
 
     // Guarded by the core's mutex.
@@ -47,17 +55,16 @@ struct MediaWriterTrack {
     qint64 legacyFrames = 0;
 
     // The encoder thread's own, and the finishing thread's once that thread is done.
-    AVCodecContext* codec = nullptr;
+    AVCodecContext* codec = nullptr; // video
+    std::unique_ptr<MediaAudioEncoder> audio; // audio, unless encoded
     AVStream* stream = nullptr;
     SwsContext* scaler = nullptr;
-    AVAudioFifo* fifo = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     AVPacket* held = nullptr; // video: the last packet, written with its duration at the end
     bool holding = false;
     qint64 firstDts = 0; // video: of the first packet, in the stream's time base
     qint64 firstPts = 0;
-    qint64 encodedPts = 0; // audio: pts of the fifo's first sample
     std::thread encoder;
 
     SerialQueue* queue = nullptr;
@@ -67,7 +74,6 @@ struct MediaWriterTrack {
     // Items waiting for the encoder: video frames are whole pictures, which the encoder copies
     // in as it takes them, so two are enough.
     int capacity() const { return video ? 2 : 4; }
-    int frameSize() const;
     ~MediaWriterTrack();
 };
 
@@ -105,6 +111,7 @@ struct MediaWriterCore : std::enable_shared_from_this<MediaWriterCore> {
     bool appendPicture(MediaWriterTrack& track, const MediaPixelBuffer& buffer, qint64 pts, bool wait);
     bool appendSamples(MediaWriterTrack& track, const float* samples, qint64 frames, std::optional<qint64> pts,
                        bool wait);
+    bool appendPacket(MediaWriterTrack& track, qsizetype index);
     void markFinished(MediaWriterTrack& track);
     void request(const std::shared_ptr<MediaWriterTrack>& track, SerialQueue& queue, std::function<void()> block);
     void finishWriting(std::function<void()> completion);
@@ -117,8 +124,8 @@ private:
     void dispatchLoop(MediaWriterTrack& track);
     void dispatchCalls(MediaWriterTrack& track);
     bool encodeItem(MediaWriterTrack& track, MediaWriterItem& item);
-    bool encodeFifo(MediaWriterTrack& track, bool flush);
     bool send(MediaWriterTrack& track, AVFrame* frame);
+    bool writeAudio(MediaWriterTrack& track, AVPacket* packet);
     bool write(AVPacket* packet);
     bool completeFile();
     void openEncoder(MediaWriterTrack& track);

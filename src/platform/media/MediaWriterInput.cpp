@@ -1,5 +1,6 @@
 #include "MediaWriterInput.h"
 
+#include "MediaEncodedAudio.h"
 #include "MediaWriterCore.h"
 
 MediaWriterInput::MediaWriterInput(std::shared_ptr<MediaWriterTrack> track) : m_track(std::move(track)) {}
@@ -18,6 +19,16 @@ std::shared_ptr<MediaWriterInput> MediaWriterInput::audio(const MediaAudioTrackS
 {
     auto track = std::make_shared<MediaWriterTrack>();
     track->audioSettings = settings;
+    return std::shared_ptr<MediaWriterInput>(new MediaWriterInput(std::move(track)));
+}
+
+std::shared_ptr<MediaWriterInput> MediaWriterInput::encodedAudio(std::shared_ptr<const MediaEncodedAudio> encoded)
+{
+    auto track = std::make_shared<MediaWriterTrack>();
+    track->carriesEncoded = true;
+    if (encoded)
+        track->audioSettings = encoded->settings();
+    track->encoded = std::move(encoded);
     return std::shared_ptr<MediaWriterInput>(new MediaWriterInput(std::move(track)));
 }
 
@@ -62,6 +73,12 @@ bool MediaWriterInput::append(const MediaAudioBuffer& block)
     if (m_track->video || block.channels != m_track->audioSettings.channels)
         return core->appendSamples(*m_track, nullptr, -1, std::nullopt, false);
     return core->appendSamples(*m_track, block.samples.data(), block.frames(), block.start, false);
+}
+
+bool MediaWriterInput::appendEncoded(qsizetype index)
+{
+    const auto core = m_track->core.lock();
+    return core && core->appendPacket(*m_track, index);
 }
 
 void MediaWriterInput::markAsFinished()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class MediaEncodedAudio;
 class SerialQueue;
 struct MediaWriterCore;
 struct MediaWriterTrack;
@@ -42,6 +43,8 @@ class MediaWriterInput {
 public:
     static std::shared_ptr<MediaWriterInput> video(const MediaVideoTrackSettings& settings);
     static std::shared_ptr<MediaWriterInput> audio(const MediaAudioTrackSettings& settings);
+    // An AAC track that carries `encoded`'s packets as they are, appended with appendEncoded.
+    static std::shared_ptr<MediaWriterInput> encodedAudio(std::shared_ptr<const MediaEncodedAudio> encoded);
     ~MediaWriterInput();
     MediaWriterInput(const MediaWriterInput&) = delete;
     MediaWriterInput& operator=(const MediaWriterInput&) = delete;
@@ -64,6 +67,8 @@ public:
     // Interleaved float samples in the track's channel count; the first block's start (in
     // 1/sampleRate s) places the track, later blocks follow it without a gap whatever their stamps.
     bool append(const MediaAudioBuffer& block);
+    // Packet `index` of the encoded audio the input carries, after the previous one.
+    bool appendEncoded(qsizetype index);
 
     void markAsFinished();
 

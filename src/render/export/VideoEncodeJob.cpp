@@ -1,10 +1,11 @@
 #include "VideoEncodeJob.h"
 
-#include "render/audio/VideoPCMBlockMixer.h"
+#include "VideoEncodedSoundtracks.h"
 
 #include "model/VideoEditorError.h"
 
 #include "platform/media/MediaAssetReader.h"
+#include "platform/media/MediaEncodedAudio.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/MediaWriter.h"
 
@@ -93,12 +94,13 @@ struct VideoEncodeJob::Run {
     std::shared_ptr<MediaWriter> writer;
     std::shared_ptr<MediaWriterInput> videoInput;
     std::shared_ptr<MediaWriterInput> audioInput;
-    std::unique_ptr<VideoPCMBlockMixer> mixer;
+    std::shared_ptr<MediaEncodedAudio> audio;
     double duration = 0;
     std::function<void(double)> progress;
     // Each touched on its own side's queue only.
     bool videoDone = false;
     bool audioDone = false;
+    qsizetype nextPacket = 0; // of the audio
     // Sides still feeding, plus one until both are installed; the closing step runs at zero.
     std::atomic<int> active{1};
 
@@ -296,9 +298,13 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
         if (!plan.composition->tracks(MediaTrackKind::audio).isEmpty()) {
             if (plan.audioSegments.isEmpty())
                 refuse(QStringLiteral("Prepare a final-quality audio render before exporting."));
-            run->mixer = std::make_unique<VideoPCMBlockMixer>(plan.audioSegments, plan.duration, true, plan.masterGain);
-            run->audioInput = MediaWriterInput::audio(VideoEncodeJob::audioSettings());
+            run->audio = plan.sharedAudio
+                ? plan.sharedAudio->soundtrack(plan.audioSegments, plan.duration, plan.masterGain)
+                : VideoEncodedSoundtracks::encode(plan.audioSegments, plan.duration, plan.masterGain);
             const QString aacRefused = QStringLiteral("This computer could not initialize its AAC audio encoder.");
+            if (!run->audio)
+                refuse(aacRefused);
+            run->audioInput = MediaWriterInput::encodedAudio(run->audio);
             if (!writer.canAdd(*run->audioInput))
                 refuse(aacRefused);
             writer.add(run->audioInput);
@@ -403,19 +409,20 @@ void VideoEncodeJob::State::feedAudio(const std::shared_ptr<State>& self, const 
         } else if (writing == MediaWriter::Status::failed || reading == MediaAssetReader::Status::failed) {
             error = mediaFailure(writer.error(), reader.error(), failure(QStringLiteral("Export stopped unexpectedly.")));
         } else {
-            try {
-                std::optional<MediaAudioBuffer> block = run.mixer->nextSample([&state] { return state.isCanceled(); });
-                if (!block) {
-                    run.audioDone = true;
-                    input.markAsFinished();
-                    leave(self, running);
-                    return;
-                }
-                if (!input.append(*block))
-                    error = mediaFailure(writer.error(), {},
-                                         failure(QStringLiteral("The AAC encoder rejected an audio block.")));
-            } catch (...) {
-                error = std::current_exception();
+            const MediaEncodedAudio::Status encoded = run.audio->status();
+            const auto rejected = [] { return failure(QStringLiteral("The AAC encoder rejected an audio block.")); };
+            if (run.nextPacket < encoded.packets) {
+                if (!input.appendEncoded(run.nextPacket++))
+                    error = mediaFailure(writer.error(), {}, rejected());
+            } else if (encoded.state == MediaEncodedAudio::State::complete) {
+                run.audioDone = true;
+                input.markAsFinished();
+                leave(self, running);
+                return;
+            } else if (encoded.state == MediaEncodedAudio::State::failed) {
+                error = encoded.failure ? encoded.failure : rejected();
+            } else {
+                return; // the stream runs ahead of the file; the writer asks again shortly
             }
         }
         if (error) {

@@ -12,7 +12,8 @@
 
 // Writes one full-quality render plan into one MPEG-4 file: H.264 High video whose every frame the
 // plan's compositor draws (read as YUV 4:2:0 BT.709 and encoded as it is), and AAC audio mixed from
-// the plan's audio segments. The two sides feed the writer from the per-run serial queues
+// the plan's audio segments (encoded once for every plan of the run that shares it, on a thread of
+// its own, and carried as it is). The two sides feed the writer from the per-run serial queues
 // "com.vellumtide.encode.video" and "com.vellumtide.encode.audio" while decoding and composing run
 // ahead in the reader's pipeline; the file is completed on the global thread pool once both sides
 // are done. One run per job. The job never deletes or renames a file: the caller removes the

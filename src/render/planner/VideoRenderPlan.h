@@ -16,6 +16,7 @@
 #include <optional>
 
 class MediaDecodedFrameBroker;
+class VideoEncodedSoundtracks;
 
 // Everything a preview player or the export encoder needs to play or write one output. The
 // composition, video composition and audio mix are shared by every copy of the plan and never
@@ -35,4 +36,7 @@ struct VideoRenderPlan {
     std::shared_ptr<MediaDecodedFrameBroker> sharedDecoding = nullptr;
     // How many outputs of the run are encoded side by side with this one counted (1: alone).
     int encodesSideBySide = 1;
+    // Shared by the plans of one export run, so that outputs with the same audio encode it once;
+    // none: each export encodes its own.
+    std::shared_ptr<VideoEncodedSoundtracks> sharedAudio = nullptr;
 };

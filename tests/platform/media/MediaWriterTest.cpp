@@ -3,6 +3,7 @@
 #include "base/SerialQueue.h"
 #include "platform/media/MediaAsset.h"
 #include "platform/media/MediaAudioReader.h"
+#include "platform/media/MediaEncodedAudio.h"
 #include "platform/media/MediaVideoReader.h"
 #include "platform/media/MediaWriter.h"
 #include "platform/media/VideoRenderContext.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 using namespace MediaFixtures;
 using namespace std::chrono_literals;
@@ -80,9 +82,24 @@ struct Feeder {
     }
 };
 
+// Tone blocks of the given lengths, one after the other from frame 0, as an encoded stream.
+std::shared_ptr<MediaEncodedAudio> encodedTone(const std::vector<qint64>& blocks)
+{
+    auto block = std::make_shared<size_t>(0);
+    auto position = std::make_shared<qint64>(0);
+    return MediaEncodedAudio::start({}, [=](const auto&) -> std::optional<MediaAudioBuffer> {
+        if (*block == blocks.size())
+            return std::nullopt;
+        MediaAudioBuffer samples{*position, 2, tone(blocks[*block], 2)};
+        *position += blocks[(*block)++];
+        return samples;
+    });
+}
+
 // Writes an export: `frames` YUV pictures from a render context and audio blocks of the given
-// lengths, each input fed from its own thread.
-void writeExport(const QString& path, QSize size, int frames, const std::vector<qint64>& blocks, int threads = 0)
+// lengths (or the packets of `encoded`), each input fed from its own thread.
+void writeExport(const QString& path, QSize size, int frames, const std::vector<qint64>& blocks, int threads = 0,
+                 std::shared_ptr<const MediaEncodedAudio> encoded = nullptr)
 {
     MediaWriter writer(path, MediaFileType::mpeg4);
     MediaVideoTrackSettings settings = exportVideo(size.width(), size.height());
@@ -91,8 +108,8 @@ void writeExport(const QString& path, QSize size, int frames, const std::vector<
     ASSERT_TRUE(writer.canAdd(*video));
     writer.add(video);
     std::shared_ptr<MediaWriterInput> audio;
-    if (!blocks.empty()) {
-        audio = MediaWriterInput::audio({});
+    if (encoded || !blocks.empty()) {
+        audio = encoded ? MediaWriterInput::encodedAudio(encoded) : MediaWriterInput::audio({});
         ASSERT_TRUE(writer.canAdd(*audio));
         writer.add(audio);
     }
@@ -119,7 +136,21 @@ void writeExport(const QString& path, QSize size, int frames, const std::vector<
     std::optional<Feeder> sound;
     size_t block = 0;
     qint64 position = 0;
-    if (audio) {
+    qsizetype packet = 0;
+    if (encoded) {
+        sound.emplace(QStringLiteral("com.vellumtide.encode.audio"));
+        sound->run(audio, [&] {
+            const MediaEncodedAudio::Status status = encoded->status();
+            if (packet < status.packets) {
+                EXPECT_TRUE(audio->appendEncoded(packet++));
+                return true;
+            }
+            if (status.state != MediaEncodedAudio::State::encoding)
+                return false;
+            std::this_thread::sleep_for(1ms);
+            return true;
+        });
+    } else if (audio) {
         sound.emplace(QStringLiteral("com.vellumtide.encode.audio"));
         sound->run(audio, [&] {
             if (block == blocks.size())
@@ -260,6 +291,43 @@ TEST(MediaWriter, UnevenAudioBlocksGiveContinuousTimestamps)
     for (size_t i = 1; i < packets.size(); ++i)
         EXPECT_EQ(packets[i].pts, packets[i - 1].pts + packets[i - 1].duration) << "packet " << i;
     expectAudioFrames(path, streams[1], 4096 + 4096 + 1808);
+}
+
+// Two files carry one encoded stream, the first while it is still being encoded: each has the
+// packets, the setup and the length that the track's own encoder gives the same blocks.
+TEST(MediaWriter, EncodedAudioIsCarriedAsTheTracksOwnEncoderMakesIt)
+{
+    QTemporaryDir folder;
+    const std::vector<qint64> blocks{4096, 4096, 4096, 1808};
+    const QString own = folder.filePath("own.mp4");
+    writeExport(own, {64, 64}, 12, blocks);
+    const StreamPackets expected = readPackets(own).at(1);
+
+    const std::shared_ptr<MediaEncodedAudio> encoded = encodedTone(blocks);
+    ASSERT_TRUE(encoded);
+    for (const char* name : {"first.mp4", "second.mp4"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        writeExport(path, {64, 64}, 12, {}, 0, encoded);
+        const std::vector<StreamPackets> streams = readPackets(path);
+        ASSERT_EQ(streams.size(), 2u);
+        const StreamPackets& audio = streams[1];
+        EXPECT_EQ(audio.codec, AV_CODEC_ID_AAC);
+        EXPECT_EQ(audio.setup, expected.setup);
+        EXPECT_EQ(audio.duration, expected.duration);
+        ASSERT_EQ(audio.packets.size(), expected.packets.size());
+        for (size_t i = 0; i < audio.packets.size(); ++i) {
+            const auto& got = audio.packets[i];
+            const auto& want = expected.packets[i];
+            EXPECT_EQ(std::tie(got.pts, got.dts, got.duration, got.hash),
+                      std::tie(want.pts, want.dts, want.duration, want.hash))
+                << "packet " << i;
+        }
+        expectAudioFrames(path, audio, 4096 * 3 + 1808);
+    }
+    // A stream without packets is refused.
+    MediaWriter writer(folder.filePath("none.mp4"), MediaFileType::mpeg4);
+    EXPECT_FALSE(writer.canAdd(*MediaWriterInput::encodedAudio(nullptr)));
 }
 
 // The blank carrier: 30 black BGRA frames at k / 30 s, the session ended at 1 s, fed the way the

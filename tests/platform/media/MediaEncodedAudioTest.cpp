@@ -1,0 +1,75 @@
+#include "support/MediaFixtures.h"
+
+#include "platform/media/MediaEncodedAudio.h"
+#include "platform/media/MediaError.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Waits up to a minute for the stream to leave encoding.
+MediaEncodedAudio::Status ended(const MediaEncodedAudio& stream)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    MediaEncodedAudio::Status status = stream.status();
+    while (status.state == MediaEncodedAudio::State::encoding && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        status = stream.status();
+    }
+    return status;
+}
+
+} // namespace
+
+// What reaches the files: the source's own error, the encoder's refusal of a block in the wrong
+// channel count (no error of the source), and the packets made before either.
+TEST(MediaEncodedAudio, AStreamFailsWithWhatStoppedIt)
+{
+    for (const bool throws : {true, false}) {
+        SCOPED_TRACE(throws);
+        int calls = 0;
+        const auto stream = MediaEncodedAudio::start({}, [&](const auto&) -> std::optional<MediaAudioBuffer> {
+            if (++calls == 4) {
+                if (throws)
+                    throw MediaError(QStringLiteral("The audio file could not be read."));
+                return MediaAudioBuffer{0, 1, MediaFixtures::tone(4096, 1)};
+            }
+            return MediaAudioBuffer{0, 2, MediaFixtures::tone(4096, 2)};
+        });
+        ASSERT_TRUE(stream);
+        const MediaEncodedAudio::Status status = ended(*stream);
+        EXPECT_EQ(status.state, MediaEncodedAudio::State::failed);
+        EXPECT_GE(status.packets, 9); // three blocks of four frames, less the encoder's delay
+        AVPacket* first = stream->packet(0);
+        EXPECT_TRUE(first);
+        av_packet_free(&first);
+        EXPECT_FALSE(stream->packet(status.packets + 100));
+        if (!throws) {
+            EXPECT_FALSE(status.failure);
+            continue;
+        }
+        ASSERT_TRUE(status.failure);
+        try {
+            std::rethrow_exception(status.failure);
+        } catch (const MediaError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("The audio file could not be read."));
+        }
+    }
+}
+
+// Letting go of a stream whose source never ends stops its thread (else the test hangs).
+TEST(MediaEncodedAudio, LettingGoStopsAnEndlessSource)
+{
+    auto stream = MediaEncodedAudio::start({}, [](const auto&) {
+        return std::optional<MediaAudioBuffer>(MediaAudioBuffer{0, 2, std::vector<float>(2 * 1024, 0.0f)});
+    });
+    ASSERT_TRUE(stream);
+    while (stream->status().packets < 50)
+        std::this_thread::sleep_for(1ms);
+    stream.reset();
+}
