@@ -141,6 +141,7 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
     for (auto _ : state) {
         const QString work = folder.filePath(QStringLiteral("round-%1").arg(round++));
         QDir().mkpath(work);
+        warmMemory(3);
         QElapsedTimer clock;
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         clock.start();
