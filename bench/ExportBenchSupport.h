@@ -140,8 +140,11 @@ inline rusage runChild(const QStringList& arguments)
 // when the page was freed a moment ago. Each side measured right after another meets warm pages
 // (the floor after our run, ffmpeg after the floor); this gives our run the same start. A child,
 // so that neither this process's peak memory nor its CPU-seconds count it.
+// VT_EXPORT_BENCH_WARM=0 leaves it out.
 inline void warmMemory(double gigabytes)
 {
+    if (qEnvironmentVariable("VT_EXPORT_BENCH_WARM") == QStringLiteral("0"))
+        return;
     const size_t bytes = size_t(gigabytes * 1024 * 1024 * 1024);
     const pid_t child = fork();
     if (child < 0)
