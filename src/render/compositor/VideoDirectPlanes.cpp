@@ -19,6 +19,8 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -104,6 +106,66 @@ void blendAcross(const std::uint8_t* __restrict line, const int* __restrict firs
         into[x] = std::uint16_t(line[first[x]] * (weightOne - weight[x]) + line[second[x]] * weight[x]);
 }
 
+// Eight target samples across, from x = 8 × its index, whose taps all lie in the 16 source bytes
+// from `base`: byte shuffles that pick each sample's two taps as 16-bit values, and their weights.
+// With a step of at most 2 the taps of eight samples span at most 16 bytes; a block whose bytes
+// would run past the row is blended one sample at a time.
+struct AcrossBlock {
+    alignas(16) std::uint8_t firstTap[16];
+    alignas(16) std::uint8_t secondTap[16];
+    alignas(16) std::uint16_t firstWeight[8];
+    alignas(16) std::uint16_t secondWeight[8];
+    int base = 0;
+    bool shuffled = false;
+};
+
+std::vector<AcrossBlock> acrossBlocks(const Taps& columns, int sourceWidth)
+{
+    const int count = int(columns.first.size()) / 8;
+    std::vector<AcrossBlock> blocks(static_cast<size_t>(count));
+    for (int b = 0; b < count; ++b) {
+        AcrossBlock& block = blocks[size_t(b)];
+        const int x = 8 * b;
+        block.base = columns.first[size_t(x)];
+        block.shuffled = block.base + 16 <= sourceWidth;
+        for (int k = 0; k < 8; ++k) {
+            const int first = columns.first[size_t(x + k)] - block.base;
+            const int second = columns.second[size_t(x + k)] - block.base;
+            block.shuffled = block.shuffled && first >= 0 && second >= 0 && first < 16 && second < 16;
+            block.firstTap[2 * k] = std::uint8_t(first);
+            block.secondTap[2 * k] = std::uint8_t(second);
+            block.firstTap[2 * k + 1] = block.secondTap[2 * k + 1] = 0x80; // the high byte: zero
+            block.firstWeight[k] = std::uint16_t(weightOne - columns.weight[size_t(x + k)]);
+            block.secondWeight[k] = std::uint16_t(columns.weight[size_t(x + k)]);
+        }
+    }
+    return blocks;
+}
+
+// blendAcross by blocks of eight: the same sums.
+[[gnu::target("ssse3")]] void blendAcrossBlocks(const std::uint8_t* __restrict line,
+                                                  const std::vector<AcrossBlock>& blocks, const int* __restrict first,
+                                                  const int* __restrict second, const int* __restrict weight,
+                                                  std::uint16_t* __restrict into, int width)
+{
+    int x = 0;
+    for (const AcrossBlock& block : blocks) {
+        if (block.shuffled) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + block.base));
+            const __m128i a = _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(block.firstTap)));
+            const __m128i b = _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(block.secondTap)));
+            const __m128i sum =
+                _mm_add_epi16(_mm_mullo_epi16(a, _mm_load_si128(reinterpret_cast<const __m128i*>(block.firstWeight))),
+                              _mm_mullo_epi16(b, _mm_load_si128(reinterpret_cast<const __m128i*>(block.secondWeight))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), sum);
+        } else {
+            blendAcross(line, first + x, second + x, weight + x, into + x, 8);
+        }
+        x += 8;
+    }
+    blendAcross(line, first + x, second + x, weight + x, into + x, width - x);
+}
+
 // One target row blended down from two rows of 1/256 sums, rounded once.
 [[gnu::target_clones("avx2", "default")]] void blendDown(const std::uint16_t* __restrict upper,
                                                          const std::uint16_t* __restrict lower, std::uint32_t fy,
@@ -123,6 +185,9 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
         return;
     const Taps columns = taps(width, sourceWidth, stepX, originX);
     const Taps rows = taps(height, sourceHeight, stepY, originY);
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    const std::vector<AcrossBlock> blocks = shuffles && !columns.whole ? acrossBlocks(columns, sourceWidth)
+                                                                       : std::vector<AcrossBlock>{};
     PixelPass::forRows(height, width, [&](int begin, int end) {
         if (columns.whole) {
             for (int r = begin; r < end; ++r) {
@@ -149,7 +214,11 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
         std::vector<std::uint16_t> upperRow(static_cast<size_t>(width)), lowerRow(static_cast<size_t>(width));
         int upperIndex = -1, lowerIndex = -1;
         const auto across = [&](int sourceRow, std::vector<std::uint16_t>& into) {
-            blendAcross(source + std::ptrdiff_t(sourceRow) * sourceStride, first, second, fx, into.data(), width);
+            const std::uint8_t* line = source + std::ptrdiff_t(sourceRow) * sourceStride;
+            if (shuffles)
+                blendAcrossBlocks(line, blocks, first, second, fx, into.data(), width);
+            else
+                blendAcross(line, first, second, fx, into.data(), width);
         };
         for (int r = begin; r < end; ++r) {
             const int upper = rows.first[size_t(r)], lower = rows.second[size_t(r)];
