@@ -12,8 +12,9 @@
 
 #include <memory>
 
-// A generated one-second clip exported to a vertical and a widescreen output with the real
-// planner and encoder, then exported again: both outputs are served from the first files.
+// A generated one-second clip under music, exported to a vertical and a widescreen output with the
+// real planner and encoder, then exported again: both outputs carry the same sound (one soundtrack
+// for the run) and are served from the first files.
 TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
 {
     QTemporaryDir root;
@@ -36,6 +37,16 @@ TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
     clip.outPoint = 1;
     clip.sourceAudioEnabled = false;
     design.clips = {clip};
+    const QString musicPath = root.filePath("media/music.mov");
+    MediaFixtures::writeMovie(musicPath, {MediaFixtures::pcmTrack(2, MediaFixtures::tone(48000, 2))});
+    VideoAudioClip music;
+    music.id = QUuid::createUuid();
+    music.source.path = musicPath;
+    music.sourceDuration = 1;
+    music.role = VideoAudioRole::music;
+    music.outPoint = 1;
+    music.fadeIn = music.fadeOut = 0;
+    design.audio = {music};
     ASSERT_EQ(design.profiles().size(), 2);
 
     VideoEditorSeams seams;
@@ -59,12 +70,22 @@ TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
     ASSERT_EQ(reported.size(), 2);
     EXPECT_EQ(*encoders, 2);
     const QList<QSize> sizes{{720, 1280}, {1280, 720}};
+    std::vector<std::vector<MediaFixtures::StreamPackets>> files;
     for (qsizetype i = 0; i < 2; ++i) {
         const std::vector<MediaFixtures::StreamPackets> streams = MediaFixtures::readPackets(reported[i]);
-        ASSERT_FALSE(streams.empty());
+        ASSERT_EQ(streams.size(), 2u);
         EXPECT_EQ(QSize(streams[0].width, streams[0].height), sizes[i]);
         EXPECT_EQ(streams[0].packets.size(), 30u);
+        EXPECT_EQ(streams[1].codec, AV_CODEC_ID_AAC);
+        files.push_back(streams);
     }
+    const auto& sound = files[0][1].packets;
+    const auto& same = files[1][1].packets;
+    ASSERT_GE(sound.size(), 40u);
+    ASSERT_EQ(same.size(), sound.size());
+    for (size_t i = 0; i < sound.size(); ++i)
+        EXPECT_EQ(std::tie(same[i].pts, same[i].duration, same[i].hash),
+                  std::tie(sound[i].pts, sound[i].duration, sound[i].hash));
     const QStringList first = reported;
     const auto decisions = VideoExportVersions::decisions(design, creation);
     for (const VideoExportDecision& decision : decisions)
