@@ -295,7 +295,6 @@ bool MediaWriterCore::appendPacket(MediaWriterTrack& track, qsizetype index)
             failLocked();
         return false;
     }
-    item.pts = item.packet->pts;
     return enqueue(track, std::move(item), false);
 }
 
