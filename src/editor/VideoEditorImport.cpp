@@ -11,6 +11,7 @@
 
 #include "audio/EmbeddedAudio.h"
 #include "red/NativeREDMedia.h"
+#include "red/NativeREDSource.h"
 #include "red/REDDecoder.h"
 #include "red/VTREDSource.h"
 #include "timeline/VideoTimelineAppend.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -53,6 +55,17 @@ QString fileNameOf(const QUrl& location)
 bool isREDLocation(const QUrl& location)
 {
     return QFileInfo(location.path()).suffix().toLower() == QStringLiteral("r3d");
+}
+
+// Said after the run's opening for a RED clip whose camera audio cannot be played.
+QString withoutCameraAudioNote(const QString& name)
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("\u201c%1\u201d was imported without its camera audio: RED camera audio of 1 to %2 channels "
+                          "at up to %3 Hz is supported. ")
+        .arg(name)
+        .arg(NativeREDSource::maximumAudioChannels)
+        .arg(english.toString(NativeREDSource::maximumAudioRate));
 }
 
 } // namespace
@@ -190,6 +203,7 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
 
     std::optional<MediaImportReceipt> inFlight;
     QSet<QString> handledRED;
+    QString notes;
     std::optional<QString> failure;
     try {
         const qsizetype count = run.files.size();
@@ -218,14 +232,19 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
             reference.managedCopyFolder = inFlight->managedFolderPath();
             MediaImportInfo info;
             QList<EmbeddedAudioTrack> tracks;
+            // Camera audio the extraction would refuse is left out: the picture comes alone.
+            bool withoutCameraAudio = false;
             if (reference.isRED()) {
                 QCoro::Task<MediaImportInfo> inspecting = NativeREDMedia::inspect(staged, stop);
                 info = co_await std::move(inspecting);
                 checkStop();
                 QCoro::Task<std::shared_ptr<NativeREDSource>> opening = NativeREDMedia::source(staged, stop);
                 const std::shared_ptr<NativeREDSource> source = co_await std::move(opening);
-                if (source->hasAudio())
-                    tracks = {EmbeddedAudio::checkedTrack(0, source->decoder().audioChannels())};
+                withoutCameraAudio = source->hasAudio() && !source->hasSupportedAudio();
+                if (withoutCameraAudio)
+                    info.hasAudio = false;
+                else
+                    tracks = source->audioTracks();
             } else {
                 QCoro::Task<MediaImportInfo> probing = MediaImportProbe::inspect(staged, true, 30, stop, self->m_probeLoader);
                 info = co_await std::move(probing);
@@ -242,6 +261,8 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
 
             VideoClip clip(reference, info.duration);
             clip.hasSourceAudio = info.hasAudio;
+            if (withoutCameraAudio)
+                clip.sourceAudioEnabled = false;
             VideoDesign design = host.design();
             if (run.asOverlay) {
                 const VideoTimelineTrack track(QUuid::createUuid(), QStringLiteral("Overlay") + separator + reference.name(),
@@ -272,13 +293,15 @@ QCoro::Task<> VideoEditorImport::runFootage(QPointer<VideoEditorImport> self, Fo
             host.setDesign(design);
             host.setSelection(VideoTimelineSelection::video(clip.id));
             inFlight.reset();
+            if (withoutCameraAudio)
+                notes += withoutCameraAudioNote(reference.name());
         }
         if (self && self->m_host.importID() == run.id) {
             const QString opening = run.asOverlay ? QStringLiteral("Overlay added at the playhead. Adjust clip opacity "
                                                                    "and track blend in the inspector. Overlay audio "
                                                                    "starts off. ")
                                                   : QStringLiteral("Import complete. ");
-            self->m_host.setNotice(opening + run.preferences.summary());
+            self->m_host.setNotice(opening + notes + run.preferences.summary());
         }
     } catch (const CancellationError&) {
         // Nothing to say: the cancel, the newer run or the closed editor speaks for itself.

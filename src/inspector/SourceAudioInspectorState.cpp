@@ -2,7 +2,7 @@
 
 #include "audio/EmbeddedAudio.h"
 #include "red/NativeREDMedia.h"
-#include "red/VTREDSource.h"
+#include "red/NativeREDSource.h"
 
 #include "base/AppPaths.h"
 #include "base/Cancellation.h"
@@ -108,9 +108,11 @@ QCoro::Task<void> SourceAudioInspectorState::load(QPointer<SourceAudioInspectorS
 
     Inspection inspection;
     if (source.audioTracks) {
-        // A stored count is held to the same bound as a file's: each channel gets a row.
+        // A stored count is held to the same bound as a file's: each channel gets a row. A RED
+        // clip's bound is what its camera audio extraction takes.
         try {
-            inspection.tracks = EmbeddedAudio::checkedTracks(*source.audioTracks);
+            inspection.tracks = source.isRED() ? NativeREDSource::checkedAudioTracks(*source.audioTracks)
+                                               : EmbeddedAudio::checkedTracks(*source.audioTracks);
         } catch (const UserFacingError& error) {
             inspection.failure = error.message();
         }
@@ -122,9 +124,7 @@ QCoro::Task<void> SourceAudioInspectorState::load(QPointer<SourceAudioInspectorS
                 const QUrl file = source.resolve();
                 Cancellation::check(token);
                 if (source.isRED()) {
-                    const std::shared_ptr<NativeREDSource> clip = NativeREDMedia::open(file, token);
-                    if (clip->hasAudio())
-                        outcome.tracks = {EmbeddedAudio::checkedTrack(0, clip->decoder().audioChannels())};
+                    outcome.tracks = NativeREDMedia::open(file, token)->audioTracks();
                 } else {
                     outcome.tracks = EmbeddedAudio::inspect(file);
                 }

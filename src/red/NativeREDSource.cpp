@@ -22,6 +22,20 @@
 #include <filesystem>
 #include <system_error>
 
+namespace {
+
+bool supportedChannels(qint64 channels)
+{
+    return channels >= 1 && channels <= NativeREDSource::maximumAudioChannels;
+}
+
+[[noreturn]] void failUnsupportedAudio()
+{
+    throw REDMediaError(QStringLiteral("This RED clip has no supported camera audio."));
+}
+
+} // namespace
+
 NativeREDSource::NativeREDSource(std::unique_ptr<VTREDSource> decoder, QString key)
     : m_decoder(std::move(decoder))
     , m_key(std::move(key))
@@ -38,6 +52,34 @@ double NativeREDSource::duration() const
 bool NativeREDSource::hasAudio() const
 {
     return m_decoder->audioChannels() > 0 && m_decoder->audioSamples() != 0 && m_decoder->audioRate() > 0;
+}
+
+bool NativeREDSource::supportsAudio(qint64 channels, qint64 rate)
+{
+    return supportedChannels(channels) && rate >= 1 && rate <= maximumAudioRate;
+}
+
+bool NativeREDSource::hasSupportedAudio() const
+{
+    return hasAudio() && supportsAudio(m_decoder->audioChannels(), m_decoder->audioRate());
+}
+
+QList<EmbeddedAudioTrack> NativeREDSource::audioTracks() const
+{
+    if (!hasAudio())
+        return {};
+    if (!hasSupportedAudio())
+        failUnsupportedAudio();
+    return {EmbeddedAudioTrack{0, int(m_decoder->audioChannels())}};
+}
+
+QList<EmbeddedAudioTrack> NativeREDSource::checkedAudioTracks(const QList<EmbeddedAudioTrack>& tracks)
+{
+    for (const EmbeddedAudioTrack& track : tracks) {
+        if (!supportedChannels(track.channels))
+            failUnsupportedAudio();
+    }
+    return tracks;
 }
 
 int NativeREDSource::divisor(qint64 shortEdge, bool fullQuality) const
@@ -85,8 +127,8 @@ QUrl NativeREDSource::writeAudio(const QString& directory, std::stop_token stop)
     const qint64 channels = m_decoder->audioChannels();
     const qint64 rate = m_decoder->audioRate();
     const quint64 samples = m_decoder->audioSamples();
-    if (channels < 1 || channels > maximumAudioChannels || samples < 1 || rate < 1 || rate > maximumAudioRate)
-        throw REDMediaError(QStringLiteral("This RED clip has no supported camera audio."));
+    if (!supportsAudio(channels, rate) || samples < 1)
+        failUnsupportedAudio();
 
     const QString folder = QDir(directory).filePath(QStringLiteral("RED-native-audio"));
     if (!QDir().mkpath(folder))

@@ -2,6 +2,9 @@
 
 #include "red/REDFrame.h"
 
+#include "model/EmbeddedAudioTrack.h"
+
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -35,6 +38,17 @@ public:
     double duration() const;
     // Channels, samples and a sample rate are all present.
     bool hasAudio() const;
+    // Camera audio that writeAudio takes: 1 to maximumAudioChannels channels at 1 to
+    // maximumAudioRate Hz.
+    static bool supportsAudio(qint64 channels, qint64 rate);
+    // hasAudio() and supportsAudio() of the clip's channels and rate.
+    bool hasSupportedAudio() const;
+    // The camera audio as embedded tracks: none without audio, else track 0 with the clip's
+    // channels. Throws REDMediaError when writeAudio would refuse it.
+    QList<EmbeddedAudioTrack> audioTracks() const;
+    // Stored camera audio tracks as they are when each has a channel count writeAudio takes; else
+    // throws REDMediaError.
+    static QList<EmbeddedAudioTrack> checkedAudioTracks(const QList<EmbeddedAudioTrack>& tracks);
 
     // 1 with full quality; else the largest of 16, 8, 4, 2 whose reduced short edge still
     // covers `shortEdge`, else 1.

@@ -287,15 +287,6 @@ TEST_F(SourceAudioInspectorRED, CameraAudioIsOneTrackReadThroughThePrivateCache)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_FALSE(waveforms.startsWith(QDir::tempPath() + QLatin1Char('/')));
 
-    // Camera metadata with a count no file of this program holds: the sentence, no rows.
-    spec.audioChannels = 2000000000;
-    const QUrl many = this->clip(folder(QStringLiteral("many")), QStringLiteral("A001_C003_0101AB_001.R3D"), spec);
-    SourceAudioInspectorState crowded(reference(many.toLocalFile()), choice.binding());
-    crowded.start();
-    ASSERT_TRUE(settle(crowded, false));
-    EXPECT_EQ(crowded.failure(), QStringLiteral("Audio track 1 has an unsupported channel layout."));
-    EXPECT_TRUE(crowded.tracks().isEmpty());
-
     spec.audioChannels = 0;
     spec.audioSamples = 0;
     const QUrl silent = this->clip(folder(QStringLiteral("without")), QStringLiteral("A001_C002_0101AB_001.R3D"), spec);
@@ -305,6 +296,51 @@ TEST_F(SourceAudioInspectorRED, CameraAudioIsOneTrackReadThroughThePrivateCache)
     EXPECT_EQ(without.failure(), std::nullopt);
     EXPECT_TRUE(without.tracks().isEmpty()) << "no embedded audio";
     QTest::qWait(200);
+}
+
+TEST_F(SourceAudioInspectorRED, CameraAudioGetsRowsOnlyWithinWhatItsExtractionTakes)
+{
+    const QString unsupported = QStringLiteral("This RED clip has no supported camera audio.");
+    const struct {
+        const char* what;
+        int channels;
+        int rate;
+        bool rows;
+    } cases[] = {
+        {"one channel", 1, 48000, true},
+        {"32 channels", 32, 48000, true},
+        {"33 channels", 33, 48000, false},
+        {"64 channels", 64, 48000, false},
+        {"two billion", 2000000000, 48000, false},
+        {"highest rate", 2, 384000, true},
+        {"rate above the bound", 2, 384001, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        REDTest::ClipSpec spec;
+        spec.audioChannels = c.channels;
+        spec.sampleRate = c.rate;
+        spec.audioSamples = 4800;
+        const QUrl clip =
+            this->clip(folder(QString::fromLatin1(c.what)), QStringLiteral("A001_C001_0101AB_001.R3D"), spec);
+        const QList<EmbeddedAudioTrack> camera{{0, c.channels}};
+        StoredChoice choice;
+        SourceAudioInspectorState state(reference(clip.toLocalFile()), choice.binding());
+        state.start();
+        ASSERT_TRUE(settle(state, c.rows));
+        EXPECT_EQ(state.failure(), c.rows ? std::nullopt : std::optional(unsupported));
+        EXPECT_EQ(state.tracks(), c.rows ? camera : QList<EmbeddedAudioTrack>{});
+        EXPECT_EQ(state.waveforms().size(), c.rows ? c.channels : 0);
+
+        // A count stored with the clip (its rate is not stored) is held to the same channel bound.
+        if (c.rate == 48000) {
+            SourceAudioInspectorState stored(reference(clip.toLocalFile(), camera), choice.binding());
+            stored.start();
+            ASSERT_TRUE(settle(stored, c.rows));
+            EXPECT_EQ(stored.failure(), c.rows ? std::nullopt : std::optional(unsupported));
+        }
+        EXPECT_EQ(choice.writes, 0);
+    }
 }
 
 TEST_F(SourceAudioInspectorStates, WaveformFolderIsTheUsersOwn)

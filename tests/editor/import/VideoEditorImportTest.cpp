@@ -1,7 +1,13 @@
 #include "EditorImportFixture.h"
 
 #include "red/NativeREDMedia.h"
+#include "render/export/VideoEncodeJob.h"
+#include "render/planner/VideoRenderer.h"
 #include "timeline/VideoTimelineAppend.h"
+
+#include "model/VideoOutputProfile.h"
+
+#include "platform/media/MediaAsset.h"
 
 #include <semaphore>
 
@@ -207,17 +213,66 @@ TEST_F(EditorImport, RedSegmentsOfOneClipImportOnceAndKeepTheirPositionsInTheLab
     EXPECT_FALSE(std::any_of(host.phases.begin(), host.phases.end(), [](const QString& p) { return p.startsWith("2/3"); }));
 }
 
-TEST_F(EditorImport, RedCameraAudioWithMoreChannelsThanAnyLayoutFailsWithTheSentence)
+// A RED clip's camera audio at a channel count and rate: what its extraction takes comes with the
+// clip and is heard in the preview and the export; anything else leaves the picture alone, says
+// so, and is never extracted.
+struct CameraAudioCase {
+    const char* name;
+    int channels;
+    int rate;
+    bool kept;
+};
+
+class RedCameraAudio : public EditorImport, public testing::WithParamInterface<CameraAudioCase> {};
+
+TEST_P(RedCameraAudio, IsKeptOnlyWhenPreviewAndExportCanPlayIt)
 {
+    const CameraAudioCase& c = GetParam();
     REDTest::ClipSpec spec;
-    spec.audioChannels = 2000000000;
-    const QString clip = REDTest::writeClip(sources.path(), "A001_C001_0101AB_001.R3D", spec);
+    spec.frames = 12;
+    spec.audioChannels = c.channels;
+    spec.sampleRate = c.rate;
+    spec.audioSamples = c.rate / 2;
+    const QString name = QStringLiteral("A001_C001_0101AB_001.R3D");
+    run({QUrl::fromLocalFile(REDTest::writeClip(sources.path(), name, spec))});
 
-    run({QUrl::fromLocalFile(clip)});
+    ASSERT_EQ(host.failure, std::nullopt) << host.failure->toStdString();
+    const VideoClip* clip = clipNamed(name);
+    ASSERT_NE(clip, nullptr);
+    const QList<EmbeddedAudioTrack> camera{{0, c.channels}};
+    EXPECT_EQ(clip->source.audioTracks, c.kept ? camera : QList<EmbeddedAudioTrack>{});
+    EXPECT_EQ(clip->hasSourceAudio, c.kept);
+    EXPECT_EQ(clip->companionAudioID.has_value(), c.kept);
+    EXPECT_EQ(host.project.audio.size(), c.kept ? 1 : 0);
+    const QString note = c.kept ? QString()
+                                : QStringLiteral("\u201cA001_C001_0101AB_001.R3D\u201d was imported without its camera "
+                                                 "audio: RED camera audio of 1 to 32 channels at up to 384,000 Hz is "
+                                                 "supported. ");
+    EXPECT_EQ(host.success, QStringLiteral("Import complete. ") + note + summary(Storage::leave));
 
-    EXPECT_TRUE(host.project.clips.isEmpty());
-    EXPECT_EQ(host.failure, QStringLiteral("Audio track 1 has an unsupported channel layout."));
+    const VideoOutputProfile output{{VideoAspect::landscape, 720, 24, VideoQuality::high},
+                                    {VideoDestination::youtube}, std::nullopt, false};
+    const VideoRenderPlan preview = VideoRenderer::prepare(host.project, output, host.folder, false, true);
+    EXPECT_EQ(preview.composition->tracks(MediaTrackKind::audio).isEmpty(), !c.kept);
+    const VideoRenderPlan full = VideoRenderer::prepare(host.project, output, host.folder, true, true);
+    const QString exported = QDir(host.folder).filePath(QStringLiteral("export.mp4"));
+    VideoEncodeJob().run(full, QUrl::fromLocalFile(exported), [](double) {});
+    const MediaAssetInfo written = MediaAsset::probe(exported);
+    EXPECT_FALSE(written.videoTracks().isEmpty());
+    EXPECT_EQ(written.audioTracks().size(), c.kept ? 1 : 0);
+    EXPECT_EQ(QDir(host.folder).exists(QStringLiteral("RED-native-audio")), c.kept);
 }
+
+INSTANTIATE_TEST_SUITE_P(EditorImport, RedCameraAudio,
+                         testing::Values(CameraAudioCase{"OneChannel", 1, 48000, true},
+                                         CameraAudioCase{"TwoChannels", 2, 48000, true},
+                                         CameraAudioCase{"ThirtyTwoChannels", 32, 48000, true},
+                                         CameraAudioCase{"ThirtyThreeChannels", 33, 48000, false},
+                                         CameraAudioCase{"SixtyFourChannels", 64, 48000, false},
+                                         CameraAudioCase{"MoreChannelsThanAnyLayout", 2000000000, 48000, false},
+                                         CameraAudioCase{"HighestRate", 2, 384000, true},
+                                         CameraAudioCase{"RateAboveTheBound", 2, 384001, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The second of three files cannot be read as video.
 struct FailureCase {
