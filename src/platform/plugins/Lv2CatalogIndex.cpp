@@ -118,6 +118,7 @@ namespace Lv2CatalogIndex {
 
 namespace {
 
+// Raised whenever a reading would give something else (a new field, another rule of Lv2World).
 constexpr const char* keyVersion = "lv2-catalog 1";
 
 std::mutex overrideMutex;
