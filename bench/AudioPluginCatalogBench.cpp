@@ -4,16 +4,21 @@
 //   resolve: a slot of a plug-in not asked for before, with no listing read (mean of ten);
 //   discover again: a second listing with nothing changed (mean of five);
 //   outside the worker: an inspect and a render of 2 s through one effect, the time spent in
-//   this process outside the worker program (a wrapper around the worker stamps its spans).
+//   this process outside the worker program (a wrapper around the worker stamps its spans);
+// then the first listing of a fresh process (this program started again) with the listing an
+// earlier one kept on disk, the same with nothing kept, and the cost of stamping the bundles.
 
 #include "audio/AudioPluginCatalog.h"
 #include "audio/AudioPluginHost.h"
 #include "platform/media/AudioFile.h"
+#include "platform/plugins/Lv2BundleStamp.h"
+#include "platform/plugins/Lv2CatalogIndex.h"
 #include "platform/plugins/Lv2World.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -21,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -86,8 +92,37 @@ QString noise(const QTemporaryDir& folder)
     return path;
 }
 
+constexpr const char* firstDiscoverFlag = "--first-discover";
+
+// The first listing of a fresh process keeping its listings in `indexFolder`: the seconds and
+// the number of effects, as this program prints them when started with the flag.
+std::pair<double, qlonglong> firstDiscoverAfterLaunch(const QString& indexFolder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(firstDiscoverFlag), indexFolder});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw std::runtime_error("the fresh process failed");
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 2)
+        throw std::runtime_error("the fresh process printed no figure");
+    return {parts[0].toDouble(), parts[1].toLongLong()};
+}
+
+int printFirstDiscover(const char* indexFolder)
+{
+    Lv2CatalogIndex::setFolderOverride(QString::fromLocal8Bit(indexFolder));
+    const auto start = Clock::now();
+    const qsizetype listed = AudioPluginCatalog::discover().size();
+    std::printf("%.6f %lld\n", since(start), qlonglong(listed));
+    return 0;
+}
+
 void Catalogue(benchmark::State& state)
 {
+    // Listings kept by this run's processes alone.
+    QTemporaryDir index;
+    Lv2CatalogIndex::setFolderOverride(index.path());
+
     QTemporaryDir folder;
     const QString input = noise(folder);
     const QString spans = folder.filePath(QStringLiteral("spans"));
@@ -143,7 +178,21 @@ void Catalogue(benchmark::State& state)
         const double listedResolve = since(start);
         const double listedJob = outsideTheWorker(effects[job]);
 
+        // Fresh processes: the first keeps nothing yet and leaves its listing for the second.
+        const QTemporaryDir launchIndex;
+        const auto [coldLaunch, coldListed] = firstDiscoverAfterLaunch(launchIndex.path());
+        const auto [launch, launchListed] = firstDiscoverAfterLaunch(launchIndex.path());
+        const QString searchPath = Lv2World::searchPath();
+        double stamp = 0;
+        for (int i = 0; i < 20; ++i) {
+            start = Clock::now();
+            benchmark::DoNotOptimize(Lv2BundleStamp::read(searchPath));
+            stamp += since(start) / 20;
+        }
+
         state.counters["resolve_s"] = resolve;
+        state.counters["first_discover_after_launch_s"] = launch;
+        state.counters["stamp_s"] = stamp;
         state.counters["discover_first_s"] = firstDiscover;
         state.counters["discover_again_s"] = discoverAgain;
         state.counters["outside_worker_s"] = coldJob;
@@ -154,8 +203,12 @@ void Catalogue(benchmark::State& state)
         std::printf("  also: first discover %.3f s, resolve after a listing %.4f s, outside the worker after a listing "
                     "%.4f s, through %s\n",
                     firstDiscover, listedResolve, listedJob, qPrintable(effects[job].name));
+        std::printf("  first discover after launch %.3f s (%lld installed, %lld effects), with nothing kept %.3f s "
+                    "(%lld effects); stamping the bundles %.4f s\n",
+                    launch, qlonglong(installed.size()), launchListed, coldLaunch, coldListed, stamp);
     }
     AudioPluginHost::setWorkerExecutableOverride(std::nullopt);
+    Lv2CatalogIndex::setFolderOverride(std::nullopt);
 }
 BENCHMARK(Catalogue)->Unit(benchmark::kSecond)->Iterations(1);
 
@@ -164,6 +217,8 @@ BENCHMARK(Catalogue)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], firstDiscoverFlag) == 0)
+        return printFirstDiscover(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

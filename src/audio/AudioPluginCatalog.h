@@ -7,7 +7,8 @@
 
 // The installed effect plug-ins, through Lv2Catalog: every call looks at the installed bundles, and
 // reads their descriptions again only when they changed, so a plug-in installed or removed while
-// the application runs is seen by the next call. No plug-in code is ever loaded.
+// the application runs is seen by the next call; the first call of a run takes the listing an
+// earlier run kept for the same bundles. No plug-in code is ever loaded.
 namespace AudioPluginCatalog {
 
 // Every installed effect, sorted by name in natural order (digit runs by value); equal names keep

@@ -4,6 +4,11 @@
 
 #include "timeline/TimelineEffectChain.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -211,9 +216,26 @@ void AudioEffectRackState::telephone()
 
 void AudioEffectRackState::openFinder()
 {
-    m_available = m_catalogue ? m_catalogue() : QList<AudioPluginDescriptor>();
+    m_available.clear();
+    m_finding = true;
     m_pluginPicker = true;
     emit changed();
+    takeSnapshot(QPointer<AudioEffectRackState>(this), ++m_findings, m_catalogue);
+}
+
+QCoro::Task<void> AudioEffectRackState::takeSnapshot(QPointer<AudioEffectRackState> self, quint64 generation,
+                                                     Catalogue catalogue)
+{
+    // Named before it is awaited: g++ 12 destroys temporaries of a co_await expression twice.
+    QFuture<QList<AudioPluginDescriptor>> listing = QtConcurrent::run([catalogue = std::move(catalogue)] {
+        return catalogue ? catalogue() : QList<AudioPluginDescriptor>();
+    });
+    QList<AudioPluginDescriptor> found = co_await listing;
+    if (!self || self->m_findings != generation)
+        co_return;
+    self->m_available = std::move(found);
+    self->m_finding = false;
+    emit self->changed();
 }
 
 bool AudioEffectRackState::passes(const AudioPluginDescriptor& descriptor, const QString& search)

@@ -10,8 +10,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -20,6 +23,7 @@
 // through a binding to the stage, plus the rack's own view state (the open panels and the finder's
 // list and search). Every edit reads the stage, changes it and writes it back whole; the view state
 // is never stored in the project. changed() follows every change of the view state and every edit.
+// The finder's list is taken off this thread: the finder opens at once and fills when it arrives.
 class AudioEffectRackState final : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +34,8 @@ public:
 
     AudioEffectRackState(EditorBinding<VideoAudioEffects> effects, bool compact = false, QObject* parent = nullptr);
 
-    // The installed effects the finder lists; the catalogue's discovery by default.
+    // The installed effects the finder lists; the catalogue's discovery by default. Called on a
+    // pool thread, never on this object's own.
     void setCatalogue(Catalogue catalogue) { m_catalogue = std::move(catalogue); }
     // The ids of new slots; the system's by default. Must outlive the state.
     void setUuidSource(UuidSource& uuids) { m_uuids = &uuids; }
@@ -43,7 +48,10 @@ public:
     // ---- view state ----
     std::optional<QUuid> expanded() const { return m_expanded; }
     bool filtersOpen() const { return m_filtersOpen; }
+    // The last snapshot of the installed effects; empty while one is being taken.
     const QList<AudioPluginDescriptor>& available() const { return m_available; }
+    // True from opening the finder until its snapshot arrives.
+    bool finding() const { return m_finding; }
     bool pluginPicker() const { return m_pluginPicker; }
     QString search() const { return m_search; }
     void setFiltersOpen(bool open);
@@ -85,7 +93,8 @@ public:
     void voiceCleanup();
     // The same at 300 Hz and 3,400 Hz.
     void telephone();
-    // Takes a new snapshot of the installed effects and opens the finder.
+    // Opens the finder and starts taking a new snapshot of the installed effects in the background;
+    // a snapshot started earlier no longer counts.
     void openFinder();
 
     // ---- finder ----
@@ -105,6 +114,7 @@ private:
     template <typename T>
     EditorBinding<T> stageField(T VideoAudioEffects::*field);
     void filterPreset(double highPassHz, double lowPassHz);
+    static QCoro::Task<void> takeSnapshot(QPointer<AudioEffectRackState> self, quint64 generation, Catalogue catalogue);
 
     EditorBinding<VideoAudioEffects> m_effects;
     bool m_compact;
@@ -114,5 +124,7 @@ private:
     bool m_filtersOpen = false;
     QList<AudioPluginDescriptor> m_available;
     bool m_pluginPicker = false;
+    bool m_finding = false;
+    quint64 m_findings = 0;
     QString m_search;
 };

@@ -1,5 +1,6 @@
 #include "audio/AudioPluginCatalog.h"
 #include "pluginrecords/AudioPluginError.h"
+#include "platform/plugins/Lv2CatalogIndex.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
 #include "platform/plugins/Lv2World.h"
 
@@ -13,10 +14,20 @@ namespace {
 
 const QString testFolder = QStringLiteral(VT_TEST_LV2_DIR);
 
-// Points every default plug-in listing at the given folders while it lives.
+// Points every default plug-in listing at the given folders while it lives, and keeps the
+// listings it reads in a folder of its own.
 struct ScopedLv2Path {
-    explicit ScopedLv2Path(const QString& path) { Lv2World::setSearchPathOverride(path); }
-    ~ScopedLv2Path() { Lv2World::setSearchPathOverride(std::nullopt); }
+    explicit ScopedLv2Path(const QString& path)
+    {
+        Lv2World::setSearchPathOverride(path);
+        Lv2CatalogIndex::setFolderOverride(index.path());
+    }
+    ~ScopedLv2Path()
+    {
+        Lv2World::setSearchPathOverride(std::nullopt);
+        Lv2CatalogIndex::setFolderOverride(std::nullopt);
+    }
+    QTemporaryDir index;
 };
 
 QStringList names(const QList<AudioPluginDescriptor>& descriptors)

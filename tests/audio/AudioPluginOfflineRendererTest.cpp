@@ -353,6 +353,22 @@ TEST_F(OfflineRenderer, RenderRefusesWhatItCannotProcess)
     EXPECT_NE(renderFailure(testSlot("gain"), file(QStringLiteral("missing.wav"))), QStringLiteral("<no failure>"));
 }
 
+TEST(OfflineRendererPresets, APresetWhoseStateCannotBeReadFailsOnBothPaths)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(copyGainWithUnreadablePreset(testFolder, folder.path()));
+    const ScopedLv2Path path(folder.path());
+    AudioPluginSlot slot = testSlot("gain");
+    slot.factoryPreset = 0;
+    QTemporaryDir files;
+    const QString source = files.filePath(QStringLiteral("in.wav"));
+    MediaFixtures::writeAudioFile(source, AudioFileType::wav, 48000, 2, ramps(100));
+
+    EXPECT_EQ(failureMessage([&] { Renderer::instantiate(slot); }), QStringLiteral("Invalid factory preset."));
+    EXPECT_EQ(failureMessage([&] { Renderer::render(slot, source, files.filePath(QStringLiteral("out.wav"))); }),
+              QStringLiteral("Invalid factory preset."));
+}
+
 TEST(OfflineRendererBuses, APluginWithExtraBusesIsRefusedOnBothPaths)
 {
     QTemporaryDir folder;

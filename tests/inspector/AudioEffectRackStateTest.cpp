@@ -9,6 +9,16 @@
 
 #include <QSignalSpy>
 
+#include "support/EventLoopWait.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <array>
+#include <atomic>
+#include <future>
+#include <memory>
+
 namespace {
 
 AudioPluginSlot slotNamed(const QString& name, int number)
@@ -44,6 +54,13 @@ struct Stage : RecordedValue<VideoAudioEffects> {
         return list;
     }
 };
+
+// Opens the finder and waits for its snapshot.
+void openAndWait(AudioEffectRackState& rack)
+{
+    rack.openFinder();
+    ASSERT_TRUE(waitUntil([&] { return !rack.finding(); }));
+}
 
 } // namespace
 
@@ -233,7 +250,7 @@ TEST(AudioEffectRackState, TheFinderListsASnapshotFilteredByNameOrMakerAsTyped)
         ++discoveries;
         return installed;
     });
-    rack.openFinder();
+    openAndWait(rack);
     EXPECT_EQ(discoveries, 1);
     EXPECT_TRUE(rack.pluginPicker());
     EXPECT_EQ(rack.listed(), installed);
@@ -262,7 +279,7 @@ TEST(AudioEffectRackState, TheFinderListsASnapshotFilteredByNameOrMakerAsTyped)
     installed.removeFirst();
     EXPECT_EQ(rack.available().size(), 3);
     rack.setPluginPicker(false);
-    rack.openFinder();
+    openAndWait(rack);
     EXPECT_EQ(rack.available().size(), 2);
     EXPECT_EQ(rack.search(), QStringLiteral("zz"));
 }
@@ -276,7 +293,7 @@ TEST(AudioEffectRackState, AddingFromTheFinderAppendsSwitchesOnOpensTheSlotAndCl
     AudioEffectRackState rack(stage.binding());
     rack.setUuidSource(uuids);
     rack.setCatalogue([] { return QList<AudioPluginDescriptor>{}; });
-    rack.openFinder();
+    openAndWait(rack);
     ASSERT_TRUE(rack.add(effect(QStringLiteral("Graphic EQ"), QStringLiteral("Studio"), 42)));
     ASSERT_EQ(stage.writes.size(), 2);
     EXPECT_FALSE(stage.writes[0].enabled);
@@ -296,14 +313,59 @@ TEST(AudioEffectRackState, AddingFromTheFinderAppendsSwitchesOnOpensTheSlotAndCl
     // Up to 16 slots: a pick into 15 adds, one into 16 changes nothing.
     stage.fill(15);
     stage.writes.clear();
-    rack.openFinder();
+    openAndWait(rack);
     EXPECT_TRUE(rack.add(effect(QStringLiteral("Plate"), QStringLiteral("Equinox Audio"), 2)));
     EXPECT_EQ(stage.value.plugins.size(), 16);
-    rack.openFinder();
+    openAndWait(rack);
     stage.writes.clear();
     const std::optional<QUuid> open = rack.expanded();
     EXPECT_FALSE(rack.add(effect(QStringLiteral("Delay"), QStringLiteral("Tape Works"), 3)));
     EXPECT_TRUE(stage.writes.isEmpty());
     EXPECT_EQ(rack.expanded(), open);
     EXPECT_TRUE(rack.pluginPicker());
+}
+
+TEST(AudioEffectRackState, TheFinderOpensAtOnceAndOnlyItsLatestSnapshotCounts)
+{
+    Stage stage;
+    auto rack = std::make_unique<AudioEffectRackState>(stage.binding());
+    // Each listing waits for its own answer.
+    std::array<std::promise<QList<AudioPluginDescriptor>>, 3> answers;
+    std::array<std::shared_future<QList<AudioPluginDescriptor>>, 3> given;
+    for (size_t i = 0; i < answers.size(); ++i)
+        given[i] = answers[i].get_future().share();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    rack->setCatalogue([given, calls] { return given[size_t((*calls)++)].get(); });
+    const QList<AudioPluginDescriptor> first{effect(QStringLiteral("Plate"), QStringLiteral("Equinox Audio"), 2)};
+    const QList<AudioPluginDescriptor> second{effect(QStringLiteral("Delay"), QStringLiteral("Tape Works"), 3)};
+
+    QSignalSpy changes(rack.get(), &AudioEffectRackState::changed);
+    rack->openFinder();
+    EXPECT_TRUE(rack->pluginPicker());
+    EXPECT_TRUE(rack->finding());
+    EXPECT_TRUE(rack->available().isEmpty());
+    EXPECT_FALSE(changes.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return *calls == 1; }));
+
+    // Opened again before the first answer: the first one, arriving last, is dropped.
+    rack->setPluginPicker(false);
+    rack->openFinder();
+    ASSERT_TRUE(waitUntil([&] { return *calls == 2; }));
+    answers[1].set_value(second);
+    ASSERT_TRUE(waitUntil([&] { return !rack->finding(); }));
+    EXPECT_EQ(rack->available(), second);
+    changes.clear();
+    answers[0].set_value(first);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rack->available(), second);
+    EXPECT_TRUE(changes.isEmpty());
+
+    // A rack that goes while its listing runs is left alone by the answer.
+    rack->openFinder();
+    ASSERT_TRUE(waitUntil([&] { return *calls == 3; }));
+    rack.reset();
+    answers[2].set_value(first);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }

@@ -130,6 +130,11 @@ AudioPluginFinder::AudioPluginFinder(AudioEffectRackState& state, QWidget* paren
     AppStyle::setSecondary(m_empty);
     column->addWidget(m_empty);
 
+    m_progress = AppStyle::styledLabel(QStringLiteral("Finding the audio plug-ins on this computer…"),
+                                       AppStyle::TextStyle::body, frame);
+    AppStyle::setSecondary(m_progress);
+    column->addWidget(m_progress);
+
     m_footnote = AppStyle::styledLabel(
         QStringLiteral("Installed audio plug-in effects only. Plugins must support offline stereo audio."),
         AppStyle::TextStyle::caption, frame);
@@ -156,5 +161,6 @@ void AudioPluginFinder::refresh()
             m_model->appendRow(item);
         }
     }
-    m_empty->setVisible(m_state.available().isEmpty());
+    m_progress->setVisible(m_state.finding());
+    m_empty->setVisible(!m_state.finding() && m_state.available().isEmpty());
 }

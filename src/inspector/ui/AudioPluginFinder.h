@@ -16,6 +16,7 @@ class QStandardItemModel;
 
 // The finder of a rack's panel "Audio effects": the installed effects of the rack's last snapshot
 // that pass its search, each a row of its name over its maker with a plus; a row adds the effect.
+// While the snapshot is being taken a progress line stands in for the list.
 class AudioPluginFinder final : public EditorPanelContent {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QListView* list() const { return m_list; }
     QLabel* emptyNote() const { return m_empty; }
+    QLabel* progressNote() const { return m_progress; }
     QLabel* footnote() const { return m_footnote; }
     // The entries shown, in order.
     const QList<AudioPluginDescriptor>& shown() const { return m_shown; }
@@ -45,6 +47,7 @@ private:
     QListView* m_list;
     QStandardItemModel* m_model;
     QLabel* m_empty;
+    QLabel* m_progress;
     QLabel* m_footnote;
     QList<AudioPluginDescriptor> m_shown;
 };

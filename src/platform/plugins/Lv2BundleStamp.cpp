@@ -1,5 +1,7 @@
 #include "Lv2BundleStamp.h"
 
+#include "base/Hashing.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -35,12 +37,11 @@ void append(QByteArray& facts, const T& value)
     facts.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// The name and, when it can be read, the identity, kind, size and modification time of one path.
-// Returns true for a folder.
-bool describe(QByteArray& facts, const std::string& name, const std::string& path)
+// The name and, when it can be read, the identity, kind, size and modification and change times
+// of one path (links followed). Returns true for a folder, with its identity in `info`.
+bool describe(QByteArray& facts, const std::string& name, const std::string& path, struct stat& info)
 {
     facts.append(name.c_str(), qsizetype(name.size() + 1));
-    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         append(facts, char(0));
         return false;
@@ -55,6 +56,35 @@ bool describe(QByteArray& facts, const std::string& name, const std::string& pat
     append(facts, info.st_ctim.tv_sec);
     append(facts, info.st_ctim.tv_nsec);
     return S_ISDIR(info.st_mode);
+}
+
+// Below this many folders the walk stops; bundles nest a level or two.
+constexpr size_t deepest = 16;
+
+struct Folder {
+    dev_t device;
+    ino_t inode;
+};
+
+// Every entry below a folder, depth first in name order. `above` holds the folders on the way
+// down, so that a link back up is described but not walked again.
+void describeBelow(QByteArray& facts, const std::string& folder, std::vector<Folder>& above)
+{
+    for (const std::string& name : entries(folder)) {
+        const std::string path = folder + '/' + name;
+        struct stat info {};
+        if (!describe(facts, name, path, info) || above.size() >= deepest)
+            continue;
+        const bool walked = std::any_of(above.begin(), above.end(), [&](const Folder& seen) {
+            return seen.device == info.st_dev && seen.inode == info.st_ino;
+        });
+        if (walked)
+            continue;
+        above.push_back({info.st_dev, info.st_ino});
+        describeBelow(facts, path, above);
+        above.pop_back();
+        append(facts, char(2)); // the folder's end
+    }
 }
 
 QString expandedHome(const QString& folder)
@@ -72,17 +102,17 @@ Lv2BundleStamp Lv2BundleStamp::read(const QString& searchPath)
     QByteArray& facts = stamp.m_facts;
     for (const QString& part : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const std::string folder = QFile::encodeName(expandedHome(part)).toStdString();
-        if (!describe(facts, folder, folder))
-            continue;
-        for (const std::string& bundle : entries(folder)) {
-            const std::string bundlePath = folder + '/' + bundle;
-            if (!describe(facts, bundle, bundlePath))
-                continue;
-            for (const std::string& file : entries(bundlePath))
-                describe(facts, file, bundlePath + '/' + file);
-            append(facts, char(2)); // the bundle's end
+        struct stat info {};
+        if (describe(facts, folder, folder, info)) {
+            std::vector<Folder> above{{info.st_dev, info.st_ino}};
+            describeBelow(facts, folder, above);
         }
-        append(facts, char(3)); // the folder's end
+        append(facts, char(3)); // the search folder's end
     }
     return stamp;
+}
+
+QString Lv2BundleStamp::digest() const
+{
+    return Hashing::sha256Hex(m_facts);
 }

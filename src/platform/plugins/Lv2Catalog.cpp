@@ -1,6 +1,7 @@
 #include "Lv2Catalog.h"
 
 #include "platform/plugins/Lv2BundleStamp.h"
+#include "platform/plugins/Lv2CatalogIndex.h"
 #include "platform/plugins/Lv2World.h"
 
 #include <algorithm>
@@ -69,11 +70,16 @@ QList<Lv2Plugin> effects(const QString& searchPath)
         if (std::optional<QList<Lv2Plugin>> current = currentListing(searchPath, stamp))
             return *current;
     }
-    QList<Lv2Plugin> read = Lv2World(searchPath).effects();
+    // What an earlier run kept under the same stamp, else a reading kept for later runs.
+    std::optional<QList<Lv2Plugin>> kept = Lv2CatalogIndex::read(searchPath, stamp);
+    if (!kept) {
+        kept = Lv2World(searchPath).effects();
+        Lv2CatalogIndex::write(searchPath, stamp, *kept);
+    }
     const std::lock_guard lock(mutex);
-    keep(listings, Listing{searchPath, stamp, read}, keptListings,
+    keep(listings, Listing{searchPath, stamp, *kept}, keptListings,
          [&](const Listing& listing) { return listing.searchPath == searchPath; });
-    return read;
+    return *kept;
 }
 
 QList<Lv2Plugin> effects()

@@ -10,11 +10,13 @@
 
 // The installed stereo effects (Lv2Plugin::isEffect) of a search path, read again only when its
 // bundles changed (Lv2BundleStamp): a bundle installed, removed or edited while the program runs
-// is seen by the next call, and an unchanged one is not read twice. Safe to call from any thread;
-// no lock is held while descriptions are read.
+// is seen by the next call, and an unchanged one is not read twice. A full listing is also kept on
+// disk (Lv2CatalogIndex), so the first listing of a run takes what an earlier run read under the
+// same stamp. Safe to call from any thread; no lock is held while descriptions are read.
 namespace Lv2Catalog {
 
-// Every effect, in lilv's order. Reads every installed description when the bundles changed.
+// Every effect, in lilv's order. Reads every installed description when the bundles changed and
+// no listing of this stamp is kept on disk.
 QList<Lv2Plugin> effects(const QString& searchPath);
 QList<Lv2Plugin> effects(); // in Lv2World::searchPath()
 

@@ -439,8 +439,9 @@ bool Lv2Instance::applyPreset(int number)
     LilvWorld* lilvWorld = d->world->lilvWorld();
     const NodePtr uri = uriNode(lilvWorld, presets[number].uri.toUtf8().constData());
     LilvState* state = lilv_state_new_from_world(lilvWorld, &d->mapData, uri.get());
+    // A preset the plug-in offers whose state does not read must not leave the defaults in place.
     if (!state)
-        return true;
+        throw AudioPluginError(QStringLiteral("Invalid factory preset."));
     const std::unique_ptr<LilvState, decltype(&lilv_state_free)> owned(state, &lilv_state_free);
     const QMap<quint32, float> values = d->portValues(state);
     for (auto it = values.cbegin(); it != values.cend(); ++it)

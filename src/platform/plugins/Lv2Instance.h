@@ -42,7 +42,8 @@ public:
     bool setControlValue(quint32 index, float value);
     // Sets the input control ports that preset `number` of Lv2World::presets holds and restores
     // the preset's other properties through the plug-in's state interface; false when the plug-in
-    // has no such preset.
+    // has no such preset. Throws AudioPluginError "Invalid factory preset." when the plug-in lists
+    // the preset but its state cannot be read.
     bool applyPreset(int number);
 
     // Connects the two audio inputs and the two audio outputs, in port order. Each buffer holds at

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 namespace {
@@ -335,10 +336,25 @@ TEST(AudioEffectRackView, TheFinderFiltersAddsAndOpensTheNewSlot)
         {QStringLiteral("Graphic EQ"), QStringLiteral("Studio Tools"), QStringLiteral("1.0"), 0x61756678, 1, 2},
         {QStringLiteral("Plate"), QStringLiteral("Equinox Audio"), QStringLiteral("1.0"), 0x61756678, 3, 4},
         {QStringLiteral("Delay"), QStringLiteral("Tape Works"), QStringLiteral("1.0"), 0x61756678, 5, 6}};
-    rack.state()->setCatalogue([&] { return installed; });
+    // The first listing waits for a go: the finder opens with a progress line and fills later.
+    std::promise<void> go;
+    std::shared_future<void> gone = go.get_future().share();
+    rack.state()->setCatalogue([&, gone] {
+        gone.wait();
+        return installed;
+    });
     chooseToAdd(rack, QStringLiteral("Audio plug-in…"));
     ASSERT_TRUE(rack.finderPanel()->isShown());
     QWidget* panel = rack.finderPanel()->window();
+    ASSERT_NE(rack.finder(), nullptr);
+    EXPECT_TRUE(shows(rack.finder()->progressNote()));
+    EXPECT_FALSE(shows(rack.finder()->emptyNote())) << "nothing is known yet";
+    EXPECT_EQ(rack.finder()->list()->model()->rowCount(), 0);
+    EXPECT_EQ(layoutFaults(*panel), QStringList());
+    saveScreen(*panel, QStringLiteral("finding"));
+    go.set_value();
+    ASSERT_TRUE(waitUntil([&] { return !rack.state()->finding(); }));
+    EXPECT_FALSE(shows(rack.finder()->progressNote()));
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Audio effects"));
     EXPECT_EQ(rack.finderPanel()->size(), QSize(420, 520));
     AudioPluginFinder* finder = rack.finder();
@@ -387,6 +403,7 @@ TEST(AudioEffectRackView, TheFinderFiltersAddsAndOpensTheNewSlot)
     installed.clear();
     chooseToAdd(rack, QStringLiteral("Audio plug-in…"));
     EXPECT_TRUE(rack.finderPanel()->isShown());
+    ASSERT_TRUE(waitUntil([&] { return !rack.state()->finding(); }));
     EXPECT_EQ(finder->searchField()->text(), QStringLiteral("eq")) << "the search lives on";
     EXPECT_TRUE(shows(finder->emptyNote()));
     EXPECT_EQ(finder->emptyNote()->text(), QStringLiteral("No audio plug-in effects found."));

@@ -2,9 +2,12 @@
 #include "platform/plugins/Lv2Instance.h"
 #include "platform/plugins/Lv2World.h"
 
+#include "Lv2TestBundles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <vector>
@@ -71,6 +74,29 @@ TEST(Lv2Instance, ControlPortsStartAtTheirDefaultsAndTakeOnlyInputValues)
     EXPECT_EQ(gain->controlValue(4), 6.0f);
     EXPECT_FALSE(gain->applyPreset(2));
     EXPECT_FALSE(gain->applyPreset(-1));
+    EXPECT_EQ(gain->controlValue(4), 6.0f);
+}
+
+TEST(Lv2Instance, APresetWhoseStateCannotBeReadFails)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(copyGainWithUnreadablePreset(testFolder, root.path()));
+    const auto world = std::make_shared<const Lv2World>(root.path());
+    ASSERT_EQ(world->presets(QStringLiteral("urn:vellumtide:test:gain")).size(), 3);
+    const auto gain = load(world, "gain");
+    ASSERT_TRUE(gain);
+    ASSERT_TRUE(gain->setControlValue(4, -6.0f));
+    QString message;
+    try {
+        gain->applyPreset(0);
+    } catch (const AudioPluginError& error) {
+        message = error.message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Invalid factory preset."));
+    EXPECT_EQ(gain->controlValue(4), -6.0f);
+    // The presets that read still apply.
+    EXPECT_TRUE(gain->applyPreset(1));
     EXPECT_EQ(gain->controlValue(4), 6.0f);
 }
 

@@ -74,3 +74,21 @@ inline bool writeLv2TestBundle(const QString& folder, const QString& bundle, con
     QFile file(path + QStringLiteral("/manifest.ttl"));
     return file.open(QIODevice::WriteOnly) && file.write(manifest.toUtf8()) >= 0;
 }
+
+// A copy of the project's built gain bundle in folder with one more preset, numbered 0: a blank
+// node, which the plug-in lists but whose state cannot be read back. Returns false when a file
+// cannot be copied or written.
+inline bool copyGainWithUnreadablePreset(const QString& builtFolder, const QString& folder)
+{
+    const QString bundle = folder + QStringLiteral("/vt-gain.lv2");
+    const QDir built(builtFolder + QStringLiteral("/vt-gain.lv2"));
+    if (!QDir().mkpath(bundle))
+        return false;
+    for (const QString& file : built.entryList(QDir::Files))
+        if (!QFile::copy(built.filePath(file), bundle + QLatin1Char('/') + file))
+            return false;
+    QFile manifest(bundle + QStringLiteral("/manifest.ttl"));
+    return manifest.open(QIODevice::Append) &&
+           manifest.write("\n[] a pset:Preset ;\n    lv2:appliesTo <urn:vellumtide:test:gain> ;\n"
+                          "    rdfs:label \"Lost\" .\n") > 0;
+}
