@@ -4,6 +4,7 @@
 #include "MediaError.h"
 
 #include <QAudioSource>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -33,6 +34,34 @@ void MediaAudioCaptureThread::post(std::function<void()> work)
     QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
 }
 
+namespace {
+
+// A started input of the sound server.
+class MicrophoneSource final : public MediaAudioCaptureSource {
+public:
+    MicrophoneSource(QAudioSource* audio, QIODevice* input) : m_audio(audio), m_input(input)
+    {
+        m_audio->setParent(this);
+        m_clock.start();
+        connect(m_input, &QIODevice::readyRead, this, &MediaAudioCaptureSource::soundArrived);
+        connect(m_audio, &QAudioSource::stateChanged, this, [this] {
+            if (m_audio->state() == QAudio::StoppedState && m_audio->error() != QAudio::NoError)
+                emit failed();
+        });
+    }
+
+    QByteArray read() override { return m_input->readAll(); }
+    qint64 nanoseconds() const override { return m_clock.nsecsElapsed(); }
+    void stop() override { m_audio->stop(); }
+
+private:
+    QAudioSource* m_audio;
+    QIODevice* m_input;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
 std::variant<MediaAudioCapture*, MediaAudioCapture::Failure> MediaAudioCapture::open(const QString& deviceID)
 {
     const QAudioDevice device = MediaAudioInputs::device(deviceID);
@@ -44,25 +73,30 @@ std::variant<MediaAudioCapture*, MediaAudioCapture::Failure> MediaAudioCapture::
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         return Failure::unsupportedFormat;
-    auto* capture = new MediaAudioCapture;
-    capture->m_source = new QAudioSource(device, format, capture);
-    capture->m_source->setBufferSize(format.bytesForDuration(qint64(blockMilliseconds) * 1000));
-    capture->m_input = capture->m_source->start();
-    if (!capture->m_input || capture->m_source->error() != QAudio::NoError
-        || capture->m_source->state() == QAudio::StoppedState) {
-        delete capture;
+    auto audio = std::make_unique<QAudioSource>(device, format);
+    audio->setBufferSize(format.bytesForDuration(qint64(blockMilliseconds) * 1000));
+    QIODevice* input = audio->start();
+    if (!input || audio->error() != QAudio::NoError || audio->state() == QAudio::StoppedState)
         return Failure::notRunning;
-    }
-    connect(capture->m_input, &QIODevice::readyRead, capture, &MediaAudioCapture::readAvailable);
-    connect(capture->m_source, &QAudioSource::stateChanged, capture, &MediaAudioCapture::sourceStateChanged);
+    return of(std::make_unique<MicrophoneSource>(audio.release(), input));
+}
+
+MediaAudioCapture* MediaAudioCapture::of(std::unique_ptr<MediaAudioCaptureSource> source)
+{
+    auto* capture = new MediaAudioCapture;
+    capture->m_source = source.release();
+    capture->m_source->setParent(capture);
+    connect(capture->m_source, &MediaAudioCaptureSource::soundArrived, capture, &MediaAudioCapture::readAvailable);
+    connect(capture->m_source, &MediaAudioCaptureSource::failed, capture, [capture] {
+        if (capture->m_writer)
+            capture->finish(QStringLiteral("The microphone stopped delivering sound."));
+    });
     return capture;
 }
 
 void MediaAudioCapture::readAvailable()
 {
-    if (!m_input)
-        return;
-    QByteArray bytes = m_pending + m_input->readAll();
+    QByteArray bytes = m_pending + m_source->read();
     const qint64 frames = bytes.size() / qint64(sizeof(qint16));
     m_pending = bytes.mid(frames * qint64(sizeof(qint16)));
     if (frames == 0)
@@ -106,13 +140,7 @@ void MediaAudioCapture::readAvailable()
 
 qint64 MediaAudioCapture::elapsedFrames() const
 {
-    return m_recordingClock.nsecsElapsed() * sampleRate / 1000000000;
-}
-
-void MediaAudioCapture::sourceStateChanged()
-{
-    if (m_writer && m_source->state() == QAudio::StoppedState && m_source->error() != QAudio::NoError)
-        finish(QStringLiteral("The microphone stopped delivering sound."));
+    return (m_source->nanoseconds() - m_recordingStart) * sampleRate / 1000000000;
 }
 
 void MediaAudioCapture::startRecording(const QString& path)
@@ -133,7 +161,7 @@ void MediaAudioCapture::startRecording(const QString& path)
         return;
     }
     // The take's time runs from here, whenever its first sound arrives.
-    m_recordingClock.start();
+    m_recordingStart = m_source->nanoseconds();
     emit fileStarted(m_path);
 }
 
@@ -188,7 +216,6 @@ void MediaAudioCapture::stop()
     // No waiting for the last sound: the input closes now.
     if (m_writer)
         finish({});
-    if (m_source)
-        m_source->stop();
+    m_source->stop();
     delete this;
 }

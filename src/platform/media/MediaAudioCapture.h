@@ -2,7 +2,7 @@
 
 #include "AudioFile.h"
 
-#include <QElapsedTimer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -14,8 +14,6 @@
 #include <optional>
 #include <variant>
 
-class QAudioSource;
-class QIODevice;
 
 // A thread with its own event loop (QAudioSource needs one) on which captures are opened, run and
 // stopped, in the order their work is posted.
@@ -34,6 +32,27 @@ public:
 private:
     QThread m_thread;
     QObject* m_context = nullptr; // lives on the thread
+};
+
+// Where a capture's sound and time come from: a microphone on a steady clock, or a stand-in.
+// Used on the capture's thread, by the capture that owns it.
+class MediaAudioCaptureSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The sound captured since the last read: 48 kHz mono 16-bit samples, in native byte order,
+    // perhaps ending inside a sample.
+    virtual QByteArray read() = 0;
+    // Now, in nanoseconds on a steady clock.
+    virtual qint64 nanoseconds() const = 0;
+    // Closes the input.
+    virtual void stop() = 0;
+
+signals:
+    void soundArrived();
+    // The input stopped delivering sound.
+    void failed();
 };
 
 // Records one microphone at 48,000 Hz, one channel, 16-bit, into new WAV files. It lives on a
@@ -63,6 +82,8 @@ public:
     // On the capture thread: opens the input with that id in the recording format and starts it;
     // blocks of sound are measured from then on and written once a file is recording.
     static std::variant<MediaAudioCapture*, Failure> open(const QString& deviceID);
+    // On the source's thread: a capture of what `source` hands over, from now on; it owns the source.
+    static MediaAudioCapture* of(std::unique_ptr<MediaAudioCaptureSource> source);
 
     std::shared_ptr<const Meter> meter() const { return m_meter; }
 
@@ -87,16 +108,14 @@ signals:
 private:
     MediaAudioCapture() = default;
     void readAvailable();
-    void sourceStateChanged();
     void finish(const QString& error);
     // Frames of time since the file was created.
     qint64 elapsedFrames() const;
 
-    QAudioSource* m_source = nullptr;
-    QIODevice* m_input = nullptr;
+    MediaAudioCaptureSource* m_source = nullptr; // a child
     std::unique_ptr<AudioFileWriter> m_writer;
     QString m_path;
-    QElapsedTimer m_recordingClock; // since the file was created
+    qint64 m_recordingStart = 0; // when the file was created, on the source's clock
     bool m_catchingUp = true;        // the take may still hold sound from before its start
     std::optional<qint64> m_stopFrame; // the take's length once it was stopped
     QByteArray m_pending; // a byte of a sample split across reads

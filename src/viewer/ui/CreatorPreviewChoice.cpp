@@ -6,8 +6,10 @@
 #include "ui/AppStyle.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,34 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
     label->setWordWrap(true);
     return label;
 }
+
+// Lies over the whole of a window and dims it, following its size.
+class WindowDimming final : public QWidget {
+public:
+    explicit WindowDimming(QWidget* window) : QWidget(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    }
+};
 
 } // namespace
 
@@ -100,6 +130,11 @@ CreatorPreviewChoice::CreatorPreviewChoice(std::function<void(CreatorPreviewPres
     setFixedHeight(heightForWidth(sheetWidth));
 }
 
+CreatorPreviewChoice::~CreatorPreviewChoice()
+{
+    delete m_dimming; // a sheet that goes while it shows leaves the window undimmed
+}
+
 CreatorPreviewChoiceRow* CreatorPreviewChoice::row(CreatorPreviewPresentation presentation) const
 {
     for (CreatorPreviewChoiceRow* row : m_rows) {
@@ -115,6 +150,19 @@ void CreatorPreviewChoice::showSelection()
     for (CreatorPreviewChoiceRow* row : m_rows)
         row->setChecked(row->presentation() == selection);
     m_note->setText(m_state->note());
+}
+
+void CreatorPreviewChoice::showEvent(QShowEvent* event)
+{
+    if (!m_dimming && parentWidget())
+        m_dimming = new WindowDimming(parentWidget()->window());
+    QDialog::showEvent(event);
+}
+
+void CreatorPreviewChoice::hideEvent(QHideEvent* event)
+{
+    delete m_dimming;
+    QDialog::hideEvent(event);
 }
 
 void CreatorPreviewChoice::reject()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -13,22 +14,31 @@ class QLabel;
 class QPushButton;
 
 // The sheet in which a new video picks its presentation. "Create video" (Return) calls onChoose
-// with the selection; "Cancel", Escape and closing the window call onCancel.
+// with the selection; "Cancel", Escape and closing the window call onCancel. While it shows, the
+// window behind it is dimmed.
 class CreatorPreviewChoice : public QDialog {
     Q_OBJECT
 public:
     CreatorPreviewChoice(std::function<void(CreatorPreviewPresentation)> onChoose, std::function<void()> onCancel,
                          QWidget* parent = nullptr);
+    ~CreatorPreviewChoice() override;
 
     CreatorPreviewChoiceState& state() const { return *m_state; }
     CreatorPreviewChoiceRow* row(CreatorPreviewPresentation presentation) const;
     QPushButton* createButton() const { return m_create; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+    // The cover that dims the window behind the sheet while it shows; none otherwise.
+    QWidget* dimming() const { return m_dimming; }
+
     static constexpr int sheetWidth = 530;
 
 public slots:
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showSelection();
@@ -40,4 +50,5 @@ private:
     QLabel* m_note;
     QPushButton* m_cancel;
     QPushButton* m_create;
+    QPointer<QWidget> m_dimming;
 };

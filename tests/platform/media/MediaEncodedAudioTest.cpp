@@ -5,23 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
 
+// Polls `done` until it holds; false after `limit` (only there to end a hang).
+bool within(std::chrono::seconds limit, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 // Waits up to a minute for the stream to leave encoding.
 MediaEncodedAudio::Status ended(const MediaEncodedAudio& stream)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    MediaEncodedAudio::Status status = stream.status();
-    while (status.state == MediaEncodedAudio::State::encoding && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-        status = stream.status();
-    }
-    return status;
+    within(60s, [&] { return stream.status().state != MediaEncodedAudio::State::encoding; });
+    return stream.status();
 }
 
 } // namespace
@@ -62,14 +73,32 @@ TEST(MediaEncodedAudio, AStreamFailsWithWhatStoppedIt)
     }
 }
 
-// Letting go of a stream whose source never ends stops its thread (else the test hangs).
+// Letting go of a stream whose source never ends stops its thread within the bound, and the source
+// is not asked for another block after that.
 TEST(MediaEncodedAudio, LettingGoStopsAnEndlessSource)
 {
-    auto stream = MediaEncodedAudio::start({}, [](const auto&) {
+    const auto calls = std::make_shared<std::atomic<int>>(0);
+    auto stream = MediaEncodedAudio::start({}, [calls](const auto&) {
+        ++*calls;
         return std::optional<MediaAudioBuffer>(MediaAudioBuffer{0, 2, std::vector<float>(2 * 1024, 0.0f)});
     });
     ASSERT_TRUE(stream);
-    while (stream->status().packets < 50)
-        std::this_thread::sleep_for(1ms);
-    stream.reset();
+    ASSERT_TRUE(within(60s, [&] { return stream->status().packets >= 50; }));
+
+    // Let go on a thread of its own, which keeps all it uses, so that a stream that does not stop
+    // fails here instead of hanging the test.
+    std::promise<void> letGo;
+    std::future<void> released = letGo.get_future();
+    std::thread releasing([stream = std::move(stream), letGo = std::move(letGo)]() mutable {
+        stream.reset();
+        letGo.set_value();
+    });
+    if (released.wait_for(60s) != std::future_status::ready) {
+        releasing.detach();
+        FAIL() << "the stream went on encoding for a minute after it was let go";
+    }
+    releasing.join();
+    const int asked = *calls;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(*calls, asked);
 }

@@ -6,11 +6,16 @@
 #include "support/ScreenGrab.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +148,68 @@ TEST_F(ChoiceSheet, FixedWidthAndEveryTextFits)
     const QRect second = sheet->row(P::guided)->geometry();
     EXPECT_FALSE(first.intersects(second));
     EXPECT_EQ(first.width(), CreatorPreviewChoice::sheetWidth - 48);
+}
+
+// The lightest grey in a part of an image.
+int lightest(const QImage& image, const QRect& part)
+{
+    int most = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            most = std::max(most, qGray(image.pixel(x, y)));
+    return most;
+}
+
+// Opened over a page, the sheet dims the whole window, the page's text beside the sheet too, and
+// follows the window's size; once it closes, the window looks as it did.
+TEST(CreatorPreviewChoice, DimsTheWindowBehindItWhileItShows)
+{
+    QWidget window;
+    window.resize(1100, 760);
+    auto* hint = new QLabel(QStringLiteral("Start a video or graphic, or choose a visual template."), &window);
+    hint->adjustSize();
+    hint->move(560, 370);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage before = window.grab().toImage();
+
+    auto* sheet = new CreatorPreviewChoice([](P) {}, [] {}, &window);
+    sheet->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    ASSERT_NE(sheet->dimming(), nullptr);
+    EXPECT_EQ(sheet->dimming()->geometry(), window.rect());
+    const QImage dimmed = window.grab().toImage();
+    for (const QRect part : {hint->geometry(), QRect(0, 0, 40, 40)}) {
+        SCOPED_TRACE(part.x());
+        EXPECT_GT(lightest(before, part), 0);
+        EXPECT_LE(lightest(dimmed, part), lightest(before, part) * 6 / 10);
+    }
+
+    // What a reviewer sees: the window with the sheet where it shows over it.
+    QPixmap seen = window.grab();
+    QPainter(&seen).drawPixmap(sheet->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), sheet->grab());
+    QLabel shown;
+    shown.setPixmap(seen);
+    shown.resize(seen.size());
+    saveScreen(shown);
+
+    window.resize(1300, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->dimming()->geometry(), window.rect());
+    window.resize(1100, 760);
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->dimming(), nullptr);
+    EXPECT_EQ(window.grab().toImage(), before);
+
+    // A sheet that goes while it shows takes its dimming with it.
+    sheet->open();
+    const QPointer<QWidget> dimming = sheet->dimming();
+    ASSERT_TRUE(dimming);
+    delete sheet;
+    EXPECT_FALSE(dimming);
 }
 
 TEST(CreatorPreviewChoice, InEachAppearance)
