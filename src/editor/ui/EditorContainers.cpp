@@ -1,5 +1,7 @@
 #include "editor/ui/EditorContainers.h"
 
+#include "ui/SheetDimming.h"
+
 #include <QVBoxLayout>
 
 namespace {
@@ -18,6 +20,7 @@ QVBoxLayout* leadingStack(QWidget* host, int padding, int spacing)
 DestinationSheet::DestinationSheet(QWidget* parent) : QDialog(parent)
 {
     setWindowModality(Qt::WindowModal);
+    SheetDimming::attach(this);
     setFixedSize(640, 620);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

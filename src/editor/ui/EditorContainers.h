@@ -8,7 +8,7 @@ class QVBoxLayout;
 // leading-aligned vertical stack at its own padding and spacing.
 
 // The destination sheet: a window-modal dialog of 640 × 620 whose content is disabled while
-// the editor is locked.
+// the editor is locked. The window behind it is dimmed while it shows.
 class DestinationSheet : public QDialog {
     Q_OBJECT
 public:

@@ -4,12 +4,11 @@
 #include "viewer/ui/CreatorPreviewChoiceRow.h"
 
 #include "ui/AppStyle.h"
+#include "ui/SheetDimming.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,40 +27,12 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-// Lies over the whole of a window and dims it, following its size.
-class WindowDimming final : public QWidget {
-public:
-    explicit WindowDimming(QWidget* window) : QWidget(window)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-        raise();
-        show();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, 128));
-    }
-};
-
 } // namespace
 
 CreatorPreviewChoice::CreatorPreviewChoice(std::function<void(CreatorPreviewPresentation)> onChoose,
                                            std::function<void()> onCancel, QWidget* parent)
     : QDialog(parent), m_onChoose(std::move(onChoose)), m_onCancel(std::move(onCancel)),
-      m_state(new CreatorPreviewChoiceState(this))
+      m_state(new CreatorPreviewChoiceState(this)), m_dimming(SheetDimming::attach(this))
 {
     setWindowModality(Qt::WindowModal);
 
@@ -130,11 +101,6 @@ CreatorPreviewChoice::CreatorPreviewChoice(std::function<void(CreatorPreviewPres
     setFixedHeight(heightForWidth(sheetWidth));
 }
 
-CreatorPreviewChoice::~CreatorPreviewChoice()
-{
-    delete m_dimming; // a sheet that goes while it shows leaves the window undimmed
-}
-
 CreatorPreviewChoiceRow* CreatorPreviewChoice::row(CreatorPreviewPresentation presentation) const
 {
     for (CreatorPreviewChoiceRow* row : m_rows) {
@@ -144,25 +110,17 @@ CreatorPreviewChoiceRow* CreatorPreviewChoice::row(CreatorPreviewPresentation pr
     return nullptr;
 }
 
+QWidget* CreatorPreviewChoice::dimming() const
+{
+    return m_dimming->cover();
+}
+
 void CreatorPreviewChoice::showSelection()
 {
     const CreatorPreviewPresentation selection = m_state->selection();
     for (CreatorPreviewChoiceRow* row : m_rows)
         row->setChecked(row->presentation() == selection);
     m_note->setText(m_state->note());
-}
-
-void CreatorPreviewChoice::showEvent(QShowEvent* event)
-{
-    if (!m_dimming && parentWidget())
-        m_dimming = new WindowDimming(parentWidget()->window());
-    QDialog::showEvent(event);
-}
-
-void CreatorPreviewChoice::hideEvent(QHideEvent* event)
-{
-    delete m_dimming;
-    QDialog::hideEvent(event);
 }
 
 void CreatorPreviewChoice::reject()

@@ -4,13 +4,13 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 
 class CreatorPreviewChoiceRow;
 class CreatorPreviewChoiceState;
 class QLabel;
+class SheetDimming;
 class QPushButton;
 
 // The sheet in which a new video picks its presentation. "Create video" (Return) calls onChoose
@@ -21,7 +21,6 @@ class CreatorPreviewChoice : public QDialog {
 public:
     CreatorPreviewChoice(std::function<void(CreatorPreviewPresentation)> onChoose, std::function<void()> onCancel,
                          QWidget* parent = nullptr);
-    ~CreatorPreviewChoice() override;
 
     CreatorPreviewChoiceState& state() const { return *m_state; }
     CreatorPreviewChoiceRow* row(CreatorPreviewPresentation presentation) const;
@@ -29,16 +28,12 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
     // The cover that dims the window behind the sheet while it shows; none otherwise.
-    QWidget* dimming() const { return m_dimming; }
+    QWidget* dimming() const;
 
     static constexpr int sheetWidth = 530;
 
 public slots:
     void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void showSelection();
@@ -50,5 +45,5 @@ private:
     QLabel* m_note;
     QPushButton* m_cancel;
     QPushButton* m_create;
-    QPointer<QWidget> m_dimming;
+    SheetDimming* m_dimming;
 };

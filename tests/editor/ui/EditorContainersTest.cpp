@@ -25,3 +25,36 @@ TEST(EditorContainers, DestinationSheetKeepsItsSizeAndLocks)
     EXPECT_TRUE(row->isEnabled());
     saveScreen(sheet);
 }
+
+namespace {
+
+// The widgets lying in the window itself (the sheet is a window of its own).
+QList<QWidget*> coversOf(QWidget& window)
+{
+    QList<QWidget*> result;
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow())
+            result.append(child);
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(EditorContainers, DestinationSheetDimsTheWindowBehindItWhileItShows)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    auto* sheet = new DestinationSheet(&window);
+    sheet->show();
+    ASSERT_EQ(coversOf(window).size(), 1);
+    EXPECT_EQ(coversOf(window).first()->geometry(), window.rect());
+    EXPECT_TRUE(coversOf(window).first()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    sheet->hide();
+    EXPECT_TRUE(coversOf(window).isEmpty());
+    sheet->show();
+    EXPECT_EQ(coversOf(window).size(), 1);
+    delete sheet;
+    EXPECT_TRUE(coversOf(window).isEmpty());
+}
