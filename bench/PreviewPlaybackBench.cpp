@@ -14,11 +14,12 @@
 // Both print `ffmpeg_fps`, the plain decode rate of the source by `ffmpeg -i src -f null -`
 // measured in the same run, and `ffmpeg_ratio`, that rate ÷ 90.
 //
-// PhonePreviews: four previews (9:16, 16:9, 1:1, 4:5 on a 1080p 30 fps timeline) of the graded
-// project (a "Color adjustments" slot with saturation 2 and a midtones tint, a 33³ LUT at full
-// amount, a PNG logo and a text title over one clip of the whole source) at preview short edges 540
-// and 720, over four 10 s sources with a key frame every second, as phones record them: 1080p30
-// H.264, 2160p30 H.264, 2160p30 HEVC (Main) and 2160p60 H.264. Each case prints one line
+// PhonePreviews: four previews (9:16, 16:9, 1:1, 4:5 on a 1080p 30 fps timeline), built by the
+// editor's controller and then driven by the bench as above, of the graded project (a "Color
+// adjustments" slot with saturation 2 and a midtones tint, a 33³ LUT at full amount, a PNG logo
+// and a text title over one clip of the whole source) at preview short edges 540 and 720, over
+// four 10 s sources with a key frame every second, as phones record them: 1080p30 H.264, 2160p30
+// H.264, 2160p30 HEVC (Main) and 2160p60 H.264. Each case prints one line
 // "preview playback <source> at <edge>:" with
 // - `dropped X %`: the share of the items' frames never shown while the four play to their end;
 // - `composited ratio R`: the four frame paths driven side by side as FramePaths does, composited
@@ -48,6 +49,8 @@
 
 #include "ExportBenchSupport.h"
 #include "GradedProjectSupport.h"
+
+#include "editor/VideoEditorController.h"
 
 #include "render/planner/VideoRenderer.h"
 
@@ -303,19 +306,24 @@ struct PlayRun {
     }
 };
 
-// Muted real players of the items on one host clock.
+// Real players on one host clock, muted, each with its item.
 class Previews {
 public:
-    explicit Previews(const QList<std::shared_ptr<MediaPlayerItem>>& items)
-        : m_items(items)
+    Previews(std::shared_ptr<MediaHostClock> clock, std::vector<std::shared_ptr<MediaPreviewPlayer>> players)
+        : m_clock(std::move(clock))
+        , m_players(std::move(players))
     {
-        for (const auto& item : m_items) {
-            auto player = std::make_unique<MediaPreviewPlayer>(m_clock);
+        for (const auto& player : m_players) {
             player->setMuted(true);
-            player->replaceCurrentItem(item);
+            const std::shared_ptr<MediaPlayerItem> item = player->currentItem();
+            m_items.append(item);
             m_connections.append(QObject::connect(item.get(), &MediaPlayerItem::ended, [this] { ++m_ended; }));
-            m_players.push_back(std::move(player));
         }
+    }
+    // New players of the items.
+    explicit Previews(const QList<std::shared_ptr<MediaPlayerItem>>& items)
+        : Previews(MediaHostClock::system(), playersOf(items, MediaHostClock::system()))
+    {
     }
     Previews(const Previews&) = delete;
     Previews& operator=(const Previews&) = delete;
@@ -405,9 +413,20 @@ private:
         return sum;
     }
 
+    static std::vector<std::shared_ptr<MediaPreviewPlayer>> playersOf(const QList<std::shared_ptr<MediaPlayerItem>>& items,
+                                                                      const std::shared_ptr<MediaHostClock>& clock)
+    {
+        std::vector<std::shared_ptr<MediaPreviewPlayer>> players;
+        for (const auto& item : items) {
+            players.push_back(std::make_shared<MediaPreviewPlayer>(clock));
+            players.back()->replaceCurrentItem(item);
+        }
+        return players;
+    }
+
+    std::shared_ptr<MediaHostClock> m_clock;
+    std::vector<std::shared_ptr<MediaPreviewPlayer>> m_players;
     QList<std::shared_ptr<MediaPlayerItem>> m_items;
-    std::shared_ptr<MediaHostClock> m_clock = MediaHostClock::system();
-    std::vector<std::unique_ptr<MediaPreviewPlayer>> m_players;
     QList<QMetaObject::Connection> m_connections;
     int m_ended = 0;
 };
@@ -611,6 +630,34 @@ private:
     std::jthread m_thread; // last: stopped and joined before the figures go
 };
 
+// The design's previews as the editor builds them: its controller prepares a real player on one
+// host clock for every output and is let go once they are ready to play; the players keep their
+// items and whatever decoding the editor set up for them. None when the build fails.
+std::unique_ptr<Previews> editorPreviews(const VideoDesign& design)
+{
+    const std::shared_ptr<MediaHostClock> clock = MediaHostClock::system();
+    std::vector<std::shared_ptr<MediaPreviewPlayer>> made;
+    VideoEditorSeams seams;
+    seams.clock = clock;
+    seams.makePlayer = [&made, clock] {
+        made.push_back(std::make_shared<MediaPreviewPlayer>(clock));
+        return made.back();
+    };
+    VideoEditorController controller{seams};
+    controller.prepare(design, folder().path());
+    if (!runUntil([&] { return !controller.busy(); }, 120000) || !controller.ready())
+        return nullptr;
+    std::vector<std::shared_ptr<MediaPreviewPlayer>> players;
+    for (const VideoOutputProfile& profile : design.profiles()) {
+        const std::shared_ptr<MediaPlayer> shown = controller.players().value(profile.id());
+        const auto player = std::find(made.cbegin(), made.cend(), shown);
+        if (player == made.cend())
+            return nullptr;
+        players.push_back(*player);
+    }
+    return std::make_unique<Previews>(clock, std::move(players));
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -631,15 +678,15 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
     constexpr int seeks = 20;
     constexpr double seekBudget = 40; // seconds; a slow build is measured on the seeks made by then
     for (auto _ : state) {
-        // The frame paths side by side, on items of their own.
+        // The frame paths side by side, on previews of their own.
         FramePathRun paths;
         {
-            const QList<std::shared_ptr<MediaPlayerItem>> previewItems = items(gradedDesign(movie, edge));
-            if (previewItems.size() != 4) {
-                state.SkipWithError("the project does not have the four formats");
+            const std::unique_ptr<Previews> previews = editorPreviews(gradedDesign(movie, edge));
+            if (!previews || previews->items().size() != 4) {
+                state.SkipWithError("the editor did not build the four previews");
                 return;
             }
-            paths = readSideBySide(previewItems);
+            paths = readSideBySide(previews->items());
         }
         if (paths.failed) {
             state.SkipWithError("a preview frame path failed");
@@ -654,14 +701,19 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
         double peak = 0;
         {
             ResidentPeak memory;
-            Previews previews(items(gradedDesign(movie, edge)));
-            for (const auto& item : previews.items())
-                sizes.append(item->videoComposition()->renderSize);
-            if (!previews.ready()) {
-                state.SkipWithError("a preview item did not become ready");
+            const std::unique_ptr<Previews> previews = editorPreviews(gradedDesign(movie, edge));
+            if (!previews || previews->items().size() != 4) {
+                state.SkipWithError("the editor did not build the four previews");
                 return;
             }
-            run = previews.play();
+            for (const auto& item : previews->items())
+                sizes.append(item->videoComposition()->renderSize);
+            // From the start, every player's first frame composed.
+            if (!previews->seek({})) {
+                state.SkipWithError("the previews did not reach their start");
+                return;
+            }
+            run = previews->play();
             if (!run.ended) {
                 state.SkipWithError("the previews did not play to their end");
                 return;
@@ -671,7 +723,7 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
             QElapsedTimer seeking;
             seeking.start();
             for (int k = 0; k < seeks && double(seeking.nsecsElapsed()) / 1e9 < seekBudget; ++k) {
-                const std::optional<double> took = previews.seek(MediaTime::fromSeconds(at(random)));
+                const std::optional<double> took = previews->seek(MediaTime::fromSeconds(at(random)));
                 if (!took) {
                     state.SkipWithError("a seek did not finish");
                     return;
