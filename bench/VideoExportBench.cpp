@@ -180,9 +180,9 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
     std::printf("three exports of %d s%s on %s: ours %.2f s (planning at most %.2f s), ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
                 "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
                 "peak memory ours %.3f GB, ffmpeg %.3f GB; source frames decoded through the broker %lld\n",
-                clipSeconds(), sharing() ? "" : " (no sharing)", memoryStart(), ours / n, planning / n, peer / n, ours / peer,
-                ourCPU / n, floor / n, ourCPU / floor, 100 * ourCPU / (ours * cores), 100 * peerCPU / (peer * cores),
-                cores, ourPeak, peerPeak, static_cast<long long>(decodedFrames));
+                clipSeconds(), sharing() ? "" : " (no sharing)", memoryStart(), ours / n, planning / n, peer / n,
+                ours / peer, ourCPU / n, floor / n, ourCPU / floor, 100 * ourCPU / (ours * cores),
+                100 * peerCPU / (peer * cores), cores, ourPeak, peerPeak, static_cast<long long>(decodedFrames));
 }
 BENCHMARK(BM_ThreeExportsAgainstOneFfmpegCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -272,7 +272,8 @@ std::vector<Block> acrossBlocks(const Taps& columns, int sourceWidth)
             for (int h = 0; h < 2; ++h) {
                 const __m128i pairs = _mm_or_si128(_mm_shuffle_epi8(lower, load(block.lower[h])),
                                                    _mm_shuffle_epi8(upper, load(block.upper[h])));
-                sums[h] = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, load(block.weights[h])), half), weightBits);
+                const __m128i sum = _mm_madd_epi16(pairs, load(block.weights[h]));
+                sums[h] = _mm_srli_epi32(_mm_add_epi32(sum, half), weightBits);
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_packs_epi32(sums[0], sums[1]));
         } else {
@@ -414,7 +415,8 @@ void resampleLight(const std::uint8_t* source, int sourceStride, std::uint8_t* t
                     continue;
                 }
                 for (int x = 0; x < width; ++x)
-                    out[x] = tables.code[(tables.light[a[x]] * fu + tables.light[b[x]] * fy + weightOne / 2) >> weightBits];
+                    out[x] = tables.code[(tables.light[a[x]] * fu + tables.light[b[x]] * fy + weightOne / 2)
+                                         >> weightBits];
             }
             return;
         }
