@@ -1,8 +1,9 @@
 #pragma once
 
 // What the export benches share: the generated source clip, ffmpeg run as a child of its own with
-// its own usage, CPU-seconds and peak memory of this process, and the x264 floor (the outputs
-// encoded side by side at the same settings from frames decoded beforehand and held in memory).
+// its own usage, CPU-seconds and peak memory of this process, the state of memory each measured
+// run starts on, and the x264 floor (the outputs encoded at the same settings from frames decoded
+// beforehand and held in memory).
 #include "render/export/VideoEncodeJob.h"
 
 #include "model/VideoClip.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -134,18 +136,25 @@ inline rusage runChild(const QStringList& arguments)
     return usage;
 }
 
-// Touches `gigabytes` of fresh memory in a child that then exits, right before a measured run.
-// A virtual machine whose host takes back the guest's free memory within seconds charges the
-// first touch of a page again afterwards: here about 4 CPU-seconds per GB cold, against 0.05
-// when the page was freed a moment ago. Each side measured right after another meets warm pages
-// (the floor after our run, ffmpeg after the floor); this gives our run the same start. A child,
-// so that neither this process's peak memory nor its CPU-seconds count it.
-// VT_EXPORT_BENCH_WARM=0 leaves it out.
-inline void warmMemory(double gigabytes)
+// Whether the measured runs start on warm memory: VT_EXPORT_BENCH_WARM=0 starts them on cold.
+inline bool warmStart()
 {
-    if (qEnvironmentVariable("VT_EXPORT_BENCH_WARM") == QStringLiteral("0"))
+    return qEnvironmentVariable("VT_EXPORT_BENCH_WARM") != QStringLiteral("0");
+}
+
+// Leaves the memory as each measured run (ours, the floor, ffmpeg) meets it. A virtual machine
+// whose host takes back the guest's free memory charges the first touch of a page again
+// afterwards: here about 4 CPU-seconds per GB cold, against 0.05 when the page was freed a moment
+// ago. Warm: a child touches 3 GB of fresh memory and exits right before the run (a child, so
+// that neither this process's peak memory nor its CPU-seconds count it). Cold: a pause of 30 s, by
+// which the host has taken the free memory back.
+inline void settleMemory()
+{
+    if (!warmStart()) {
+        QThread::sleep(30);
         return;
-    const size_t bytes = size_t(gigabytes * 1024 * 1024 * 1024);
+    }
+    const size_t bytes = size_t(3) * 1024 * 1024 * 1024;
     const pid_t child = fork();
     if (child < 0)
         throw std::runtime_error("the child could not be started");
@@ -163,13 +172,19 @@ inline void warmMemory(double gigabytes)
         throw std::runtime_error("the memory could not be warmed");
 }
 
+// How the lines name the start.
+inline const char* memoryStart()
+{
+    return warmStart() ? "warm memory" : "cold memory";
+}
+
 // The encoder arguments of ffmpeg's output `index` (0 to 2, in the benches' order of 9:16, 16:9
 // and 1:1 at short edge 1080, high quality), written to `path`.
 inline QStringList peerOutput(int index, const QString& path)
 {
     static const QStringList rates{"8709120", "8709120", "4898880"};
     return {"-map", QStringLiteral("[v%1]").arg(index + 1), "-map", "0:a", "-c:v", "libx264", "-preset", "medium",
-            "-profile:v", "high", "-b:v", rates[index], "-g", "60", "-c:a", "aac", "-b:a", "192k", path};
+            "-profile:v", "high", "-b:v", rates[index], "-g", "60", "-ac", "2", "-c:a", "aac", "-b:a", "192k", path};
 }
 
 // The frames of `path`, at most `count`, as the encoder takes them.
@@ -235,23 +250,34 @@ inline void encodeFloor(const std::vector<MediaPixelBuffer>& frames, const Video
 }
 
 // CPU-seconds of the floor: the outputs (our own files, read back, 150 frames each, played forward
-// and back to make up clipSeconds()) encoded side by side from frames in memory, one frame thread
-// per core each, at their settings; the encodes are written beside `folder`'s "floor-N.mp4".
-inline double floorCPU(const QStringList& files, const QList<VideoProfileSettings>& settings, const QString& folder)
+// and back to make up clipSeconds()) encoded at their settings from frames in memory, as the run
+// measured encodes them: side by side with one frame thread per core each (`sideBySide`), or one
+// after another with x264 choosing its threads; the encodes are written beside `folder`'s
+// "floor-N.mp4".
+inline double floorCPU(const QStringList& files, const QList<VideoProfileSettings>& settings, const QString& folder,
+                       bool sideBySide)
 {
     std::vector<std::vector<MediaPixelBuffer>> frames;
     for (const QString& file : files)
         frames.push_back(framesOf(file, 150));
     const int total = clipSeconds() * 30;
     const int count = int(files.size());
+    settleMemory();
     const double before = cpuSeconds(RUSAGE_SELF);
-    std::vector<std::future<void>> runs;
-    for (int i = 0; i < count; ++i)
-        runs.push_back(std::async(std::launch::async, [&, i] {
-            encodeFloor(frames[size_t(i)], settings[i], total, folder + QStringLiteral("/floor-%1.mp4").arg(i), count);
-        }));
-    for (auto& run : runs)
-        run.get();
+    const auto encode = [&](int i) {
+        encodeFloor(frames[size_t(i)], settings[i], total, folder + QStringLiteral("/floor-%1.mp4").arg(i),
+                    sideBySide ? count : 1);
+    };
+    if (sideBySide) {
+        std::vector<std::future<void>> runs;
+        for (int i = 0; i < count; ++i)
+            runs.push_back(std::async(std::launch::async, encode, i));
+        for (auto& run : runs)
+            run.get();
+    } else {
+        for (int i = 0; i < count; ++i)
+            encode(i);
+    }
     return cpuSeconds(RUSAGE_SELF) - before;
 }
 

@@ -10,6 +10,8 @@
 // beforehand and held in memory (our own files read back; 150 frames each, played forward and back
 // to make up the length, so that the floor stays small in memory).
 //
+// Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0 each on cold; the line says which.
+//
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_EXPORT_BENCH_SHARING=0 exports
 // without the broker and encodes the soundtrack once per file.
 #include "ExportBenchSupport.h"
@@ -126,7 +128,7 @@ double floorCPU(const QString& work)
         files.append(work + QStringLiteral("/ours-%1.mp4").arg(i));
         settings.append(profiles()[i].settings);
     }
-    return ExportBenchSupport::floorCPU(files, settings, work);
+    return ExportBenchSupport::floorCPU(files, settings, work, true);
 }
 
 void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
@@ -141,7 +143,7 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
     for (auto _ : state) {
         const QString work = folder.filePath(QStringLiteral("round-%1").arg(round++));
         QDir().mkpath(work);
-        warmMemory(3);
+        settleMemory();
         QElapsedTimer clock;
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         clock.start();
@@ -155,6 +157,7 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
         // Right after ours, so that both meet the machine in the same state.
         floor += floorCPU(work);
 
+        settleMemory();
         clock.restart();
         const rusage peerUsage = exportPeer(source, work);
         peer += double(clock.nsecsElapsed()) / 1e9;
@@ -174,12 +177,12 @@ void BM_ThreeExportsAgainstOneFfmpegCommand(benchmark::State& state)
     state.counters["cpu_over_floor"] = ourCPU / floor;
     state.counters["our_peak_gb"] = ourPeak;
     state.counters["ffmpeg_peak_gb"] = peerPeak;
-    std::printf("three exports of %d s%s: ours %.2f s (planning at most %.2f s), ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
+    std::printf("three exports of %d s%s on %s: ours %.2f s (planning at most %.2f s), ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
                 "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
                 "peak memory ours %.3f GB, ffmpeg %.3f GB; source frames decoded through the broker %lld\n",
-                clipSeconds(), sharing() ? "" : " (no sharing)", ours / n, planning / n, peer / n, ours / peer,
-                ourCPU / n, floor / n, ourCPU / floor, 100 * ourCPU / (ours * cores), 100 * peerCPU / (peer * cores),
-                cores, ourPeak, peerPeak, static_cast<long long>(decodedFrames));
+                clipSeconds(), sharing() ? "" : " (no sharing)", memoryStart(), ours / n, planning / n, peer / n,
+                ours / peer, ourCPU / n, floor / n, ourCPU / floor, 100 * ourCPU / (ours * cores),
+                100 * peerCPU / (peer * cores), cores, ourPeak, peerPeak, static_cast<long long>(decodedFrames));
 }
 BENCHMARK(BM_ThreeExportsAgainstOneFfmpegCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

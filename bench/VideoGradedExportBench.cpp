@@ -1,13 +1,16 @@
 // The editor's own export run of one graded project into three formats (9:16, 16:9 and 1:1 at
 // short edge 1080, high quality), one output after another with its phases and progress, against
 // one ffmpeg command that makes the same three files with equivalent filters and the same encoder
-// settings. The project: a generated 20 s 1080p30 clip with sound, a "Color adjustments" slot
-// (saturation 2, a tint on the midtones wheel), a LUT imported from a generated 33³ .cube file at
-// full intensity, a PNG logo graphic and a text title. Prints both wall times, the ratio ours /
-// ffmpeg, our CPU-seconds over the x264 floor of the same three outputs (the export bench's floor),
-// the CPU use of each side, the main thread's share of our CPU, the progress reports the run
-// published, and the peak resident memory of each side measured alone (ours: this process's peak
-// before anything else runs in it; ffmpeg: its own process).
+// settings, grading the source once before it splits it, as a user of ffmpeg would write it; both
+// encode stereo sound. The project: a generated 20 s 1080p30 clip with sound, a "Color
+// adjustments" slot (saturation 2, a tint on the midtones wheel), a LUT imported from a generated
+// 33³ .cube file at full intensity, a PNG logo graphic and a text title. Prints both wall times,
+// the ratio ours / ffmpeg, our CPU-seconds over the x264 floor of the same three outputs (encoded
+// as the editor encodes them: one after another, x264 choosing its threads), the CPU use of each
+// side, the main thread's share of our CPU, the progress reports the run published, and the peak
+// resident memory of each side measured alone (ours: this process's peak before anything else runs
+// in it; ffmpeg: its own process). Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0
+// each on cold; the line says which.
 //
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_GRADED_BENCH_PEER=0 skips ffmpeg
 // and the floor; VT_GRADED_BENCH_PLAIN=1 exports the clip alone (no grade, graphic or title), to
@@ -100,8 +103,9 @@ rusage exportPeer(const QString& source, const QString& cube, const QString& log
                               .arg(-0.15 * tintX + 0.1 * tintY)
                               .arg(-0.3 * tintY)
                               .arg(cube);
-    QString graph = QStringLiteral("[0:v]split=3[a][b][c];[1:v]split=3[l1][l2][l3];"
-                                   "[a]crop=608:1080,scale=1080:1920,%1[g1];[b]%1[g2];[c]crop=1080:1080,%1[g3];")
+    // Graded once, before the split, as a user of ffmpeg would write it.
+    QString graph = QStringLiteral("[0:v]%1,split=3[a][g2][c];[1:v]split=3[l1][l2][l3];"
+                                   "[a]crop=608:1080,scale=1080:1920[g1];[c]crop=1080:1080[g3];")
                         .arg(grade);
     const int sizes[3][2] = {{1080, 1920}, {1920, 1080}, {1080, 1080}};
     for (int i = 0; i < 3; ++i)
@@ -141,7 +145,7 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
     for (auto _ : state) {
         const QString work = folder.filePath(QStringLiteral("round-%1").arg(round++));
         QDir().mkpath(work);
-        warmMemory(3);
+        settleMemory();
         QElapsedTimer clock;
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         clock.start();
@@ -160,8 +164,9 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
             QList<VideoProfileSettings> settings;
             for (const VideoOutputProfile& output : outputs)
                 settings.append(output.settings);
-            floor += floorCPU(run.files, settings, work);
+            floor += floorCPU(run.files, settings, work, false);
 
+            settleMemory();
             clock.restart();
             const rusage peerUsage = exportPeer(source, cube, logo, work);
             peer += double(clock.nsecsElapsed()) / 1e9;
@@ -181,10 +186,10 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
     state.counters["our_peak_gb"] = ourPeak;
     state.counters["ffmpeg_peak_gb"] = peerPeak;
     std::printf("phases: %s\n", qPrintable(phases.join(QStringLiteral(" | "))));
-    std::printf("editor run of three graded formats of %d s: ours %.2f s, ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
+    std::printf("editor run of three graded formats of %d s on %s: ours %.2f s, ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
                 "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
                 "main thread %.2f %% of our CPU, %d progress reports; peak memory ours %.3f GB, ffmpeg %.3f GB\n",
-                clipSeconds(), ours / n, peer / n, peer > 0 ? ours / peer : 0.0, ourCPU / n, floor / n,
+                clipSeconds(), memoryStart(), ours / n, peer / n, peer > 0 ? ours / peer : 0.0, ourCPU / n, floor / n,
                 floor > 0 ? ourCPU / floor : 0.0, 100 * ourCPU / (ours * cores),
                 peer > 0 ? 100 * peerCPU / (peer * cores) : 0.0, cores, 100 * mainCPU / ourCPU, reports / int(n),
                 ourPeak, peerPeak);

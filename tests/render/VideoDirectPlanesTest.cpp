@@ -4,6 +4,7 @@
 #include "PlanesTestSupport.h"
 
 #include "platform/image/FramePlanes.h"
+#include "platform/image/SrgbTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -235,8 +236,9 @@ TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)
     EXPECT_FALSE(VideoDirectPlanes::draw(snapshot(s, source), bgra));
 }
 
-// Each resampled pixel is the 1/256 bilinear blend of its four source taps (edges repeated),
-// rounded once: checked value by value on noise, against the blend written out per pixel.
+// Each resampled pixel is the 1/256 bilinear blend of its four source taps (edges repeated): chroma
+// of its codes, rounded once, luma of their light, encoded back: checked value by value on noise,
+// against the blend written out per pixel.
 TEST(VideoDirectPlanesTest, ResampleBlendsTheFourTapsOfEachPixel)
 {
     const auto noiseFrame = [](int width, int height) {
@@ -247,8 +249,9 @@ TEST(VideoDirectPlanesTest, ResampleBlendsTheFourTapsOfEachPixel)
             for (int y = 0; y < rows; ++y)
                 for (int x = 0; x < columns; ++x) {
                     seed = seed * 1664525u + 1013904223u;
+                    // Luma from black to white, chroma anywhere.
                     planes.mutablePlane(plane)[std::ptrdiff_t(y) * planes.bytesPerLine(plane) + x] =
-                        std::uint8_t(seed >> 24);
+                        std::uint8_t(plane == 0 ? 16 + (seed >> 24) % 220 : seed >> 24);
                 }
         }
         AVFrame* reference = av_frame_clone(planes.avFrame());
@@ -256,6 +259,7 @@ TEST(VideoDirectPlanesTest, ResampleBlendsTheFourTapsOfEachPixel)
         av_frame_free(&reference);
         return frame;
     };
+    const auto light = [](int code) { return double(SrgbTransfer::toLinear(float((code - 16) / 219.0))); };
     // The source index pair and weight of target index i along one axis.
     struct Tap {
         int first, second, weight;
@@ -302,13 +306,25 @@ TEST(VideoDirectPlanesTest, ResampleBlendsTheFourTapsOfEachPixel)
                 const Tap row = tap(y, sourceHeight, s.stepY, originY);
                 for (int x = 0; x < width; ++x) {
                     const Tap column = tap(x, sourceWidth, s.stepX, originX);
-                    const int left = at(row.first, column.first) * (256 - row.weight)
-                                     + at(row.second, column.first) * row.weight;
-                    const int right = at(row.first, column.second) * (256 - row.weight)
-                                      + at(row.second, column.second) * row.weight;
-                    const int expected = (left * (256 - column.weight) + right * column.weight + 32768) >> 16;
                     const int actual = buffer.plane(plane)[std::ptrdiff_t(y) * buffer.bytesPerLine(plane) + x];
-                    if (actual != expected && wrong++ == 0)
+                    int expected = 0;
+                    if (luma) {
+                        const double fy = row.weight / 256.0, fx = column.weight / 256.0;
+                        const double left = light(at(row.first, column.first)) * (1 - fy)
+                                            + light(at(row.second, column.first)) * fy;
+                        const double right = light(at(row.first, column.second)) * (1 - fy)
+                                             + light(at(row.second, column.second)) * fy;
+                        const double blend = std::clamp(left * (1 - fx) + right * fx, 0.0, 1.0);
+                        expected = int(std::lround(16 + 219 * SrgbTransfer::toEncoded(float(blend))));
+                    } else {
+                        const int left = at(row.first, column.first) * (256 - row.weight)
+                                         + at(row.second, column.first) * row.weight;
+                        const int right = at(row.first, column.second) * (256 - row.weight)
+                                          + at(row.second, column.second) * row.weight;
+                        expected = (left * (256 - column.weight) + right * column.weight + 32768) >> 16;
+                    }
+                    // Light is blended in whole steps of 1/32767.
+                    if (std::abs(actual - expected) > (luma ? 1 : 0) && wrong++ == 0)
                         ADD_FAILURE() << "plane " << plane << " at " << x << ", " << y << ": " << actual << " not "
                                       << expected;
                 }

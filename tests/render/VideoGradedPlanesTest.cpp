@@ -48,6 +48,23 @@ MediaVideoFrame decodedFrame(int width, int height, double phase)
     return frame;
 }
 
+// A decoded 4:2:0 BT.709 frame of greys: luma codes from `luma(x, y)` (top down), chroma neutral.
+MediaVideoFrame greyFrame(int width, int height, const std::function<int(int, int)>& luma)
+{
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            planes.mutablePlane(0)[std::ptrdiff_t(y) * planes.bytesPerLine(0) + x] = std::uint8_t(luma(x, y));
+    for (int plane = 1; plane < 3; ++plane)
+        for (int y = 0; y < (height + 1) / 2; ++y)
+            std::fill_n(planes.mutablePlane(plane) + std::ptrdiff_t(y) * planes.bytesPerLine(plane), (width + 1) / 2,
+                        std::uint8_t(128));
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return frame;
+}
+
 // A warm LUT with a curve, 9 points a side.
 VideoCubeLUT lut()
 {
@@ -163,24 +180,24 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
     const VideoEffectSlot cube(lut());
     const Case cases[] = {
         // Per-pixel colour stages: folded into the table.
-        {"color controls", effects({slot(VideoEffectKind::colorControls, 0.1, 1.3, 1.6)}), true, 2, 12},
-        {"color adjustments: saturation and a midtone tint", effects({grade}), true, 2, 12},
+        {"color controls", effects({slot(VideoEffectKind::colorControls, 0.1, 1.3, 1.6)}), true, 2, 18},
+        {"color adjustments: saturation and a midtone tint", effects({grade}), true, 2, 18},
         {"color wheels: shadows, highlights, contrast", effects({wheels}), true, 2, 12},
         {"exposure", effects({slot(VideoEffectKind::exposure, 0.7)}), true, 2, 12},
         {"white balance", effects({slot(VideoEffectKind::whiteBalance, 4500, 20)}), true, 2, 12},
         {"highlights and shadows", effects({slot(VideoEffectKind::highlightsShadows, 0.3, 0.8)}), true, 2, 12},
         {"sepia", effects({slot(VideoEffectKind::sepia, 0.7)}), true, 2, 12},
         {"LUT", effects({cube}), true, 2, 12},
-        {"saturation, then a LUT", effects({grade, cube}), true, 2, 12},
-        {"legacy colour fields", [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true, 2, 12},
+        {"saturation, then a LUT", effects({grade, cube}), true, 2, 26},
+        {"legacy colour fields", [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true, 2, 18},
         {"project colour controls",
          [](Scene& s) {
              s.design.brightness = 0.1;
              s.design.saturation = 1.5;
          },
-         true, 2, 12},
+         true, 2, 19},
         {"track effects", [&](Scene& s) { addTrack(s, [&](VideoTimelineTrack& t) { t.videoEffects.effectSlots = {grade}; }); },
-         true, 2, 12},
+         true, 2, 18},
         {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }, true, 2, 12},
         {"mono look", [](Scene& s) { s.design.look = {VideoLook::mono, 1, true}; }, true, 2, 12},
         {"master effects", [](Scene& s) { s.design.masterVideoEffects.effectSlots = {slot(VideoEffectKind::exposure, -0.5)}; },
@@ -190,7 +207,7 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
              s.layers[0].videoEffects.effectSlots = {grade, cube};
              addGraphic(s);
          },
-         true, 2, 12},
+         true, 2, 26},
         {"a title and a graphic over a look",
          [&](Scene& s) {
              s.design.look = {VideoLook::warm, 1, true};
@@ -203,7 +220,7 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
              s.layers[0].videoEffects.effectSlots = {grade};
              s.titles = {renderedTitle(s, true)};
          },
-         true, 8, 12},
+         true, 8, 18},
         // The rest goes the general way.
         {"vignette", effects({slot(VideoEffectKind::vignette, 0.8, 0.6)}), false, 0, 0},
         {"blur", effects({slot(VideoEffectKind::blur, 3)}), false, 0, 0},
@@ -242,9 +259,11 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
          false, 0, 0},
     };
     // The source at its own size (graded straight into the buffer), a portrait crop of it enlarged
-    // 2.1 times to odd sizes (graded before it is resampled) and the source reduced to 0.6 (graded
-    // after): off its own size the short way resamples encoded values, the general way linear light
-    // (from chroma taken from the nearest sample).
+    // 2.1 times to odd sizes and the source reduced to 0.6 (both graded after the resample, as the
+    // general way grades). Off its own size the general way grades each pixel with chroma of its
+    // own, resampled from chroma taken from the nearest sample; the short way grades each 2 × 2
+    // block with one. Stages that saturate make more of that: up to 25 code values on single
+    // samples, with means below 1.5.
     const Geometry::Size canvases[] = {{160, 90}, {107, 191}, {96, 54}};
     const char* const sizes[] = {"same size", "enlarged", "reduced"};
     int worstOfAll[3] = {0, 0, 0};
@@ -284,6 +303,59 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
     }
     std::printf("[          ] worst on the short way: %d code values at the same size, %d enlarged, %d reduced\n",
                 worstOfAll[0], worstOfAll[1], worstOfAll[2]);
+}
+
+// Hard edges enlarged and reduced come out as the general way's, which resamples them in linear
+// light and grades the blends: on the footage alone and graded.
+TEST(VideoGradedPlanesTest, HardEdgesMatchTheGeneralWay)
+{
+    struct Picture {
+        const char* name;
+        std::function<int(int, int)> luma;
+    };
+    const Picture pictures[] = {
+        {"black and white edge", [](int x, int y) { return x - y < 38 ? 16 : 235; }}, // stepping across and down
+        {"one-pixel checkerboard", [](int x, int y) { return (x + y) % 2 ? 235 : 16; }},
+    };
+    VideoEffectSlot grade(VideoEffectKind::colorWheels);
+    grade.wheels.master.saturation = 2;
+    grade.wheels.midtones.setTint(0.3, 0.1);
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"footage alone", [](Scene&) {}},
+        {"saturation, a midtone tint and a LUT",
+         [&](Scene& s) { s.layers[0].videoEffects.effectSlots = {grade, VideoEffectSlot(lut())}; }},
+        {"colour controls",
+         [](Scene& s) { s.layers[0].videoEffects.effectSlots = {slot(VideoEffectKind::colorControls, 0.1, 1.3, 1.6)}; }},
+        {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }},
+        {"master effects",
+         [](Scene& s) { s.design.masterVideoEffects.effectSlots = {slot(VideoEffectKind::exposure, -0.5)}; }},
+    };
+    // A portrait crop enlarged 2.1 times and the whole frame reduced to 0.6.
+    const Geometry::Size canvases[] = {{107, 191}, {96, 54}};
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const QMap<qint32, MediaVideoFrame> frames{{1, greyFrame(160, 90, picture.luma)}};
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            int worst[2] = {0, 0};
+            for (int c = 0; c < 2; ++c) {
+                SCOPED_TRACE(canvases[c].height);
+                Scene s = scene(canvases[c]);
+                test.change(s);
+                const VideoFrameSnapshot frame = snapshot(s, 0, frames);
+                MediaPixelBuffer ours = blank(canvases[c]);
+                ASSERT_TRUE(VideoDirectPlanes::draw(frame, ours));
+                worst[c] = difference(ours, general(frame)).worst;
+                EXPECT_LE(worst[c], 6);
+            }
+            std::printf("[          ] %-26s %-38s worst %d code values enlarged, %d reduced\n", picture.name, test.name,
+                        worst[0], worst[1]);
+        }
+    }
 }
 
 // The plain way still refuses colour stages, and the graded way makes each chroma pair's row once.

@@ -14,6 +14,7 @@
 #include "platform/image/Compositing.h"
 #include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
+#include "platform/image/SrgbTransfer.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -26,6 +27,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace VideoDirectPlanes {
@@ -98,7 +100,35 @@ Taps taps(int count, int sourceCount, double step, double origin)
     return t;
 }
 
-// One source row blended across into 1/256 sums (at most 255 × 256, so 16 bits hold them).
+// Luma is blended in linear light, as the general way resamples: each code decoded through the
+// image layer's curve into 15 bits (the darkest code's light at 0, the brightest's at 32767) and
+// the blend encoded back to the nearest code of its light clamped to black and white, as the frame
+// writer clamps. Chroma is blended in its codes.
+constexpr int lightSteps = 32767;
+
+struct LightTables {
+    std::uint16_t light[256];
+    std::uint8_t code[lightSteps + 1];
+};
+
+const LightTables& lightTables()
+{
+    static const LightTables tables = [] {
+        LightTables t{};
+        const auto light = [](int code) { return double(SrgbTransfer::toLinear(float((code - 16) / 219.0))); };
+        const double low = light(0), span = light(255) - low;
+        for (int c = 0; c < 256; ++c)
+            t.light[c] = std::uint16_t(std::lround((light(c) - low) / span * lightSteps));
+        for (int i = 0; i <= lightSteps; ++i) {
+            const double linear = std::clamp(low + i * span / lightSteps, 0.0, 1.0);
+            t.code[i] = std::uint8_t(std::lround(16 + 219 * double(SrgbTransfer::toEncoded(float(linear)))));
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// One source row blended across into 1/256 sums of codes (at most 255 × 256, so 16 bits hold them).
 void blendAcross(const std::uint8_t* __restrict line, const int* __restrict first, const int* __restrict second,
                  const int* __restrict weight, std::uint16_t* __restrict into, int width)
 {
@@ -106,10 +136,44 @@ void blendAcross(const std::uint8_t* __restrict line, const int* __restrict firs
         into[x] = std::uint16_t(line[first[x]] * (weightOne - weight[x]) + line[second[x]] * weight[x]);
 }
 
-// Eight target samples across, from x = 8 × its index, whose taps all lie in the 16 source bytes
-// from `base`: byte shuffles that pick each sample's two taps as 16-bit values, and their weights.
-// With a step of at most 2 the taps of eight samples span at most 16 bytes; a block whose bytes
-// would run past the row is blended one sample at a time.
+// One row of light blended across, rounded to whole steps of light.
+void blendLightAcross(const std::uint16_t* __restrict light, const int* __restrict first,
+                      const int* __restrict second, const int* __restrict weight, std::uint16_t* __restrict into,
+                      int width)
+{
+    for (int x = 0; x < width; ++x)
+        into[x] = std::uint16_t(
+            (light[first[x]] * (weightOne - weight[x]) + light[second[x]] * weight[x] + weightOne / 2) >> weightBits);
+}
+
+// Eight target samples across, from x = 8 × its index, whose taps all lie in the 16 source samples
+// from `base`, blended by byte shuffles that pick each sample's taps. With a step of at most 2 the
+// taps of eight samples span at most 16 samples; a block whose samples would run past the row is
+// blended one sample at a time.
+struct BlockTaps {
+    int base = 0;
+    bool shuffled = false;
+    int first[8];  // from base
+    int second[8]; // from base
+    int weight[8];
+};
+
+BlockTaps blockTaps(const Taps& columns, int block, int sourceWidth)
+{
+    BlockTaps t;
+    const int x = 8 * block;
+    t.base = columns.first[size_t(x)];
+    t.shuffled = t.base + 16 <= sourceWidth;
+    for (int k = 0; k < 8; ++k) {
+        t.first[k] = columns.first[size_t(x + k)] - t.base;
+        t.second[k] = columns.second[size_t(x + k)] - t.base;
+        t.weight[k] = columns.weight[size_t(x + k)];
+        t.shuffled = t.shuffled && t.first[k] >= 0 && t.second[k] >= 0 && t.first[k] < 16 && t.second[k] < 16;
+    }
+    return t;
+}
+
+// Of codes: shuffles that pick each sample's two taps from 16 bytes as 16-bit values, and their weights.
 struct AcrossBlock {
     alignas(16) std::uint8_t firstTap[16];
     alignas(16) std::uint8_t secondTap[16];
@@ -119,24 +183,49 @@ struct AcrossBlock {
     bool shuffled = false;
 };
 
-std::vector<AcrossBlock> acrossBlocks(const Taps& columns, int sourceWidth)
+// Of light: per half of the eight, shuffles that pick each sample's two taps as a pair of 16-bit
+// values from the lower and the upper eight samples, and the pairs' weights.
+struct LightBlock {
+    alignas(16) std::uint8_t lower[2][16];
+    alignas(16) std::uint8_t upper[2][16];
+    alignas(16) std::int16_t weights[2][8];
+    int base = 0;
+    bool shuffled = false;
+};
+
+template <typename Block>
+std::vector<Block> acrossBlocks(const Taps& columns, int sourceWidth)
 {
+    constexpr std::uint8_t zero = 0x80; // a shuffle index that yields 0
     const int count = int(columns.first.size()) / 8;
-    std::vector<AcrossBlock> blocks(static_cast<size_t>(count));
+    std::vector<Block> blocks(static_cast<size_t>(count));
     for (int b = 0; b < count; ++b) {
-        AcrossBlock& block = blocks[size_t(b)];
-        const int x = 8 * b;
-        block.base = columns.first[size_t(x)];
-        block.shuffled = block.base + 16 <= sourceWidth;
+        Block& block = blocks[size_t(b)];
+        const BlockTaps t = blockTaps(columns, b, sourceWidth);
+        block.base = t.base;
+        block.shuffled = t.shuffled;
         for (int k = 0; k < 8; ++k) {
-            const int first = columns.first[size_t(x + k)] - block.base;
-            const int second = columns.second[size_t(x + k)] - block.base;
-            block.shuffled = block.shuffled && first >= 0 && second >= 0 && first < 16 && second < 16;
-            block.firstTap[2 * k] = std::uint8_t(first);
-            block.secondTap[2 * k] = std::uint8_t(second);
-            block.firstTap[2 * k + 1] = block.secondTap[2 * k + 1] = 0x80; // the high byte: zero
-            block.firstWeight[k] = std::uint16_t(weightOne - columns.weight[size_t(x + k)]);
-            block.secondWeight[k] = std::uint16_t(columns.weight[size_t(x + k)]);
+            if constexpr (std::is_same_v<Block, AcrossBlock>) {
+                block.firstTap[2 * k] = std::uint8_t(t.first[k]);
+                block.secondTap[2 * k] = std::uint8_t(t.second[k]);
+                block.firstTap[2 * k + 1] = block.secondTap[2 * k + 1] = zero;
+                block.firstWeight[k] = std::uint16_t(weightOne - t.weight[k]);
+                block.secondWeight[k] = std::uint16_t(t.weight[k]);
+            } else {
+                const int half = k / 4, slot = 4 * (k % 4);
+                const int taps[2] = {t.first[k] & 15, t.second[k] & 15};
+                for (int j = 0; j < 2; ++j) {
+                    const int s = taps[j];
+                    std::uint8_t* lower = block.lower[half] + slot + 2 * j;
+                    std::uint8_t* upper = block.upper[half] + slot + 2 * j;
+                    lower[0] = s < 8 ? std::uint8_t(2 * s) : zero;
+                    lower[1] = s < 8 ? std::uint8_t(2 * s + 1) : zero;
+                    upper[0] = s < 8 ? zero : std::uint8_t(2 * (s - 8));
+                    upper[1] = s < 8 ? zero : std::uint8_t(2 * (s - 8) + 1);
+                }
+                block.weights[half][2 * (k % 4)] = std::int16_t(weightOne - t.weight[k]);
+                block.weights[half][2 * (k % 4) + 1] = std::int16_t(t.weight[k]);
+            }
         }
     }
     return blocks;
@@ -166,7 +255,36 @@ std::vector<AcrossBlock> acrossBlocks(const Taps& columns, int sourceWidth)
     blendAcross(line, first + x, second + x, weight + x, into + x, width - x);
 }
 
-// One target row blended down from two rows of 1/256 sums, rounded once.
+// blendLightAcross by blocks of eight: the same values.
+[[gnu::target("ssse3")]] void blendLightBlocks(const std::uint16_t* __restrict light,
+                                                 const std::vector<LightBlock>& blocks, const int* __restrict first,
+                                                 const int* __restrict second, const int* __restrict weight,
+                                                 std::uint16_t* __restrict into, int width)
+{
+    const __m128i half = _mm_set1_epi32(weightOne / 2);
+    const auto load = [](const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); };
+    int x = 0;
+    for (const LightBlock& block : blocks) {
+        if (block.shuffled) {
+            const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + block.base));
+            const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + block.base + 8));
+            __m128i sums[2];
+            for (int h = 0; h < 2; ++h) {
+                const __m128i pairs = _mm_or_si128(_mm_shuffle_epi8(lower, load(block.lower[h])),
+                                                   _mm_shuffle_epi8(upper, load(block.upper[h])));
+                const __m128i sum = _mm_madd_epi16(pairs, load(block.weights[h]));
+                sums[h] = _mm_srli_epi32(_mm_add_epi32(sum, half), weightBits);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_packs_epi32(sums[0], sums[1]));
+        } else {
+            blendLightAcross(light, first + x, second + x, weight + x, into + x, 8);
+        }
+        x += 8;
+    }
+    blendLightAcross(light, first + x, second + x, weight + x, into + x, width - x);
+}
+
+// One target row of codes blended down from two rows of 1/256 sums, rounded once.
 [[gnu::target_clones("avx2", "default")]] void blendDown(const std::uint16_t* __restrict upper,
                                                          const std::uint16_t* __restrict lower, std::uint32_t fy,
                                                          std::uint8_t* __restrict out, int width)
@@ -178,17 +296,63 @@ std::vector<AcrossBlock> acrossBlocks(const Taps& columns, int sourceWidth)
         out[x] = std::uint8_t((upper[x] * fu + lower[x] * fy + half) >> shift);
 }
 
-void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth, int sourceHeight, std::uint8_t* target,
-                   int targetStride, int width, int height, double stepX, double stepY, double originX, double originY)
+// One target row of luma blended down from two rows of light and encoded.
+[[gnu::target_clones("avx2", "default")]] void blendLightDown(const std::uint16_t* __restrict upper,
+                                                              const std::uint16_t* __restrict lower, std::uint32_t fy,
+                                                              const std::uint8_t* __restrict code,
+                                                              std::uint8_t* __restrict out, int width)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    const Taps columns = taps(width, sourceWidth, stepX, originX);
-    const Taps rows = taps(height, sourceHeight, stepY, originY);
+    const std::uint32_t fu = weightOne - fy;
+    for (int x = 0; x < width; ++x)
+        out[x] = code[(upper[x] * fu + lower[x] * fy + weightOne / 2) >> weightBits];
+}
+
+// Target rows [begin, end) blended down from the source rows they read, each source row blended
+// across once by `across(row, into)`; `down(row, upper, lower, weight)` writes a target row. Both
+// row lists rise with the target row, so an upper and a lower row held at a time serve the band.
+template <typename Across, typename Down>
+void blendRows(const Taps& rows, int begin, int end, int width, const Across& across, const Down& down)
+{
+    std::vector<std::uint16_t> upperRow(static_cast<size_t>(width)), lowerRow(static_cast<size_t>(width));
+    int upperIndex = -1, lowerIndex = -1;
+    for (int r = begin; r < end; ++r) {
+        const int upper = rows.first[size_t(r)], lower = rows.second[size_t(r)];
+        if (upper != upperIndex) {
+            if (upper == lowerIndex) {
+                std::swap(upperRow, lowerRow);
+                std::swap(upperIndex, lowerIndex);
+            } else {
+                across(upper, upperRow.data());
+                upperIndex = upper;
+            }
+        }
+        const std::uint32_t fy = std::uint32_t(rows.weight[size_t(r)]);
+        if (fy != 0 && lower != lowerIndex) {
+            across(lower, lowerRow.data());
+            lowerIndex = lower;
+        }
+        // With no weight below, the upper row blends with itself.
+        down(r, upperRow.data(), fy == 0 ? upperRow.data() : lowerRow.data(), fy);
+    }
+}
+
+struct PlaneScaling {
+    int sourceWidth, sourceHeight, width, height;
+    double stepX, stepY, originX, originY;
+};
+
+// A plane of codes blended as they are.
+void resampleCodes(const std::uint8_t* source, int sourceStride, std::uint8_t* target, int targetStride,
+                   const PlaneScaling& s)
+{
+    const Taps columns = taps(s.width, s.sourceWidth, s.stepX, s.originX);
+    const Taps rows = taps(s.height, s.sourceHeight, s.stepY, s.originY);
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    const std::vector<AcrossBlock> blocks = shuffles && !columns.whole ? acrossBlocks(columns, sourceWidth)
-                                                                       : std::vector<AcrossBlock>{};
-    PixelPass::forRows(height, width, [&](int begin, int end) {
+    const std::vector<AcrossBlock> blocks = shuffles && !columns.whole
+                                                ? acrossBlocks<AcrossBlock>(columns, s.sourceWidth)
+                                                : std::vector<AcrossBlock>{};
+    const int width = s.width;
+    PixelPass::forRows(s.height, width, [&](int begin, int end) {
         if (columns.whole) {
             for (int r = begin; r < end; ++r) {
                 const std::uint8_t* a = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride + columns.first[0];
@@ -204,45 +368,78 @@ void resamplePlane(const std::uint8_t* source, int sourceStride, int sourceWidth
             }
             return;
         }
-        // Source rows blended across once each, in 1/256 (at most 255 × 256, so 16 bits hold
-        // them), then each target row blended down from the two it reads: the same sums as
-        // blending the four taps of each pixel. Both row lists rise with the target row, so an
-        // upper and a lower row held at a time serve the whole band.
         const int* first = columns.first.data();
         const int* second = columns.second.data();
         const int* fx = columns.weight.data();
-        std::vector<std::uint16_t> upperRow(static_cast<size_t>(width)), lowerRow(static_cast<size_t>(width));
-        int upperIndex = -1, lowerIndex = -1;
-        const auto across = [&](int sourceRow, std::vector<std::uint16_t>& into) {
-            const std::uint8_t* line = source + std::ptrdiff_t(sourceRow) * sourceStride;
-            if (shuffles)
-                blendAcrossBlocks(line, blocks, first, second, fx, into.data(), width);
-            else
-                blendAcross(line, first, second, fx, into.data(), width);
-        };
-        for (int r = begin; r < end; ++r) {
-            const int upper = rows.first[size_t(r)], lower = rows.second[size_t(r)];
-            if (upper != upperIndex) {
-                if (upper == lowerIndex) {
-                    std::swap(upperRow, lowerRow);
-                    std::swap(upperIndex, lowerIndex);
-                } else {
-                    across(upper, upperRow);
-                    upperIndex = upper;
-                }
-            }
-            const std::uint32_t fy = std::uint32_t(rows.weight[size_t(r)]);
-            std::uint8_t* out = target + std::ptrdiff_t(r) * targetStride;
-            if (fy != 0 && lower != lowerIndex) {
-                across(lower, lowerRow);
-                lowerIndex = lower;
-            }
-            // With no weight below, the upper row blends with itself.
-            blendDown(upperRow.data(), fy == 0 ? upperRow.data() : lowerRow.data(), fy, out, width);
-        }
+        blendRows(
+            rows, begin, end, width,
+            [&](int row, std::uint16_t* into) {
+                const std::uint8_t* line = source + std::ptrdiff_t(row) * sourceStride;
+                if (shuffles)
+                    blendAcrossBlocks(line, blocks, first, second, fx, into, width);
+                else
+                    blendAcross(line, first, second, fx, into, width);
+            },
+            [&](int r, const std::uint16_t* upper, const std::uint16_t* lower, std::uint32_t fy) {
+                blendDown(upper, lower, fy, target + std::ptrdiff_t(r) * targetStride, width);
+            });
     });
 }
 
+// A plane of luma blended in linear light.
+void resampleLight(const std::uint8_t* source, int sourceStride, std::uint8_t* target, int targetStride,
+                   const PlaneScaling& s)
+{
+    const Taps columns = taps(s.width, s.sourceWidth, s.stepX, s.originX);
+    const Taps rows = taps(s.height, s.sourceHeight, s.stepY, s.originY);
+    const LightTables& tables = lightTables();
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    const std::vector<LightBlock> blocks = shuffles && !columns.whole ? acrossBlocks<LightBlock>(columns, s.sourceWidth)
+                                                                      : std::vector<LightBlock>{};
+    const int width = s.width;
+    // The source columns the row reads: from the first tap to the last, or past a block's 16 samples.
+    const int low = columns.first.front();
+    int reach = std::max(columns.first.back(), columns.second.back()) + 1;
+    for (const LightBlock& block : blocks)
+        if (block.shuffled)
+            reach = std::max(reach, block.base + 16);
+    PixelPass::forRows(s.height, width, [&](int begin, int end) {
+        if (columns.whole) {
+            for (int r = begin; r < end; ++r) {
+                const std::uint8_t* a = source + std::ptrdiff_t(rows.first[size_t(r)]) * sourceStride + low;
+                const std::uint8_t* b = source + std::ptrdiff_t(rows.second[size_t(r)]) * sourceStride + low;
+                const std::uint32_t fy = std::uint32_t(rows.weight[size_t(r)]), fu = weightOne - fy;
+                std::uint8_t* out = target + std::ptrdiff_t(r) * targetStride;
+                if (fy == 0) {
+                    std::memcpy(out, a, size_t(width));
+                    continue;
+                }
+                for (int x = 0; x < width; ++x)
+                    out[x] = tables.code[(tables.light[a[x]] * fu + tables.light[b[x]] * fy + weightOne / 2)
+                                         >> weightBits];
+            }
+            return;
+        }
+        const int* first = columns.first.data();
+        const int* second = columns.second.data();
+        const int* fx = columns.weight.data();
+        std::vector<std::uint16_t> light(static_cast<size_t>(s.sourceWidth));
+        blendRows(
+            rows, begin, end, width,
+            [&](int row, std::uint16_t* into) {
+                const std::uint8_t* line = source + std::ptrdiff_t(row) * sourceStride;
+                for (int x = low; x < reach; ++x)
+                    light[size_t(x)] = tables.light[line[x]];
+                if (shuffles)
+                    blendLightBlocks(light.data(), blocks, first, second, fx, into, width);
+                else
+                    blendLightAcross(light.data(), first, second, fx, into, width);
+            },
+            [&](int r, const std::uint16_t* upper, const std::uint16_t* lower, std::uint32_t fy) {
+                blendLightDown(upper, lower, fy, tables.code, target + std::ptrdiff_t(r) * targetStride, width);
+            });
+    });
+}
 // A pre-drawn graphic in linear light, converted once for all the frames that show it: the
 // latest few stay.
 FrameImage stillFrame(const OverlayRaster& raster)
@@ -638,21 +835,22 @@ using Planes = VideoGradeTable::Planes;
 void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s, MediaPixelBuffer& buffer)
 {
     const int width = buffer.width(), height = buffer.height();
-    resamplePlane(source.data[0], source.stride[0], sourceWidth, sourceHeight, buffer.mutablePlane(0),
-                  buffer.bytesPerLine(0), width, height, s.stepX, s.stepY, s.originX, s.originY);
+    if (width <= 0 || height <= 0)
+        return;
+    resampleLight(source.data[0], source.stride[0], buffer.mutablePlane(0), buffer.bytesPerLine(0),
+                  {sourceWidth, sourceHeight, width, height, s.stepX, s.stepY, s.originX, s.originY});
     // Chroma samples sit at the centres of their 2 × 2 luma blocks.
     for (int plane = 1; plane < 3; ++plane) {
-        resamplePlane(source.data[plane], source.stride[plane], (sourceWidth + 1) / 2, (sourceHeight + 1) / 2,
-                      buffer.mutablePlane(plane), buffer.bytesPerLine(plane), (width + 1) / 2, (height + 1) / 2,
-                      s.stepX, s.stepY, s.originX / 2, s.originY / 2);
+        resampleCodes(source.data[plane], source.stride[plane], buffer.mutablePlane(plane), buffer.bytesPerLine(plane),
+                      {(sourceWidth + 1) / 2, (sourceHeight + 1) / 2, (width + 1) / 2, (height + 1) / 2, s.stepX,
+                       s.stepY, s.originX / 2, s.originY / 2});
     }
 }
 
-// The source samples a resample reads along one axis, in luma indices [first, last), widened to
-// whole 2 × 2 blocks; `same` when it reads them one for one.
+// Where a resample along one axis starts reading (an even luma index), and whether it reads the
+// source sample for sample from there, chroma with luma.
 struct Span {
     int first = 0;
-    int last = 0;
     bool same = false;
 };
 
@@ -661,33 +859,23 @@ Span span(int count, int sourceCount, double step, double origin)
     const Taps luma = taps(count, sourceCount, step, origin);
     const Taps chroma = taps((count + 1) / 2, (sourceCount + 1) / 2, step, origin / 2);
     const int low = std::min(luma.first.front(), 2 * chroma.first.front()) & ~1;
-    const int reach = std::max(std::max(luma.first.back(), luma.second.back()) + 1,
-                               2 * std::max(chroma.first.back(), chroma.second.back()) + 2);
-    const int high = std::min(sourceCount, (reach + 1) & ~1);
-    const bool same = luma.whole && chroma.whole && luma.first.front() == low && 2 * chroma.first.front() == low;
-    return {low, high, same};
+    return {low, luma.whole && chroma.whole && luma.first.front() == low && 2 * chroma.first.front() == low};
 }
 
-// A graded frame: graded at the source's size, as the general way grades it, and then resampled;
-// one shown sample for sample is graded straight into the buffer.
+// A graded frame: one shown sample for sample is graded straight into the buffer; any other is
+// resampled and then graded in place, as the general way grades the placed picture, so that hard
+// edges and fine detail come out as its.
 void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGradeTable& grade, MediaPixelBuffer& buffer)
 {
-    const int width = buffer.width(), height = buffer.height();
-    const Span across = span(width, frame.width(), s.stepX, s.originX);
-    const Span down = span(height, frame.height(), s.stepY, s.originY);
+    const Span across = span(buffer.width(), frame.width(), s.stepX, s.originX);
+    const Span down = span(buffer.height(), frame.height(), s.stepY, s.originY);
     const Planes source = Planes::of(frame);
     if (across.same && down.same) {
         grade.apply(source, across.first, down.first, buffer);
         return;
     }
-    const int partWidth = across.last - across.first, partHeight = down.last - down.first;
-    // Kept per thread: each compositor grades one frame at a time.
-    thread_local MediaPixelBuffer part;
-    if (part.isNull() || part.width() != partWidth || part.height() != partHeight)
-        part = MediaPixelBuffer::create(QSize(partWidth, partHeight), MediaPixelFormat::yuv420p, frame.colorTags());
-    grade.apply(source, across.first, down.first, part);
-    resamplePlanes(Planes::of(part), partWidth, partHeight,
-                   Scaling{s.stepX, s.stepY, s.originX - across.first, s.originY - down.first}, buffer);
+    resamplePlanes(source, frame.width(), frame.height(), s, buffer);
+    grade.apply(buffer);
 }
 
 } // namespace

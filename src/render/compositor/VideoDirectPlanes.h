@@ -11,15 +11,19 @@
 
 // The short way to a Y'CbCr 4:2:0 frame: when a frame is one decoded 8-bit 4:2:0 BT.709 picture,
 // cropped and scaled (by at most half) over the whole canvas, its planes are resampled straight
-// into the buffer in their encoded values. The plain way takes frames with nothing that changes
-// their colours (no effects, colour controls, opacity, blend mode, look, graphics or master
-// effects) and lays the titles over. The graded way also takes colour stages that work on each
-// pixel alone (colour controls, colour wheels, exposure, white balance, highlights and shadows,
-// sepia, LUTs and looks, in the layer's and track's effects, the project's colour controls, the
-// look and, where no overlay shows, the master effects), folded into one table of codes, and lays
-// the graphics and titles over. Overlays are laid over in linear light only in the blocks they
-// cover. The pixels agree with the general path's (which resamples in linear light) to within a
-// few code values.
+// into the buffer: luma in linear light, as the general path resamples, chroma in its codes. The
+// plain way takes frames with nothing that changes their colours (no effects, colour controls,
+// opacity, blend mode, look, graphics or master effects) and lays the titles over. The graded way
+// also takes colour stages that work on each pixel alone (colour controls, colour wheels,
+// exposure, white balance, highlights and shadows, sepia, LUTs and looks, in the layer's and
+// track's effects, the project's colour controls, the look and, where no overlay shows, the master
+// effects), folded into one table of codes that grades the resampled frame, and lays the graphics
+// and titles over. Overlays are laid over in linear light only in the blocks they cover. Shown at
+// the source's size the pixels agree with the general path's to within a code value (7 under a 3D
+// title). Enlarged or reduced, hard edges and one-pixel detail agree to within 6, plain or graded,
+// and smooth pictures to within 2 on the plain way; graded, to within 25 on single samples (means
+// below 1.5), most under stages that saturate: the general path grades each pixel with chroma of
+// its own, the graded way each 2 × 2 block with one.
 namespace VideoDirectPlanes {
 
 // Where each buffer pixel reads the source, per axis: the sample position (top-down pixel
@@ -49,7 +53,8 @@ std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, W
 // The plain way's scaling.
 std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
 
-// The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated) into the buffer.
+// The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated; luma in linear light)
+// into the buffer.
 void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBuffer& buffer);
 
 // Draws the snapshot into the 4:2:0 buffer, on the calling thread alone, and answers true, or
