@@ -694,7 +694,7 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
         }
 
         malloc_trim(0);
-        ExportBenchSupport::warmMemory(2);
+        ExportBenchSupport::settleMemory();
         PlayRun run;
         std::vector<double> seekSeconds;
         QList<QSize> sizes;
