@@ -35,6 +35,8 @@
 #include "render/compositor/VideoFrameSnapshot.h"
 #include "render/compositor/VideoFramingPreviewRenderer.h"
 
+class VideoEncodedSoundtracks;
+
 // The playback engine of the video editor: one preview player per visible output profile, built
 // from render plans and published together; the first profile's player is the master, the only
 // one heard, whose time drives the playhead. Edits are routed to live paths, to adding or
@@ -331,7 +333,11 @@ private:
     // Sets the run's progress on the GUI thread while the run is current; callable from any thread.
     static std::function<void(double)> exportProgress(Self self, QUuid run, qsizetype index, qsizetype count);
     void endExport(const std::exception_ptr& failure);
+    // Cancels and lets go of the running export's encoder and soundtracks.
+    void stopExport();
     // The encoder of the file being exported.
     std::shared_ptr<VideoExportEncoder> job;
+    // The soundtracks of the running export.
+    std::shared_ptr<VideoEncodedSoundtracks> exportSoundtracks;
 };
 
