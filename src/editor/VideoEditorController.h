@@ -179,6 +179,8 @@ private:
     // A muted player without an item, on the preview audio output.
     std::shared_ptr<MediaPlayer> makeEmptyPlayer();
     static void releaseUnpublished(Self owner, const VideoPreviewPlayers& made);
+    // Gives the memory freed by a build or export that ended back to the system.
+    static void returnFreedMemory();
     void removePlayer(const QString& profileID);
     void dropObservation(const QString& profileID);
     void selectMaster(const QList<VideoOutputProfile>& profiles);

@@ -2,6 +2,7 @@
 
 #include "editor/VideoExportVersions.h"
 
+#include "render/compositor/VideoDirectPlanes.h"
 #include "render/export/VideoEncodedSoundtracks.h"
 
 #include "model/VideoEditorError.h"
@@ -82,6 +83,8 @@ struct VideoEditorController::ExportRun {
     VideoExportEncoder::Factory makeEncoder;
     // Outputs with the same audio encode it once.
     std::shared_ptr<VideoEncodedSoundtracks> soundtracks = std::make_shared<VideoEncodedSoundtracks>();
+    // Outputs with the same grade make its table once.
+    std::shared_ptr<void> gradeTables = VideoDirectPlanes::keepGradeTables();
 };
 
 void VideoEditorController::exportDesign(const VideoDesign& design, const QString& directory,
@@ -156,6 +159,8 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
         ~Release()
         {
             run.soundtracks->stop();
+            run.gradeTables.reset();
+            returnFreedMemory();
         }
     } release{run};
     std::exception_ptr failure;
