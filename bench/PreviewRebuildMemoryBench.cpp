@@ -3,9 +3,9 @@
 // with sound and their title, under a "Color adjustments" slot (saturation 2, a tint on the
 // midtones wheel) and the project's own colour controls, in three formats (9:16, 16:9 and 1:1).
 // Each of twelve rounds builds the three previews, plays them from the start for 10 s and pauses
-// them; the resident memory of this process (VmRSS) is printed after each round. Goal: the last
-// round's figure at most the first's + 150 MB (what one round built for itself is let go when the
-// next replaces it).
+// them; the resident memory of this process (VmRSS) is printed after each round (2 s after the
+// pause, once the previews have settled). Goal: the last round's figure at most the first's +
+// 150 MB (what one round built for itself is let go when the next replaces it).
 //
 // VT_PREVIEW_BENCH_PLAIN=1 builds the clip alone (no grade, no title), to compare;
 // VT_PREVIEW_BENCH_ROUNDS changes the number of rounds.
@@ -31,6 +31,8 @@ namespace {
 using namespace ExportBenchSupport;
 
 constexpr double playSeconds = 10;
+// From the pause to the reading: the previews' threads wind down.
+constexpr int settleMilliseconds = 2000;
 
 VideoDesign project(const QString& source, bool plain)
 {
@@ -82,6 +84,7 @@ void BM_PreviewRebuildRounds(benchmark::State& state)
             controller.playAll(1);
             QTest::qWait(int(playSeconds * 1000));
             controller.pause();
+            QTest::qWait(settleMilliseconds);
             last = residentMemory();
             if (round == 1)
                 first = last;

@@ -9,7 +9,9 @@
 
 #include "base/Cancellation.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -436,6 +438,21 @@ void VideoEditorController::returnFreedMemory()
     // The allocator keeps what was freed for later use; the frames and tables of a run are large
     // and many, so without this the process stays near its peak.
     malloc_trim(0);
+    returnFreedMemoryLater();
+}
+
+void VideoEditorController::returnFreedMemoryLater()
+{
+    // Once, a moment later: what threads free as they wind down (frames in flight, the last runs
+    // of players) goes too.
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance())
+        return;
+    pending = true;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+        pending = false;
+        malloc_trim(0);
+    });
 }
 
 // ---- master ----

@@ -179,8 +179,11 @@ private:
     // A muted player without an item, on the preview audio output.
     std::shared_ptr<MediaPlayer> makeEmptyPlayer();
     static void releaseUnpublished(Self owner, const VideoPreviewPlayers& made);
-    // Gives the memory freed by a build or export that ended back to the system.
+    // Gives the memory freed by a build or export that ended back to the system, now and a moment
+    // later.
     static void returnFreedMemory();
+    // The same a moment later only, for playback that stopped.
+    static void returnFreedMemoryLater();
     void removePlayer(const QString& profileID);
     void dropObservation(const QString& profileID);
     void selectMaster(const QList<VideoOutputProfile>& profiles);
