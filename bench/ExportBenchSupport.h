@@ -14,6 +14,7 @@
 #include "platform/media/MediaVideoReader.h"
 #include "platform/media/MediaWriter.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,18 @@ inline double peakMemory()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / (1024.0 * 1024.0);
+}
+
+// This process's resident memory now (VmRSS), in GB.
+inline double residentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / (1024.0 * 1024.0);
+    return 0;
 }
 
 // The peak resident memory of a child's usage, in GB.

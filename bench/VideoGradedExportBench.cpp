@@ -10,7 +10,8 @@
 // side, the main thread's share of our CPU, the progress reports the run published, and the peak
 // resident memory of each side measured alone (ours: this process's peak before anything else runs
 // in it; ffmpeg: its own process). Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0
-// each on cold; the line says which.
+// each on cold; the line says which. It also prints this process's resident memory right before
+// our run and right after it; goal: after at most before + 100 MB.
 //
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_GRADED_BENCH_PEER=0 skips ffmpeg
 // and the floor; VT_GRADED_BENCH_PLAIN=1 exports the clip alone (no grade, graphic or title), to
@@ -146,12 +147,15 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
         const QString work = folder.filePath(QStringLiteral("round-%1").arg(round++));
         QDir().mkpath(work);
         settleMemory();
+        const double residentBefore = residentMemory();
         QElapsedTimer clock;
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         clock.start();
         const OurRun run = exportOurs(design, work);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         ourCPU += cpuSeconds(RUSAGE_SELF) - cpuBefore;
+        std::printf("resident memory before our run %.3f GB, after it %.3f GB (goal: after <= before + 0.1 GB)\n",
+                    residentBefore, residentMemory());
         ours += wall;
         mainCPU += run.mainThreadCPU;
         reports += run.progressReports;

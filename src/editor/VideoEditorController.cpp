@@ -9,9 +9,14 @@
 
 #include "base/Cancellation.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <malloc.h>
 
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -37,6 +42,12 @@ private:
 VideoEditorController::VideoEditorController(VideoEditorSeams seams, QObject* parent)
     : VideoEditorControllerInterface(parent), m_seams(std::move(seams)), runID(QUuid::createUuid())
 {
+    // Each thread of the previews and exports would otherwise take an allocator arena of its own,
+    // up to eight a core; frame buffers freed in one arena serve no other, so each rebuild left
+    // the last one's memory behind, scattered too thinly to give back. A few shared arenas take
+    // the freed memory up again.
+    static std::once_flag arenas;
+    std::call_once(arenas, [] { mallopt(M_ARENA_MAX, 4); });
 }
 
 VideoEditorController::~VideoEditorController() = default;
@@ -224,6 +235,10 @@ void VideoEditorController::endFailedRun(const std::exception_ptr& failure, cons
 QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QString directory, QUuid run,
                                               double remembered, std::stop_token stop)
 {
+    // Last of all, once the players it replaced or made in vain are gone.
+    struct Ended {
+        ~Ended() { returnFreedMemory(); }
+    } ended;
     UnpublishedPlayers made(self);
     std::exception_ptr failure;
     try {
@@ -416,6 +431,28 @@ void VideoEditorController::releaseUnpublished(Self owner, const VideoPreviewPla
         it.value()->pause();
         it.value()->replaceCurrentItem(nullptr);
     }
+}
+
+void VideoEditorController::returnFreedMemory()
+{
+    // The allocator keeps what was freed for later use; the frames and tables of a run are large
+    // and many, so without this the process stays near its peak.
+    malloc_trim(0);
+    returnFreedMemoryLater();
+}
+
+void VideoEditorController::returnFreedMemoryLater()
+{
+    // Once, a moment later: what threads free as they wind down (frames in flight, the last runs
+    // of players) goes too.
+    static bool pending = false;
+    if (pending || !QCoreApplication::instance())
+        return;
+    pending = true;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+        pending = false;
+        malloc_trim(0);
+    });
 }
 
 // ---- master ----

@@ -35,6 +35,8 @@
 #include "render/compositor/VideoFrameSnapshot.h"
 #include "render/compositor/VideoFramingPreviewRenderer.h"
 
+class VideoEncodedSoundtracks;
+
 // The playback engine of the video editor: one preview player per visible output profile, built
 // from render plans and published together; the first profile's player is the master, the only
 // one heard, whose time drives the playhead. Edits are routed to live paths, to adding or
@@ -177,6 +179,11 @@ private:
     // A muted player without an item, on the preview audio output.
     std::shared_ptr<MediaPlayer> makeEmptyPlayer();
     static void releaseUnpublished(Self owner, const VideoPreviewPlayers& made);
+    // Gives the memory freed by a build or export that ended back to the system, now and a moment
+    // later.
+    static void returnFreedMemory();
+    // The same a moment later only, for playback that stopped.
+    static void returnFreedMemoryLater();
     void removePlayer(const QString& profileID);
     void dropObservation(const QString& profileID);
     void selectMaster(const QList<VideoOutputProfile>& profiles);
@@ -331,7 +338,11 @@ private:
     // Sets the run's progress on the GUI thread while the run is current; callable from any thread.
     static std::function<void(double)> exportProgress(Self self, QUuid run, qsizetype index, qsizetype count);
     void endExport(const std::exception_ptr& failure);
+    // Cancels and lets go of the running export's encoder and soundtracks.
+    void stopExport();
     // The encoder of the file being exported.
     std::shared_ptr<VideoExportEncoder> job;
+    // The soundtracks of the running export.
+    std::shared_ptr<VideoEncodedSoundtracks> exportSoundtracks;
 };
 

@@ -2,6 +2,7 @@
 
 #include "editor/VideoExportVersions.h"
 
+#include "render/compositor/VideoDirectPlanes.h"
 #include "render/export/VideoEncodedSoundtracks.h"
 
 #include "model/VideoEditorError.h"
@@ -82,6 +83,8 @@ struct VideoEditorController::ExportRun {
     VideoExportEncoder::Factory makeEncoder;
     // Outputs with the same audio encode it once.
     std::shared_ptr<VideoEncodedSoundtracks> soundtracks = std::make_shared<VideoEncodedSoundtracks>();
+    // Outputs with the same grade make its table once.
+    std::shared_ptr<void> gradeTables = VideoDirectPlanes::keepGradeTables();
 };
 
 void VideoEditorController::exportDesign(const VideoDesign& design, const QString& directory,
@@ -95,6 +98,7 @@ void VideoEditorController::exportDesign(const VideoDesign& design, const QStrin
     runID = QUuid::createUuid();
     ExportRun run{design, directory, exportDirectory, saveNewVersion, std::move(onExport), runID, m_seams.planner,
                   m_seams.makeEncoder};
+    exportSoundtracks = run.soundtracks;
     task = VideoEditorTask::start([&](std::stop_token stop) { return runExport(this, std::move(run), std::move(stop)); });
 }
 
@@ -135,9 +139,30 @@ std::function<void(double)> VideoEditorController::exportProgress(Self self, QUu
     };
 }
 
+void VideoEditorController::stopExport()
+{
+    if (job)
+        job->cancel();
+    job.reset();
+    // The soundtrack may run ahead of the files; it stops with them.
+    if (exportSoundtracks)
+        exportSoundtracks->stop();
+    exportSoundtracks.reset();
+}
+
 QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::stop_token stop)
 {
     const auto current = [&] { return self && self->runID == run.token; };
+    // However the run ends, what it made for itself goes (the task that ran it stays).
+    struct Release {
+        ExportRun& run;
+        ~Release()
+        {
+            run.soundtracks->stop();
+            run.gradeTables.reset();
+            returnFreedMemory();
+        }
+    } release{run};
     std::exception_ptr failure;
     try {
         const QList<VideoOutputProfile> profiles = run.design.profiles();
@@ -208,13 +233,17 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
                 QCoro::Task<> encoding =
                     encoder->run(plan, QUrl::fromLocalFile(target), exportProgress(self, run.token, index, count), stop);
                 co_await std::move(encoding);
+                // A stop that came as the encoder finished still finds the file unchecked and
+                // unrecorded: it goes like a partial one.
+                Cancellation::check(stop);
             } catch (...) {
                 QFile::remove(target);
                 throw;
             }
-            Cancellation::check(stop);
-            if (!current())
+            if (!current()) {
+                QFile::remove(target);
                 co_return;
+            }
 
             if (QFileInfo(target).size() <= 0)
                 throw VideoEditorError(QStringLiteral("The export was empty."));
@@ -261,5 +290,6 @@ void VideoEditorController::endExport(const std::exception_ptr& failure)
         }
     }
     job.reset();
+    exportSoundtracks.reset();
     setBusy(false);
 }

@@ -139,8 +139,7 @@ void VideoEditorController::cancel()
     runID = QUuid::createUuid();
     if (task)
         task->cancel();
-    if (job)
-        job->cancel();
+    stopExport();
     pause(false);
     setBusy(false);
     setPhase(QStringLiteral("Canceled."));

@@ -83,6 +83,8 @@ void VideoEditorController::pause(bool redraw)
         player->pause();
     if (audioOverride)
         audioOverride->pause();
+    if (m_playing)
+        returnFreedMemoryLater();
     setPlaying(false);
     m_playbackRate = 0;
     if (!m_nativePlaybackOverlays)

@@ -10,26 +10,46 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <memory>
 
-// A generated one-second clip under music, exported to a vertical and a widescreen output with the
-// real planner and encoder, then exported again: both outputs carry the same sound (one soundtrack
-// for the run) and are served from the first files.
-TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
+namespace {
+
+// Whether a thread of this process has the name.
+bool threadNamed(const QByteArray& name)
 {
-    QTemporaryDir root;
-    const QString clipPath = root.filePath("media/clip.mp4");
-    QDir().mkpath(root.filePath("media"));
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            return true;
+    }
+    return false;
+}
+
+// CPU seconds of the whole process so far, every thread included.
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A one-second clip of `clipPath` (a generated 64 × 48 movie of 30 frames, written here) at
+// short edge 720 for the destinations.
+VideoDesign oneClipProject(const QString& clipPath, QList<VideoDestination> destinations)
+{
+    QDir().mkpath(QFileInfo(clipPath).absolutePath());
     MediaFixtures::VideoSpec spec;
     spec.width = 64;
     spec.height = 48;
     spec.frames = 30;
     MediaFixtures::writeVideo(clipPath, spec);
-
     VideoDesign design;
     design.timelineShortEdge = 720;
     design.timelineFPS = 30;
-    design.destinations = {VideoDestination::tikTok, VideoDestination::youtube};
+    design.destinations = std::move(destinations);
     VideoClip clip;
     clip.id = QUuid::createUuid();
     clip.source.path = clipPath;
@@ -37,6 +57,19 @@ TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
     clip.outPoint = 1;
     clip.sourceAudioEnabled = false;
     design.clips = {clip};
+    return design;
+}
+
+} // namespace
+
+// A generated one-second clip under music, exported to a vertical and a widescreen output with the
+// real planner and encoder, then exported again: both outputs carry the same sound (one soundtrack
+// for the run) and are served from the first files.
+TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
+{
+    QTemporaryDir root;
+    VideoDesign design =
+        oneClipProject(root.filePath("media/clip.mp4"), {VideoDestination::tikTok, VideoDestination::youtube});
     const QString musicPath = root.filePath("media/music.mov");
     MediaFixtures::writeMovie(musicPath, {MediaFixtures::pcmTrack(2, MediaFixtures::tone(48000, 2))});
     VideoAudioClip music;
@@ -95,4 +128,41 @@ TEST(VideoEditorControllerExportFile, ExportsTwoOutputsThenServesThemUnchanged)
     EXPECT_EQ(reported, first);
     EXPECT_EQ(*encoders, 2);
     EXPECT_EQ(controller.phase(), "Export complete. Files are ready to attach to your posts.");
+}
+
+// A ten-minute project (a one-second clip under ten minutes of music) whose export is stopped as
+// soon as its soundtrack starts: the soundtrack's thread ends and the process falls quiet at once
+// instead of mixing and encoding the rest of the music, and no file is left behind.
+TEST(VideoEditorControllerExportFile, StoppingAnExportStopsAllOfItsWork)
+{
+    QTemporaryDir root;
+    VideoDesign design = oneClipProject(root.filePath("media/clip.mp4"), {VideoDestination::tikTok});
+    constexpr int minutes = 10;
+    constexpr int rate = 8000;
+    const QString musicPath = root.filePath("media/music.flac");
+    MediaFixtures::writeEncodedAudio(musicPath, "flac", rate, 1, MediaFixtures::tone(qint64(minutes) * 60 * rate, 1, rate));
+    VideoAudioClip music;
+    music.id = QUuid::createUuid();
+    music.source.path = musicPath;
+    music.sourceDuration = minutes * 60;
+    music.role = VideoAudioRole::music;
+    music.outPoint = minutes * 60;
+    design.audio = {music};
+    ASSERT_EQ(design.duration(), minutes * 60);
+
+    VideoEditorController controller{VideoEditorSeams{}};
+    const QString creation = root.filePath("creation");
+    controller.exportDesign(design, creation, std::nullopt, false, [](const QUrl&) {});
+    ASSERT_TRUE(QTest::qWaitFor([] { return threadNamed("vt.soundtrack"); }, 60000));
+    controller.cancel();
+    EXPECT_FALSE(controller.busy());
+
+    // The bounds leave room for a loaded machine; the work itself ends within a second.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !threadNamed("vt.soundtrack"); }, 5000));
+    QTest::qWait(1000);
+    const double before = processSeconds();
+    QTest::qWait(1000);
+    EXPECT_LT(processSeconds() - before, 0.1); // a few percent of one core
+    EXPECT_TRUE(QDir(creation + "/Exports/TikTok").entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(controller.phase(), "Canceled.");
 }

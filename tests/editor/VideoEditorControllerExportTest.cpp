@@ -296,6 +296,24 @@ TEST_F(VideoEditorControllerExportTest, StoppingDuringAnEncodeRemovesItsPartialF
     EXPECT_EQ(index().keys(), QList<QString>{"TikTok"});
 }
 
+// A stop that comes as the encoder finishes the file, before the run has checked and recorded it:
+// the file goes like a partial one, and the earlier output stays.
+TEST_F(VideoEditorControllerExportTest, StoppingAsAnEncodeFinishesRemovesItsUnrecordedFile)
+{
+    encoders->finished = [this](qsizetype position) {
+        if (position == 1)
+            controller->cancel();
+    };
+    start(project());
+    ASSERT_TRUE(runUntil([this] { return encoders->targets.size() == 2 && !controller->busy(); }));
+    turns(5);
+    EXPECT_FALSE(QFile::exists(encoders->targets[1]));
+    EXPECT_TRUE(QFile::exists(encoders->targets[0]));
+    EXPECT_EQ(reported, QStringList{encoders->targets[0]});
+    EXPECT_EQ(index().keys(), QList<QString>{"TikTok"});
+    EXPECT_EQ(controller->phase(), "Canceled.");
+}
+
 TEST_F(VideoEditorControllerExportTest, ASecondExportReplacesARunningOneSilently)
 {
     const VideoDesign design = project();

@@ -20,6 +20,9 @@ extern "C" {
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 // Frames drawn the graded short way against the general way (the snapshot composed in linear
 // light and written into the planes), frame by frame over a table of projects. Projects the short
@@ -388,4 +391,44 @@ TEST(VideoGradedPlanesTest, ThePlainWayLeavesGradesToTheGeneralWay)
     PixelPass::setWideVectors(wide);
     ASSERT_TRUE(drawn);
     EXPECT_EQ(difference(buffer, other).worst, 0);
+}
+
+// A grade's table is one for every frame that shows it while anything uses it: a frame's drawing,
+// the thread that drew it last, or a holder of the recent tables. Once none does, it is gone.
+TEST(VideoGradedPlanesTest, AGradeTableGoesWhenNothingUsesItAnyMore)
+{
+    Scene s = scene();
+    s.design.saturation = 1.37; // a grade of this test alone
+    const VideoFrameSnapshot frame = snapshot(s, 0, {{1, decodedFrame(160, 90, 0)}});
+    const auto table = [&] {
+        const std::optional<VideoDirectPlanes::Drawing> drawing =
+            VideoDirectPlanes::drawing(frame, QSize(160, 90), VideoDirectPlanes::Ways::graded);
+        EXPECT_TRUE(drawing && drawing->grade);
+        return drawing ? drawing->grade : nullptr;
+    };
+
+    std::weak_ptr<const VideoGradeTable> unheld = table();
+    EXPECT_TRUE(unheld.expired());
+
+    std::shared_ptr<void> holder = VideoDirectPlanes::keepGradeTables();
+    std::weak_ptr<const VideoGradeTable> held = table();
+    EXPECT_FALSE(held.expired());
+    EXPECT_EQ(table(), held.lock());
+    holder.reset();
+    EXPECT_TRUE(held.expired());
+
+    // A thread that drew the grade keeps its table until it ends.
+    std::promise<void> drawn, done;
+    std::thread drawer([&] {
+        MediaPixelBuffer buffer = blank(s.canvas);
+        EXPECT_TRUE(VideoDirectPlanes::draw(frame, buffer));
+        drawn.set_value();
+        done.get_future().wait();
+    });
+    drawn.get_future().wait();
+    std::weak_ptr<const VideoGradeTable> drawnWith = table();
+    EXPECT_FALSE(drawnWith.expired());
+    done.set_value();
+    drawer.join();
+    EXPECT_TRUE(drawnWith.expired());
 }

@@ -12,6 +12,8 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 struct MediaEncodedAudio::Stream {
     MediaAudioTrackSettings settings;
     std::unique_ptr<MediaAudioEncoder> encoder; // the thread's own
@@ -76,9 +78,14 @@ MediaEncodedAudio::MediaEncodedAudio() : d(std::make_unique<Stream>()) {}
 
 MediaEncodedAudio::~MediaEncodedAudio()
 {
-    d->stopping = true;
+    stop();
     if (d->thread.joinable())
         d->thread.join();
+}
+
+void MediaEncodedAudio::stop()
+{
+    d->stopping = true;
 }
 
 std::shared_ptr<MediaEncodedAudio> MediaEncodedAudio::start(const MediaAudioTrackSettings& settings, Source source)
@@ -95,7 +102,10 @@ std::shared_ptr<MediaEncodedAudio> MediaEncodedAudio::start(const MediaAudioTrac
     if (!state.encoder || !state.source || !state.parameters
         || avcodec_parameters_from_context(state.parameters, state.encoder->context()) < 0)
         return nullptr;
-    state.thread = std::thread([&state] { state.run(); });
+    state.thread = std::thread([&state] {
+        pthread_setname_np(pthread_self(), "vt.soundtrack");
+        state.run();
+    });
     return made;
 }
 

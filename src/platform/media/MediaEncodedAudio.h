@@ -17,7 +17,8 @@ struct AVPacket;
 
 // One AAC stream encoded once, on a thread of its own that runs ahead of the files taking it:
 // writers copy its packets as they are (MediaWriterInput::encodedAudio), so that several files
-// carry the same soundtrack for the price of one encode. Thread safe.
+// carry the same soundtrack for the price of one encode. The thread is named "vt.soundtrack".
+// Thread safe.
 class MediaEncodedAudio {
 public:
     // The next block of interleaved float samples in the settings' channel count, or none at the
@@ -38,6 +39,9 @@ public:
     static std::shared_ptr<MediaEncodedAudio> start(const MediaAudioTrackSettings& settings, Source source);
     // Stops the encoding and waits for its thread.
     ~MediaEncodedAudio();
+    // Any thread: the encoding stops soon after (the stream then fails, with no error), without
+    // waiting for it.
+    void stop();
     MediaEncodedAudio(const MediaEncodedAudio&) = delete;
     MediaEncodedAudio& operator=(const MediaEncodedAudio&) = delete;
 

@@ -715,34 +715,67 @@ FrameImage graded(const GradeKey& key, FrameImage image)
     return finishing.run(std::move(image));
 }
 
-// The table of a grade, shared by every frame, compositor and output size that shows it: the latest
-// few stay while no frame uses them, so the outputs of one export one after another make each row
-// once.
-std::shared_ptr<const VideoGradeTable> gradeTable(const GradeKey& key)
-{
+constexpr std::size_t recentGrades = 4;
+
+// The tables of the latest grades: found while any frame, compositor thread or holder still has
+// them, and held here too while anything holds keepGradeTables().
+struct GradeTables {
     struct Kept {
         GradeKey key;
-        std::shared_ptr<const VideoGradeTable> table;
+        std::weak_ptr<const VideoGradeTable> table;
+        std::shared_ptr<const VideoGradeTable> held; // while there are holders
     };
-    static std::mutex lock;
-    static std::vector<Kept> kept;
-    constexpr std::size_t keptTables = 4;
-    std::lock_guard guard(lock);
-    for (auto found = kept.begin(); found != kept.end(); ++found) {
-        if (found->key == key) {
-            std::shared_ptr<const VideoGradeTable> table = found->table;
-            std::rotate(kept.begin(), found, found + 1);
-            return table;
-        }
+    std::mutex lock;
+    // Under the lock; latest first.
+    std::vector<Kept> kept;
+    int holders = 0;
+};
+
+GradeTables& gradeTables()
+{
+    static GradeTables tables;
+    return tables;
+}
+
+// The table of a grade, shared by every frame, compositor and output size that shows it.
+std::shared_ptr<const VideoGradeTable> gradeTable(const GradeKey& key)
+{
+    GradeTables& tables = gradeTables();
+    std::lock_guard guard(tables.lock);
+    std::vector<GradeTables::Kept>& kept = tables.kept;
+    std::erase_if(kept, [](const GradeTables::Kept& k) { return k.table.expired(); });
+    const auto found = std::find_if(kept.begin(), kept.end(), [&](const GradeTables::Kept& k) { return k.key == key; });
+    std::shared_ptr<const VideoGradeTable> table = found != kept.end() ? found->table.lock() : nullptr;
+    if (table) {
+        std::rotate(kept.begin(), found, found + 1);
+    } else {
+        table = std::make_shared<const VideoGradeTable>([key](FrameImage image) { return graded(key, std::move(image)); });
+        kept.insert(kept.begin(), GradeTables::Kept{key, table, nullptr});
     }
-    auto table = std::make_shared<const VideoGradeTable>([key](FrameImage image) { return graded(key, std::move(image)); });
-    kept.insert(kept.begin(), Kept{key, table});
-    if (kept.size() > keptTables)
-        kept.pop_back();
+    if (tables.holders > 0)
+        kept.front().held = table;
+    for (std::size_t i = recentGrades; i < kept.size(); ++i)
+        kept[i].held.reset();
     return table;
 }
 
 } // namespace
+
+std::shared_ptr<void> keepGradeTables()
+{
+    GradeTables& tables = gradeTables();
+    {
+        std::lock_guard guard(tables.lock);
+        ++tables.holders;
+    }
+    return std::shared_ptr<void>(nullptr, [&tables](void*) {
+        std::vector<std::shared_ptr<const VideoGradeTable>> gone; // freed outside the lock
+        std::lock_guard guard(tables.lock);
+        if (--tables.holders == 0)
+            for (GradeTables::Kept& kept : tables.kept)
+                gone.push_back(std::move(kept.held));
+    });
+}
 
 std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, Ways ways)
 {
@@ -895,10 +928,18 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
     const MediaVideoFrame frame = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
-    if (found->grade)
+    if (found->grade) {
+        // The thread's latest grades stay for its next frames; each compositor draws on a thread
+        // of its own, which goes with it.
+        thread_local std::vector<std::shared_ptr<const VideoGradeTable>> recent;
+        std::erase(recent, found->grade);
+        recent.insert(recent.begin(), found->grade);
+        if (recent.size() > recentGrades)
+            recent.pop_back();
         drawGraded(frame, found->scaling, *found->grade, buffer);
-    else
+    } else {
         resample(frame, found->scaling, buffer);
+    }
     drawOverlays(snapshot, buffer, ways == Ways::graded);
     return true;
 }

@@ -46,6 +46,12 @@ struct Drawing {
     std::shared_ptr<const VideoGradeTable> grade;
 };
 
+// A graded frame's table lives while frames, or the compositor threads that drew the latest few
+// grades, use it. While the handle lives, the tables of the latest few grades also stay between
+// compositors (an export run holds one, so that its outputs one after another make each row once);
+// once the last handle goes, so does that hold.
+std::shared_ptr<void> keepGradeTables();
+
 // How the snapshot's one decoded frame lands on a canvas of `size` buffer pixels; none when the
 // frame needs the general path. Throws the errors the general path throws for the same layer,
 // track and finishing checks.

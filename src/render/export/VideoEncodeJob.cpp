@@ -94,7 +94,8 @@ struct VideoEncodeJob::Run {
     std::shared_ptr<MediaWriter> writer;
     std::shared_ptr<MediaWriterInput> videoInput;
     std::shared_ptr<MediaWriterInput> audioInput;
-    std::shared_ptr<MediaEncodedAudio> audio;
+    std::shared_ptr<MediaEncodedAudio> audio; // set under the state's lock
+    bool ownsAudio = false; // encoded for this file alone, not shared with the run's others
     double duration = 0;
     std::function<void(double)> progress;
     // Each touched on its own side's queue only.
@@ -154,15 +155,20 @@ struct VideoEncodeJob::State {
     void cancel()
     {
         std::shared_ptr<Run> current;
+        std::shared_ptr<MediaEncodedAudio> ownAudio;
         {
             std::lock_guard guard(lock);
             canceled = true;
             current = run;
+            if (current && current->ownsAudio)
+                ownAudio = current->audio;
         }
         if (current) {
             current->reader->cancelReading();
             current->writer->cancelWriting();
         }
+        if (ownAudio)
+            ownAudio->stop();
         finish(cancellation());
     }
 
@@ -298,12 +304,20 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
         if (!plan.composition->tracks(MediaTrackKind::audio).isEmpty()) {
             if (plan.audioSegments.isEmpty())
                 refuse(QStringLiteral("Prepare a final-quality audio render before exporting."));
-            run->audio = plan.sharedAudio
+            const std::shared_ptr<MediaEncodedAudio> audio = plan.sharedAudio
                 ? plan.sharedAudio->soundtrack(plan.audioSegments, plan.duration, plan.masterGain)
                 : VideoEncodedSoundtracks::encode(plan.audioSegments, plan.duration, plan.masterGain);
             const QString aacRefused = QStringLiteral("This computer could not initialize its AAC audio encoder.");
-            if (!run->audio)
+            if (!audio)
                 refuse(aacRefused);
+            {
+                // A stream of the file's own stops with a cancel, also one that came meanwhile.
+                std::lock_guard guard(lock);
+                run->audio = audio;
+                run->ownsAudio = !plan.sharedAudio;
+                if (canceled && run->ownsAudio)
+                    audio->stop();
+            }
             run->audioInput = MediaWriterInput::encodedAudio(run->audio);
             if (!writer.canAdd(*run->audioInput))
                 refuse(aacRefused);

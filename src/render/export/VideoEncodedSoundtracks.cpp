@@ -23,6 +23,17 @@ std::shared_ptr<MediaEncodedAudio> VideoEncodedSoundtracks::soundtrack(const QLi
     return stream;
 }
 
+void VideoEncodedSoundtracks::stop()
+{
+    std::vector<Soundtrack> made;
+    {
+        std::lock_guard guard(m_lock);
+        made.swap(m_made);
+    }
+    for (const Soundtrack& soundtrack : made)
+        soundtrack.stream->stop();
+}
+
 std::shared_ptr<MediaEncodedAudio> VideoEncodedSoundtracks::encode(const QList<VideoAudioRenderSegment>& segments,
                                                                    double duration, double masterGain)
 {

@@ -20,6 +20,9 @@ public:
     // encoder cannot be opened.
     std::shared_ptr<MediaEncodedAudio> soundtrack(const QList<VideoAudioRenderSegment>& segments, double duration,
                                                   double masterGain);
+    // Stops every stream made here and lets them go: once the files that took them are gone too,
+    // their packets are freed. Later calls of soundtrack() encode anew.
+    void stop();
     // A stream of its own, for one file.
     static std::shared_ptr<MediaEncodedAudio> encode(const QList<VideoAudioRenderSegment>& segments, double duration,
                                                      double masterGain);

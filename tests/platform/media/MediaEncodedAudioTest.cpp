@@ -102,3 +102,23 @@ TEST(MediaEncodedAudio, LettingGoStopsAnEndlessSource)
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(*calls, asked);
 }
+
+// A stop ends the encoding of a stream that is still held: it fails with no error of its own, and
+// the packets made before it stay readable.
+TEST(MediaEncodedAudio, AStopEndsTheEncodingOfAHeldStream)
+{
+    const auto stream = MediaEncodedAudio::start({}, [](const auto&) {
+        return std::optional<MediaAudioBuffer>(MediaAudioBuffer{0, 2, std::vector<float>(2 * 1024, 0.0f)});
+    });
+    ASSERT_TRUE(stream);
+    while (stream->status().packets < 50)
+        std::this_thread::sleep_for(1ms);
+    stream->stop();
+    const MediaEncodedAudio::Status status = ended(*stream);
+    EXPECT_EQ(status.state, MediaEncodedAudio::State::failed);
+    EXPECT_FALSE(status.failure);
+    EXPECT_EQ(stream->status().packets, status.packets);
+    AVPacket* first = stream->packet(0);
+    EXPECT_TRUE(first);
+    av_packet_free(&first);
+}
