@@ -1,7 +1,7 @@
 // The editor's previews of one graded project built anew and played, round after round, as each
-// full rebuild of the previews does: the project is the export benches' generated 1080p30 clip
-// with sound and their title, under a "Color adjustments" slot (saturation 2, a tint on the
-// midtones wheel) and the project's own colour controls, in three formats (9:16, 16:9 and 1:1).
+// full rebuild of the previews does: the export benches' generated 1080p30 clip with sound in the
+// benches' graded project (a "Color adjustments" slot, a 33³ LUT at full intensity, a PNG logo and
+// a title), in three formats (9:16, 16:9 and 1:1).
 // Each of twelve rounds builds the three previews, plays them from the start for 10 s and pauses
 // them; the resident memory of this process (VmRSS) is printed after each round (2 s after the
 // pause, once the previews have settled). Goal: the last round's figure at most the first's +
@@ -10,11 +10,11 @@
 // VT_PREVIEW_BENCH_PLAIN=1 builds the clip alone (no grade, no title), to compare;
 // VT_PREVIEW_BENCH_ROUNDS changes the number of rounds.
 #include "ExportBenchSupport.h"
+#include "GradedProjectSupport.h"
 
 #include "editor/VideoEditorController.h"
 
 #include "model/VideoDesign.h"
-#include "model/VideoEffectSlot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,25 +34,26 @@ constexpr double playSeconds = 10;
 // From the pause to the reading: the previews' threads wind down.
 constexpr int settleMilliseconds = 2000;
 
-VideoDesign project(const QString& source, bool plain)
+VideoDesign project(const QString& source, const QString& folder, bool plain)
 {
+    const QList<VideoDestination> formats{VideoDestination::tikTok, VideoDestination::youtube,
+                                          VideoDestination::facebookFeed};
     VideoDesign design;
+    if (plain) {
+        design.destinations = formats;
+        design.audio.clear();
+        design.graphics.clear();
+        design.titles.clear();
+        design.clips = {wholeClip(source)};
+    } else {
+        const QString cube = folder + QStringLiteral("/warm.cube");
+        const QString logo = folder + QStringLiteral("/logo.png");
+        GradedProjectSupport::writeCube(cube);
+        GradedProjectSupport::writeLogo(logo);
+        design = GradedProjectSupport::project(wholeClip(source), cube, logo, formats);
+    }
     design.timelineShortEdge = 1080;
     design.timelineFPS = 30;
-    design.destinations = {VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::facebookFeed};
-    design.audio.clear();
-    design.graphics.clear();
-    design.titles.clear();
-    VideoClip clip = wholeClip(source);
-    if (!plain) {
-        VideoEffectSlot grade(VideoEffectKind::colorWheels);
-        grade.wheels.master.saturation = 2;
-        grade.wheels.midtones.setTint(0.3, 0.1);
-        clip.videoEffects.effectSlots = {grade};
-        design.contrast = 1.1;
-        design.titles = {wholeClipTitle()};
-    }
-    design.clips = {clip};
     return design;
 }
 
@@ -62,7 +63,7 @@ void BM_PreviewRebuildRounds(benchmark::State& state)
     const QString source = folder.filePath("source.mp4");
     makeSource(source);
     const bool plain = qEnvironmentVariable("VT_PREVIEW_BENCH_PLAIN") == QStringLiteral("1");
-    const VideoDesign design = project(source, plain);
+    const VideoDesign design = project(source, folder.path(), plain);
     const int rounds = qEnvironmentVariableIntValue("VT_PREVIEW_BENCH_ROUNDS") > 0
         ? qEnvironmentVariableIntValue("VT_PREVIEW_BENCH_ROUNDS")
         : 12;
