@@ -1,5 +1,7 @@
 #include "EditorControllerFixture.h"
 
+#include <QTest>
+
 #include <cmath>
 #include <limits>
 
@@ -435,14 +437,15 @@ TEST_F(BuildWithRenderer, OnlyATrulyWrongSettingShowsTheSentence)
     VideoDesign design = project();
     design.clips.clear();
     controller->prepare(design, QStringLiteral("/creation"));
-    runUntil([this] { return !controller->busy(); });
+    // The real planner works on a pool thread: waited for by time, not by turns of the loop.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->busy(); }, 60000));
     EXPECT_EQ(controller->error(), std::nullopt);
     EXPECT_EQ(controller->phase(), QStringLiteral("Add footage, then build your previews."));
 
     design.titles = {VideoTitle()};
     design.brightness = 5;
     controller->prepare(design, QStringLiteral("/creation"));
-    ASSERT_TRUE(runUntil([this] { return !controller->busy(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->busy(); }, 60000));
     EXPECT_EQ(controller->error(), QStringLiteral("Check the timeline and color settings."));
     EXPECT_EQ(controller->phase(), QStringLiteral("Preview unavailable."));
 }
