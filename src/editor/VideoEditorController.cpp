@@ -184,6 +184,9 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
 {
     const std::shared_ptr<VideoPreviewPlanner> planner = self->m_seams.planner;
     QList<QString> ids;
+    // The players that decode the same footage together: the new ones and those of the other
+    // profiles shown meanwhile.
+    QList<std::shared_ptr<MediaPlayer>> sharing;
     for (qsizetype i = 0; i < profiles.size(); ++i) {
         const VideoOutputProfile& profile = profiles[i];
         const bool overlays = self->compositesOverlays(design);
@@ -192,8 +195,14 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
         if (!self || self->runID != run)
             co_return false;
         ids.append(profile.id());
-        adopt(profile.id(), self->makePlayer(plan, profile.id()), plan, i);
+        std::shared_ptr<MediaPlayer> player = self->makePlayer(plan, profile.id());
+        sharing.append(player);
+        adopt(profile.id(), std::move(player), plan, i);
     }
+    for (auto it = self->m_players.cbegin(); it != self->m_players.cend(); ++it)
+        if (!ids.contains(it.key()) && !sharing.contains(it.value()))
+            sharing.append(it.value());
+    VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(sharing));
     co_await awaitNativePlayers(self, ids, run, stop);
     co_return true;
 }
@@ -259,6 +268,7 @@ QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QSt
             replaced->replaceCurrentItem(nullptr);
         }
         controller.setPlayers(std::exchange(made.players, {}));
+        VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(controller.m_players.values()));
         controller.setDuration(design.duration());
         controller.selectMaster(design.profiles());
         controller.seek(std::min(controller.m_duration, remembered));
@@ -384,6 +394,14 @@ std::shared_ptr<MediaPlayer> VideoEditorController::makePlayer(const VideoRender
                 },
                 Qt::QueuedConnection);
         });
+
+    // Until the build shares it out: the broker of the previews shown, at this preview's size.
+    std::shared_ptr<MediaDecodedFrameBroker> broker;
+    for (const std::shared_ptr<MediaPlayer>& shown : std::as_const(m_players))
+        if (const std::shared_ptr<MediaPlayerItem> shownItem = shown->currentItem(); !broker && shownItem)
+            broker = shownItem->frameBroker();
+    item->setSourceDecoding(broker ? broker : VideoPreviewPlanner::previewFrameBroker(),
+                            plan.videoComposition ? VideoPreviewPlanner::sourceShortEdge(*plan.videoComposition) : 0);
 
     player->replaceCurrentItem(item);
     return player;
