@@ -112,5 +112,5 @@ QList<std::shared_ptr<MediaPlayerItem>> VideoPreviewPlanner::items(const QList<s
 std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker()
 {
     return std::make_shared<MediaDecodedFrameBroker>(MediaDecodedFrameBroker::Window{},
-                                                     std::clamp(QThread::idealThreadCount() - 4, 4, 12));
+                                                     std::clamp(QThread::idealThreadCount() - 4, 4, 12), true);
 }

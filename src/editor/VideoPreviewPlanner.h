@@ -42,6 +42,6 @@ public:
     // The items of `players` (none for a player without one).
     static QList<std::shared_ptr<MediaPlayerItem>> items(const QList<std::shared_ptr<MediaPlayer>>& players);
     // A broker for previews: frame threads enough for 2160p footage, the interface and the
-    // compositors keeping cores of their own.
+    // compositors keeping cores of their own; pictures no preview shows are left out.
     static std::shared_ptr<MediaDecodedFrameBroker> previewFrameBroker();
 };

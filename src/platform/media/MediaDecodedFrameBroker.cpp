@@ -134,10 +134,14 @@ struct MediaDecodedFrameBroker::State {
     std::atomic<qint64> decoded{0};
     std::atomic<int> ownDecoders{0};
 
+    bool skipUnshown = false;
+
     std::unique_ptr<MediaVideoReader> open(const Source& source) const
     {
-        return std::make_unique<MediaVideoReader>(source.path, source.videoTrack,
-                                                  MediaVideoThreading::sequential(threads));
+        auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack,
+                                                         MediaVideoThreading::sequential(threads));
+        reader->setSkipsUnshownFrames(skipUnshown);
+        return reader;
     }
 
     // The reader's frame at `time`, reduced; none when `stop` ends the decoding.
@@ -171,8 +175,10 @@ struct MediaDecodedFrameBroker::Lease::State {
 
 MediaDecodedFrameBroker::MediaDecodedFrameBroker() : MediaDecodedFrameBroker(Window{}) {}
 
-MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThreads) : d(std::make_shared<State>())
+MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThreads, bool skipUnshownFrames)
+    : d(std::make_shared<State>())
 {
+    d->skipUnshown = skipUnshownFrames;
     d->window = window;
     d->window.frames = std::max(1, d->window.frames);
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);

@@ -55,7 +55,10 @@ public:
     static constexpr int defaultDecoderThreads = 4;
 
     MediaDecodedFrameBroker();
-    explicit MediaDecodedFrameBroker(Window window, int decoderThreads = defaultDecoderThreads);
+    // `skipUnshownFrames`: the decoders leave out the pictures no lease is shown
+    // (MediaVideoReader::setSkipsUnshownFrames), for previews of footage at a higher frame rate.
+    explicit MediaDecodedFrameBroker(Window window, int decoderThreads = defaultDecoderThreads,
+                                     bool skipUnshownFrames = false);
     ~MediaDecodedFrameBroker();
     MediaDecodedFrameBroker(const MediaDecodedFrameBroker&) = delete;
     MediaDecodedFrameBroker& operator=(const MediaDecodedFrameBroker&) = delete;
