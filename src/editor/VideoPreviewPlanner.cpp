@@ -111,6 +111,9 @@ QList<std::shared_ptr<MediaPlayerItem>> VideoPreviewPlanner::items(const QList<s
 
 std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker()
 {
-    return std::make_shared<MediaDecodedFrameBroker>(MediaDecodedFrameBroker::Window{},
-                                                     std::clamp(QThread::idealThreadCount() - 4, 4, 12), true);
+    // Previews sought together find the frame the first of them decoded.
+    MediaDecodedFrameBroker::Window window;
+    window.history = window.frames;
+    return std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 12),
+                                                     true);
 }

@@ -58,9 +58,7 @@ struct MediaDecodedFrameBroker::Decoder {
 
     void hold(qint64 time, const MediaVideoFrame& frame) { held.emplace(time, frame); }
 
-    // Frames every lease on it has passed go, but for a short history of the latest of them (at
-    // most a window's frames and bytes): a lease that comes in just behind, such as another
-    // preview sought to the same time a moment later, still finds them.
+    // Frames every lease on it has passed go, but for the window's history of the latest of them.
     void release(const Window& window)
     {
         const auto end = held.lower_bound(slowest());
@@ -68,7 +66,7 @@ struct MediaDecodedFrameBroker::Decoder {
         qint64 behindBytes = 0;
         for (auto i = held.begin(); i != end; ++i)
             behindBytes += bytesOf(i->second);
-        for (auto i = held.begin(); i != end && (behind > window.frames || behindBytes > window.bytes);) {
+        for (auto i = held.begin(); i != end && (behind > window.history || behindBytes > window.bytes);) {
             behindBytes -= bytesOf(i->second);
             --behind;
             i = held.erase(i);
@@ -162,7 +160,10 @@ struct MediaDecodedFrameBroker::State {
 struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<MediaDecodedFrameBroker::State> broker;
     std::shared_ptr<Source> source;
-    std::shared_ptr<Decoder> decoder; // the one it sits on; none before its first frame
+    // The one it sits on: from the start the source's first, where it holds back the others until
+    // its first frame (so that leases started together share from their first frame).
+    std::shared_ptr<Decoder> decoder;
+    bool fresh = true; // no frame asked yet
     // The decoder it fell behind, which it still holds back (within the window) so that it
     // catches up there and shares again.
     std::shared_ptr<Decoder> ahead;
@@ -182,6 +183,7 @@ MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThrea
     d->window = window;
     d->window.frames = std::max(1, d->window.frames);
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
+    d->window.history = std::max(0, d->window.history);
     d->threads = std::max(0, decoderThreads);
 }
 
@@ -217,6 +219,8 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
     std::lock_guard sourceLock(source->mutex);
     state->id = source->nextLease++;
     ++source->leases;
+    state->decoder = source->decoders.front();
+    state->decoder->positions[state->id] = notYet;
     return std::unique_ptr<Lease>(new Lease(std::move(state)));
 }
 
@@ -328,6 +332,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         decoder->positions.try_emplace(d->id, notYet);
     };
     const auto passed = [&] {
+        d->fresh = false;
         for (const std::shared_ptr<Decoder>& used : {d->decoder, d->ahead}) {
             if (used) {
                 used->positions[d->id] = time.value;
@@ -352,7 +357,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                 return answer(found->second);
             }
         }
-        if (!d->decoder || time.value <= d->decoder->frontier) {
+        if (time.value <= d->decoder->frontier) {
             // Behind its decoder: the decoder nearest behind the time, else a new one.
             std::shared_ptr<Decoder> behind;
             for (const std::shared_ptr<Decoder>& decoder : source.decoders)
@@ -360,7 +365,9 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     behind = decoder;
             if (!behind)
                 behind = source.decoders.emplace_back(std::make_shared<Decoder>());
-            sitOn(behind, true);
+            // A lease that started behind goes its own way; one that fell behind holds the
+            // others back until it catches up.
+            sitOn(behind, !d->fresh);
             source.notify();
         }
         const std::shared_ptr<Decoder> decoder = d->decoder;

@@ -24,15 +24,18 @@
 // (one lease decodes at a time on a decoder); a time behind it moves the lease to the decoder
 // whose frontier lies nearest behind that time, or to a new one when none does. Leases that ask
 // for the same time after a jump (a seek of every preview) thus decode it once, together, and a
-// lease that jumps alone decodes on a decoder of its own until it meets the others' frames again.
+// lease that starts behind the others (a preview sought alone) decodes on a decoder of its own
+// until it meets their frames, without holding them back; one that falls behind after its
+// first frame (a reader of another range) holds back the decoder it left, within the window,
+// until it catches up there.
 // Answers are always MediaVideoReader::frame(time) of the same file and track, reduced by
 // MediaVideoFrame::reducedTo the limit, so sharing never changes a pixel.
 //
 // Memory is bounded: a decoder holds at most `Window::frames` frames ahead of its slowest lease
 // and stops at `Window::bytes` of frame buffers once it holds `Window::minimumFrames`; a faster
 // lease waits for the slowest one rather than letting the window grow. Behind the slowest it keeps
-// as much again of the latest frames, for a lease that comes in just behind (another preview
-// sought to the same time a moment later). By default that is 8
+// the latest `Window::history` frames (within `Window::bytes`), for a lease that comes in just
+// behind, such as another preview sought to the same time a moment later. By default that is 8
 // frames of 1080p or less (about 25 MB of 4:2:0 frames), about 5 of 2160p, 4 beyond: readers
 // pull only a few frames ahead of their compositors, so a wider window holds memory and gains
 // no speed.
@@ -46,6 +49,7 @@ public:
         int frames = 8;
         qint64 bytes = qint64(64) << 20;
         int minimumFrames = 4;
+        int history = 0;
 
         bool operator==(const Window&) const = default;
     };

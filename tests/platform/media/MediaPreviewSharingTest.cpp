@@ -104,6 +104,14 @@ Footage& footage()
 
 enum class Decoding { shared, brokerEach, alone };
 
+// A broker as previews have it: a short history behind the slowest lease for previews sought together.
+std::shared_ptr<MediaDecodedFrameBroker> previewBroker()
+{
+    MediaDecodedFrameBroker::Window window;
+    window.history = window.frames;
+    return std::make_shared<MediaDecodedFrameBroker>(window);
+}
+
 // One preview of two seconds of `path` at `size`, with the item time it is expected to show.
 struct Preview {
     std::shared_ptr<SourceLog> log = std::make_shared<SourceLog>();
@@ -195,10 +203,10 @@ struct Session {
         std::shared_ptr<MediaDecodedFrameBroker> use;
         if (decoding == Decoding::shared) {
             if (!broker)
-                broker = std::make_shared<MediaDecodedFrameBroker>();
+                broker = previewBroker();
             use = broker;
         } else if (decoding == Decoding::brokerEach) {
-            use = std::make_shared<MediaDecodedFrameBroker>();
+            use = previewBroker();
         }
         if (use && !brokers.contains(use))
             brokers.append(use);
@@ -335,6 +343,33 @@ TEST(MediaPreviewSharing, PreviewsShowTheSameFramesSharedOrAlone)
     // Three and then four previews, decoded about once between them.
     EXPECT_LT(3 * shared.decodedFrames(), 2 * brokerEach.decodedFrames())
         << shared.decodedFrames() << " shared, " << brokerEach.decodedFrames() << " apart";
+}
+
+TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
+{
+    // Three previews read to frame 40 in step, then each starts again at frame 18 (key frames
+    // every 10 frames), one after the other, as a seek of every preview does.
+    const auto broker = previewBroker();
+    std::vector<std::unique_ptr<MediaDecodedFrameBroker::Lease>> leases;
+    for (int i = 0; i < 3; ++i)
+        leases.push_back(broker->lease(footage().video, 0, true, shortEdge));
+    for (int k = 0; k <= 40; ++k)
+        for (const auto& lease : leases)
+            ASSERT_TRUE(lease->frame(frameTime(k)));
+    const qint64 before = broker->decodedFrames();
+    QList<MediaVideoFrame> sought;
+    for (auto& lease : leases) {
+        lease.reset();
+        lease = broker->lease(footage().video, 0, true, shortEdge);
+        const std::optional<MediaVideoFrame> frame = lease->frame(frameTime(18));
+        ASSERT_TRUE(frame);
+        sought.append(*frame);
+    }
+    EXPECT_TRUE(sought[1].sharesBuffer(sought[0]));
+    EXPECT_TRUE(sought[2].sharesBuffer(sought[0]));
+    EXPECT_EQ(readIndex(sought[0].toQImage()), 18);
+    // Frames 10 to 18 once, not three times.
+    EXPECT_LT(broker->decodedFrames() - before, 2 * 9);
 }
 
 namespace {
