@@ -395,12 +395,8 @@ std::shared_ptr<MediaPlayer> VideoEditorController::makePlayer(const VideoRender
                 Qt::QueuedConnection);
         });
 
-    // Until the build shares it out: the broker of the previews shown, at this preview's size.
-    std::shared_ptr<MediaDecodedFrameBroker> broker;
-    for (const std::shared_ptr<MediaPlayer>& shown : std::as_const(m_players))
-        if (const std::shared_ptr<MediaPlayerItem> shownItem = shown->currentItem(); !broker && shownItem)
-            broker = shownItem->frameBroker();
-    item->setSourceDecoding(broker ? broker : VideoPreviewPlanner::previewFrameBroker(),
+    // At this preview's size until the build shares the largest out.
+    item->setSourceDecoding(VideoPreviewPlanner::previewFrameBroker(),
                             plan.videoComposition ? VideoPreviewPlanner::sourceShortEdge(*plan.videoComposition) : 0);
 
     player->replaceCurrentItem(item);

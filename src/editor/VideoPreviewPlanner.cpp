@@ -111,9 +111,15 @@ QList<std::shared_ptr<MediaPlayerItem>> VideoPreviewPlanner::items(const QList<s
 
 std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker()
 {
+    // One while any preview holds it (GUI thread).
+    static std::weak_ptr<MediaDecodedFrameBroker> shared;
+    if (std::shared_ptr<MediaDecodedFrameBroker> broker = shared.lock())
+        return broker;
     // Previews sought together find the frame the first of them decoded.
     MediaDecodedFrameBroker::Window window;
     window.history = window.frames;
-    return std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 12),
-                                                     true);
+    auto broker = std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 12),
+                                                            true);
+    shared = broker;
+    return broker;
 }

@@ -41,7 +41,8 @@ public:
     static void shareSourceDecoding(const QList<std::shared_ptr<MediaPlayerItem>>& items);
     // The items of `players` (none for a player without one).
     static QList<std::shared_ptr<MediaPlayerItem>> items(const QList<std::shared_ptr<MediaPlayer>>& players);
-    // A broker for previews: frame threads enough for 2160p footage, the interface and the
-    // compositors keeping cores of their own; pictures no preview shows are left out.
+    // The previews' broker, one for every preview while any holds it: frame threads enough for
+    // 2160p footage, the interface and the compositors keeping cores of their own; pictures no
+    // preview shows are left out.
     static std::shared_ptr<MediaDecodedFrameBroker> previewFrameBroker();
 };
