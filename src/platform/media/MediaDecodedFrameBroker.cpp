@@ -365,9 +365,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     behind = decoder;
             if (!behind)
                 behind = source.decoders.emplace_back(std::make_shared<Decoder>());
-            // A lease that started behind goes its own way; one that fell behind holds the
-            // others back until it catches up.
-            sitOn(behind, !d->fresh);
+            sitOn(behind, !d->fresh || broker.window.lateLeasesHoldBack);
             source.notify();
         }
         const std::shared_ptr<Decoder> decoder = d->decoder;

@@ -24,10 +24,9 @@
 // (one lease decodes at a time on a decoder); a time behind it moves the lease to the decoder
 // whose frontier lies nearest behind that time, or to a new one when none does. Leases that ask
 // for the same time after a jump (a seek of every preview) thus decode it once, together, and a
-// lease that starts behind the others (a preview sought alone) decodes on a decoder of its own
-// until it meets their frames, without holding them back; one that falls behind after its
-// first frame (a reader of another range) holds back the decoder it left, within the window,
-// until it catches up there.
+// lease that falls behind the others decodes on a decoder of its own until it meets their frames,
+// holding back the decoder it left (within the window) so that it catches up there; a lease that
+// starts behind them does so too unless `Window::lateLeasesHoldBack` is off.
 // Answers are always MediaVideoReader::frame(time) of the same file and track, reduced by
 // MediaVideoFrame::reducedTo the limit, so sharing never changes a pixel.
 //
@@ -50,6 +49,10 @@ public:
         qint64 bytes = qint64(64) << 20;
         int minimumFrames = 4;
         int history = 0;
+        // Whether a lease whose first frame lies behind the others' also holds them back until
+        // it catches up (readers of one export that start a moment apart); off for previews,
+        // where it is a preview sought alone and the others must not wait for it.
+        bool lateLeasesHoldBack = true;
 
         bool operator==(const Window&) const = default;
     };

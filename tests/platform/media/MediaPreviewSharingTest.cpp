@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <set>
 
@@ -104,11 +106,13 @@ Footage& footage()
 
 enum class Decoding { shared, brokerEach, alone };
 
-// A broker as previews have it: a short history behind the slowest lease for previews sought together.
+// A broker as previews have it: a short history behind the slowest lease for previews sought
+// together, and none held back by a preview sought alone.
 std::shared_ptr<MediaDecodedFrameBroker> previewBroker()
 {
     MediaDecodedFrameBroker::Window window;
     window.history = window.frames;
+    window.lateLeasesHoldBack = false;
     return std::make_shared<MediaDecodedFrameBroker>(window);
 }
 
@@ -370,6 +374,30 @@ TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
     EXPECT_EQ(readIndex(sought[0].toQImage()), 18);
     // Frames 10 to 18 once, not three times.
     EXPECT_LT(broker->decodedFrames() - before, 2 * 9);
+}
+
+TEST(MediaPreviewSharing, APreviewSoughtAloneHoldsNobodyBack)
+{
+    const auto broker = previewBroker();
+    auto first = broker->lease(footage().video, 0, true, shortEdge);
+    auto second = broker->lease(footage().video, 0, true, shortEdge);
+    for (int k = 0; k <= 20; ++k) {
+        ASSERT_TRUE(first->frame(frameTime(k)));
+        ASSERT_TRUE(second->frame(frameTime(k)));
+    }
+    // A third preview is sought back alone, then stands still (its player paused).
+    auto alone = broker->lease(footage().video, 0, true, shortEdge);
+    const std::optional<MediaVideoFrame> early = alone->frame(frameTime(3));
+    ASSERT_TRUE(early);
+    EXPECT_EQ(readIndex(early->toQImage()), 3);
+    auto playing = std::async(std::launch::async, [&] {
+        for (int k = 21; k < 60; ++k)
+            if (!first->frame(frameTime(k)) || !second->frame(frameTime(k)))
+                return false;
+        return true;
+    });
+    ASSERT_EQ(playing.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the others waited for it";
+    EXPECT_TRUE(playing.get());
 }
 
 namespace {
