@@ -1,4 +1,6 @@
-// Three editor previews of one project: a 10 s 1920 × 1080 30 fps H.264 source made at run time,
+// Editor previews played back the way the editor plays them: muted real players on one host clock.
+//
+// Three previews of a plain project: a 10 s 1920 × 1080 30 fps H.264 source made at run time,
 // one clip over the whole timeline, three 1080p outputs (9:16, 16:9, 1:1) planned as previews at
 // short edges 540 and 720.
 //
@@ -10,8 +12,45 @@
 //   the players' count of frames that came too late or were passed over to catch up with the
 //   clock; `dropped_pct` the share of the items' frames never shown; goal under 1 %.
 // Both print `ffmpeg_fps`, the plain decode rate of the source by `ffmpeg -i src -f null -`
-// measured in the same run, and `ffmpeg_ratio`, that rate ÷ 90. Without an ffmpeg program the
-// benchmark notes it and skips.
+// measured in the same run, and `ffmpeg_ratio`, that rate ÷ 90.
+//
+// PhonePreviews: four previews (9:16, 16:9, 1:1, 4:5 on a 1080p 30 fps timeline), built by the
+// editor's controller and then driven by the bench as above, of the graded project (a "Color
+// adjustments" slot with saturation 2 and a midtones tint, a 33³ LUT at full amount, a PNG logo
+// and a text title over one clip of the whole source) at preview short edges 540 and 720, over
+// four 10 s sources with a key frame every second, as phones record them: 1080p30 H.264, 2160p30
+// H.264, 2160p30 HEVC (Main) and 2160p60 H.264. Each case prints one line
+// "preview playback <source> at <edge>:" with
+// - `dropped X %`: the share of the items' frames never shown while the four play to their end;
+// - `composited ratio R`: the four frame paths driven side by side as FramePaths does, composited
+//   frames per second ÷ 120 (four 30 fps previews); a slow build is measured on what its paths
+//   composited in 20 s;
+// - `CPU per second C s`: the process's CPU-seconds per second played, during that playback;
+// - `ffmpeg P s`: the CPU-seconds per second of video of one ffmpeg command that decodes the source
+//   once and crops and scales it to the four preview sizes (split=4 in one -filter_complex, each
+//   output to -f null), read from the child's own usage, measured in the same case;
+// - `CPU ratio Q`: C ÷ P;
+// - `seek median S s, worst W s`: 20 exact seeks to times drawn with a fixed seed, all players
+//   paused, each timed until every player's seek completion ran; no new seek starts after 40 s
+//   of them, and the line then says how many were made;
+// - `peak memory M GB`: the peak of this process's resident memory (VmRSS, sampled on a thread
+//   every 20 ms) from the players' making to their last seek. The peak is sampled because VmHWM
+//   cannot be reset per case; free heap is handed back to the system first (malloc_trim) so that a
+//   case does not carry the one before it.
+// Goals (printed here, not asserted): dropped under 1 %, R at least 1.3, Q at most 1.5; seek median
+// at most 0.25 s and worst at most 0.5 s on 2160p HEVC, median at most 0.1 s on 1080p; peak memory
+// at most 1.5 GB.
+//
+// The phone sources are made once with the ffmpeg program and kept in the temporary folder
+// (vt-preview-playback-bench/, named after their encoding) for later runs.
+// VT_PREVIEW_BENCH_SOURCE=<id> runs the phone cases of that one source alone (ids: 1080p30-h264,
+// 2160p30-h264, 2160p30-hevc, 2160p60-h264); --benchmark_filter picks cases as usual. Without an
+// ffmpeg program the benchmark notes it and skips.
+
+#include "ExportBenchSupport.h"
+#include "GradedProjectSupport.h"
+
+#include "editor/VideoEditorController.h"
 
 #include "render/planner/VideoRenderer.h"
 
@@ -24,8 +63,11 @@
 #include "platform/media/MediaPlayerItem.h"
 #include "platform/media/MediaPreviewPlayer.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -34,16 +76,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
+#include <random>
 #include <thread>
 
 namespace {
 
 constexpr double sourceSeconds = 10;
-constexpr double neededFps = 3 * 30;
+constexpr double previewFps = 30;
 
 bool ffmpeg(const QStringList& arguments)
 {
@@ -89,6 +137,20 @@ double ffmpegDecodeFps(const QString& movie)
     return sourceSeconds * 30 / (double(timer.nsecsElapsed()) / 1e9);
 }
 
+// The whole movie as the timeline's one clip, without its sound.
+VideoClip wholeClip(const QString& movie)
+{
+    VideoClip clip;
+    clip.id = QUuid::createUuid();
+    clip.source.path = movie;
+    clip.sourceDuration = sourceSeconds;
+    clip.inPoint = 0;
+    clip.outPoint = sourceSeconds;
+    clip.position = 0;
+    clip.sourceAudioEnabled = false;
+    return clip;
+}
+
 // One clip of the source over the timeline, edited for TikTok (9:16), YouTube (16:9) and
 // Facebook Feed (1:1) at 1080p 30 fps.
 VideoDesign design(const QString& movie, int previewShortEdge)
@@ -102,20 +164,13 @@ VideoDesign design(const QString& movie, int previewShortEdge)
     result.titles.clear();
     result.graphics.clear();
     result.audio.clear();
-    VideoClip clip;
-    clip.id = QUuid::createUuid();
-    clip.source.path = movie;
-    clip.sourceDuration = sourceSeconds;
-    clip.outPoint = sourceSeconds;
-    clip.sourceAudioEnabled = false;
-    result.clips = {clip};
+    result.clips = {wholeClip(movie)};
     return result;
 }
 
-// The three outputs' preview items.
-QList<std::shared_ptr<MediaPlayerItem>> items(const QString& movie, int previewShortEdge)
+// The outputs' preview items.
+QList<std::shared_ptr<MediaPlayerItem>> items(const VideoDesign& project)
 {
-    const VideoDesign project = design(movie, previewShortEdge);
     QList<std::shared_ptr<MediaPlayerItem>> result;
     for (const VideoOutputProfile& profile : project.profiles()) {
         const VideoRenderPlan plan = VideoRenderer::prepare(project, profile, folder().path(), false, true);
@@ -124,9 +179,10 @@ QList<std::shared_ptr<MediaPlayerItem>> items(const QString& movie, int previewS
     return result;
 }
 
-// Reads every frame of the item the way a player run does: its video composition drawn by the
-// item's own compositor into BGRA buffers. Returns the frames read, or -1 on a failure.
-qint64 readFrames(const MediaPlayerItem& item)
+// Reads the frames of the item the way a player run does: its video composition drawn by the
+// item's own compositor into BGRA buffers, to its end or until `stop`. Returns the frames read, or
+// -1 on a failure.
+qint64 readFrames(const MediaPlayerItem& item, const std::atomic<bool>& stop)
 {
     MediaVideoComposition composition = *item.videoComposition();
     const std::shared_ptr<VideoCompositing> compositor = item.customVideoCompositor();
@@ -135,11 +191,51 @@ qint64 readFrames(const MediaPlayerItem& item)
     if (!reader.addVideoCompositionOutput(composition, MediaPixelFormat::bgra) || !reader.startReading())
         return -1;
     qint64 frames = 0;
-    while (std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame()) {
+    while (!stop) {
+        const std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame();
+        if (!frame)
+            return reader.status() == MediaAssetReader::Status::completed ? frames : -1;
         benchmark::DoNotOptimize(frame->buffer.plane(0));
         ++frames;
     }
-    return reader.status() == MediaAssetReader::Status::completed ? frames : -1;
+    reader.cancelReading();
+    return frames;
+}
+
+struct FramePathRun {
+    qint64 frames = 0;
+    double seconds = 0;
+    double cpu = 0;
+    bool failed = false;
+};
+
+// Every item's frame path at once, each on a thread of its own, as fast as they go, for at most
+// `budget` seconds (a slow build is measured on the frames read by then).
+FramePathRun readSideBySide(const QList<std::shared_ptr<MediaPlayerItem>>& previews, double budget = 20)
+{
+    std::atomic<bool> failed = false, stop = false;
+    std::atomic<qint64> read = 0;
+    std::atomic<int> running = int(previews.size());
+    QElapsedTimer timer;
+    const double cpuStart = processCpuSeconds();
+    timer.start();
+    {
+        std::vector<std::jthread> paths;
+        for (const auto& item : previews) {
+            paths.emplace_back([&, item] {
+                const qint64 count = readFrames(*item, stop);
+                if (count < 0)
+                    failed = true;
+                else
+                    read += count;
+                --running;
+            });
+        }
+        while (running > 0 && double(timer.nsecsElapsed()) / 1e9 < budget)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stop = true;
+    }
+    return {read, double(timer.nsecsElapsed()) / 1e9, processCpuSeconds() - cpuStart, failed};
 }
 
 void FramePaths(benchmark::State& state)
@@ -149,36 +245,21 @@ void FramePaths(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the source movie");
         return;
     }
+    constexpr double neededFps = 3 * previewFps;
     double seconds = 0, cpu = 0, peerFps = 0;
     qint64 frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<std::shared_ptr<MediaPlayerItem>> previews = items(movie, int(state.range(0)));
-        std::atomic<bool> failed = false;
-        std::atomic<qint64> read = 0;
-        QElapsedTimer timer;
+        const QList<std::shared_ptr<MediaPlayerItem>> previews = items(design(movie, int(state.range(0))));
         state.ResumeTiming();
 
-        const double cpuStart = processCpuSeconds();
-        timer.start();
-        {
-            std::vector<std::jthread> paths;
-            for (const auto& item : previews) {
-                paths.emplace_back([&, item] {
-                    const qint64 count = readFrames(*item);
-                    if (count < 0)
-                        failed = true;
-                    else
-                        read += count;
-                });
-            }
-        }
-        seconds += double(timer.nsecsElapsed()) / 1e9;
-        cpu += processCpuSeconds() - cpuStart;
-        frames += read;
+        const FramePathRun run = readSideBySide(previews);
+        seconds += run.seconds;
+        cpu += run.cpu;
+        frames += run.frames;
 
         state.PauseTiming();
-        if (failed)
+        if (run.failed)
             state.SkipWithError("a preview frame path failed");
         peerFps += ffmpegDecodeFps(movie);
         state.ResumeTiming();
@@ -192,7 +273,6 @@ void FramePaths(benchmark::State& state)
     state.counters["ffmpeg_fps"] = peerFps / iterations;
     state.counters["ffmpeg_ratio"] = peerFps / iterations / neededFps;
 }
-BENCHMARK(FramePaths)->Arg(540)->Arg(720)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // Runs the event loop until `done` holds or the deadline passes; false on the deadline.
 template <typename Done>
@@ -211,6 +291,146 @@ bool runUntil(Done done, int milliseconds)
     return done();
 }
 
+struct PlayRun {
+    qint64 expected = 0;  // the items' frames
+    qint64 presented = 0;
+    qint64 dropped = 0;   // as the players count them
+    double seconds = 0;   // from the start to the last item's end
+    double cpu = 0;       // process CPU-seconds meanwhile
+    bool ended = false;
+
+    // Frames still on their way at the end count as dropped too.
+    double droppedPercent() const
+    {
+        return expected > 0 ? 100.0 * double(std::max<qint64>(0, expected - presented)) / double(expected) : 0;
+    }
+};
+
+// Real players on one host clock, muted, each with its item.
+class Previews {
+public:
+    Previews(std::shared_ptr<MediaHostClock> clock, std::vector<std::shared_ptr<MediaPreviewPlayer>> players)
+        : m_clock(std::move(clock))
+        , m_players(std::move(players))
+    {
+        for (const auto& player : m_players) {
+            player->setMuted(true);
+            const std::shared_ptr<MediaPlayerItem> item = player->currentItem();
+            m_items.append(item);
+            m_connections.append(QObject::connect(item.get(), &MediaPlayerItem::ended, [this] { ++m_ended; }));
+        }
+    }
+    // New players of the items.
+    explicit Previews(const QList<std::shared_ptr<MediaPlayerItem>>& items)
+        : Previews(MediaHostClock::system(), playersOf(items, MediaHostClock::system()))
+    {
+    }
+    Previews(const Previews&) = delete;
+    Previews& operator=(const Previews&) = delete;
+    ~Previews()
+    {
+        m_players.clear();
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+    }
+
+    // Waits until every item has a status; true when all are ready to play.
+    bool ready()
+    {
+        const auto known = [this] {
+            return std::all_of(m_items.cbegin(), m_items.cend(),
+                               [](const auto& item) { return item->status() != MediaPlayerItem::Status::unknown; });
+        };
+        return runUntil(known, 30000) && std::all_of(m_items.cbegin(), m_items.cend(), [](const auto& item) {
+                   return item->status() == MediaPlayerItem::Status::readyToPlay;
+               });
+    }
+
+    // Starts every player at one host time from where it stands and plays the items to their end.
+    PlayRun play()
+    {
+        PlayRun run;
+        m_ended = 0;
+        const qint64 presentedBefore = counted(&MediaPreviewPlayer::presentedFrames);
+        const qint64 droppedBefore = counted(&MediaPreviewPlayer::droppedFrames);
+        const double cpuStart = processCpuSeconds();
+        const double start = m_clock->now() + 0.1;
+        for (const auto& player : m_players)
+            player->setRate(1, std::nullopt, start);
+        run.ended = runUntil([&] { return m_ended == int(m_players.size()); }, int(sourceSeconds * 3000));
+        run.seconds = m_clock->now() - start;
+        run.cpu = processCpuSeconds() - cpuStart;
+        run.presented = counted(&MediaPreviewPlayer::presentedFrames) - presentedBefore;
+        run.dropped = counted(&MediaPreviewPlayer::droppedFrames) - droppedBefore;
+        for (const auto& item : m_items) {
+            const qint64 step = item->videoComposition()->frameDuration.value;
+            run.expected += (item->duration().value + step - 1) / step;
+        }
+        return run;
+    }
+
+    // Pauses every player and seeks them all exactly to `time`; the seconds until the last
+    // completion ran, or none when a seek did not finish within 30 s or was interrupted.
+    std::optional<double> seek(MediaTime time)
+    {
+        struct Progress {
+            int done = 0;
+            bool finished = true;
+            double seconds = 0;
+            QElapsedTimer timer;
+            QEventLoop loop;
+        };
+        // Shared with the completions, which may outlive a seek given up on.
+        const auto progress = std::make_shared<Progress>();
+        const int count = int(m_players.size());
+        for (const auto& player : m_players)
+            player->pause();
+        progress->timer.start();
+        for (const auto& player : m_players) {
+            player->seek(time, {}, {}, [progress, count](bool finished) {
+                progress->finished = progress->finished && finished;
+                if (++progress->done == count) {
+                    progress->seconds = double(progress->timer.nsecsElapsed()) / 1e9;
+                    progress->loop.quit();
+                }
+            });
+        }
+        QTimer::singleShot(30000, &progress->loop, &QEventLoop::quit);
+        progress->loop.exec();
+        if (progress->done < count || !progress->finished)
+            return std::nullopt;
+        return progress->seconds;
+    }
+
+    const QList<std::shared_ptr<MediaPlayerItem>>& items() const { return m_items; }
+
+private:
+    qint64 counted(qint64 (MediaPreviewPlayer::*figure)() const) const
+    {
+        qint64 sum = 0;
+        for (const auto& player : m_players)
+            sum += (player.get()->*figure)();
+        return sum;
+    }
+
+    static std::vector<std::shared_ptr<MediaPreviewPlayer>> playersOf(const QList<std::shared_ptr<MediaPlayerItem>>& items,
+                                                                      const std::shared_ptr<MediaHostClock>& clock)
+    {
+        std::vector<std::shared_ptr<MediaPreviewPlayer>> players;
+        for (const auto& item : items) {
+            players.push_back(std::make_shared<MediaPreviewPlayer>(clock));
+            players.back()->replaceCurrentItem(item);
+        }
+        return players;
+    }
+
+    std::shared_ptr<MediaHostClock> m_clock;
+    std::vector<std::shared_ptr<MediaPreviewPlayer>> m_players;
+    QList<std::shared_ptr<MediaPlayerItem>> m_items;
+    QList<QMetaObject::Connection> m_connections;
+    int m_ended = 0;
+};
+
 void Players(benchmark::State& state)
 {
     const QString movie = source();
@@ -218,63 +438,332 @@ void Players(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the source movie");
         return;
     }
+    constexpr double neededFps = 3 * previewFps;
     qint64 expected = 0, presented = 0, dropped = 0;
     double peerFps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QList<std::shared_ptr<MediaPlayerItem>> previews = items(movie, int(state.range(0)));
-        const std::shared_ptr<MediaHostClock> clock = MediaHostClock::system();
-        std::vector<std::unique_ptr<MediaPreviewPlayer>> players;
-        int ended = 0;
-        for (const auto& item : previews) {
-            auto player = std::make_unique<MediaPreviewPlayer>(clock);
-            player->setMuted(true);
-            player->replaceCurrentItem(item);
-            QObject::connect(item.get(), &MediaPlayerItem::ended, [&ended] { ++ended; });
-            players.push_back(std::move(player));
-        }
-        const auto ready = [&] {
-            return std::all_of(previews.cbegin(), previews.cend(), [](const auto& item) {
-                return item->status() != MediaPlayerItem::Status::unknown;
-            });
-        };
-        if (!runUntil(ready, 30000) || !std::all_of(previews.cbegin(), previews.cend(), [](const auto& item) {
-                return item->status() == MediaPlayerItem::Status::readyToPlay;
-            })) {
+        const QList<std::shared_ptr<MediaPlayerItem>> previewItems = items(design(movie, int(state.range(0))));
+        auto previews = std::make_unique<Previews>(previewItems);
+        if (!previews->ready()) {
             state.SkipWithError("a preview item did not become ready");
             state.ResumeTiming();
             break;
         }
         state.ResumeTiming();
 
-        const double start = clock->now() + 0.1;
-        for (const auto& player : players)
-            player->setRate(1, MediaTime{}, start);
-        if (!runUntil([&] { return ended == int(players.size()); }, int(sourceSeconds * 3000)))
+        const PlayRun run = previews->play();
+        if (!run.ended)
             state.SkipWithError("the previews did not play to their end");
 
         state.PauseTiming();
-        for (const auto& player : players) {
-            presented += player->presentedFrames();
-            dropped += player->droppedFrames();
-        }
-        for (const auto& item : previews) {
-            const qint64 step = item->videoComposition()->frameDuration.value;
-            expected += (item->duration().value + step - 1) / step;
-        }
-        players.clear();
+        expected += run.expected;
+        presented += run.presented;
+        dropped += run.dropped;
+        previews.reset();
         peerFps += ffmpegDecodeFps(movie);
         state.ResumeTiming();
     }
     const double iterations = double(state.iterations());
     state.counters["presented"] = double(presented) / iterations;
     state.counters["dropped"] = double(dropped) / iterations;
-    // Frames still on their way at the end count as dropped too.
-    state.counters["dropped_pct"] = expected > 0 ? 100.0 * double(std::max<qint64>(0, expected - presented)) / double(expected) : 0;
+    state.counters["dropped_pct"] =
+        PlayRun{expected, presented, dropped}.droppedPercent();
     state.counters["ffmpeg_fps"] = peerFps / iterations;
     state.counters["ffmpeg_ratio"] = peerFps / iterations / neededFps;
 }
-BENCHMARK(Players)->Arg(540)->Arg(720)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// ---- Phone footage
+
+struct PhoneSource {
+    const char* id;
+    const char* name;
+    int width;
+    int height;
+    int fps;
+    QStringList encoder; // ffmpeg's video encoder arguments
+};
+
+const std::vector<PhoneSource>& phoneSources()
+{
+    static const std::vector<PhoneSource> sources{
+        {"1080p30-h264", "1080p30 H.264", 1920, 1080, 30,
+         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "16M", "-g", "30", "-threads", "6"}},
+        {"2160p30-h264", "2160p30 H.264", 3840, 2160, 30,
+         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "45M", "-g", "30", "-threads", "6"}},
+        {"2160p30-hevc", "2160p30 HEVC", 3840, 2160, 30,
+         {"-c:v", "libx265", "-preset", "fast", "-profile:v", "main", "-b:v", "24M", "-tag:v", "hvc1", "-x265-params",
+          "keyint=30:min-keyint=30:pools=6:log-level=error"}},
+        {"2160p60-h264", "2160p60 H.264", 3840, 2160, 60,
+         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "60M", "-g", "60", "-threads", "6"}},
+    };
+    return sources;
+}
+
+// The ffmpeg arguments that make the source, output file left out.
+QStringList phoneSourceArguments(const PhoneSource& source)
+{
+    return QStringList{"-f", "lavfi", "-i",
+                       QStringLiteral("testsrc2=size=%1x%2:rate=%3").arg(source.width).arg(source.height).arg(source.fps),
+                       "-t", QString::number(sourceSeconds), "-vf", "noise=alls=10:allf=t", "-pix_fmt", "yuv420p"}
+           + source.encoder + QStringList{"-an", "-f", "mp4"};
+}
+
+// The source's file, made once and kept in the temporary folder under a name taken from its
+// encoding; empty when ffmpeg cannot make it.
+QString phoneSourceFile(const PhoneSource& source)
+{
+    const QStringList arguments = phoneSourceArguments(source);
+    const QByteArray key = QCryptographicHash::hash(arguments.join(' ').toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QString dir = QDir::temp().filePath(QStringLiteral("vt-preview-playback-bench"));
+    const QString path = QDir(dir).filePath(QStringLiteral("%1-%2.mp4").arg(source.id, key.left(12)));
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(dir);
+    const QString part = folder().filePath(QStringLiteral("%1.part").arg(source.id));
+    std::cout << "making the " << source.name << " source…" << std::endl;
+    if (!ffmpeg(arguments + QStringList{part}))
+        return {};
+    QFile::remove(path);
+    return QFile::rename(part, path) || QFile::copy(part, path) ? path : QString();
+}
+
+struct GradeFiles {
+    QString cube;
+    QString logo;
+};
+
+// The LUT's .cube file and the logo, written once for the run.
+const GradeFiles& gradeFiles()
+{
+    static const GradeFiles files = [] {
+        const GradeFiles made{folder().filePath("warm.cube"), folder().filePath("logo.png")};
+        GradedProjectSupport::writeCube(made.cube);
+        GradedProjectSupport::writeLogo(made.logo);
+        return made;
+    }();
+    return files;
+}
+
+// The graded project over the movie, edited for TikTok (9:16), YouTube (16:9), Instagram Feed (4:5)
+// and Facebook Feed (1:1) on a 1080p 30 fps timeline.
+VideoDesign gradedDesign(const QString& movie, int previewShortEdge)
+{
+    VideoDesign result = GradedProjectSupport::project(
+        wholeClip(movie), gradeFiles().cube, gradeFiles().logo,
+        {VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::instagramFeed,
+         VideoDestination::facebookFeed});
+    result.timelineShortEdge = 1080;
+    result.timelineFPS = 30;
+    result.previewShortEdge = previewShortEdge;
+    return result;
+}
+
+// The strongest plain command for the same pictures: one decode, split four ways, each part
+// cropped to its preview's shape from the middle and scaled to its size, each to the null muxer.
+QStringList peerCommand(const PhoneSource& source, const QString& movie, const QList<QSize>& sizes)
+{
+    QStringList labels;
+    for (int i = 0; i < sizes.size(); ++i)
+        labels.append(QStringLiteral("[s%1]").arg(i));
+    QString graph = QStringLiteral("[0:v]split=%1%2").arg(sizes.size()).arg(labels.join(QString()));
+    QStringList arguments{"ffmpeg", "-nostdin", "-v", "error", "-i", movie, "-filter_complex"};
+    QStringList outputs;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QSize size = sizes[i];
+        const double shape = double(size.width()) / size.height();
+        int width = source.width, height = source.height;
+        if (double(width) / height > shape)
+            width = 2 * int(std::lround(height * shape / 2));
+        else
+            height = 2 * int(std::lround(width / shape / 2));
+        graph += QStringLiteral(";%1crop=%2:%3,scale=%4:%5[o%6]")
+                     .arg(labels[i])
+                     .arg(width)
+                     .arg(height)
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(i);
+        outputs += QStringList{"-map", QStringLiteral("[o%1]").arg(i), "-f", "null", "-"};
+    }
+    return arguments + QStringList{graph} + outputs;
+}
+
+// The peak of this process's resident memory while the sampler lives, read every 20 ms.
+class ResidentPeak {
+public:
+    ResidentPeak()
+        : m_thread([this](std::stop_token stop) {
+            while (!stop.stop_requested()) {
+                sample();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        })
+    {
+    }
+
+    double gigabytes()
+    {
+        sample();
+        return double(m_peakKB.load()) / (1024.0 * 1024.0);
+    }
+
+private:
+    void sample()
+    {
+        FILE* status = std::fopen("/proc/self/status", "r");
+        if (!status)
+            return;
+        char line[256];
+        long long kB = 0;
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "VmRSS: %lld kB", &kB) == 1)
+                break;
+        }
+        std::fclose(status);
+        qint64 peak = m_peakKB.load();
+        while (kB > peak && !m_peakKB.compare_exchange_weak(peak, kB)) {
+        }
+    }
+
+    std::atomic<qint64> m_peakKB = 0;
+    std::jthread m_thread; // last: stopped and joined before the figures go
+};
+
+// The design's previews as the editor builds them: its controller prepares a real player on one
+// host clock for every output and is let go once they are ready to play; the players keep their
+// items and whatever decoding the editor set up for them. None when the build fails.
+std::unique_ptr<Previews> editorPreviews(const VideoDesign& design)
+{
+    const std::shared_ptr<MediaHostClock> clock = MediaHostClock::system();
+    std::vector<std::shared_ptr<MediaPreviewPlayer>> made;
+    VideoEditorSeams seams;
+    seams.clock = clock;
+    seams.makePlayer = [&made, clock] {
+        made.push_back(std::make_shared<MediaPreviewPlayer>(clock));
+        return made.back();
+    };
+    VideoEditorController controller{seams};
+    controller.prepare(design, folder().path());
+    if (!runUntil([&] { return !controller.busy(); }, 120000) || !controller.ready())
+        return nullptr;
+    std::vector<std::shared_ptr<MediaPreviewPlayer>> players;
+    for (const VideoOutputProfile& profile : design.profiles()) {
+        const std::shared_ptr<MediaPlayer> shown = controller.players().value(profile.id());
+        const auto player = std::find(made.cbegin(), made.cend(), shown);
+        if (player == made.cend())
+            return nullptr;
+        players.push_back(*player);
+    }
+    return std::make_unique<Previews>(clock, std::move(players));
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+void PhonePreviews(benchmark::State& state, const PhoneSource& source)
+{
+    const QString movie = phoneSourceFile(source);
+    if (movie.isEmpty()) {
+        state.SkipWithError("ffmpeg could not make the source movie");
+        return;
+    }
+    const int edge = int(state.range(0));
+    constexpr int seeks = 20;
+    constexpr double seekBudget = 40; // seconds; a slow build is measured on the seeks made by then
+    for (auto _ : state) {
+        // The frame paths side by side, on previews of their own.
+        FramePathRun paths;
+        {
+            const std::unique_ptr<Previews> previews = editorPreviews(gradedDesign(movie, edge));
+            if (!previews || previews->items().size() != 4) {
+                state.SkipWithError("the editor did not build the four previews");
+                return;
+            }
+            paths = readSideBySide(previews->items());
+        }
+        if (paths.failed) {
+            state.SkipWithError("a preview frame path failed");
+            return;
+        }
+
+        malloc_trim(0);
+        ExportBenchSupport::warmMemory(2);
+        PlayRun run;
+        std::vector<double> seekSeconds;
+        QList<QSize> sizes;
+        double peak = 0;
+        {
+            ResidentPeak memory;
+            const std::unique_ptr<Previews> previews = editorPreviews(gradedDesign(movie, edge));
+            if (!previews || previews->items().size() != 4) {
+                state.SkipWithError("the editor did not build the four previews");
+                return;
+            }
+            for (const auto& item : previews->items())
+                sizes.append(item->videoComposition()->renderSize);
+            // From the start, every player's first frame composed.
+            if (!previews->seek({})) {
+                state.SkipWithError("the previews did not reach their start");
+                return;
+            }
+            run = previews->play();
+            if (!run.ended) {
+                state.SkipWithError("the previews did not play to their end");
+                return;
+            }
+            std::mt19937 random(177);
+            std::uniform_real_distribution<double> at(0, sourceSeconds - 1 / previewFps);
+            QElapsedTimer seeking;
+            seeking.start();
+            for (int k = 0; k < seeks && double(seeking.nsecsElapsed()) / 1e9 < seekBudget; ++k) {
+                const std::optional<double> took = previews->seek(MediaTime::fromSeconds(at(random)));
+                if (!took) {
+                    state.SkipWithError("a seek did not finish");
+                    return;
+                }
+                seekSeconds.push_back(*took);
+            }
+            peak = memory.gigabytes();
+        }
+
+        // Right after ours, so that both meet the machine in the same state.
+        const rusage peerUsage = ExportBenchSupport::runChild(peerCommand(source, movie, sizes));
+        const double peer = ExportBenchSupport::cpuSeconds(peerUsage) / sourceSeconds;
+
+        const double composited = double(paths.frames) / paths.seconds / (4 * previewFps);
+        const double cpu = run.cpu / run.seconds;
+        const double seekMedian = median(seekSeconds);
+        const double seekWorst = *std::max_element(seekSeconds.cbegin(), seekSeconds.cend());
+        state.SetIterationTime(run.seconds);
+        state.counters["dropped_pct"] = run.droppedPercent();
+        state.counters["composited_ratio"] = composited;
+        state.counters["cpu_per_s"] = cpu;
+        state.counters["ffmpeg_cpu_per_s"] = peer;
+        state.counters["cpu_ratio"] = cpu / peer;
+        state.counters["seek_median_s"] = seekMedian;
+        state.counters["seek_worst_s"] = seekWorst;
+        state.counters["peak_gb"] = peak;
+        const QByteArray cut = int(seekSeconds.size()) < seeks
+                                   ? QStringLiteral(" (%1 of %2 seeks in %3 s)")
+                                         .arg(seekSeconds.size())
+                                         .arg(seeks)
+                                         .arg(seekBudget)
+                                         .toUtf8()
+                                   : QByteArray();
+        std::printf("preview playback %s at %d: dropped %.2f %%, composited ratio %.2f, CPU per second %.2f s, "
+                    "ffmpeg %.2f s, CPU ratio %.2f, seek median %.3f s, worst %.3f s%s, peak memory %.2f GB\n",
+                    source.name, edge, run.droppedPercent(), composited, cpu, peer, cpu / peer, seekMedian,
+                    seekWorst, cut.constData(), peak);
+        std::fflush(stdout);
+    }
+}
 
 } // namespace
 
@@ -284,8 +773,33 @@ int main(int argc, char** argv)
         std::cout << "ffmpeg is not installed: the preview playback benchmark is skipped.\n";
         return 0;
     }
+    const QString only = qEnvironmentVariable("VT_PREVIEW_BENCH_SOURCE");
+    const auto& sources = phoneSources();
+    if (!only.isEmpty() && std::none_of(sources.cbegin(), sources.cend(), [&](const PhoneSource& source) {
+            return only == QLatin1String(source.id);
+        })) {
+        std::cout << "VT_PREVIEW_BENCH_SOURCE names no source; the ids are:";
+        for (const PhoneSource& source : sources)
+            std::cout << ' ' << source.id;
+        std::cout << '\n';
+        return 1;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // One run of each case at both preview sizes.
+    const auto atBothSizes = [](benchmark::internal::Benchmark* bench) {
+        return bench->Arg(540)->Arg(720)->Unit(benchmark::kSecond)->Iterations(1);
+    };
+    if (only.isEmpty()) {
+        atBothSizes(benchmark::RegisterBenchmark("FramePaths", FramePaths))->UseRealTime();
+        atBothSizes(benchmark::RegisterBenchmark("Players", Players))->UseRealTime();
+    }
+    for (const PhoneSource& source : sources) {
+        if (only.isEmpty() || only == QLatin1String(source.id))
+            atBothSizes(benchmark::RegisterBenchmark(QStringLiteral("PhonePreviews/%1").arg(source.id).toStdString().c_str(),
+                                                     [&source](benchmark::State& state) { PhonePreviews(state, source); }))
+                ->UseManualTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,22 +13,18 @@
 // and the floor; VT_GRADED_BENCH_PLAIN=1 exports the clip alone (no grade, graphic or title), to
 // see what the grade costs.
 #include "ExportBenchSupport.h"
+#include "GradedProjectSupport.h"
 
 #include "editor/VideoEditorController.h"
 
-#include "model/VideoCubeLUT.h"
 #include "model/VideoDesign.h"
-#include "model/VideoEffectSlot.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -42,80 +38,7 @@
 namespace {
 
 using namespace ExportBenchSupport;
-
-constexpr int logoWidth = 400;
-constexpr int logoHeight = 160;
-const VideoGraphicLayout logoLayout{0.25, 0.12, 0.3, 0.1, 0};
-// The midtones wheel's tint.
-constexpr double tintX = 0.3;
-constexpr double tintY = 0.1;
-
-// A warm grade with a gentle S-curve, 33 points a side, red fastest.
-void writeCube(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw std::runtime_error("the .cube file could not be written");
-    QByteArray text = "TITLE \"Warm\"\nLUT_3D_SIZE 33\n";
-    const auto curve = [](double v) { return std::clamp(v + 0.08 * std::sin(2 * M_PI * v), 0.0, 1.0); };
-    for (int b = 0; b < 33; ++b)
-        for (int g = 0; g < 33; ++g)
-            for (int r = 0; r < 33; ++r) {
-                const double rr = curve(r / 32.0), gg = curve(g / 32.0), bb = curve(b / 32.0);
-                text += QByteArray::number(std::min(1.0, rr * 1.05 + 0.01), 'f', 6) + ' '
-                        + QByteArray::number(gg, 'f', 6) + ' ' + QByteArray::number(bb * 0.92, 'f', 6) + '\n';
-            }
-    file.write(text);
-}
-
-// A rounded badge with lettering on a clear ground.
-void writeLogo(const QString& path)
-{
-    QImage logo(logoWidth, logoHeight, QImage::Format_ARGB32_Premultiplied);
-    logo.fill(Qt::transparent);
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(230, 40, 90, 220));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(4, 4, logoWidth - 8, logoHeight - 8), 30, 30);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(70);
-    painter.setFont(font);
-    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("VT"));
-    painter.end();
-    if (!logo.save(path, "PNG"))
-        throw std::runtime_error("the logo could not be written");
-}
-
-VideoDesign project(const QString& source, const QString& cube, const QString& logo)
-{
-    VideoDesign design;
-    design.destinations = {VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::facebookFeed};
-    design.clips.clear();
-    design.audio.clear();
-    design.graphics.clear();
-    VideoClip clip = wholeClip(source);
-    VideoEffectSlot grade(VideoEffectKind::colorWheels);
-    grade.wheels.master.saturation = 2;
-    grade.wheels.midtones.setTint(tintX, tintY);
-    VideoEffectSlot lut(VideoCubeLUT::importFile(QUrl::fromLocalFile(cube)));
-    lut.amount = 1;
-    clip.videoEffects.effectSlots = {grade, lut};
-    design.clips = {clip};
-
-    VideoGraphic graphic;
-    graphic.kind = VideoGraphicKind::image;
-    graphic.source = VideoMediaReference(QUrl::fromLocalFile(logo));
-    graphic.start = 0;
-    graphic.end = clipSeconds();
-    graphic.layouts.insert(QStringLiteral("shared"), logoLayout);
-    design.graphics = {graphic};
-
-    design.titles = {wholeClipTitle()};
-    return design;
-}
+using namespace GradedProjectSupport;
 
 double threadCPUSeconds()
 {
@@ -199,7 +122,8 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
     makeSource(source);
     writeCube(cube);
     writeLogo(logo);
-    VideoDesign design = project(source, cube, logo);
+    VideoDesign design = project(wholeClip(source), cube, logo,
+                                 {VideoDestination::tikTok, VideoDestination::youtube, VideoDestination::facebookFeed});
     if (qEnvironmentVariable("VT_GRADED_BENCH_PLAIN") == QStringLiteral("1")) {
         design.clips[0].videoEffects.effectSlots.clear();
         design.graphics.clear();
