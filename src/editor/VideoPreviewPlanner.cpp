@@ -115,11 +115,12 @@ std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker
     static std::weak_ptr<MediaDecodedFrameBroker> shared;
     if (std::shared_ptr<MediaDecodedFrameBroker> broker = shared.lock())
         return broker;
-    // Previews sought together find the frame the first of them decoded; one sought alone holds
-    // nobody back.
+    // Previews sought together find the frame the first of them decoded; one sought alone, or
+    // one that stands still, holds nobody back for long.
     MediaDecodedFrameBroker::Window window;
     window.history = window.frames;
     window.lateLeasesHoldBack = false;
+    window.patience = 1000;
     auto broker = std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 12),
                                                             true);
     shared = broker;

@@ -348,6 +348,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         return std::optional<MediaVideoFrame>(std::move(frame));
     };
     std::optional<std::chrono::steady_clock::time_point> deadline;
+    qint64 waitedFor = notYet; // the slowest position the patience runs for
     for (;;) {
         if (d->detached)
             break;
@@ -374,11 +375,35 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                 return std::nullopt;
             continue;
         }
-        const bool slowest = decoder->positions[d->id] <= decoder->slowest(d->id);
-        if (decoder->full(broker.window) && !slowest) {
-            if (d->mayWait) {
+        const qint64 others = decoder->slowest(d->id);
+        if (decoder->full(broker.window) && decoder->positions[d->id] > others) {
+            if (d->mayWait && broker.window.patience < 0) {
                 if (!wait())
                     return std::nullopt;
+                continue;
+            }
+            if (d->mayWait) {
+                // Patience runs while the slowest stands still.
+                if (!deadline || others != waitedFor)
+                    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(broker.window.patience);
+                waitedFor = others;
+                const quint64 generation = source.generation;
+                if (source.changed.wait_until(lock, stop, *deadline,
+                                              [&] { return source.generation != generation; }))
+                    continue;
+                if (stop.stop_requested())
+                    return std::nullopt;
+                // Goes on without it: to the decoder nearest behind the time, else a new one.
+                deadline.reset();
+                std::shared_ptr<Decoder> elsewhere;
+                for (const std::shared_ptr<Decoder>& other : source.decoders)
+                    if (other != decoder && other->frontier < time.value
+                        && (!elsewhere || other->frontier > elsewhere->frontier))
+                        elsewhere = other;
+                if (!elsewhere)
+                    elsewhere = source.decoders.emplace_back(std::make_shared<Decoder>());
+                sitOn(elsewhere);
+                source.notify();
                 continue;
             }
             // Waits a while, then leaves the others: its reader pulls other tracks in lockstep,

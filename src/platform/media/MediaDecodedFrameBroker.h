@@ -53,6 +53,11 @@ public:
         // it catches up (readers of one export that start a moment apart); off for previews,
         // where it is a preview sought alone and the others must not wait for it.
         bool lateLeasesHoldBack = true;
+        // How long a lease waits for a slowest one that does not move before it decodes on a
+        // decoder of its own (one that holds its frames or lies behind them, else a new one), in
+        // milliseconds; -1: as long as it takes. For previews, where a player that stands still
+        // (paused, or no longer pulled) must not stop the others.
+        int patience = -1;
 
         bool operator==(const Window&) const = default;
     };

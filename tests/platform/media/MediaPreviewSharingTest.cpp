@@ -1,5 +1,6 @@
 #include "platform/media/MediaDecodedFrameBroker.h"
 #include "platform/media/MediaPreviewPlayer.h"
+#include "platform/media/MediaVideoReader.h"
 #include "platform/media/VideoCompositionRequest.h"
 #include "platform/media/VideoRenderContext.h"
 
@@ -107,12 +108,13 @@ Footage& footage()
 enum class Decoding { shared, brokerEach, alone };
 
 // A broker as previews have it: a short history behind the slowest lease for previews sought
-// together, and none held back by a preview sought alone.
+// together, and none held back by a preview sought alone or for long by one that stands still.
 std::shared_ptr<MediaDecodedFrameBroker> previewBroker()
 {
     MediaDecodedFrameBroker::Window window;
     window.history = window.frames;
     window.lateLeasesHoldBack = false;
+    window.patience = 200;
     return std::make_shared<MediaDecodedFrameBroker>(window);
 }
 
@@ -376,7 +378,7 @@ TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
     EXPECT_LT(broker->decodedFrames() - before, 2 * 9);
 }
 
-TEST(MediaPreviewSharing, APreviewSoughtAloneHoldsNobodyBack)
+TEST(MediaPreviewSharing, APreviewSoughtAloneOrStandingStillHoldsNobodyBack)
 {
     const auto broker = previewBroker();
     auto first = broker->lease(footage().video, 0, true, shortEdge);
@@ -386,8 +388,8 @@ TEST(MediaPreviewSharing, APreviewSoughtAloneHoldsNobodyBack)
         ASSERT_TRUE(second->frame(frameTime(k)));
     }
     // A third preview is sought back alone, then stands still (its player paused).
-    auto alone = broker->lease(footage().video, 0, true, shortEdge);
-    const std::optional<MediaVideoFrame> early = alone->frame(frameTime(3));
+    auto soughtAlone = broker->lease(footage().video, 0, true, shortEdge);
+    const std::optional<MediaVideoFrame> early = soughtAlone->frame(frameTime(3));
     ASSERT_TRUE(early);
     EXPECT_EQ(readIndex(early->toQImage()), 3);
     auto playing = std::async(std::launch::async, [&] {
@@ -398,6 +400,26 @@ TEST(MediaPreviewSharing, APreviewSoughtAloneHoldsNobodyBack)
     });
     ASSERT_EQ(playing.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the others waited for it";
     EXPECT_TRUE(playing.get());
+
+    // One of two that played together stands still: the other plays on after a moment, the
+    // same frames.
+    auto still = broker->lease(footage().video, 0, true, shortEdge);
+    auto moving = broker->lease(footage().video, 0, true, shortEdge);
+    MediaVideoReader lone(footage().video);
+    for (int k = 0; k <= 2; ++k) {
+        ASSERT_TRUE(still->frame(frameTime(k)));
+        ASSERT_TRUE(moving->frame(frameTime(k)));
+    }
+    auto alone = std::async(std::launch::async, [&] {
+        for (int k = 3; k < 60; ++k) {
+            const std::optional<MediaVideoFrame> frame = moving->frame(frameTime(k));
+            if (!frame || frame->toQImage() != lone.frame(frameTime(k)).reducedTo(shortEdge).toQImage())
+                return false;
+        }
+        return true;
+    });
+    ASSERT_EQ(alone.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "it waited for the one standing";
+    EXPECT_TRUE(alone.get());
 }
 
 namespace {
