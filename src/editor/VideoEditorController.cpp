@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -395,9 +396,14 @@ std::shared_ptr<MediaPlayer> VideoEditorController::makePlayer(const VideoRender
                 Qt::QueuedConnection);
         });
 
-    // At this preview's size until the build shares the largest out.
-    item->setSourceDecoding(VideoPreviewPlanner::previewFrameBroker(),
-                            plan.videoComposition ? VideoPreviewPlanner::sourceShortEdge(*plan.videoComposition) : 0);
+    // Until the build shares out the largest size its previews need: what the widest preview
+    // draws at this preview size, so that the previews of a build share from their first frame.
+    int shortEdge = 0;
+    if (const auto& video = plan.videoComposition) {
+        const int previewEdge = std::min(video->renderSize.width(), video->renderSize.height());
+        shortEdge = std::max((previewEdge * 16 + 8) / 9, VideoPreviewPlanner::sourceShortEdge(*video));
+    }
+    item->setSourceDecoding(VideoPreviewPlanner::previewFrameBroker(), shortEdge);
 
     player->replaceCurrentItem(item);
     return player;

@@ -121,7 +121,7 @@ std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker
     window.history = window.frames;
     window.lateLeasesHoldBack = false;
     window.patience = 1000;
-    auto broker = std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 12),
+    auto broker = std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 8),
                                                             true);
     shared = broker;
     return broker;
