@@ -15,6 +15,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 
@@ -195,6 +196,9 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
 {
     const std::shared_ptr<VideoPreviewPlanner> planner = self->m_seams.planner;
     QList<QString> ids;
+    // The players that decode the same footage together: the new ones and those of the other
+    // profiles shown meanwhile.
+    QList<std::shared_ptr<MediaPlayer>> sharing;
     for (qsizetype i = 0; i < profiles.size(); ++i) {
         const VideoOutputProfile& profile = profiles[i];
         const bool overlays = self->compositesOverlays(design);
@@ -203,8 +207,14 @@ QCoro::Task<bool> VideoEditorController::makePlayers(Self self, QList<VideoOutpu
         if (!self || self->runID != run)
             co_return false;
         ids.append(profile.id());
-        adopt(profile.id(), self->makePlayer(plan, profile.id()), plan, i);
+        std::shared_ptr<MediaPlayer> player = self->makePlayer(plan, profile.id());
+        sharing.append(player);
+        adopt(profile.id(), std::move(player), plan, i);
     }
+    for (auto it = self->m_players.cbegin(); it != self->m_players.cend(); ++it)
+        if (!ids.contains(it.key()) && !sharing.contains(it.value()))
+            sharing.append(it.value());
+    VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(sharing));
     co_await awaitNativePlayers(self, ids, run, stop);
     co_return true;
 }
@@ -274,6 +284,7 @@ QCoro::Task<> VideoEditorController::runBuild(Self self, VideoDesign design, QSt
             replaced->replaceCurrentItem(nullptr);
         }
         controller.setPlayers(std::exchange(made.players, {}));
+        VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(controller.m_players.values()));
         controller.setDuration(design.duration());
         controller.selectMaster(design.profiles());
         controller.seek(std::min(controller.m_duration, remembered));
@@ -399,6 +410,15 @@ std::shared_ptr<MediaPlayer> VideoEditorController::makePlayer(const VideoRender
                 },
                 Qt::QueuedConnection);
         });
+
+    // Until the build shares out the largest size its previews need: what the widest preview
+    // draws at this preview size, so that the previews of a build share from their first frame.
+    int shortEdge = 0;
+    if (const auto& video = plan.videoComposition) {
+        const int previewEdge = std::min(video->renderSize.width(), video->renderSize.height());
+        shortEdge = std::max((previewEdge * 16 + 8) / 9, VideoPreviewPlanner::sourceShortEdge(*video));
+    }
+    item->setSourceDecoding(VideoPreviewPlanner::previewFrameBroker(), shortEdge);
 
     player->replaceCurrentItem(item);
     return player;

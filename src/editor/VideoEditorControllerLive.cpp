@@ -106,6 +106,9 @@ void VideoEditorController::commitVisualComposition(const QString& profileID)
     if (!player || player->currentItem() != item)
         return;
     item->setVideoComposition(composition);
+    // A clip drawn larger than the previews decode: every preview decodes larger from its next start.
+    if (composition && VideoPreviewPlanner::sourceShortEdge(*composition) > item->sourceShortEdgeLimit())
+        VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(m_players.values()));
     ++m_visualCompositionCommitCount;
     if (!m_playing)
         refreshVisualFrame(profileID);

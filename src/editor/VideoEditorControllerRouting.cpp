@@ -94,6 +94,7 @@ QCoro::Task<> VideoEditorController::runAddPreviews(Self self, QList<VideoOutput
         if (!co_await makePlayers(self, missing, design, directory, run, stop, adopt) || !self || self->runID != run)
             co_return;
         VideoEditorController& controller = *self;
+        VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(controller.m_players.values()));
         controller.setReady(true);
         controller.setBusy(false);
         controller.selectMaster(design.profiles());

@@ -5,6 +5,8 @@
 #include "model/VideoDesign.h"
 #include "model/VideoOutputProfile.h"
 
+#include "platform/media/MediaPlayer.h"
+
 #include <QSet>
 #include <QString>
 
@@ -12,6 +14,9 @@
 
 #include <memory>
 #include <stop_token>
+
+class MediaDecodedFrameBroker;
+class MediaPlayerItem;
 
 // Where the editor's previews get their render plans; the real one runs the render planner on the
 // thread pool. GUI thread.
@@ -26,4 +31,18 @@ public:
     virtual QSet<QString> offlineSources(const VideoDesign& design) = 0;
 
     static std::shared_ptr<VideoPreviewPlanner> renderer();
+
+    // The shorter side, in source pixels, that the frames of the composition's clips need at the
+    // largest they are drawn on its canvas (framing, framing keys and scale); 0 without clips.
+    static int sourceShortEdge(const MediaVideoComposition& composition);
+    // Makes `items` decode their sources through one frame broker (one of theirs, else a new one)
+    // with each frame reduced once to the largest short edge any of them needs, so that previews
+    // of the same footage decode and reduce it once. Each takes it at its player's next start.
+    static void shareSourceDecoding(const QList<std::shared_ptr<MediaPlayerItem>>& items);
+    // The items of `players` (none for a player without one).
+    static QList<std::shared_ptr<MediaPlayerItem>> items(const QList<std::shared_ptr<MediaPlayer>>& players);
+    // The previews' broker, one for every preview while any holds it: frame threads enough for
+    // 2160p footage, the interface and the compositors keeping cores of their own; pictures no
+    // preview shows are left out.
+    static std::shared_ptr<MediaDecodedFrameBroker> previewFrameBroker();
 };

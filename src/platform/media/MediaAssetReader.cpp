@@ -8,6 +8,8 @@
 #include "VideoCompositionRequest.h"
 #include "VideoRenderContext.h"
 
+#include "base/Cancellation.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -61,6 +63,7 @@ struct MediaAssetReader::State {
     std::vector<int> instructionOf; // per output frame, -1 where none covers it
     std::vector<std::unique_ptr<VideoLane>> videoLanes;
     std::shared_ptr<MediaDecodedFrameBroker> broker;
+    int shortEdgeLimit = 0;
     std::stop_source stopping; // wakes decoders waiting in the broker
 
     bool hasAudio = false;
@@ -204,7 +207,7 @@ struct MediaAssetReader::State {
                     if (broker) {
                         if (!lease || !sameFile) {
                             lease.reset();
-                            lease = broker->lease(segment->path, segment->sourceTrack, mayWait);
+                            lease = broker->lease(segment->path, segment->sourceTrack, mayWait, shortEdgeLimit);
                         }
                     } else if (!reader || !sameFile) {
                         reader = std::make_unique<MediaVideoReader>(segment->path, segment->sourceTrack,
@@ -224,7 +227,11 @@ struct MediaAssetReader::State {
                             return;
                         frame = accepted(*shared);
                     } else {
-                        frame = accepted(reader->frame(sourceTime));
+                        try {
+                            frame = accepted(reader->frame(sourceTime, {}, {}, stop).reducedTo(shortEdgeLimit));
+                        } catch (const CancellationError&) {
+                            return;
+                        }
                     }
                 } else if (lease) {
                     lease.reset();
@@ -427,6 +434,13 @@ void MediaAssetReader::setFrameBroker(std::shared_ptr<MediaDecodedFrameBroker> b
     std::lock_guard lock(d->mutex);
     if (d->status == Status::unknown)
         d->broker = std::move(broker);
+}
+
+void MediaAssetReader::setSourceShortEdgeLimit(int shortEdge)
+{
+    std::lock_guard lock(d->mutex);
+    if (d->status == Status::unknown)
+        d->shortEdgeLimit = std::max(0, shortEdge);
 }
 
 void MediaAssetReader::setCompositorInstances(int count)

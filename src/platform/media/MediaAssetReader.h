@@ -76,6 +76,10 @@ public:
     // that lease the same decoders (set before startReading; none: each track decodes alone).
     // A reader that pulls several video tracks never waits for another reader.
     void setFrameBroker(std::shared_ptr<MediaDecodedFrameBroker> broker);
+    // Source frames larger than `shortEdge` on their shorter side reach the compositors reduced to
+    // it (MediaVideoFrame::reducedTo), once per frame before the compositors take it (set before
+    // startReading; 0, the default: as decoded).
+    void setSourceShortEdgeLimit(int shortEdge);
 
     // False (nothing added) once reading has started, when a video output exists, the composition
     // has no compositor factory, the render size or frame duration is empty, or the layout is not

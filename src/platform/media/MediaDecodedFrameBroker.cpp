@@ -2,12 +2,17 @@
 
 #include "MediaVideoReader.h"
 
+#include "base/Cancellation.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
+#include <list>
 #include <map>
 #include <mutex>
+#include <tuple>
+#include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -16,9 +21,6 @@ extern "C" {
 namespace {
 
 constexpr qint64 notYet = std::numeric_limits<qint64>::min();
-// Frame threads of a shared decoder and of a lease's own: each holds a picture of its own, and
-// four decode 1080p several times faster than the readers of one export use it.
-constexpr int sharedDecoderThreads = 4;
 // How long a lease that must not wait indefinitely waits for the slowest before it goes its own way.
 constexpr std::chrono::milliseconds patience{200};
 
@@ -35,36 +37,15 @@ qint64 bytesOf(const MediaVideoFrame& frame)
 
 } // namespace
 
-struct MediaDecodedFrameBroker::State {
-    Window window;
-    std::mutex mutex;
-    std::map<std::pair<QString, int>, std::shared_ptr<Decoder>> decoders;
-    std::atomic<qint64> decoded{0};
-};
-
 struct MediaDecodedFrameBroker::Decoder {
-    QString path;
-    int videoTrack = 0;
-    // Used by the one lease that is decoding; opened before the first lease, closed after the last.
+    // Used by the one lease that is decoding; opened by the first decoding (the source's first
+    // decoder with the first lease).
     std::unique_ptr<MediaVideoReader> reader;
-    MediaTrackInfo track;
-
-    std::mutex mutex;
-    std::condition_variable_any changed;
-    // Under the mutex.
-    quint64 generation = 0;
-    std::map<qint64, MediaVideoFrame> held; // by requested time, none behind the slowest lease
-    qint64 heldBytes = 0;
-    qint64 frontier = notYet;               // the latest time the shared reader answered
+    // Under the source's mutex.
+    std::map<qint64, MediaVideoFrame> held; // by requested time, a short history behind the slowest lease
+    qint64 frontier = notYet; // the latest time the reader answered
     bool decoding = false;
-    int nextLease = 0;
-    std::map<int, qint64> positions; // each lease's latest requested time
-
-    void notify()
-    {
-        ++generation;
-        changed.notify_all();
-    }
+    std::map<int, qint64> positions; // the leases on this decoder, each at its latest requested time
 
     qint64 slowest(int except = -1) const
     {
@@ -75,96 +56,171 @@ struct MediaDecodedFrameBroker::Decoder {
         return least;
     }
 
-    void hold(qint64 time, const MediaVideoFrame& frame)
-    {
-        if (held.emplace(time, frame).second)
-            heldBytes += bytesOf(frame);
-    }
+    void hold(qint64 time, const MediaVideoFrame& frame) { held.emplace(time, frame); }
 
-    // Frames every lease has passed go.
-    void release()
+    // Frames every lease on it has passed go, but for the window's history of the latest of them.
+    void release(const Window& window)
     {
         const auto end = held.lower_bound(slowest());
-        for (auto i = held.begin(); i != end; i = held.erase(i))
-            heldBytes -= bytesOf(i->second);
+        int behind = int(std::distance(held.begin(), end));
+        qint64 behindBytes = 0;
+        for (auto i = held.begin(); i != end; ++i)
+            behindBytes += bytesOf(i->second);
+        for (auto i = held.begin(); i != end && (behind > window.history || behindBytes > window.bytes);) {
+            behindBytes -= bytesOf(i->second);
+            --behind;
+            i = held.erase(i);
+        }
     }
 
+    // Whether the frames ahead of the slowest lease fill the window.
     bool full(const Window& window) const
     {
-        const int count = int(held.size());
-        return count >= window.frames || (count >= window.minimumFrames && heldBytes >= window.bytes);
+        const auto first = held.lower_bound(slowest());
+        int count = 0;
+        qint64 bytes = 0;
+        for (auto i = first; i != held.end(); ++i) {
+            ++count;
+            bytes += bytesOf(i->second);
+        }
+        return count >= window.frames || (count >= window.minimumFrames && bytes >= window.bytes);
+    }
+};
+
+struct MediaDecodedFrameBroker::Source {
+    QString path;
+    int videoTrack = 0;
+    int shortEdgeLimit = 0;
+    Window window;
+    MediaTrackInfo track;
+
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    // Under the mutex.
+    quint64 generation = 0;
+    std::list<std::shared_ptr<Decoder>> decoders;
+    int nextLease = 0;
+    int leases = 0;
+
+    void notify()
+    {
+        ++generation;
+        changed.notify_all();
+    }
+
+    // Takes lease `id` off `decoder`; answers the decoder when that leaves it unused and another
+    // remains (taken out of the list, to be closed outside the lock).
+    std::shared_ptr<Decoder> leave(const std::shared_ptr<Decoder>& decoder, int id)
+    {
+        decoder->positions.erase(id);
+        decoder->release(window);
+        notify();
+        if (!decoder->positions.empty() || decoder->decoding || decoders.size() < 2)
+            return {};
+        decoders.remove(decoder);
+        return decoder;
+    }
+
+    MediaVideoFrame reduced(const MediaVideoFrame& frame) const { return frame.reducedTo(shortEdgeLimit); }
+};
+
+struct MediaDecodedFrameBroker::State {
+    Window window;
+    int threads = defaultDecoderThreads;
+    mutable std::mutex mutex;
+    std::map<std::tuple<QString, int, int>, std::shared_ptr<Source>> sources;
+    std::atomic<qint64> decoded{0};
+    std::atomic<int> ownDecoders{0};
+
+    bool skipUnshown = false;
+
+    std::unique_ptr<MediaVideoReader> open(const Source& source) const
+    {
+        auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack,
+                                                         MediaVideoThreading::sequential(threads));
+        reader->setSkipsUnshownFrames(skipUnshown);
+        return reader;
+    }
+
+    // The reader's frame at `time`, reduced; none when `stop` ends the decoding.
+    std::optional<MediaVideoFrame> decode(MediaVideoReader& reader, const Source& source, MediaTime time,
+                                          const std::stop_token& stop)
+    {
+        const qint64 before = reader.decodedFrames();
+        std::optional<MediaVideoFrame> frame;
+        try {
+            frame = source.reduced(reader.frame(time, {}, {}, stop));
+        } catch (const CancellationError&) {
+        }
+        decoded += reader.decodedFrames() - before;
+        return frame;
     }
 };
 
 struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<MediaDecodedFrameBroker::State> broker;
+    std::shared_ptr<Source> source;
+    // The one it sits on: from the start the source's first, where it holds back the others until
+    // its first frame (so that leases started together share from their first frame).
     std::shared_ptr<Decoder> decoder;
+    bool fresh = true; // no frame asked yet
+    // The decoder it fell behind, which it still holds back (within the window) so that it
+    // catches up there and shares again.
+    std::shared_ptr<Decoder> ahead;
     int id = 0;
     bool mayWait = true;
     // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
     bool detached = false;
     std::unique_ptr<MediaVideoReader> own;
-    // Frames in a row that came from the shared decoder; a private decoder goes after enough of
-    // them, not after one, so a lease whose times only now and then meet the others' keeps it.
-    int sharedInARow = 0;
-
-    MediaVideoFrame decodeOwn(MediaTime time)
-    {
-        sharedInARow = 0;
-        if (!own)
-            own = std::make_unique<MediaVideoReader>(decoder->path, decoder->videoTrack,
-                                                     MediaVideoThreading::sequential(sharedDecoderThreads));
-        const qint64 before = own->decodedFrames();
-        MediaVideoFrame frame = own->frame(time);
-        broker->decoded += own->decodedFrames() - before;
-        return frame;
-    }
-
-    // Back in step with the others for a while: the private decoder is no longer needed.
-    void sharedFrame()
-    {
-        if (own && ++sharedInARow >= 16)
-            own.reset();
-    }
 };
 
 MediaDecodedFrameBroker::MediaDecodedFrameBroker() : MediaDecodedFrameBroker(Window{}) {}
 
-MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window) : d(std::make_shared<State>())
+MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThreads, bool skipUnshownFrames)
+    : d(std::make_shared<State>())
 {
+    d->skipUnshown = skipUnshownFrames;
     d->window = window;
     d->window.frames = std::max(1, d->window.frames);
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
+    d->window.history = std::max(0, d->window.history);
+    d->threads = std::max(0, decoderThreads);
 }
 
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
 
 std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(const QString& path, int videoTrack,
-                                                                             bool mayWait)
+                                                                             bool mayWait, int shortEdgeLimit)
 {
     auto state = std::make_unique<Lease::State>();
     state->broker = d;
     state->mayWait = mayWait;
+    shortEdgeLimit = std::max(0, shortEdgeLimit);
     std::lock_guard lock(d->mutex);
-    std::shared_ptr<Decoder>& decoder = d->decoders[{path, videoTrack}];
-    if (!decoder) {
-        auto opened = std::make_shared<Decoder>();
+    std::shared_ptr<Source>& source = d->sources[{path, videoTrack, shortEdgeLimit}];
+    if (!source) {
+        auto opened = std::make_shared<Source>();
         opened->path = path;
         opened->videoTrack = videoTrack;
+        opened->shortEdgeLimit = shortEdgeLimit;
+        opened->window = d->window;
+        auto first = std::make_shared<Decoder>();
         try {
-            opened->reader = std::make_unique<MediaVideoReader>(path, videoTrack,
-                                                                MediaVideoThreading::sequential(sharedDecoderThreads));
+            first->reader = d->open(*opened);
         } catch (...) {
-            d->decoders.erase({path, videoTrack});
+            d->sources.erase({path, videoTrack, shortEdgeLimit});
             throw;
         }
-        opened->track = opened->reader->track();
-        decoder = std::move(opened);
+        opened->track = first->reader->track();
+        opened->decoders.push_back(std::move(first));
+        source = std::move(opened);
     }
-    state->decoder = decoder;
-    std::lock_guard decoderLock(decoder->mutex);
-    state->id = decoder->nextLease++;
-    decoder->positions[state->id] = notYet;
+    state->source = source;
+    std::lock_guard sourceLock(source->mutex);
+    state->id = source->nextLease++;
+    ++source->leases;
+    state->decoder = source->decoders.front();
+    state->decoder->positions[state->id] = notYet;
     return std::unique_ptr<Lease>(new Lease(std::move(state)));
 }
 
@@ -173,10 +229,33 @@ const MediaDecodedFrameBroker::Window& MediaDecodedFrameBroker::window() const
     return d->window;
 }
 
+int MediaDecodedFrameBroker::decoderThreads() const
+{
+    return d->threads;
+}
+
 int MediaDecodedFrameBroker::openDecoders() const
 {
     std::lock_guard lock(d->mutex);
-    return int(d->decoders.size());
+    int count = d->ownDecoders;
+    for (const auto& [key, source] : d->sources) {
+        std::lock_guard sourceLock(source->mutex);
+        for (const auto& decoder : source->decoders)
+            count += decoder->reader ? 1 : 0;
+    }
+    return count;
+}
+
+int MediaDecodedFrameBroker::heldFrames() const
+{
+    std::lock_guard lock(d->mutex);
+    int count = 0;
+    for (const auto& [key, source] : d->sources) {
+        std::lock_guard sourceLock(source->mutex);
+        for (const auto& decoder : source->decoders)
+            count += int(decoder->held.size());
+    }
+    return count;
 }
 
 qint64 MediaDecodedFrameBroker::decodedFrames() const
@@ -188,112 +267,188 @@ MediaDecodedFrameBroker::Lease::Lease(std::unique_ptr<State> state) : d(std::mov
 
 MediaDecodedFrameBroker::Lease::~Lease()
 {
-    d->own.reset();
-    std::shared_ptr<Decoder> closing;
+    if (d->own) {
+        d->own.reset();
+        --d->broker->ownDecoders;
+    }
+    std::shared_ptr<Source> closingSource;
+    std::vector<std::shared_ptr<Decoder>> closing;
     {
         std::lock_guard lock(d->broker->mutex);
-        std::lock_guard decoderLock(d->decoder->mutex);
-        Decoder& decoder = *d->decoder;
-        decoder.positions.erase(d->id);
-        decoder.release();
-        decoder.notify();
-        if (decoder.positions.empty()) {
-            d->broker->decoders.erase({decoder.path, decoder.videoTrack});
-            closing = std::move(d->decoder);
+        Source& source = *d->source;
+        std::lock_guard sourceLock(source.mutex);
+        for (std::shared_ptr<Decoder>* used : {&d->decoder, &d->ahead}) {
+            if (*used)
+                if (std::shared_ptr<Decoder> unused = source.leave(*used, d->id))
+                    closing.push_back(std::move(unused));
+            used->reset();
+        }
+        if (--source.leases == 0) {
+            d->broker->sources.erase({source.path, source.videoTrack, source.shortEdgeLimit});
+            closingSource = std::move(d->source);
         }
     }
-    // The last lease closes the decoder, outside the locks.
-    if (closing) {
-        closing->held.clear();
-        closing->heldBytes = 0;
-        closing->reader.reset();
-    }
+    // The last lease closes the decoders, outside the locks.
+    if (closingSource)
+        closingSource->decoders.clear();
 }
 
 const MediaTrackInfo& MediaDecodedFrameBroker::Lease::track() const
 {
-    return d->decoder->track;
+    return d->source->track;
 }
 
 std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime time, std::stop_token stop)
 {
-    Decoder& decoder = *d->decoder;
-    std::unique_lock lock(decoder.mutex);
+    MediaDecodedFrameBroker::State& broker = *d->broker;
+    Source& source = *d->source;
+    // Decoders this call left unused, closed once the lock is released.
+    std::vector<std::shared_ptr<Decoder>> closing;
+    std::unique_lock lock(source.mutex);
     const auto wait = [&] {
-        const quint64 generation = decoder.generation;
-        decoder.changed.wait(lock, stop, [&] { return decoder.generation != generation; });
+        const quint64 generation = source.generation;
+        source.changed.wait(lock, stop, [&] { return source.generation != generation; });
         return !stop.stop_requested();
     };
-    const auto moveTo = [&] {
-        if (d->detached)
+    const auto leave = [&](std::shared_ptr<Decoder>& decoder) {
+        if (decoder)
+            if (std::shared_ptr<Decoder> unused = source.leave(decoder, d->id))
+                closing.push_back(std::move(unused));
+        decoder.reset();
+    };
+    // Sits on `decoder`; `holdBack`: still holds back the one it leaves, being behind it.
+    const auto sitOn = [&](const std::shared_ptr<Decoder>& decoder, bool holdBack = false) {
+        if (d->decoder == decoder)
             return;
-        decoder.positions[d->id] = time.value;
-        decoder.release();
-        decoder.notify();
+        if (decoder == d->ahead) {
+            d->ahead.reset(); // caught up: it sits there again
+        } else if (holdBack && d->decoder && !d->ahead) {
+            d->ahead = std::move(d->decoder);
+        } else if (!holdBack) {
+            leave(d->ahead);
+        }
+        leave(d->decoder);
+        d->decoder = decoder;
+        decoder->positions.try_emplace(d->id, notYet);
+    };
+    const auto passed = [&] {
+        d->fresh = false;
+        for (const std::shared_ptr<Decoder>& used : {d->decoder, d->ahead}) {
+            if (used) {
+                used->positions[d->id] = time.value;
+                used->release(broker.window);
+            }
+        }
+        source.notify();
+    };
+    const auto answer = [&](MediaVideoFrame frame) {
+        passed();
+        lock.unlock();
+        closing.clear();
+        return std::optional<MediaVideoFrame>(std::move(frame));
     };
     std::optional<std::chrono::steady_clock::time_point> deadline;
+    qint64 waitedFor = notYet; // the slowest position the patience runs for
     for (;;) {
         if (d->detached)
             break;
-        if (const auto found = decoder.held.find(time.value); found != decoder.held.end()) {
-            MediaVideoFrame frame = found->second;
-            moveTo();
-            lock.unlock();
-            d->sharedFrame();
-            return frame;
+        for (const std::shared_ptr<Decoder>& decoder : source.decoders) {
+            if (const auto found = decoder->held.find(time.value); found != decoder->held.end()) {
+                sitOn(decoder);
+                return answer(found->second);
+            }
         }
-        if (time.value <= decoder.frontier)
-            break; // behind the shared decoder
-        if (decoder.decoding) {
+        if (time.value <= d->decoder->frontier) {
+            // Behind its decoder: the decoder nearest behind the time, else a new one.
+            std::shared_ptr<Decoder> behind;
+            for (const std::shared_ptr<Decoder>& decoder : source.decoders)
+                if (decoder->frontier < time.value && (!behind || decoder->frontier > behind->frontier))
+                    behind = decoder;
+            if (!behind)
+                behind = source.decoders.emplace_back(std::make_shared<Decoder>());
+            sitOn(behind, !d->fresh || broker.window.lateLeasesHoldBack);
+            source.notify();
+        }
+        const std::shared_ptr<Decoder> decoder = d->decoder;
+        if (decoder->decoding) {
             if (!wait())
                 return std::nullopt;
             continue;
         }
-        const bool slowest = decoder.positions[d->id] <= decoder.slowest(d->id);
-        if (decoder.full(d->broker->window) && !slowest) {
-            if (d->mayWait) {
+        const qint64 others = decoder->slowest(d->id);
+        if (decoder->full(broker.window) && decoder->positions[d->id] > others) {
+            if (d->mayWait && broker.window.patience < 0) {
                 if (!wait())
                     return std::nullopt;
+                continue;
+            }
+            if (d->mayWait) {
+                // Patience runs while the slowest stands still.
+                if (!deadline || others != waitedFor)
+                    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(broker.window.patience);
+                waitedFor = others;
+                const quint64 generation = source.generation;
+                if (source.changed.wait_until(lock, stop, *deadline,
+                                              [&] { return source.generation != generation; }))
+                    continue;
+                if (stop.stop_requested())
+                    return std::nullopt;
+                // Goes on without it: to the decoder nearest behind the time, else a new one.
+                deadline.reset();
+                std::shared_ptr<Decoder> elsewhere;
+                for (const std::shared_ptr<Decoder>& other : source.decoders)
+                    if (other != decoder && other->frontier < time.value
+                        && (!elsewhere || other->frontier > elsewhere->frontier))
+                        elsewhere = other;
+                if (!elsewhere)
+                    elsewhere = source.decoders.emplace_back(std::make_shared<Decoder>());
+                sitOn(elsewhere);
+                source.notify();
                 continue;
             }
             // Waits a while, then leaves the others: its reader pulls other tracks in lockstep,
             // and waiting on could close a circle through them.
             if (!deadline)
                 deadline = std::chrono::steady_clock::now() + patience;
-            const quint64 generation = decoder.generation;
-            if (decoder.changed.wait_until(lock, stop, *deadline, [&] { return decoder.generation != generation; }))
+            const quint64 generation = source.generation;
+            if (source.changed.wait_until(lock, stop, *deadline, [&] { return source.generation != generation; }))
                 continue;
             if (stop.stop_requested())
                 return std::nullopt;
             d->detached = true;
-            decoder.positions.erase(d->id);
-            decoder.release();
-            decoder.notify();
+            leave(d->decoder);
+            leave(d->ahead);
             break;
         }
-        decoder.decoding = true;
+        decoder->decoding = true;
         lock.unlock();
-        MediaVideoFrame frame;
+        closing.clear();
+        std::optional<MediaVideoFrame> frame;
         try {
-            const qint64 before = decoder.reader->decodedFrames();
-            frame = decoder.reader->frame(time);
-            d->broker->decoded += decoder.reader->decodedFrames() - before;
+            if (!decoder->reader)
+                decoder->reader = broker.open(source);
+            frame = broker.decode(*decoder->reader, source, time, stop);
         } catch (...) {
             lock.lock();
-            decoder.decoding = false;
-            decoder.notify();
+            decoder->decoding = false;
+            source.notify();
             throw;
         }
         lock.lock();
-        decoder.decoding = false;
-        decoder.frontier = time.value;
-        decoder.hold(time.value, frame);
-        moveTo();
-        lock.unlock();
-        d->sharedFrame();
-        return frame;
+        decoder->decoding = false;
+        if (!frame) {
+            source.notify();
+            return std::nullopt;
+        }
+        decoder->frontier = time.value;
+        decoder->hold(time.value, *frame);
+        return answer(std::move(*frame));
     }
-    moveTo();
     lock.unlock();
-    return d->decodeOwn(time);
+    closing.clear();
+    if (!d->own) {
+        d->own = broker.open(source);
+        ++broker.ownDecoders;
+    }
+    return broker.decode(*d->own, source, time, stop);
 }

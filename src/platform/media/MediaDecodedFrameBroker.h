@@ -13,19 +13,28 @@
 #include <stop_token>
 
 // Shares decoding between readers that read the same video track of the same file at the same
-// source times, such as the several outputs of one export run. One decoder per (file, track),
-// opened by the first reader that leases it and closed when its last lease ends; the frames it
-// decodes are kept, as shared read-only handles, until every reader of the decoder has passed them.
+// source times, such as the several outputs of one export run or the previews of one editor. The
+// frames of one source (file, track and frame size limit) come from one or more decoders; the
+// first opens with the first lease and the last closes with the last lease; the frames a decoder
+// answers are kept, as shared read-only handles, until every lease on it has passed them.
 //
-// Each lease asks for frames in its own order. A frame at a time the shared decoder has answered
-// and still holds comes without decoding; a time past the decoder's frontier moves the frontier
-// (one lease decodes at a time); any other time (behind the frontier, not held) is decoded by the
-// lease on a private decoder of its own. Answers are always MediaVideoReader::frame(time) of the
-// same file and track, so sharing never changes a pixel.
+// Each lease asks for frames in its own order and sits on one decoder of its source at a time. A
+// frame at a time some decoder of the source has answered and still holds comes without decoding
+// (the lease moves to that decoder); a time past the lease's decoder's frontier moves the frontier
+// (one lease decodes at a time on a decoder); a time behind it moves the lease to the decoder
+// whose frontier lies nearest behind that time, or to a new one when none does. Leases that ask
+// for the same time after a jump (a seek of every preview) thus decode it once, together, and a
+// lease that falls behind the others decodes on a decoder of its own until it meets their frames,
+// holding back the decoder it left (within the window) so that it catches up there; a lease that
+// starts behind them does so too unless `Window::lateLeasesHoldBack` is off.
+// Answers are always MediaVideoReader::frame(time) of the same file and track, reduced by
+// MediaVideoFrame::reducedTo the limit, so sharing never changes a pixel.
 //
-// Memory is bounded: the decoder holds at most `Window::frames` frames ahead of its slowest lease
+// Memory is bounded: a decoder holds at most `Window::frames` frames ahead of its slowest lease
 // and stops at `Window::bytes` of frame buffers once it holds `Window::minimumFrames`; a faster
-// lease waits for the slowest one rather than letting the window grow. By default that is 8
+// lease waits for the slowest one rather than letting the window grow. Behind the slowest it keeps
+// the latest `Window::history` frames (within `Window::bytes`), for a lease that comes in just
+// behind, such as another preview sought to the same time a moment later. By default that is 8
 // frames of 1080p or less (about 25 MB of 4:2:0 frames), about 5 of 2160p, 4 beyond: readers
 // pull only a few frames ahead of their compositors, so a wider window holds memory and gains
 // no speed.
@@ -34,24 +43,42 @@
 // rest of the lease and holds nobody back.
 class MediaDecodedFrameBroker {
 public:
-    // How far the decoder may run ahead of its slowest lease.
+    // How far a decoder may run ahead of its slowest lease.
     struct Window {
         int frames = 8;
         qint64 bytes = qint64(64) << 20;
         int minimumFrames = 4;
+        int history = 0;
+        // Whether a lease whose first frame lies behind the others' also holds them back until
+        // it catches up (readers of one export that start a moment apart); off for previews,
+        // where it is a preview sought alone and the others must not wait for it.
+        bool lateLeasesHoldBack = true;
+        // How long a lease waits for a slowest one that does not move before it decodes on a
+        // decoder of its own (one that holds its frames or lies behind them, else a new one), in
+        // milliseconds; -1: as long as it takes. For previews, where a player that stands still
+        // (paused, or no longer pulled) must not stop the others.
+        int patience = -1;
 
         bool operator==(const Window&) const = default;
     };
 
+    // Frame threads of each decoder: four decode 1080p several times faster than the readers of
+    // one export use it.
+    static constexpr int defaultDecoderThreads = 4;
+
     MediaDecodedFrameBroker();
-    explicit MediaDecodedFrameBroker(Window window);
+    // `skipUnshownFrames`: the decoders leave out the pictures no lease is shown
+    // (MediaVideoReader::setSkipsUnshownFrames), for previews of footage at a higher frame rate.
+    explicit MediaDecodedFrameBroker(Window window, int decoderThreads = defaultDecoderThreads,
+                                     bool skipUnshownFrames = false);
     ~MediaDecodedFrameBroker();
     MediaDecodedFrameBroker(const MediaDecodedFrameBroker&) = delete;
     MediaDecodedFrameBroker& operator=(const MediaDecodedFrameBroker&) = delete;
 
     struct Decoder;
+    struct Source;
 
-    // One reader's use of one shared decoder; ends its part when destroyed. Used by one thread.
+    // One reader's use of one source; ends its part when destroyed. Used by one thread.
     class Lease {
     public:
         ~Lease();
@@ -60,8 +87,9 @@ public:
 
         // The track as the probe describes it.
         const MediaTrackInfo& track() const;
-        // The frame shown at `time` (as MediaVideoReader::frame); none once `stop` is requested
-        // while waiting. Throws MediaError as the reader does.
+        // The frame shown at `time` (as MediaVideoReader::frame, reduced to the lease's limit);
+        // none once `stop` is requested while waiting or decoding. Throws MediaError as the
+        // reader does.
         std::optional<MediaVideoFrame> frame(MediaTime time, std::stop_token stop = {});
 
     private:
@@ -71,14 +99,19 @@ public:
         std::unique_ptr<State> d;
     };
 
-    // Leases the decoder of `videoTrack` in `path`, opening it for the first lease. Throws
-    // MediaError naming the file when it cannot be opened. `mayWait`: see above.
-    std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true);
+    // Leases the frames of `videoTrack` in `path`, opening its first decoder for the first lease.
+    // Frames larger than `shortEdgeLimit` on their shorter side come reduced to it (0: as
+    // decoded); leases with other limits share nothing. Throws MediaError naming the file when
+    // it cannot be opened. `mayWait`: see above.
+    std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0);
 
     const Window& window() const;
-    // Decoders open now (for tests).
+    int decoderThreads() const;
+    // Decoders open now, shared and a lease's own (for tests).
     int openDecoders() const;
-    // Frames that came out of every decoder of this broker, shared and private (for measurements).
+    // Frames held for the leases now (for tests).
+    int heldFrames() const;
+    // Frames that came out of every decoder of this broker (for measurements).
     qint64 decodedFrames() const;
 
 private:

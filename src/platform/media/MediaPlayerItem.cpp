@@ -1,5 +1,7 @@
 #include "MediaPlayerItem.h"
 
+#include <algorithm>
+
 MediaPlayerItem::MediaPlayerItem(const MediaComposition& composition,
                                  std::shared_ptr<const MediaVideoComposition> videoComposition,
                                  std::shared_ptr<const MediaAudioMix> audioMix, QObject* parent)
@@ -39,4 +41,10 @@ void MediaPlayerItem::reportStatus(Status status, const QString& error)
     m_status = status;
     m_error = status == Status::failed ? error : QString();
     emit statusChanged();
+}
+
+void MediaPlayerItem::setSourceDecoding(std::shared_ptr<MediaDecodedFrameBroker> broker, int shortEdgeLimit)
+{
+    m_frameBroker = std::move(broker);
+    m_sourceShortEdgeLimit = std::max(0, shortEdgeLimit);
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class MediaDecodedFrameBroker;
+
 // What a player plays: a snapshot of a composition, with the video composition whose compositor
 // draws its frames and the audio mix its sound is mixed with. Both may be swapped while it plays.
 // The item makes its compositor once, from the first video composition that has a factory, and
@@ -35,6 +37,14 @@ public:
     // The item's own compositor instance; null without a video composition.
     const std::shared_ptr<VideoCompositing>& customVideoCompositor() const { return m_compositor; }
 
+    // How a player decodes the item's video sources: through `broker`, sharing their frames with
+    // the other items that use it (none: alone), each frame reduced to `shortEdgeLimit` on its
+    // shorter side (0: as decoded). Taken by the next start of playback, a seek or a new video
+    // composition.
+    const std::shared_ptr<MediaDecodedFrameBroker>& frameBroker() const { return m_frameBroker; }
+    int sourceShortEdgeLimit() const { return m_sourceShortEdgeLimit; }
+    void setSourceDecoding(std::shared_ptr<MediaDecodedFrameBroker> broker, int shortEdgeLimit);
+
     Status status() const { return m_status; }
     // The failure's sentence; empty unless failed.
     QString error() const { return m_error; }
@@ -58,6 +68,8 @@ private:
     std::shared_ptr<const MediaVideoComposition> m_videoComposition;
     std::shared_ptr<const MediaAudioMix> m_audioMix;
     std::shared_ptr<VideoCompositing> m_compositor;
+    std::shared_ptr<MediaDecodedFrameBroker> m_frameBroker;
+    int m_sourceShortEdgeLimit = 0;
     Status m_status = Status::unknown;
     QString m_error;
 };

@@ -173,6 +173,8 @@ void MediaPreviewPlayer::startVideoRun(MediaTime from, bool hold)
     const MediaTime start{std::min(from.value, last) / step * step};
     run->reader = std::make_unique<MediaAssetReader>(*m_item->composition());
     run->reader->setTimeRange(MediaTimeRange::fromStartEnd(start, std::max(start, end)));
+    run->reader->setFrameBroker(m_item->frameBroker());
+    run->reader->setSourceShortEdgeLimit(m_item->sourceShortEdgeLimit());
     m_video = std::move(run);
     VideoRun& r = *m_video;
     if (!compositor || !r.reader->addVideoCompositionOutput(composition, MediaPixelFormat::bgra)) {

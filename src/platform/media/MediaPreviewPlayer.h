@@ -17,7 +17,8 @@ class MediaAudioSink;
 // Each start position (an item, a seek, a start at another time, a new video composition while
 // playing) begins a new run: a MediaAssetReader over the rest of the item, whose decoders and
 // compositor read a few frames ahead on their own threads while a pump thread hands the frames
-// over; a generation counter drops the frames of a superseded run. Playback never waits: a frame
+// over; a generation counter drops the frames of a superseded run. Each run decodes through the
+// item's frame broker at its size limit (MediaPlayerItem::setSourceDecoding), as set when it starts. Playback never waits: a frame
 // whose time has passed before it arrives is dropped and counted, and a run that has fallen behind
 // sends its reader past the frames that would come late (counted as dropped too), a little further
 // ahead of the clock each time frames still come late. At the end at a positive rate

@@ -464,6 +464,23 @@ MediaVideoFrame MediaVideoFrame::resized(int width, int height) const
     return adopt(scaled.get(), m_time);
 }
 
+MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge) const
+{
+    const int shorter = std::min(width(), height());
+    if (!m_frame || shortEdge <= 0 || shorter <= shortEdge)
+        return *this;
+    const double scale = double(shortEdge) / double(shorter);
+    // 4:2:0 and 4:2:2 keep whole chroma samples across, 4:2:0 down as well.
+    const MediaPixelFormat f = m_format;
+    const bool halfDown = f == MediaPixelFormat::yuv420p || f == MediaPixelFormat::yuv420p10 || f == MediaPixelFormat::nv12;
+    const bool halfAcross = halfDown || f == MediaPixelFormat::yuv422p || f == MediaPixelFormat::yuv422p10;
+    const auto side = [scale](int length, bool even) {
+        const int scaled = std::max(1, int(std::lround(length * scale)));
+        return even ? std::max(2, scaled + (scaled & 1)) : scaled;
+    };
+    return resized(side(width(), halfAcross), side(height(), halfDown));
+}
+
 FrameImage MediaVideoFrame::toFrameImage(int width, int height) const
 {
     if (!m_frame)

@@ -100,6 +100,9 @@ public:
     // The same picture at width × height (whole pixels, at least 1) in its own layout, with its
     // Y'CbCr values, range and matrix; itself at its own size.
     MediaVideoFrame resized(int width, int height) const;
+    // The picture scaled down, its aspect kept, so that its shorter side is at most `shortEdge`
+    // (sizes rounded to whole chroma samples); itself when no larger or `shortEdge` is 0.
+    MediaVideoFrame reducedTo(int shortEdge) const;
 
 private:
     std::shared_ptr<const AVFrame> m_frame;

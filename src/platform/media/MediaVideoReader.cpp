@@ -62,6 +62,14 @@ struct MediaVideoReader::State {
     qint64 seekCount = 0;
     std::stop_token stop; // of the request under way
 
+    // Leaving out pictures nobody is shown (see setSkipsUnshownFrames).
+    bool skipUnshown = false;
+    qint64 target = AV_NOPTS_VALUE;   // the time asked now
+    qint64 lastTarget = AV_NOPTS_VALUE;
+    qint64 step = 0;                  // between the times asked, while steady; 0 unknown
+    qint64 stepSeen = 0;              // the last difference between two times asked
+    qint64 nominalDuration = 0;       // one frame at the track's frame rate
+
     explicit State(const QString& path) : input(path) {}
 
     ~State()
@@ -123,6 +131,8 @@ struct MediaVideoReader::State {
             throw std::bad_alloc();
 
         originPts = ptsOfSeconds(input.origin());
+        if (info.frameRate > 0)
+            nominalDuration = ptsOfSeconds(1 / info.frameRate);
         startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : originPts;
         if (info.duration > 0)
             endPts = ptsOfSeconds(info.end()) + originPts;
@@ -179,12 +189,46 @@ struct MediaVideoReader::State {
                 av_packet_unref(packet);
                 continue;
             }
+            // A picture the codec may leave out is not decoded when no time asked falls in it.
+            codec->skip_frame = skipUnshown && !wanted(*packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             result = avcodec_send_packet(codec, packet);
             av_packet_unref(packet);
             // A damaged packet is dropped; the frames around it still decode.
             if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
                 fail();
         }
+    }
+
+    // Notes the time asked now, and the step between the times asked while it stays the same.
+    void asked(qint64 time)
+    {
+        if (lastTarget != AV_NOPTS_VALUE) {
+            const qint64 difference = time - lastTarget;
+            step = difference > 0 && difference == stepSeen ? difference : 0;
+            stepSeen = difference;
+        }
+        lastTarget = time;
+        target = time;
+    }
+
+    // Whether some time asked, now or (with a steady step) next, shows the packet's picture, its
+    // time span taken from a tick early. A picture whose span is not known, or not one frame at
+    // the track's rate, is always wanted.
+    bool wanted(const AVPacket& p) const
+    {
+        if (p.pts == AV_NOPTS_VALUE || target == AV_NOPTS_VALUE || nominalDuration <= 0)
+            return true;
+        const qint64 duration = p.duration > 0 ? p.duration : nominalDuration;
+        if (std::abs(duration - nominalDuration) * 10 > nominalDuration)
+            return true;
+        const qint64 first = p.pts - 1, end = p.pts + duration; // [first, end)
+        if (target >= first && target < end)
+            return true;
+        if (end <= target || step <= 0)
+            return end > target;
+        // The first time target + k × step at or after `first`.
+        const qint64 k = (first - target + step - 1) / step;
+        return target + k * step < end;
     }
 
     // Moves the input to the key frame at or before `target` and empties the decoder.
@@ -287,6 +331,7 @@ struct MediaVideoReader::State {
         if (target >= endPts)
             pastEnd(time);
         target = std::max(target, startPts);
+        asked(target);
         if (auto frame = held(target)) {
             // Without a stated end, the track ends with its last frame.
             if (endPts == unknownEnd && drained && !next
@@ -301,6 +346,7 @@ struct MediaVideoReader::State {
     {
         if (before.value <= 0 && after.value <= 0)
             return frameAt(time);
+        target = AV_NOPTS_VALUE; // every picture counts on the way to the window
         const qint64 target = ptsAt(time);
         if (target >= endPts)
             pastEnd(time);
@@ -362,6 +408,11 @@ MediaVideoFrame MediaVideoReader::frame(MediaTime time, MediaTime before, MediaT
     d->stop = std::move(stop);
     ScopeExit forget([this] { d->stop = {}; });
     return d->frameNear(time, before, after);
+}
+
+void MediaVideoReader::setSkipsUnshownFrames(bool skip)
+{
+    d->skipUnshown = skip;
 }
 
 qint64 MediaVideoReader::decodedFrames() const

@@ -64,6 +64,13 @@ public:
     // A requested stop ends the decoding between two frames with CancellationError.
     MediaVideoFrame frame(MediaTime time, MediaTime before, MediaTime after, std::stop_token stop = {});
 
+    // With `skip`, pictures that the codec can leave out (FFmpeg's non-reference ones) are not
+    // decoded when no time asked shows them: those that end before the time asked now and, while
+    // the times asked advance by a steady step (a 60 fps track read at 30 fps), those between
+    // two of its times. The answers stay the same for a track whose frames each last one frame
+    // at its rate; pictures of other lengths are always decoded. Off unless set.
+    void setSkipsUnshownFrames(bool skip);
+
     // Frames that came out of the decoder since opening (for measurements).
     qint64 decodedFrames() const;
     // Seeks made since opening (for measurements).

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace MediaFixtures;
@@ -275,5 +276,36 @@ TEST(MediaVideoReader, FramesComeInDisplayPixels)
         EXPECT_NEAR(box.center().x(), c.frame.width() / 2, 2);
         // The linear picture is the same picture.
         EXPECT_EQ(frame.toFrameImage().extent(), (PixelRect{0, 0, c.frame.width(), c.frame.height()}));
+    }
+}
+
+TEST(MediaVideoReader, LeavingOutPicturesNobodyIsShownChangesNoAnswer)
+{
+    QTemporaryDir folder;
+    for (const char* encoder : {"libx264", "libx265"}) {
+        SCOPED_TRACE(encoder);
+        VideoSpec source = spec(encoder, AV_PIX_FMT_YUV420P, 60, 120, 3);
+        source.keyInterval = 30;
+        const QString path = folder.filePath(QStringLiteral("%1.mp4").arg(encoder));
+        writeVideo(path, source);
+        // A 30 fps timeline over it: played, sought back, played, sought ahead, played.
+        QList<double> times;
+        for (int k = 0; k < 30; ++k)
+            times.append(k / 30.0);
+        for (int k = 0; k < 10; ++k)
+            times.append(0.4 + k / 30.0);
+        for (int k = 0; k < 10; ++k)
+            times.append(1.55 + k / 30.0);
+        MediaVideoReader plain(path);
+        MediaVideoReader skipping(path);
+        skipping.setSkipsUnshownFrames(true);
+        for (const double t : times) {
+            const MediaTime time = MediaTime::fromSeconds(t);
+            const int expected = int(std::floor(t * 60 + 1e-6));
+            EXPECT_EQ(indexAt(plain, time), expected) << t;
+            EXPECT_EQ(indexAt(skipping, time), expected) << t;
+        }
+        EXPECT_LT(skipping.decodedFrames(), plain.decodedFrames())
+            << skipping.decodedFrames() << " decoded leaving out, " << plain.decodedFrames() << " all";
     }
 }
