@@ -188,6 +188,9 @@ qint64 readFrames(const MediaPlayerItem& item, const std::atomic<bool>& stop)
     const std::shared_ptr<VideoCompositing> compositor = item.customVideoCompositor();
     composition.customVideoCompositor = [compositor] { return compositor; };
     MediaAssetReader reader(*item.composition());
+    // Decoded as the item's player decodes it: shared with the other previews, reduced once.
+    reader.setFrameBroker(item.frameBroker());
+    reader.setSourceShortEdgeLimit(item.sourceShortEdgeLimit());
     if (!reader.addVideoCompositionOutput(composition, MediaPixelFormat::bgra) || !reader.startReading())
         return -1;
     qint64 frames = 0;
