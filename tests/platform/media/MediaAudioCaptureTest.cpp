@@ -91,7 +91,8 @@ struct Take {
             return {};
         const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + data + 4);
         std::vector<qint16> samples(std::min<qsizetype>(size, bytes.size() - data - 8) / qsizetype(sizeof(qint16)));
-        std::memcpy(samples.data(), bytes.constData() + data + 8, samples.size() * sizeof(qint16));
+        if (!samples.empty())
+            std::memcpy(samples.data(), bytes.constData() + data + 8, samples.size() * sizeof(qint16));
         return samples;
     }
 
