@@ -7,6 +7,7 @@
 #include "support/EventLoopWait.h"
 #include "support/FakeHostClock.h"
 #include "support/MediaFixtures.h"
+#include "support/TrackInstruction.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,18 +37,6 @@ MediaTime frameTime(double index)
     return MediaTime::fromSeconds(index / fps);
 }
 
-class Instruction : public VideoCompositionInstruction {
-public:
-    Instruction(MediaTimeRange range, qint32 trackID) : m_range(range), m_track(trackID) {}
-    MediaTimeRange timeRange() const override { return m_range; }
-    QList<qint32> requiredSourceTrackIDs() const override { return {m_track}; }
-    qint32 trackID() const { return m_track; }
-
-private:
-    MediaTimeRange m_range;
-    qint32 m_track;
-};
-
 // The sizes of the source frames a compositor was given.
 struct SourceLog {
     std::mutex mutex;
@@ -66,7 +55,7 @@ public:
     void renderContextChanged(std::shared_ptr<VideoRenderContext>) override {}
     void startRequest(std::shared_ptr<VideoCompositionRequest> request) override
     {
-        const auto* instruction = static_cast<const Instruction*>(request->instruction().get());
+        const auto* instruction = static_cast<const TrackInstruction*>(request->instruction().get());
         MediaPixelBuffer buffer = request->renderContext()->newPixelBuffer();
         if (const auto source = request->sourceFrame(instruction->trackID())) {
             {
@@ -153,7 +142,7 @@ struct Preview {
         auto video = std::make_shared<MediaVideoComposition>();
         video->renderSize = size;
         video->frameDuration = MediaTime{MediaTime::timescale / fps};
-        video->instructions = {std::make_shared<Instruction>(whole, track->trackID())};
+        video->instructions = {std::make_shared<TrackInstruction>(whole, track->trackID())};
         video->customVideoCompositor = [log] { return std::make_shared<Compositor>(log); };
         auto item = std::make_shared<MediaPlayerItem>(*composition, video);
         item->setSourceDecoding(std::move(broker), shortEdge);

@@ -12,6 +12,7 @@
 #include "render/compositor/VideoFrameCompositor.h"
 
 #include "support/EventLoopWait.h"
+#include "support/TrackInstruction.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -20,19 +21,6 @@
 #include <memory>
 
 namespace PlayerSurfaceFixtures {
-
-// Every frame of the composition, drawn from one track.
-class TrackInstruction : public VideoCompositionInstruction {
-public:
-    TrackInstruction(MediaTimeRange range, qint32 trackID) : m_range(range), m_track(trackID) {}
-    MediaTimeRange timeRange() const override { return m_range; }
-    QList<qint32> requiredSourceTrackIDs() const override { return {m_track}; }
-    qint32 trackID() const { return m_track; }
-
-private:
-    MediaTimeRange m_range;
-    qint32 m_track;
-};
 
 // Copies the source frame into the output frame: a compositor that is not the application's.
 class CopyingCompositor : public VideoCompositing {
