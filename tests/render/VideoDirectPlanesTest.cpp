@@ -227,13 +227,64 @@ TEST(VideoDirectPlanesTest, OtherFramesTakeTheGeneralPath)
         EXPECT_FALSE(VideoDirectPlanes::draw(frame, buffer));
         EXPECT_EQ(difference(buffer, untouched).worst, 0);
     }
-    // A frame already converted to linear light and a BGRA target go the general way too.
+    // A frame already converted to linear light goes the general way too.
     const Scene s = scene({96, 54});
     const VideoFrameSnapshot converted{1, snapshot(s, source).instruction, {{1, source.toFrameImage()}}, {}};
     MediaPixelBuffer buffer = blank({96, 54});
     EXPECT_FALSE(VideoDirectPlanes::draw(converted, buffer));
-    MediaPixelBuffer bgra = MediaPixelBuffer::create(QSize(96, 54), MediaPixelFormat::bgra, bt709);
-    EXPECT_FALSE(VideoDirectPlanes::draw(snapshot(s, source), bgra));
+}
+
+// A BGRA buffer (a preview's) shows exactly its drawing in planes written out, close to the general
+// path's BGRA picture; pictures laid over by the caller draw as the slice's own titles do.
+TEST(VideoDirectPlanesTest, ABgraBufferShowsThePlanesItWasDrawnIn)
+{
+    const auto bgraOf = [](const MediaPixelBuffer& planes) {
+        AVFrame* reference = av_frame_clone(planes.avFrame());
+        const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
+        av_frame_free(&reference);
+        return view.toQImage();
+    };
+    const auto compare = [](const QImage& a, const QImage& b) {
+        Difference d;
+        qint64 total = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width() * 4; ++x) {
+                const int delta = std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y)[x]));
+                d.worst = std::max(d.worst, delta);
+                total += delta;
+            }
+        d.mean = double(total) / (4.0 * a.width() * a.height());
+        return d;
+    };
+    for (const Geometry::Size canvas : {Geometry::Size{108, 192}, Geometry::Size{97, 55}}) {
+        SCOPED_TRACE(canvas.width);
+        Scene s = scene(canvas);
+        VideoTitle title = OverlayTestSupport::title(QStringLiteral("NEW SINGLE"), 300);
+        title.start = 0;
+        title.end = 5;
+        const VideoRenderedTitle rendered(title, canvas, VideoTextLayout{0.5, 0.5, 0.8, 0}, std::nullopt);
+        const VideoFrameSnapshot footage = snapshot(s, decodedFrame(160, 90));
+        const QSize size(int(canvas.width), int(canvas.height));
+        MediaPixelBuffer bgra = MediaPixelBuffer::create(size, MediaPixelFormat::bgra, {});
+        const std::optional<VideoRenderedTitle::Image> picture = rendered.frame(1);
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(VideoDirectPlanes::draw(footage, bgra, VideoDirectPlanes::Ways::graded, {picture->frame()}));
+
+        s.titles = {rendered};
+        const VideoFrameSnapshot titled = snapshot(s, decodedFrame(160, 90));
+        MediaPixelBuffer planes = blank(canvas);
+        ASSERT_TRUE(VideoDirectPlanes::draw(titled, planes));
+        const QImage shown(bgra.plane(0), bgra.width(), bgra.height(), bgra.bytesPerLine(0), QImage::Format_ARGB32);
+        EXPECT_EQ(compare(shown, bgraOf(planes)).worst, 0);
+
+        // Off by the rounding of the Y'CbCr codes, and along the lettering's edges by the chroma that a
+        // 2 × 2 block shares.
+        QImage general(size, QImage::Format_ARGB32);
+        FramePlanes::writeBgra(titled.image(), size.width(), size.height(), general.bits(), int(general.bytesPerLine()));
+        const Difference d = compare(shown, general);
+        EXPECT_LE(d.worst, 32);
+        EXPECT_LE(d.mean, 1.5);
+    }
 }
 
 // Each resampled pixel is the 1/256 bilinear blend of its four source taps (edges repeated): chroma

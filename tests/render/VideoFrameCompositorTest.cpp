@@ -10,6 +10,10 @@
 
 #include <future>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 namespace {
 
 const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
@@ -33,12 +37,13 @@ std::shared_ptr<const VideoFrameInstruction> slice(QList<VideoFrameLayer> layers
 // Runs one request through the compositor and waits (bounded) for its one result.
 VideoCompositionRequest::Result compose(VideoFrameCompositor& compositor,
                                         std::shared_ptr<const VideoCompositionInstruction> instruction, double seconds,
-                                        const std::shared_ptr<VideoRenderContext>& context)
+                                        const std::shared_ptr<VideoRenderContext>& context,
+                                        QHash<qint32, MediaVideoFrame> sources = {})
 {
     auto promise = std::make_shared<std::promise<VideoCompositionRequest::Result>>();
     auto future = promise->get_future();
     compositor.startRequest(std::make_shared<VideoCompositionRequest>(
-        MediaTime::fromSeconds(seconds), std::move(instruction), QHash<qint32, MediaVideoFrame>{}, context,
+        MediaTime::fromSeconds(seconds), std::move(instruction), std::move(sources), context,
         [promise](VideoCompositionRequest::Result result) { promise->set_value(std::move(result)); }));
     if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
         return {VideoCompositionRequest::Result::Kind::error, {}, QStringLiteral("<timed out>")};
@@ -209,4 +214,17 @@ TEST(VideoFrameCompositorTest, SettingTheSameOverlayProjectAgainRebuildsItsRende
     const auto again = compose(compositor, instruction, 0.7, nullptr);
     EXPECT_EQ(count(again.frame, Qt::blue), 0);
     EXPECT_GT(count(again.frame, Qt::red), 0);
+
+    // Over decoded footage too, which is drawn from its planes.
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(32, 18), MediaPixelFormat::yuv420p, bt709);
+    planes.fillBlack();
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame decoded = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    VideoFrameLayer footage;
+    footage.trackID = 1;
+    const auto over = compose(compositor, slice({footage}), 0.8, nullptr, {{1, decoded}});
+    ASSERT_EQ(over.kind, VideoCompositionRequest::Result::Kind::frame) << over.error.toStdString();
+    EXPECT_GT(count(over.frame, Qt::red), 0);
+    EXPECT_GT(count(over.frame, Qt::black), 0);
 }

@@ -179,6 +179,19 @@ void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatri
     convertFrame(frame, format, matrix, range, 0, 0, frame->width, frame->height, store);
 }
 
+// A Y'CbCr frame as 32-bit ARGB words (B, G, R, A bytes), alpha 255, into rows of `stride` bytes.
+void writeBgraRows(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
+                   std::uint8_t* bits, qsizetype stride)
+{
+    const std::uint8_t* bytes = encodedTables().bytes.data();
+    convertFrame(frame, format, matrix, range, [&](int row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * row);
+        return [line, bytes](int x, int r, int g, int b) {
+            line[x] = 0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
+        };
+    });
+}
+
 // The bgra plane as a QImage over the frame's own memory (straight alpha).
 QImage wrapBgra(const AVFrame* frame)
 {
@@ -419,16 +432,16 @@ QImage MediaVideoFrame::toQImage() const
         return wrapBgra(frame).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage image(frame->width, frame->height, QImage::Format_ARGB32_Premultiplied);
     image.setColorSpace(QColorSpace::SRgb);
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const std::uint8_t* bytes = encodedTables().bytes.data();
-    convertFrame(frame, m_format, matrix(), m_tags.range, [&](int row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * row);
-        return [line, bytes](int x, int r, int g, int b) {
-            line[x] = 0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
-        };
-    });
+    writeBgraRows(frame, m_format, matrix(), m_tags.range, image.bits(), image.bytesPerLine());
     return image;
+}
+
+void MediaVideoFrame::writeBgra(std::uint8_t* pixels, qsizetype bytesPerLine) const
+{
+    if (!m_frame || m_format == MediaPixelFormat::bgra)
+        return;
+    const PixelPass::SerialRows serial;
+    writeBgraRows(m_frame.get(), m_format, matrix(), m_tags.range, pixels, bytesPerLine);
 }
 
 namespace {

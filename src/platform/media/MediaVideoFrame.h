@@ -97,6 +97,9 @@ public:
     // values unchanged by a transfer curve; the QImage's top row is the picture's top.
     QImage toQImage() const;
     QImage toQImage(int width, int height) const;
+    // The same pixels of a Y'CbCr frame written as B, G, R, A bytes (alpha 255) into `pixels`, top
+    // row first, on the calling thread alone.
+    void writeBgra(std::uint8_t* pixels, qsizetype bytesPerLine) const;
     // The same picture at width × height (whole pixels, at least 1) in its own layout, with its
     // Y'CbCr values, range and matrix; itself at its own size.
     MediaVideoFrame resized(int width, int height) const;

@@ -609,12 +609,16 @@ void drawOver(const QList<FrameImage>& pictures, PixelRect covered, MediaPixelBu
     }
 }
 
-// The overlays shown at the snapshot's time laid over the buffer: pictures whose parts meet (or
-// share a 2 × 2 block) are laid over together.
-void drawOverlays(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, bool graphics)
+// The overlays shown at the snapshot's time, then `over`, laid over the buffer: pictures whose
+// parts meet (or share a 2 × 2 block) are laid over together.
+void drawOverlays(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, bool graphics,
+                  const QList<FrameImage>& over)
 {
     const PixelRect canvas{0, 0, buffer.width(), buffer.height()};
-    const QList<FrameImage> pictures = overlayPictures(snapshot, canvas, graphics);
+    QList<FrameImage> pictures = overlayPictures(snapshot, canvas, graphics);
+    for (const FrameImage& picture : over)
+        if (!picture.isNull() && !picture.extent().intersected(canvas).isEmpty())
+            pictures.append(picture);
     struct Group {
         PixelRect covered;
         QList<qsizetype> members;
@@ -918,30 +922,76 @@ void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& 
     resamplePlanes(Planes::of(frame), frame.width(), frame.height(), s, buffer);
 }
 
-bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways)
+namespace {
+
+// Draws the found frame and the overlays into the 4:2:0 buffer.
+void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPixelBuffer& buffer, Ways ways,
+               const QList<FrameImage>& over)
 {
-    if (buffer.isNull() || buffer.pixelFormat() != MediaPixelFormat::yuv420p)
+    const MediaVideoFrame frame = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
+    if (found.grade) {
+        // The thread's latest grades stay for its next frames; each compositor draws on a thread
+        // of its own, which goes with it.
+        thread_local std::vector<std::shared_ptr<const VideoGradeTable>> recent;
+        std::erase(recent, found.grade);
+        recent.insert(recent.begin(), found.grade);
+        if (recent.size() > recentGrades)
+            recent.pop_back();
+        drawGraded(frame, found.scaling, *found.grade, buffer);
+    } else {
+        resample(frame, found.scaling, buffer);
+    }
+    drawOverlays(snapshot, buffer, ways == Ways::graded, over);
+}
+
+// The thread's 4:2:0 planes of `size` that a BGRA frame is drawn in first.
+MediaPixelBuffer& planesFor(QSize size)
+{
+    thread_local MediaPixelBuffer planes;
+    if (planes.isNull() || planes.size() != size) {
+        planes = {};
+        MediaColorTags tags;
+        tags.matrix = MediaColorMatrix::bt709;
+        tags.range = MediaColorRange::video;
+        planes = MediaPixelBuffer::create(size, MediaPixelFormat::yuv420p, tags);
+    }
+    return planes;
+}
+
+// The 4:2:0 planes written into the BGRA buffer as the general path writes a frame of them.
+void writeBgra(const MediaPixelBuffer& planes, MediaPixelBuffer& buffer)
+{
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    if (!reference)
+        throw std::bad_alloc();
+    reference->colorspace = AVCOL_SPC_BT709;
+    reference->color_range = AVCOL_RANGE_MPEG;
+    const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    view.writeBgra(buffer.mutablePlane(0), buffer.bytesPerLine(0));
+}
+
+} // namespace
+
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways, const QList<FrameImage>& over)
+{
+    const bool bgra = !buffer.isNull() && buffer.pixelFormat() == MediaPixelFormat::bgra;
+    if (buffer.isNull() || (!bgra && buffer.pixelFormat() != MediaPixelFormat::yuv420p))
         return false;
     const std::optional<Drawing> found = drawing(snapshot, buffer.size(), ways);
     if (!found)
         return false;
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
-    const MediaVideoFrame frame = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
-    if (found->grade) {
-        // The thread's latest grades stay for its next frames; each compositor draws on a thread
-        // of its own, which goes with it.
-        thread_local std::vector<std::shared_ptr<const VideoGradeTable>> recent;
-        std::erase(recent, found->grade);
-        recent.insert(recent.begin(), found->grade);
-        if (recent.size() > recentGrades)
-            recent.pop_back();
-        drawGraded(frame, found->scaling, *found->grade, buffer);
-    } else {
-        resample(frame, found->scaling, buffer);
+    if (bgra) {
+        MediaPixelBuffer& planes = planesFor(buffer.size());
+        drawFound(snapshot, *found, planes, ways, over);
+        writeBgra(planes, buffer);
+        return true;
     }
-    drawOverlays(snapshot, buffer, ways == Ways::graded);
+    drawFound(snapshot, *found, buffer, ways, over);
     return true;
 }
 
 } // namespace VideoDirectPlanes
+

@@ -63,8 +63,11 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
 // into the buffer.
 void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBuffer& buffer);
 
-// Draws the snapshot into the 4:2:0 buffer, on the calling thread alone, and answers true, or
-// answers false having written nothing when the frame needs the general path.
-bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways = Ways::graded);
+// Draws the snapshot, then the pictures `over` (premultiplied linear light, in drawing order), into
+// the 4:2:0 or BGRA buffer, on the calling thread alone, and answers true, or answers false having
+// written nothing when the frame needs the general path. A BGRA buffer is drawn in 4:2:0 planes
+// first (the thread keeps one set of them) and then written as the general path writes them.
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways = Ways::graded,
+          const QList<FrameImage>& over = {});
 
 } // namespace VideoDirectPlanes

@@ -271,16 +271,22 @@ void VideoFrameCompositor::run(const Job& job)
             if (!drawn)
                 picture = guided ? snapshot.outputImage() : snapshot.image();
         } else {
-            picture = snapshot.image();
             if (!(revision == state.renderedOverlayRevision && state.liveOverlayRenderer
                   && state.liveOverlayRenderer->size() == instruction->size())) {
                 state.liveOverlayRenderer = std::make_unique<VideoPlaybackOverlayRenderer>(
                     *overlays, instruction->profileID(), instruction->size());
                 state.renderedOverlayRevision = revision;
             }
-            picture = state.liveOverlayRenderer->frame(picture, t);
-            if (guided)
-                picture = CreatorGuidedGeometry::render(picture, instruction->size(), instruction->outputSize());
+            if (!guided) {
+                const QList<FrameImage> live = state.liveOverlayRenderer->pictures(t);
+                VideoPreviewColor::tag(buffer);
+                drawn = VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, live);
+            }
+            if (!drawn) {
+                picture = state.liveOverlayRenderer->frame(snapshot.image(), t);
+                if (guided)
+                    picture = CreatorGuidedGeometry::render(picture, instruction->size(), instruction->outputSize());
+            }
         }
 
         if (!drawn) {

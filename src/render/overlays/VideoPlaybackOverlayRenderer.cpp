@@ -65,20 +65,28 @@ std::optional<OverlayRaster> VideoPlaybackOverlayRenderer::graphic(const VideoGr
     return finished;
 }
 
-FrameImage VideoPlaybackOverlayRenderer::frame(const FrameImage& picture, double seconds)
+QList<FrameImage> VideoPlaybackOverlayRenderer::pictures(double seconds)
 {
-    FrameImage result = picture;
+    QList<FrameImage> result;
     for (const VideoGraphic& shown : m_graphics) {
         if (!(shown.start <= seconds && seconds < shown.end))
             continue;
         if (const std::optional<OverlayRaster> raster = graphic(shown, seconds))
-            result = over(raster->toFrame(), result);
+            result.append(raster->toFrame());
     }
     for (const VideoRenderedTitle& title : m_titles) {
         if (!(title.title().start <= seconds && seconds < title.title().end))
             continue;
         if (const std::optional<VideoRenderedTitle::Image> image = title.frame(seconds))
-            result = over(image->frame(), result);
+            result.append(image->frame());
     }
+    return result;
+}
+
+FrameImage VideoPlaybackOverlayRenderer::frame(const FrameImage& picture, double seconds)
+{
+    FrameImage result = picture;
+    for (const FrameImage& layer : pictures(seconds))
+        result = over(layer, result);
     return result.cropped(canvas(m_size));
 }

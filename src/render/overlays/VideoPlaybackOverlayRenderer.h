@@ -33,6 +33,9 @@ public:
     // canvas. Throws the graphics', effects' and titles' errors, and VideoEditorError
     // "The overlay effect could not be rendered." when the graphics track effects give no picture.
     FrameImage frame(const FrameImage& over, double seconds);
+    // The graphics and titles shown at `seconds`, in drawing order, as frame composites them; the
+    // same errors.
+    QList<FrameImage> pictures(double seconds);
 
     Geometry::Size size() const { return m_size; }
     const VideoDesign& design() const { return m_design; }
