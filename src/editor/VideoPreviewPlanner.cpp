@@ -122,7 +122,7 @@ std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker
     window.lateLeasesHoldBack = false;
     window.patience = 1000;
     auto broker = std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 8),
-                                                            true);
+                                                            true, true);
     shared = broker;
     return broker;
 }

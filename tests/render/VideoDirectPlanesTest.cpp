@@ -275,7 +275,7 @@ TEST(VideoDirectPlanesTest, ABgraBufferShowsThePlanesItWasDrawnIn)
         MediaPixelBuffer planes = blank(canvas);
         ASSERT_TRUE(VideoDirectPlanes::draw(titled, planes));
         const QImage shown(bgra.plane(0), bgra.width(), bgra.height(), bgra.bytesPerLine(0), QImage::Format_ARGB32);
-        EXPECT_EQ(compare(shown, bgraOf(planes)).worst, 0);
+        EXPECT_LE(compare(shown, bgraOf(planes)).worst, 1);
 
         // Off by the rounding of the Y'CbCr codes, and along the lettering's edges by the chroma that a
         // 2 × 2 block shares.

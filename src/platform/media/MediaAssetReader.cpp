@@ -187,6 +187,7 @@ struct MediaAssetReader::State {
     {
         guarded([&] {
             std::unique_ptr<MediaVideoReader> reader;
+            MediaFramePool reducedFrames;
             // With a broker, the lane leases the decoder of the file it is in and lets go of it
             // where it leaves the file, so that it never holds back the other readers there.
             std::unique_ptr<MediaDecodedFrameBroker::Lease> lease;
@@ -228,7 +229,7 @@ struct MediaAssetReader::State {
                         frame = accepted(*shared);
                     } else {
                         try {
-                            frame = accepted(reader->frame(sourceTime, {}, {}, stop).reducedTo(shortEdgeLimit));
+                            frame = accepted(reader->frame(sourceTime, {}, {}, stop).reducedTo(shortEdgeLimit, &reducedFrames));
                         } catch (const CancellationError&) {
                             return;
                         }

@@ -121,7 +121,14 @@ struct MediaDecodedFrameBroker::Source {
         return decoder;
     }
 
-    MediaVideoFrame reduced(const MediaVideoFrame& frame) const { return frame.reducedTo(shortEdgeLimit); }
+    // Reduced frames reuse the buffers of those every lease has let go.
+    MediaVideoFrame reduced(const MediaVideoFrame& frame) const { return frame.reducedTo(shortEdgeLimit, pool.get()); }
+    std::unique_ptr<MediaFramePool> pool = std::make_unique<MediaFramePool>();
+
+    // The reader of a decoder that went, for the next decoder the source needs; closed with the
+    // source.
+    std::mutex spareMutex;
+    std::unique_ptr<MediaVideoReader> spare;
 };
 
 struct MediaDecodedFrameBroker::State {
@@ -131,15 +138,47 @@ struct MediaDecodedFrameBroker::State {
     std::map<std::tuple<QString, int, int>, std::shared_ptr<Source>> sources;
     std::atomic<qint64> decoded{0};
     std::atomic<int> ownDecoders{0};
+    mutable std::atomic<int> opened{0};
 
     bool skipUnshown = false;
+    bool wavefronts = false;
 
-    std::unique_ptr<MediaVideoReader> open(const Source& source) const
+    std::unique_ptr<MediaVideoReader> open(Source& source) const
     {
-        auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack,
-                                                         MediaVideoThreading::sequential(threads));
+        {
+            std::lock_guard lock(source.spareMutex);
+            if (source.spare)
+                return std::move(source.spare);
+        }
+        ++opened;
+        MediaVideoThreading threading = MediaVideoThreading::sequential(threads);
+        threading.wavefronts = wavefronts;
+        auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack, threading);
         reader->setSkipsUnshownFrames(skipUnshown);
         return reader;
+    }
+
+    // Keeps the reader of a decoder that goes as the source's spare, unless it has one; called
+    // outside the source's lock.
+    static void park(Source& source, std::unique_ptr<MediaVideoReader> reader)
+    {
+        if (!reader)
+            return;
+        reader->letGo();
+        std::lock_guard lock(source.spareMutex);
+        if (!source.spare)
+            source.spare = std::move(reader);
+    }
+
+    // Closes decoders taken out of their source, outside its lock, keeping a reader for the next.
+    static void close(Source& source, std::vector<std::shared_ptr<Decoder>>& decoders)
+    {
+        for (std::shared_ptr<Decoder>& decoder : decoders) {
+            if (decoder.use_count() == 1)
+                park(source, std::move(decoder->reader));
+            decoder.reset();
+        }
+        decoders.clear();
     }
 
     // The reader's frame at `time`, reduced; none when `stop` ends the decoding.
@@ -176,10 +215,12 @@ struct MediaDecodedFrameBroker::Lease::State {
 
 MediaDecodedFrameBroker::MediaDecodedFrameBroker() : MediaDecodedFrameBroker(Window{}) {}
 
-MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThreads, bool skipUnshownFrames)
+MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThreads, bool skipUnshownFrames,
+                                                 bool wavefronts)
     : d(std::make_shared<State>())
 {
     d->skipUnshown = skipUnshownFrames;
+    d->wavefronts = wavefronts;
     d->window = window;
     d->window.frames = std::max(1, d->window.frames);
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
@@ -263,12 +304,17 @@ qint64 MediaDecodedFrameBroker::decodedFrames() const
     return d->decoded;
 }
 
+int MediaDecodedFrameBroker::openedReaders() const
+{
+    return d->opened;
+}
+
 MediaDecodedFrameBroker::Lease::Lease(std::unique_ptr<State> state) : d(std::move(state)) {}
 
 MediaDecodedFrameBroker::Lease::~Lease()
 {
     if (d->own) {
-        d->own.reset();
+        MediaDecodedFrameBroker::State::park(*d->source, std::move(d->own));
         --d->broker->ownDecoders;
     }
     std::shared_ptr<Source> closingSource;
@@ -288,9 +334,14 @@ MediaDecodedFrameBroker::Lease::~Lease()
             closingSource = std::move(d->source);
         }
     }
-    // The last lease closes the decoders, outside the locks.
-    if (closingSource)
+    // The last lease closes the decoders and the spare, outside the locks.
+    if (closingSource) {
+        closing.clear();
         closingSource->decoders.clear();
+        closingSource->spare.reset();
+    } else {
+        MediaDecodedFrameBroker::State::close(*d->source, closing);
+    }
 }
 
 const MediaTrackInfo& MediaDecodedFrameBroker::Lease::track() const
@@ -344,7 +395,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
     const auto answer = [&](MediaVideoFrame frame) {
         passed();
         lock.unlock();
-        closing.clear();
+        MediaDecodedFrameBroker::State::close(source, closing);
         return std::optional<MediaVideoFrame>(std::move(frame));
     };
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -422,7 +473,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         }
         decoder->decoding = true;
         lock.unlock();
-        closing.clear();
+        MediaDecodedFrameBroker::State::close(source, closing);
         std::optional<MediaVideoFrame> frame;
         try {
             if (!decoder->reader)
@@ -445,7 +496,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         return answer(std::move(*frame));
     }
     lock.unlock();
-    closing.clear();
+    MediaDecodedFrameBroker::State::close(source, closing);
     if (!d->own) {
         d->own = broker.open(source);
         ++broker.ownDecoders;

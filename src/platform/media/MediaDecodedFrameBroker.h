@@ -38,6 +38,9 @@
 // frames of 1080p or less (about 25 MB of 4:2:0 frames), about 5 of 2160p, 4 beyond: readers
 // pull only a few frames ahead of their compositors, so a wider window holds memory and gains
 // no speed.
+// A decoder no lease uses any more leaves its reader open, holding no frame, for the next decoder
+// the source needs (one per source, closed with the source's last lease), so that a seek of every
+// preview, which leaves the old decoder as it moves to a new one, opens no file.
 // A lease that must not wait indefinitely (its reader pulls several tracks in lockstep, where
 // waiting could close a circle through them) waits a moment, then decodes on its own for the
 // rest of the lease and holds nobody back.
@@ -69,8 +72,10 @@ public:
     MediaDecodedFrameBroker();
     // `skipUnshownFrames`: the decoders leave out the pictures no lease is shown
     // (MediaVideoReader::setSkipsUnshownFrames), for previews of footage at a higher frame rate.
+    // `wavefronts`: streams coded as wavefronts decode a picture at a time on all the decoder's
+    // threads (MediaVideoThreading::wavefronts), for previews, whose seeks wait for one frame.
     explicit MediaDecodedFrameBroker(Window window, int decoderThreads = defaultDecoderThreads,
-                                     bool skipUnshownFrames = false);
+                                     bool skipUnshownFrames = false, bool wavefronts = false);
     ~MediaDecodedFrameBroker();
     MediaDecodedFrameBroker(const MediaDecodedFrameBroker&) = delete;
     MediaDecodedFrameBroker& operator=(const MediaDecodedFrameBroker&) = delete;
@@ -113,6 +118,8 @@ public:
     int heldFrames() const;
     // Frames that came out of every decoder of this broker (for measurements).
     qint64 decodedFrames() const;
+    // Readers (files and decoders) opened so far (for tests).
+    int openedReaders() const;
 
 private:
     struct State;

@@ -34,7 +34,7 @@ AVPixelFormat layout(int format)
 } // namespace
 
 void MediaFrameScaling::scale(const AVFrame* source, MediaColorMatrix sourceMatrix, bool sourceFullRange,
-                              AVFrame* target, MediaColorMatrix targetMatrix, bool targetFullRange)
+                              AVFrame* target, MediaColorMatrix targetMatrix, bool targetFullRange, bool smooth)
 {
     struct ScalerDeleter {
         void operator()(SwsContext* context) const { sws_freeContext(context); }
@@ -43,7 +43,8 @@ void MediaFrameScaling::scale(const AVFrame* source, MediaColorMatrix sourceMatr
 
     SwsContext* context = sws_getCachedContext(scaler.release(), source->width, source->height,
                                                layout(source->format), target->width, target->height,
-                                               layout(target->format), SWS_BICUBIC, nullptr, nullptr, nullptr);
+                                               layout(target->format), smooth ? SWS_BICUBIC : SWS_BILINEAR, nullptr,
+                                               nullptr, nullptr);
     scaler.reset(context);
     if (!context)
         throw MediaError(QStringLiteral("A video frame could not be converted."));

@@ -11,12 +11,17 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/buffer.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 }
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -179,6 +184,99 @@ void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatri
     convertFrame(frame, format, matrix, range, 0, 0, frame->width, frame->height, store);
 }
 
+// 8-bit 4:2:0 Y'CbCr to B, G, R, A words in 16-bit fixed point: each channel is
+// (Y' × y + Cb × cb + Cr × cr + offset) >> 16, clamped to 0–255 (within a code of the tables).
+struct FixedMatrix {
+    int y, crR, cbG, crG, cbB, offsetR, offsetG, offsetB;
+};
+
+FixedMatrix fixedMatrix(MediaColorMatrix matrix, MediaColorRange range)
+{
+    double kr = 0.2126, kb = 0.0722;
+    if (matrix == MediaColorMatrix::bt601)
+        kr = 0.299, kb = 0.114;
+    else if (matrix == MediaColorMatrix::bt2020)
+        kr = 0.2627, kb = 0.0593;
+    const double kg = 1 - kr - kb;
+    const bool full = range == MediaColorRange::full;
+    const double black = full ? 0 : 16, lumaSpan = full ? 255 : 219, chromaSpan = full ? 255 : 224;
+    const auto fixed = [](double value) { return int(std::lround(value * 65536)); };
+    const double y = 255 / lumaSpan, c = 255 / chromaSpan;
+    FixedMatrix m{};
+    m.y = fixed(y);
+    m.crR = fixed(2 * (1 - kr) * c);
+    m.cbG = fixed(-2 * kb * (1 - kb) / kg * c);
+    m.crG = fixed(-2 * kr * (1 - kr) / kg * c);
+    m.cbB = fixed(2 * (1 - kb) * c);
+    // The black level and the chroma zero folded in, with half a code to round.
+    const int half = 1 << 15;
+    m.offsetR = -int(std::lround(black * m.y)) - 128 * m.crR + half;
+    m.offsetG = -int(std::lround(black * m.y)) - 128 * (m.cbG + m.crG) + half;
+    m.offsetB = -int(std::lround(black * m.y)) - 128 * m.cbB + half;
+    return m;
+}
+
+std::uint32_t fixedPixel(const FixedMatrix& m, int y, int cb, int cr)
+{
+    const auto channel = [](int value) { return std::uint32_t(std::clamp(value >> 16, 0, 255)); };
+    const int luma = y * m.y;
+    return 0xff000000u | channel(luma + cr * m.crR + m.offsetR) << 16
+           | channel(luma + cb * m.cbG + cr * m.crG + m.offsetG) << 8 | channel(luma + cb * m.cbB + m.offsetB);
+}
+
+[[gnu::target("avx2")]] inline __m256i fixedChannel(__m256i value)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(value, 16), _mm256_setzero_si256()),
+                            _mm256_set1_epi32(255));
+}
+
+// Sixteen pixels of a row at a time.
+[[gnu::target("avx2")]] void fixedRowWide(const FixedMatrix& m, const std::uint8_t* y, const std::uint8_t* cb,
+                                          const std::uint8_t* cr, std::uint32_t* out, int pixels)
+{
+    const __m256i ky = _mm256_set1_epi32(m.y), kcrR = _mm256_set1_epi32(m.crR), kcbG = _mm256_set1_epi32(m.cbG),
+                  kcrG = _mm256_set1_epi32(m.crG), kcbB = _mm256_set1_epi32(m.cbB);
+    const __m256i oR = _mm256_set1_epi32(m.offsetR), oG = _mm256_set1_epi32(m.offsetG),
+                  oB = _mm256_set1_epi32(m.offsetB);
+    const __m256i alpha = _mm256_set1_epi32(int(0xff000000u));
+    int x = 0;
+    for (; x + 16 <= pixels; x += 16) {
+        const __m128i chromaB = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x / 2));
+        const __m128i chromaR = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + x / 2));
+        // Each chroma sample for its two pixels.
+        const __m128i pairsB = _mm_unpacklo_epi8(chromaB, chromaB), pairsR = _mm_unpacklo_epi8(chromaR, chromaR);
+        const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x));
+        for (int half = 0; half < 2; ++half) {
+            const __m128i yh = half ? _mm_srli_si128(luma, 8) : luma;
+            const __m128i bh = half ? _mm_srli_si128(pairsB, 8) : pairsB;
+            const __m128i rh = half ? _mm_srli_si128(pairsR, 8) : pairsR;
+            const __m256i l = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(yh), ky);
+            const __m256i b = _mm256_cvtepu8_epi32(bh), r = _mm256_cvtepu8_epi32(rh);
+            const __m256i red = fixedChannel(_mm256_add_epi32(_mm256_add_epi32(l, _mm256_mullo_epi32(r, kcrR)), oR));
+            const __m256i green = fixedChannel(_mm256_add_epi32(
+                _mm256_add_epi32(l, _mm256_add_epi32(_mm256_mullo_epi32(b, kcbG), _mm256_mullo_epi32(r, kcrG))), oG));
+            const __m256i blue = fixedChannel(_mm256_add_epi32(_mm256_add_epi32(l, _mm256_mullo_epi32(b, kcbB)), oB));
+            const __m256i words = _mm256_or_si256(_mm256_or_si256(alpha, _mm256_slli_epi32(red, 16)),
+                                                  _mm256_or_si256(_mm256_slli_epi32(green, 8), blue));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8 * half), words);
+        }
+    }
+    for (; x < pixels; ++x)
+        out[x] = fixedPixel(m, y[x], cb[x / 2], cr[x / 2]);
+}
+
+void fixedRow(const FixedMatrix& m, const std::uint8_t* y, const std::uint8_t* cb, const std::uint8_t* cr,
+              std::uint32_t* out, int pixels)
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        fixedRowWide(m, y, cb, cr, out, pixels);
+        return;
+    }
+    for (int x = 0; x < pixels; ++x)
+        out[x] = fixedPixel(m, y[x], cb[x / 2], cr[x / 2]);
+}
+
 // A Y'CbCr frame as 32-bit ARGB words (B, G, R, A bytes), alpha 255, into rows of `stride` bytes.
 void writeBgraRows(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
                    std::uint8_t* bits, qsizetype stride)
@@ -279,17 +377,17 @@ using OwnedFrame = std::unique_ptr<AVFrame, FrameDeleter>;
 // Scales `source` into a new frame of `width` × `height` in `target`, keeping the Y'CbCr values
 // (no range change) and the frame's properties.
 OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int height, MediaColorMatrix matrix,
-                    bool fullRange)
+                    bool fullRange, MediaFramePool* pool = nullptr, bool smooth = true)
 {
-    OwnedFrame result(av_frame_alloc());
+    OwnedFrame result(pool ? pool->frame(target, width, height) : av_frame_alloc());
     if (!result)
         throw std::bad_alloc();
     result->format = target;
     result->width = width;
     result->height = height;
-    if (av_frame_get_buffer(result.get(), 0) < 0 || av_frame_copy_props(result.get(), source) < 0)
+    if ((!pool && av_frame_get_buffer(result.get(), 0) < 0) || av_frame_copy_props(result.get(), source) < 0)
         throw MediaError(QStringLiteral("A video frame could not be converted."));
-    MediaFrameScaling::scale(source, matrix, fullRange, result.get(), matrix, fullRange);
+    MediaFrameScaling::scale(source, matrix, fullRange, result.get(), matrix, fullRange, smooth);
     if (fullRange)
         result->color_range = AVCOL_RANGE_JPEG;
     return result;
@@ -440,8 +538,18 @@ void MediaVideoFrame::writeBgra(std::uint8_t* pixels, qsizetype bytesPerLine) co
 {
     if (!m_frame || m_format == MediaPixelFormat::bgra)
         return;
+    const AVFrame* frame = m_frame.get();
+    if (m_format == MediaPixelFormat::yuv420p) {
+        const FixedMatrix m = fixedMatrix(matrix(), m_tags.range);
+        for (int row = 0; row < frame->height; ++row)
+            fixedRow(m, frame->data[0] + ptrdiff_t(row) * frame->linesize[0],
+                     frame->data[1] + ptrdiff_t(row / 2) * frame->linesize[1],
+                     frame->data[2] + ptrdiff_t(row / 2) * frame->linesize[2],
+                     reinterpret_cast<std::uint32_t*>(pixels + bytesPerLine * row), frame->width);
+        return;
+    }
     const PixelPass::SerialRows serial;
-    writeBgraRows(m_frame.get(), m_format, matrix(), m_tags.range, pixels, bytesPerLine);
+    writeBgraRows(frame, m_format, matrix(), m_tags.range, pixels, bytesPerLine);
 }
 
 namespace {
@@ -462,14 +570,79 @@ MediaVideoFrame resampledFrame(const MediaVideoFrame& frame, int width, int heig
 
 } // namespace
 
-MediaVideoFrame MediaVideoFrame::resized(int width, int height) const
+struct MediaFramePool::State {
+    std::mutex mutex;
+    AVBufferPool* pool = nullptr; // of the latest layout
+    int format = -1, width = 0, height = 0;
+    int linesize[4] = {};
+    size_t offsets[4] = {};
+
+    ~State() { av_buffer_pool_uninit(&pool); }
+};
+
+MediaFramePool::MediaFramePool() : d(std::make_unique<State>()) {}
+
+MediaFramePool::~MediaFramePool() = default;
+
+AVFrame* MediaFramePool::frame(int format, int width, int height)
+{
+    OwnedFrame frame(av_frame_alloc());
+    if (!frame)
+        throw std::bad_alloc();
+    std::lock_guard lock(d->mutex);
+    if (!d->pool || d->format != format || d->width != width || d->height != height) {
+        // Rows aligned to 64 bytes and the height to 32 rows, with padding past the end, as
+        // FFmpeg lays out its own frames (its scalers read and write whole chunks).
+        int linesize[4] = {};
+        if (av_image_fill_linesizes(linesize, AVPixelFormat(format), FFALIGN(width, 64)) < 0)
+            throw std::bad_alloc();
+        ptrdiff_t strides[4] = {};
+        for (int i = 0; i < 4; ++i)
+            strides[i] = linesize[i] = FFALIGN(linesize[i], 64);
+        size_t sizes[4] = {};
+        if (av_image_fill_plane_sizes(sizes, AVPixelFormat(format), FFALIGN(height, 32), strides) < 0)
+            throw std::bad_alloc();
+        size_t total = 0;
+        for (int i = 0; i < 4; ++i) {
+            d->offsets[i] = total;
+            d->linesize[i] = linesize[i];
+            total += sizes[i];
+        }
+        av_buffer_pool_uninit(&d->pool);
+        d->pool = av_buffer_pool_init(total + 16 + 64, av_buffer_alloc);
+        if (!d->pool)
+            throw std::bad_alloc();
+        d->format = format;
+        d->width = width;
+        d->height = height;
+    }
+    frame->buf[0] = av_buffer_pool_get(d->pool);
+    if (!frame->buf[0])
+        throw std::bad_alloc();
+    for (int i = 0; i < 4; ++i) {
+        frame->linesize[i] = d->linesize[i];
+        frame->data[i] = d->linesize[i] ? frame->buf[0]->data + d->offsets[i] : nullptr;
+    }
+    frame->extended_data = frame->data;
+    frame->format = format;
+    frame->width = width;
+    frame->height = height;
+    return frame.release();
+}
+
+MediaVideoFrame MediaVideoFrame::resized(int width, int height, MediaFramePool* pool) const
+{
+    return resized(width, height, pool, true);
+}
+
+MediaVideoFrame MediaVideoFrame::resized(int width, int height, MediaFramePool* pool, bool smooth) const
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!m_frame || (width == this->width() && height == this->height()))
         return *this;
     OwnedFrame scaled = rescaled(m_frame.get(), avFormat(m_format), width, height, matrix(),
-                                 m_tags.range == MediaColorRange::full);
+                                 m_tags.range == MediaColorRange::full, pool, smooth);
     // An untagged frame keeps the matrix it owes to its stored size.
     if (m_tags.matrix == MediaColorMatrix::unspecified && MediaColorTags{}.effectiveMatrix(width, height) != matrix())
         scaled->colorspace = matrix() == MediaColorMatrix::bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
@@ -477,7 +650,7 @@ MediaVideoFrame MediaVideoFrame::resized(int width, int height) const
     return adopt(scaled.get(), m_time);
 }
 
-MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge) const
+MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge, MediaFramePool* pool) const
 {
     const int shorter = std::min(width(), height());
     if (!m_frame || shortEdge <= 0 || shorter <= shortEdge)
@@ -491,7 +664,7 @@ MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge) const
         const int scaled = std::max(1, int(std::lround(length * scale)));
         return even ? std::max(2, scaled + (scaled & 1)) : scaled;
     };
-    return resized(side(width(), halfAcross), side(height(), halfDown));
+    return resized(side(width(), halfAcross), side(height(), halfDown), pool, false);
 }
 
 FrameImage MediaVideoFrame::toFrameImage(int width, int height) const

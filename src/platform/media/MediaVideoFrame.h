@@ -54,6 +54,25 @@ struct MediaColorTags {
 // tables; the encoded values are linearised with the image layer's one transfer curve
 // (SrgbTransfer), so a frame that nobody changes leaves the pipeline with the values it came in with.
 // Chroma is taken from the nearest sample; resampling to another size filters in the encoded values.
+// Buffers for the frames that one producer makes again and again at one size and layout (a
+// reduced decode), reused once their frames are gone rather than allocated anew each time.
+// Thread-safe; frames made from it stay valid after it is gone.
+class MediaFramePool {
+public:
+    MediaFramePool();
+    ~MediaFramePool();
+    MediaFramePool(const MediaFramePool&) = delete;
+    MediaFramePool& operator=(const MediaFramePool&) = delete;
+
+    // A new frame of the FFmpeg pixel format `format` at width × height, laid out as
+    // av_frame_get_buffer lays it out, with its planes from the pool; throws std::bad_alloc.
+    AVFrame* frame(int format, int width, int height);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
 class MediaVideoFrame {
 public:
     MediaVideoFrame() = default;
@@ -97,17 +116,20 @@ public:
     // values unchanged by a transfer curve; the QImage's top row is the picture's top.
     QImage toQImage() const;
     QImage toQImage(int width, int height) const;
-    // The same pixels of a Y'CbCr frame written as B, G, R, A bytes (alpha 255) into `pixels`, top
-    // row first, on the calling thread alone.
+    // The same picture of a Y'CbCr frame written as B, G, R, A bytes (alpha 255) into `pixels`, top
+    // row first, on the calling thread alone; 8-bit 4:2:0 in fixed point, within a code value.
     void writeBgra(std::uint8_t* pixels, qsizetype bytesPerLine) const;
     // The same picture at width × height (whole pixels, at least 1) in its own layout, with its
     // Y'CbCr values, range and matrix; itself at its own size.
-    MediaVideoFrame resized(int width, int height) const;
+    MediaVideoFrame resized(int width, int height, MediaFramePool* pool = nullptr) const;
     // The picture scaled down, its aspect kept, so that its shorter side is at most `shortEdge`
     // (sizes rounded to whole chroma samples); itself when no larger or `shortEdge` is 0.
-    MediaVideoFrame reducedTo(int shortEdge) const;
+    // Reduced bilinearly (its taps widened to the reduction), with its buffers from `pool` if any.
+    MediaVideoFrame reducedTo(int shortEdge, MediaFramePool* pool = nullptr) const;
 
 private:
+    MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth) const;
+
     std::shared_ptr<const AVFrame> m_frame;
     MediaTime m_time;
     MediaPixelFormat m_format = MediaPixelFormat::yuv420p;

@@ -19,6 +19,7 @@ extern "C" {
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,116 @@ struct Held {
     MediaVideoFrame frame;
     qint64 pts = 0; // stream time base
 };
+
+// Reads the bits of a NAL unit's payload, emulation prevention bytes left out.
+class BitReader {
+public:
+    BitReader(const std::uint8_t* data, int size)
+    {
+        for (int i = 0; i < size; ++i) {
+            if (i >= 2 && data[i] == 3 && data[i - 1] == 0 && data[i - 2] == 0)
+                continue;
+            m_bytes.push_back(data[i]);
+        }
+    }
+    bool ok() const { return m_position <= 8 * qint64(m_bytes.size()); }
+    unsigned bit()
+    {
+        const qint64 at = m_position++;
+        return at < 8 * qint64(m_bytes.size()) ? (m_bytes[size_t(at / 8)] >> (7 - at % 8)) & 1 : 0;
+    }
+    unsigned bits(int count)
+    {
+        unsigned value = 0;
+        while (count-- > 0)
+            value = value << 1 | bit();
+        return value;
+    }
+    // Exp-Golomb codes.
+    unsigned ue()
+    {
+        int zeros = 0;
+        while (bit() == 0 && zeros < 32 && ok())
+            ++zeros;
+        return zeros >= 32 ? 0 : (1u << zeros) - 1 + bits(zeros);
+    }
+    void se() { ue(); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    qint64 m_position = 0;
+};
+
+// Whether an HEVC picture parameter set (NAL header included) has entropy coding sync on.
+bool wavefrontParameters(const std::uint8_t* nal, int size)
+{
+    if (size < 3 || ((nal[0] >> 1) & 0x3f) != 34)
+        return false;
+    BitReader r(nal + 2, size - 2);
+    r.ue(); // pps_pic_parameter_set_id
+    r.ue(); // pps_seq_parameter_set_id
+    r.bits(1 + 1 + 3 + 1 + 1); // dependent slices, output flag, extra slice header bits, sign hiding, cabac init
+    r.ue();
+    r.ue(); // default active reference indices
+    r.se(); // init_qp_minus26
+    r.bits(2); // constrained intra, transform skip
+    if (r.bit()) // cu_qp_delta_enabled_flag
+        r.ue();
+    r.se();
+    r.se(); // chroma qp offsets
+    r.bits(1 + 1 + 1 + 1 + 1); // slice chroma offsets, weighted pred, bipred, transquant bypass, tiles
+    const bool sync = r.bit();
+    return r.ok() && sync;
+}
+
+// Whether the stream is HEVC whose parameter sets, in its codec configuration, code its pictures
+// as wavefronts.
+bool wavefrontStream(const AVCodecParameters& parameters)
+{
+    const std::uint8_t* data = parameters.extradata;
+    const int size = parameters.extradata_size;
+    if (parameters.codec_id != AV_CODEC_ID_HEVC || !data || size < 4)
+        return false;
+    bool found = false, all = true;
+    const auto take = [&](const std::uint8_t* nal, int length) {
+        if (length >= 3 && ((nal[0] >> 1) & 0x3f) == 34) {
+            found = true;
+            all = all && wavefrontParameters(nal, length);
+        }
+    };
+    if (data[0] == 0 && data[1] == 0 && (data[2] == 1 || (data[2] == 0 && data[3] == 1))) {
+        // Start codes.
+        int start = -1;
+        for (int i = 0; i + 2 < size; ++i) {
+            if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+                if (start >= 0)
+                    take(data + start, i - start);
+                start = i + 3;
+                i += 2;
+            }
+        }
+        if (start >= 0)
+            take(data + start, size - start);
+        return found && all;
+    }
+    // hvcC: arrays of length-prefixed units after a 23-byte header.
+    if (size < 23)
+        return false;
+    int at = 23;
+    for (int arrays = data[22]; arrays > 0 && at + 3 <= size; --arrays) {
+        const int units = data[at + 1] << 8 | data[at + 2];
+        at += 3;
+        for (int u = 0; u < units && at + 2 <= size; ++u) {
+            const int length = data[at] << 8 | data[at + 1];
+            at += 2;
+            if (at + length > size)
+                return false;
+            take(data + at, length);
+            at += length;
+        }
+    }
+    return found && all;
+}
 
 } // namespace
 
@@ -123,6 +234,9 @@ struct MediaVideoReader::State {
         codec->thread_count = std::max(threading.threads, 0);
         codec->thread_type =
             threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+        if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts
+            && wavefrontStream(*stream->codecpar))
+            codec->thread_type = FF_THREAD_SLICE;
         if (avcodec_open2(codec, decoder, nullptr) < 0)
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         packet = av_packet_alloc();
@@ -413,6 +527,20 @@ MediaVideoFrame MediaVideoReader::frame(MediaTime time, MediaTime before, MediaT
 void MediaVideoReader::setSkipsUnshownFrames(bool skip)
 {
     d->skipUnshown = skip;
+}
+
+MediaVideoThreading::Kind MediaVideoReader::threadingKind() const
+{
+    return d->codec->active_thread_type == FF_THREAD_FRAME ? MediaVideoThreading::Kind::frame
+                                                           : MediaVideoThreading::Kind::slice;
+}
+
+void MediaVideoReader::letGo()
+{
+    avcodec_flush_buffers(d->codec);
+    av_frame_unref(d->decoded);
+    d->current.reset();
+    d->next.reset();
 }
 
 qint64 MediaVideoReader::decodedFrames() const

@@ -17,6 +17,10 @@ struct MediaVideoThreading {
     enum class Kind { frame, slice };
     Kind kind = Kind::frame;
     int threads = 0; // 0: one per core (FFmpeg's choice, at most 16)
+    // Frame threading, but a stream whose pictures are coded as wavefronts of rows (HEVC with
+    // entropy coding sync, as phones record it) decodes each picture on all the threads at once:
+    // a frame comes several times sooner after a seek, at about the same rate in order.
+    bool wavefronts = false;
 
     // Readers that pull frames in order (composition readers, export, playback).
     static MediaVideoThreading sequential(int threads = 0) { return {Kind::frame, threads}; }
@@ -70,6 +74,13 @@ public:
     // two of its times. The answers stay the same for a track whose frames each last one frame
     // at its rate; pictures of other lengths are always decoded. Off unless set.
     void setSkipsUnshownFrames(bool skip);
+
+    // Lets go of every frame the reader and its decoder hold; the next frame seeks.
+    void letGo();
+
+    // How the decoder's threads share the work: a picture each (frame) or each picture together
+    // (slice, as for wavefronts).
+    MediaVideoThreading::Kind threadingKind() const;
 
     // Frames that came out of the decoder since opening (for measurements).
     qint64 decodedFrames() const;

@@ -365,6 +365,20 @@ TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
     EXPECT_EQ(readIndex(sought[0].toQImage()), 18);
     // Frames 10 to 18 once, not three times.
     EXPECT_LT(broker->decodedFrames() - before, 2 * 9);
+
+    // Sought back again: the decoder the seek before left is reused, no file opened.
+    for (int k = 19; k <= 30; ++k)
+        for (const auto& lease : leases)
+            ASSERT_TRUE(lease->frame(frameTime(k)));
+    const int opened = broker->openedReaders();
+    for (auto& lease : leases) {
+        lease.reset();
+        lease = broker->lease(footage().video, 0, true, shortEdge);
+        const std::optional<MediaVideoFrame> frame = lease->frame(frameTime(7));
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(readIndex(frame->toQImage()), 7);
+    }
+    EXPECT_EQ(broker->openedReaders(), opened);
 }
 
 TEST(MediaPreviewSharing, APreviewSoughtAloneOrStandingStillHoldsNobodyBack)

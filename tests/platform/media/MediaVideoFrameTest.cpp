@@ -285,3 +285,24 @@ TEST(MediaVideoFrame, CarriesAlphaAndConvertsOtherLayoutsOnce)
     EXPECT_EQ(planar.colorTags().matrix, MediaColorMatrix::bt709);
     EXPECT_EQ(sampleAt(planar.avFrame(), 0, 5, 2), luma);
 }
+
+// Written straight into BGRA words, every matrix and range, odd sizes included, within a code of
+// the converted image.
+TEST(MediaVideoFrame, WritesBgraWithinACodeOfItsImage)
+{
+    for (const ConversionCase& c : conversionCases) {
+        for (const QSize size : {QSize(64, 16), QSize(37, 11)}) {
+            OwnedFrame source = randomFrame(c.format, size.width(), size.height(), c.matrix, c.range);
+            const MediaVideoFrame frame = MediaVideoFrame::adopt(source.get(), {});
+            const QImage image = frame.toQImage();
+            QImage written(size, QImage::Format_ARGB32);
+            written.fill(Qt::transparent);
+            frame.writeBgra(written.bits(), written.bytesPerLine());
+            int worst = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < 4 * size.width(); ++x)
+                    worst = std::max(worst, std::abs(int(written.constScanLine(y)[x]) - int(image.constScanLine(y)[x])));
+            EXPECT_LE(worst, 1) << c.name << " " << size.width();
+        }
+    }
+}

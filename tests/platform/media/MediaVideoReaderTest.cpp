@@ -309,3 +309,32 @@ TEST(MediaVideoReader, LeavingOutPicturesNobodyIsShownChangesNoAnswer)
             << skipping.decodedFrames() << " decoded leaving out, " << plain.decodedFrames() << " all";
     }
 }
+
+// A stream coded as wavefronts (x265's default) decodes each picture on all its threads when asked
+// to; the answers, read in order and sought, stay the same. Others keep frame threads.
+TEST(MediaVideoReader, WavefrontStreamsDecodeAPictureOnAllThreadsWithTheSameAnswers)
+{
+    QTemporaryDir folder;
+    for (const char* encoder : {"libx264", "libx265"}) {
+        SCOPED_TRACE(encoder);
+        VideoSpec source = spec(encoder, AV_PIX_FMT_YUV420P, 30, 60, 3);
+        source.keyInterval = 15;
+        // Tall enough for wavefronts of several rows.
+        source.width = 640;
+        source.height = 360;
+        const QString path = folder.filePath(QStringLiteral("%1.mp4").arg(encoder));
+        writeVideo(path, source);
+        MediaVideoThreading threading = MediaVideoThreading::sequential(4);
+        MediaVideoReader frames(path, 0, threading);
+        threading.wavefronts = true;
+        MediaVideoReader wavefronts(path, 0, threading);
+        const bool hevc = QLatin1String(encoder) == QLatin1String("libx265");
+        EXPECT_EQ(wavefronts.threadingKind(), hevc ? MediaVideoThreading::Kind::slice : MediaVideoThreading::Kind::frame);
+        EXPECT_EQ(frames.threadingKind(), MediaVideoThreading::Kind::frame);
+        for (const int k : {0, 1, 2, 3, 20, 21, 7, 8, 44, 45, 46, 12}) {
+            const MediaTime time = MediaTime::fromSeconds(k / 30.0);
+            EXPECT_EQ(indexAt(wavefronts, time), k);
+            EXPECT_EQ(wavefronts.frame(time).toQImage(), frames.frame(time).toQImage()) << k;
+        }
+    }
+}
