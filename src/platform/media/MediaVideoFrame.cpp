@@ -23,6 +23,7 @@ extern "C" {
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +55,16 @@ const EncodedTables& encodedTables()
     return tables;
 }
 
+// The matrix's weights of red and blue in luma.
+std::pair<double, double> lumaWeights(MediaColorMatrix matrix)
+{
+    if (matrix == MediaColorMatrix::bt601)
+        return {0.299, 0.114};
+    if (matrix == MediaColorMatrix::bt2020)
+        return {0.2627, 0.0593};
+    return {0.2126, 0.0722};
+}
+
 // Per-sample contributions to R', G' and B' in steps; y holds the offset into the step tables.
 struct MatrixTables {
     std::vector<int> y, crR, cbG, crG, cbB;
@@ -61,11 +72,7 @@ struct MatrixTables {
 
 MatrixTables makeMatrixTables(MediaColorMatrix matrix, MediaColorRange range, int bits)
 {
-    double kr = 0.2126, kb = 0.0722;
-    if (matrix == MediaColorMatrix::bt601)
-        kr = 0.299, kb = 0.114;
-    else if (matrix == MediaColorMatrix::bt2020)
-        kr = 0.2627, kb = 0.0593;
+    const auto [kr, kb] = lumaWeights(matrix);
     const double kg = 1 - kr - kb;
     const int size = 1 << bits;
     const double scale = double(1 << (bits - 8));
@@ -192,11 +199,7 @@ struct FixedMatrix {
 
 FixedMatrix fixedMatrix(MediaColorMatrix matrix, MediaColorRange range)
 {
-    double kr = 0.2126, kb = 0.0722;
-    if (matrix == MediaColorMatrix::bt601)
-        kr = 0.299, kb = 0.114;
-    else if (matrix == MediaColorMatrix::bt2020)
-        kr = 0.2627, kb = 0.0593;
+    const auto [kr, kb] = lumaWeights(matrix);
     const double kg = 1 - kr - kb;
     const bool full = range == MediaColorRange::full;
     const double black = full ? 0 : 16, lumaSpan = full ? 255 : 219, chromaSpan = full ? 255 : 224;

@@ -505,6 +505,19 @@ QList<FrameImage> overlayPictures(const VideoFrameSnapshot& snapshot, const Pixe
     return pictures;
 }
 
+// The buffer read as a decoded frame tagged with its matrix and range; it shares the pixels.
+MediaVideoFrame viewOf(const MediaPixelBuffer& buffer)
+{
+    AVFrame* reference = av_frame_clone(buffer.avFrame());
+    if (!reference)
+        throw std::bad_alloc();
+    reference->colorspace = AVCOL_SPC_BT709;
+    reference->color_range = AVCOL_RANGE_MPEG;
+    const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return view;
+}
+
 // The pictures laid over the buffer in linear light within `covered` (a part of the canvas that
 // holds every picture's part in it), a pair of rows at a time, converting only the runs of 2 × 2
 // blocks the pictures draw on. The trip through linear light and back moves a sample by a code
@@ -521,14 +534,7 @@ void drawOver(const QList<FrameImage>& pictures, PixelRect covered, MediaPixelBu
     const int w = right - left;
     if (w <= 0 || bottom <= top)
         return;
-    // Read through a frame tagged with the buffer's matrix; it shares the pixels until it goes.
-    AVFrame* reference = av_frame_clone(buffer.avFrame());
-    if (!reference)
-        throw std::bad_alloc();
-    reference->colorspace = AVCOL_SPC_BT709;
-    reference->color_range = AVCOL_RANGE_MPEG;
-    const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
-    av_frame_free(&reference);
+    const MediaVideoFrame view = viewOf(buffer);
 
     thread_local std::vector<std::uint8_t> marks[2];
     thread_local std::vector<Rgba> pixels[2];
@@ -961,14 +967,7 @@ MediaPixelBuffer& planesFor(QSize size)
 // The 4:2:0 planes written into the BGRA buffer as the general path writes a frame of them.
 void writeBgra(const MediaPixelBuffer& planes, MediaPixelBuffer& buffer)
 {
-    AVFrame* reference = av_frame_clone(planes.avFrame());
-    if (!reference)
-        throw std::bad_alloc();
-    reference->colorspace = AVCOL_SPC_BT709;
-    reference->color_range = AVCOL_RANGE_MPEG;
-    const MediaVideoFrame view = MediaVideoFrame::adopt(reference, {});
-    av_frame_free(&reference);
-    view.writeBgra(buffer.mutablePlane(0), buffer.bytesPerLine(0));
+    viewOf(planes).writeBgra(buffer.mutablePlane(0), buffer.bytesPerLine(0));
 }
 
 } // namespace
