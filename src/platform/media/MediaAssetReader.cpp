@@ -229,7 +229,8 @@ struct MediaAssetReader::State {
                         frame = accepted(*shared);
                     } else {
                         try {
-                            frame = accepted(reader->frame(sourceTime, {}, {}, stop).reducedTo(shortEdgeLimit, &reducedFrames));
+                            const MediaVideoFrame decoded = reader->frame(sourceTime, {}, {}, stop);
+                            frame = accepted(decoded.reducedTo(shortEdgeLimit, &reducedFrames));
                         } catch (const CancellationError&) {
                             return;
                         }

@@ -138,12 +138,12 @@ struct MediaDecodedFrameBroker::State {
     std::map<std::tuple<QString, int, int>, std::shared_ptr<Source>> sources;
     std::atomic<qint64> decoded{0};
     std::atomic<int> ownDecoders{0};
-    mutable std::atomic<int> opened{0};
+    std::atomic<int> opened{0};
 
     bool skipUnshown = false;
     bool wavefronts = false;
 
-    std::unique_ptr<MediaVideoReader> open(Source& source) const
+    std::unique_ptr<MediaVideoReader> open(Source& source)
     {
         {
             std::lock_guard lock(source.spareMutex);
