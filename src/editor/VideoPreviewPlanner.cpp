@@ -121,8 +121,12 @@ std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker
     window.history = window.frames;
     window.lateLeasesHoldBack = false;
     window.patience = 1000;
-    auto broker = std::make_shared<MediaDecodedFrameBroker>(window, std::clamp(QThread::idealThreadCount() - 4, 4, 8),
-                                                            true, true);
+    // A seek waits for the decoder alone: wavefronts decode a picture on all its threads, and
+    // pictures up to 1080p, a few megabytes each, on as many threads as there are cores.
+    MediaVideoThreading threading = MediaVideoThreading::sequential(std::clamp(QThread::idealThreadCount() - 4, 4, 8));
+    threading.wavefronts = true;
+    threading.smallPictureThreads = std::clamp(QThread::idealThreadCount(), 4, 16);
+    auto broker = std::make_shared<MediaDecodedFrameBroker>(window, threading, true);
     shared = broker;
     return broker;
 }

@@ -93,6 +93,8 @@ struct MediaDecodedFrameBroker::Source {
     int shortEdgeLimit = 0;
     Window window;
     MediaTrackInfo track;
+    // The file's streams as its first reader found them: its further readers open without a probe.
+    std::shared_ptr<const MediaInput::Probed> probed;
 
     std::mutex mutex;
     std::condition_variable_any changed;
@@ -133,7 +135,7 @@ struct MediaDecodedFrameBroker::Source {
 
 struct MediaDecodedFrameBroker::State {
     Window window;
-    int threads = defaultDecoderThreads;
+    MediaVideoThreading threading = MediaVideoThreading::sequential(defaultDecoderThreads);
     mutable std::mutex mutex;
     std::map<std::tuple<QString, int, int>, std::shared_ptr<Source>> sources;
     std::atomic<qint64> decoded{0};
@@ -141,7 +143,15 @@ struct MediaDecodedFrameBroker::State {
     std::atomic<int> opened{0};
 
     bool skipUnshown = false;
-    bool wavefronts = false;
+
+    // Readers of sources whose last lease went, newest first; under their own lock.
+    struct Resting {
+        QString path;
+        int videoTrack = 0;
+        std::unique_ptr<MediaVideoReader> reader;
+    };
+    std::mutex restingMutex;
+    std::list<Resting> resting;
 
     std::unique_ptr<MediaVideoReader> open(Source& source)
     {
@@ -150,12 +160,49 @@ struct MediaDecodedFrameBroker::State {
             if (source.spare)
                 return std::move(source.spare);
         }
+        if (std::unique_ptr<MediaVideoReader> reader = wake(source.path, source.videoTrack))
+            return reader;
         ++opened;
-        MediaVideoThreading threading = MediaVideoThreading::sequential(threads);
-        threading.wavefronts = wavefronts;
-        auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack, threading);
+        auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack, threading, source.probed);
         reader->setSkipsUnshownFrames(skipUnshown);
         return reader;
+    }
+
+    // A resting reader of the file and track, unless the file changed since it was opened.
+    std::unique_ptr<MediaVideoReader> wake(const QString& path, int videoTrack)
+    {
+        std::unique_ptr<MediaVideoReader> reader;
+        {
+            std::lock_guard lock(restingMutex);
+            const auto found = std::find_if(resting.begin(), resting.end(), [&](const Resting& entry) {
+                return entry.path == path && entry.videoTrack == videoTrack;
+            });
+            if (found == resting.end())
+                return nullptr;
+            reader = std::move(found->reader);
+            resting.erase(found);
+        }
+        return reader->fileUnchanged() ? std::move(reader) : nullptr;
+    }
+
+    // Keeps the reader of a source whose last lease went, its decoder closed; called outside the
+    // locks.
+    void rest(const QString& path, int videoTrack, std::unique_ptr<MediaVideoReader> reader)
+    {
+        if (!reader)
+            return;
+        reader->rest();
+        std::list<Resting> dropped;
+        std::lock_guard lock(restingMutex);
+        for (auto i = resting.begin(); i != resting.end();) {
+            const auto next = std::next(i);
+            if (i->path == path && i->videoTrack == videoTrack)
+                dropped.splice(dropped.end(), resting, i);
+            i = next;
+        }
+        resting.push_front({path, videoTrack, std::move(reader)});
+        while (int(resting.size()) > restingReaders)
+            dropped.splice(dropped.end(), resting, std::prev(resting.end()));
     }
 
     // Keeps the reader of a decoder that goes as the source's spare, unless it has one; called
@@ -215,17 +262,16 @@ struct MediaDecodedFrameBroker::Lease::State {
 
 MediaDecodedFrameBroker::MediaDecodedFrameBroker() : MediaDecodedFrameBroker(Window{}) {}
 
-MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, int decoderThreads, bool skipUnshownFrames,
-                                                 bool wavefronts)
+MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, MediaVideoThreading threading, bool skipUnshownFrames)
     : d(std::make_shared<State>())
 {
     d->skipUnshown = skipUnshownFrames;
-    d->wavefronts = wavefronts;
+    d->threading = threading;
+    d->threading.threads = std::max(0, d->threading.threads);
     d->window = window;
     d->window.frames = std::max(1, d->window.frames);
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
     d->window.history = std::max(0, d->window.history);
-    d->threads = std::max(0, decoderThreads);
 }
 
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
@@ -248,6 +294,7 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
         auto first = std::make_shared<Decoder>();
         try {
             first->reader = d->open(*opened);
+            opened->probed = first->reader->probed();
         } catch (...) {
             d->sources.erase({path, videoTrack, shortEdgeLimit});
             throw;
@@ -268,11 +315,6 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
 const MediaDecodedFrameBroker::Window& MediaDecodedFrameBroker::window() const
 {
     return d->window;
-}
-
-int MediaDecodedFrameBroker::decoderThreads() const
-{
-    return d->threads;
 }
 
 int MediaDecodedFrameBroker::openDecoders() const
@@ -334,11 +376,15 @@ MediaDecodedFrameBroker::Lease::~Lease()
             closingSource = std::move(d->source);
         }
     }
-    // The last lease closes the decoders and the spare, outside the locks.
+    // The last lease closes the decoders, outside the locks; a reader rests for the next lease.
     if (closingSource) {
         closing.clear();
+        std::unique_ptr<MediaVideoReader> reader = std::move(closingSource->spare);
+        for (const std::shared_ptr<Decoder>& decoder : closingSource->decoders)
+            if (!reader && decoder.use_count() == 1)
+                reader = std::move(decoder->reader);
         closingSource->decoders.clear();
-        closingSource->spare.reset();
+        d->broker->rest(closingSource->path, closingSource->videoTrack, std::move(reader));
     } else {
         MediaDecodedFrameBroker::State::close(*d->source, closing);
     }

@@ -2,6 +2,7 @@
 
 #include "MediaAsset.h"
 #include "MediaVideoFrame.h"
+#include "MediaVideoReader.h"
 
 #include "base/MediaTime.h"
 
@@ -39,8 +40,11 @@
 // pull only a few frames ahead of their compositors, so a wider window holds memory and gains
 // no speed.
 // A decoder no lease uses any more leaves its reader open, holding no frame, for the next decoder
-// the source needs (one per source, closed with the source's last lease), so that a seek of every
-// preview, which leaves the old decoder as it moves to a new one, opens no file.
+// the source needs (one per source), so that a seek of every preview, which leaves the old
+// decoder as it moves to a new one, opens no file. With the source's last lease that reader rests:
+// its decoder and threads close, the file stays open for the next lease of the same file and track
+// (the broker keeps the latest few such, while the file is unchanged), such as previews sought
+// after they played to their end.
 // A lease that must not wait indefinitely (its reader pulls several tracks in lockstep, where
 // waiting could close a circle through them) waits a moment, then decodes on its own for the
 // rest of the lease and holds nobody back.
@@ -68,14 +72,17 @@ public:
     // Frame threads of each decoder: four decode 1080p several times faster than the readers of
     // one export use it.
     static constexpr int defaultDecoderThreads = 4;
+    // Files whose readers rest after their last lease, at most.
+    static constexpr int restingReaders = 4;
 
     MediaDecodedFrameBroker();
-    // `skipUnshownFrames`: the decoders leave out the pictures no lease is shown
-    // (MediaVideoReader::setSkipsUnshownFrames), for previews of footage at a higher frame rate.
-    // `wavefronts`: streams coded as wavefronts decode a picture at a time on all the decoder's
-    // threads (MediaVideoThreading::wavefronts), for previews, whose seeks wait for one frame.
-    explicit MediaDecodedFrameBroker(Window window, int decoderThreads = defaultDecoderThreads,
-                                     bool skipUnshownFrames = false, bool wavefronts = false);
+    // `threading`: of each decoder (previews, whose seeks wait for one frame, decode wavefronts a
+    // picture at a time and small pictures on more threads). `skipUnshownFrames`: the decoders
+    // leave out the pictures no lease is shown (MediaVideoReader::setSkipsUnshownFrames), for
+    // previews of footage at a higher frame rate.
+    explicit MediaDecodedFrameBroker(Window window,
+                                     MediaVideoThreading threading = MediaVideoThreading::sequential(defaultDecoderThreads),
+                                     bool skipUnshownFrames = false);
     ~MediaDecodedFrameBroker();
     MediaDecodedFrameBroker(const MediaDecodedFrameBroker&) = delete;
     MediaDecodedFrameBroker& operator=(const MediaDecodedFrameBroker&) = delete;
@@ -111,7 +118,6 @@ public:
     std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0);
 
     const Window& window() const;
-    int decoderThreads() const;
     // Decoders open now, shared and a lease's own (for tests).
     int openDecoders() const;
     // Frames held for the leases now (for tests).

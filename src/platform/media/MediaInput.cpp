@@ -14,6 +14,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -45,7 +46,129 @@ void MediaInput::quietLibraryLog()
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+struct MediaInput::Probed {
+    struct Stream {
+        AVCodecParameters* parameters = nullptr;
+        AVRational timeBase{0, 1};
+        AVRational averageFrameRate{0, 1};
+        AVRational realFrameRate{0, 1};
+        AVRational sampleAspect{0, 1};
+        qint64 startTime = AV_NOPTS_VALUE;
+        qint64 duration = AV_NOPTS_VALUE;
+    };
+    QByteArray format;
+    std::vector<Stream> streams;
+    qint64 startTime = AV_NOPTS_VALUE;
+    qint64 duration = AV_NOPTS_VALUE;
+    qint64 bitRate = 0;
+
+    Probed() = default;
+    Probed(const Probed&) = delete;
+    Probed& operator=(const Probed&) = delete;
+    ~Probed()
+    {
+        for (Stream& stream : streams)
+            avcodec_parameters_free(&stream.parameters);
+    }
+};
+
+namespace {
+
+// Containers whose header describes every stream, so that a file probed once opens again
+// without a probe.
+bool describedByHeader(const AVInputFormat* format)
+{
+    const QByteArray name(format->name);
+    return name.startsWith("mov,mp4") || name.startsWith("matroska");
+}
+
+} // namespace
+
 MediaInput::MediaInput(const QString& path, const std::atomic<bool>* stop) : m_path(path)
+{
+    open(path, stop);
+    if (avformat_find_stream_info(m_context, nullptr) < 0) {
+        avformat_close_input(&m_context);
+        throw MediaError(unreadableMessage(path));
+    }
+    listStreams();
+}
+
+MediaInput::MediaInput(const QString& path, const std::shared_ptr<const Probed>& probed) : m_path(path)
+{
+    open(path, nullptr);
+    bool taken = false;
+    try {
+        taken = probed && take(*probed);
+    } catch (...) {
+        avformat_close_input(&m_context);
+        throw;
+    }
+    if (!taken && avformat_find_stream_info(m_context, nullptr) < 0) {
+        avformat_close_input(&m_context);
+        throw MediaError(unreadableMessage(path));
+    }
+    listStreams();
+}
+
+bool MediaInput::take(const Probed& probed)
+{
+    if (!describedByHeader(m_context->iformat) || probed.format != m_context->iformat->name
+        || probed.streams.size() != m_context->nb_streams)
+        return false;
+    for (unsigned i = 0; i < m_context->nb_streams; ++i) {
+        const AVStream* stream = m_context->streams[i];
+        const Probed::Stream& was = probed.streams[i];
+        if (stream->codecpar->codec_type != was.parameters->codec_type
+            || stream->codecpar->codec_id != was.parameters->codec_id || av_cmp_q(stream->time_base, was.timeBase) != 0)
+            return false;
+    }
+    for (unsigned i = 0; i < m_context->nb_streams; ++i) {
+        AVStream* stream = m_context->streams[i];
+        const Probed::Stream& was = probed.streams[i];
+        if (avcodec_parameters_copy(stream->codecpar, was.parameters) < 0)
+            throw std::bad_alloc();
+        stream->avg_frame_rate = was.averageFrameRate;
+        stream->r_frame_rate = was.realFrameRate;
+        stream->sample_aspect_ratio = was.sampleAspect;
+        stream->start_time = was.startTime;
+        stream->duration = was.duration;
+    }
+    m_context->start_time = probed.startTime;
+    m_context->duration = probed.duration;
+    m_context->bit_rate = probed.bitRate;
+    return true;
+}
+
+std::shared_ptr<const MediaInput::Probed> MediaInput::probed() const
+{
+    if (!describedByHeader(m_context->iformat))
+        return nullptr;
+    auto probed = std::make_shared<Probed>();
+    probed->format = m_context->iformat->name;
+    for (unsigned i = 0; i < m_context->nb_streams; ++i) {
+        const AVStream* stream = m_context->streams[i];
+        Probed::Stream copy;
+        copy.parameters = avcodec_parameters_alloc();
+        if (!copy.parameters || avcodec_parameters_copy(copy.parameters, stream->codecpar) < 0) {
+            avcodec_parameters_free(&copy.parameters);
+            throw std::bad_alloc();
+        }
+        copy.timeBase = stream->time_base;
+        copy.averageFrameRate = stream->avg_frame_rate;
+        copy.realFrameRate = stream->r_frame_rate;
+        copy.sampleAspect = stream->sample_aspect_ratio;
+        copy.startTime = stream->start_time;
+        copy.duration = stream->duration;
+        probed->streams.push_back(copy);
+    }
+    probed->startTime = m_context->start_time;
+    probed->duration = m_context->duration;
+    probed->bitRate = m_context->bit_rate;
+    return probed;
+}
+
+void MediaInput::open(const QString& path, const std::atomic<bool>* stop)
 {
     quietLibraryLog();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -72,12 +195,10 @@ MediaInput::MediaInput(const QString& path, const std::atomic<bool>* stop) : m_p
         m_context = nullptr;
         throw MediaError(unreadableMessage(path));
     }
-    result = avformat_find_stream_info(m_context, nullptr);
-    if (result < 0) {
-        avformat_close_input(&m_context);
-        throw MediaError(unreadableMessage(path));
-    }
+}
 
+void MediaInput::listStreams()
+{
     for (unsigned i = 0; i < m_context->nb_streams; ++i) {
         const AVStream* stream = m_context->streams[i];
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)

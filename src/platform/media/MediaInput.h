@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 extern "C" {
 struct AVFormatContext;
@@ -18,12 +19,21 @@ public:
     // Throws MediaError naming the file when it cannot be opened as media. Reading gives up, as a
     // failure, once `stop` (when given) reads true; the flag must outlive the input.
     explicit MediaInput(const QString& path, const std::atomic<bool>* stop = nullptr);
+    // What the probe of an input found of its streams, kept to open the same file again.
+    struct Probed;
+    // Opens the file again with the streams `probed` describes, without probing it (reading and
+    // decoding its first packets), where its container describes every stream in its header and
+    // the streams are those probed; else probes it as above.
+    MediaInput(const QString& path, const std::shared_ptr<const Probed>& probed);
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
 
     AVFormatContext* context() const { return m_context; }
     const QString& path() const { return m_path; }
+
+    // The streams as probed, for opening the file again; none where the container needs a probe.
+    std::shared_ptr<const Probed> probed() const;
 
     // Stream indexes of the audio tracks, in container order.
     const QList<int>& audioStreams() const { return m_audioStreams; }
@@ -48,6 +58,10 @@ public:
     static void quietLibraryLog();
 
 private:
+    void open(const QString& path, const std::atomic<bool>* stop);
+    bool take(const Probed& probed);
+    void listStreams();
+
     QString m_path;
     AVFormatContext* m_context = nullptr;
     QList<int> m_audioStreams;

@@ -6,6 +6,7 @@
 #include "base/Cancellation.h"
 #include "base/ScopeExit.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
 
@@ -156,7 +157,9 @@ MediaVideoThreading MediaVideoThreading::scattered()
 struct MediaVideoReader::State {
     MediaInput input;
     AVStream* stream = nullptr;
-    AVCodecContext* codec = nullptr;
+    const AVCodec* decoder = nullptr;
+    MediaVideoThreading threading;
+    AVCodecContext* codec = nullptr; // none while resting
     AVPacket* packet = nullptr;
     AVFrame* decoded = nullptr;
     MediaTrackInfo info;
@@ -181,7 +184,17 @@ struct MediaVideoReader::State {
     qint64 stepSeen = 0;              // the last difference between two times asked
     qint64 nominalDuration = 0;       // one frame at the track's frame rate
 
-    explicit State(const QString& path) : input(path) {}
+    // The file as it was opened.
+    qint64 openedSize = 0;
+    QDateTime openedModified;
+
+    State(const QString& path, const std::shared_ptr<const MediaInput::Probed>& probed)
+        : input(path, probed)
+    {
+        const QFileInfo file(path);
+        openedSize = file.size();
+        openedModified = file.lastModified();
+    }
 
     ~State()
     {
@@ -226,19 +239,9 @@ struct MediaVideoReader::State {
             context->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
         info = MediaAsset::track(input, index);
 
-        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        if (!codec || avcodec_parameters_to_context(codec, stream->codecpar) < 0)
-            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
-        codec->pkt_timebase = stream->time_base;
-        codec->thread_count = std::max(threading.threads, 0);
-        codec->thread_type =
-            threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
-        if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts
-            && wavefrontStream(*stream->codecpar))
-            codec->thread_type = FF_THREAD_SLICE;
-        if (avcodec_open2(codec, decoder, nullptr) < 0)
-            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
+        decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        this->threading = threading;
+        openDecoder();
         packet = av_packet_alloc();
         decoded = av_frame_alloc();
         if (!packet || !decoded)
@@ -250,6 +253,33 @@ struct MediaVideoReader::State {
         startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : originPts;
         if (info.duration > 0)
             endPts = ptsOfSeconds(info.end()) + originPts;
+    }
+
+    // Opens the decoder, unless it is open.
+    void openDecoder()
+    {
+        if (codec)
+            return;
+        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+        if (!codec || avcodec_parameters_to_context(codec, stream->codecpar) < 0) {
+            avcodec_free_context(&codec);
+            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
+        }
+        codec->pkt_timebase = stream->time_base;
+        const AVCodecParameters& parameters = *stream->codecpar;
+        const bool small = qint64(parameters.width) * parameters.height <= qint64(1920) * 1088;
+        const int threads = small && threading.smallPictureThreads > threading.threads && threading.threads > 0
+                                ? threading.smallPictureThreads
+                                : threading.threads;
+        codec->thread_count = std::max(threads, 0);
+        codec->thread_type =
+            threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
+        if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts && wavefrontStream(parameters))
+            codec->thread_type = FF_THREAD_SLICE;
+        if (avcodec_open2(codec, decoder, nullptr) < 0) {
+            avcodec_free_context(&codec);
+            throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
+        }
     }
 
     // The frame in display pixels: stretched across by the track's pixel aspect.
@@ -290,6 +320,9 @@ struct MediaVideoReader::State {
             if (result != AVERROR(EAGAIN))
                 fail();
 
+            // A frame threaded decoder takes several packets before it answers the first frame
+            // after a seek: a stop is heard between packets too.
+            Cancellation::check(stop);
             result = av_read_frame(input.context(), packet);
             if (result == AVERROR_EOF || (result < 0 && input.context()->pb && avio_feof(input.context()->pb))) {
                 if (avcodec_send_packet(codec, nullptr) < 0)
@@ -441,6 +474,7 @@ struct MediaVideoReader::State {
 
     MediaVideoFrame frameAt(MediaTime time, std::optional<std::pair<qint64, qint64>> window = std::nullopt)
     {
+        openDecoder();
         qint64 target = ptsAt(time);
         if (target >= endPts)
             pastEnd(time);
@@ -460,6 +494,7 @@ struct MediaVideoReader::State {
     {
         if (before.value <= 0 && after.value <= 0)
             return frameAt(time);
+        openDecoder();
         target = AV_NOPTS_VALUE; // every picture counts on the way to the window
         const qint64 target = ptsAt(time);
         if (target >= endPts)
@@ -495,9 +530,20 @@ struct MediaVideoReader::State {
 };
 
 MediaVideoReader::MediaVideoReader(const QString& path, int videoTrack, MediaVideoThreading threading)
-    : d(std::make_unique<State>(path))
+    : MediaVideoReader(path, videoTrack, threading, nullptr)
+{
+}
+
+MediaVideoReader::MediaVideoReader(const QString& path, int videoTrack, MediaVideoThreading threading,
+                                   const std::shared_ptr<const MediaInput::Probed>& probed)
+    : d(std::make_unique<State>(path, probed))
 {
     d->open(videoTrack, threading);
+}
+
+std::shared_ptr<const MediaInput::Probed> MediaVideoReader::probed() const
+{
+    return d->input.probed();
 }
 
 MediaVideoReader::~MediaVideoReader() = default;
@@ -531,16 +577,30 @@ void MediaVideoReader::setSkipsUnshownFrames(bool skip)
 
 MediaVideoThreading::Kind MediaVideoReader::threadingKind() const
 {
+    d->openDecoder();
     return d->codec->active_thread_type == FF_THREAD_FRAME ? MediaVideoThreading::Kind::frame
                                                            : MediaVideoThreading::Kind::slice;
 }
 
 void MediaVideoReader::letGo()
 {
-    avcodec_flush_buffers(d->codec);
+    if (d->codec)
+        avcodec_flush_buffers(d->codec);
     av_frame_unref(d->decoded);
     d->current.reset();
     d->next.reset();
+}
+
+void MediaVideoReader::rest()
+{
+    letGo();
+    avcodec_free_context(&d->codec);
+}
+
+bool MediaVideoReader::fileUnchanged() const
+{
+    const QFileInfo file(d->input.path());
+    return file.exists() && file.size() == d->openedSize && file.lastModified() == d->openedModified;
 }
 
 qint64 MediaVideoReader::decodedFrames() const

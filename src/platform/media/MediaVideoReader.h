@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaAsset.h"
+#include "MediaInput.h"
 #include "MediaVideoFrame.h"
 
 #include "base/MediaTime.h"
@@ -21,6 +22,10 @@ struct MediaVideoThreading {
     // entropy coding sync, as phones record it) decodes each picture on all the threads at once:
     // a frame comes several times sooner after a seek, at about the same rate in order.
     bool wavefronts = false;
+    // Frame threads for a stream of at most 1920 × 1088 pixels, when more than `threads`: its
+    // pictures cost little memory each, and more of them in flight bring the frame after a seek
+    // sooner. 0: `threads` for every stream.
+    int smallPictureThreads = 0;
 
     // Readers that pull frames in order (composition readers, export, playback).
     static MediaVideoThreading sequential(int threads = 0) { return {Kind::frame, threads}; }
@@ -50,11 +55,17 @@ public:
     // Throws MediaError naming the file when it cannot be opened or has no such readable track.
     explicit MediaVideoReader(const QString& path, int videoTrack = 0,
                               MediaVideoThreading threading = MediaVideoThreading::sequential());
+    // As above, with the file's streams as another reader of it found them (probed()): opens
+    // without probing the file again where its container allows.
+    MediaVideoReader(const QString& path, int videoTrack, MediaVideoThreading threading,
+                     const std::shared_ptr<const MediaInput::Probed>& probed);
     ~MediaVideoReader();
     MediaVideoReader(const MediaVideoReader&) = delete;
     MediaVideoReader& operator=(const MediaVideoReader&) = delete;
 
     const QString& path() const;
+    // The file's streams as opened, for other readers of it; none where its container needs a probe.
+    std::shared_ptr<const MediaInput::Probed> probed() const;
     // The track as the probe describes it: natural size, preferred transform, frame rate, time range.
     const MediaTrackInfo& track() const;
 
@@ -77,6 +88,11 @@ public:
 
     // Lets go of every frame the reader and its decoder hold; the next frame seeks.
     void letGo();
+    // As letGo, and closes the decoder and its threads too; the next frame opens it again, with
+    // the file already read.
+    void rest();
+    // Whether the file still has the size and modification time it had when the reader opened it.
+    bool fileUnchanged() const;
 
     // How the decoder's threads share the work: a picture each (frame) or each picture together
     // (slice, as for wavefronts).

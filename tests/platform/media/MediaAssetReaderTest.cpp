@@ -3,9 +3,11 @@
 #include "platform/media/MediaAssetReader.h"
 #include "platform/media/MediaDecodedFrameBroker.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/MediaVideoReader.h"
 #include "platform/media/VideoCompositionRequest.h"
 #include "platform/media/VideoRenderContext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -919,6 +921,36 @@ TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
         EXPECT_EQ(broker.openDecoders(), 1);
     }
     EXPECT_EQ(broker.openDecoders(), 0);
+}
+
+TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsNoThreadMeanwhile)
+{
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(files().b, copy));
+    const auto before = threads();
+    MediaDecodedFrameBroker broker;
+    const auto indexAt = [&](double seconds) {
+        const std::unique_ptr<MediaDecodedFrameBroker::Lease> lease = broker.lease(copy, 0);
+        const std::optional<MediaVideoFrame> frame = lease->frame(sec(seconds));
+        return frame ? readIndex(frame->toQImage()) : -1;
+    };
+    EXPECT_EQ(indexAt(1), 30);
+    // Its reader rests: no decoder open, no thread left, the file kept for the next lease.
+    EXPECT_EQ(broker.openDecoders(), 0);
+    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(indexAt(2), 60);
+    EXPECT_EQ(broker.openedReaders(), 1);
+
+    // Other footage under the same name (A ends at 3 s, B goes on to 160 frames) is read anew.
+    EXPECT_EQ(indexAt(4), 120);
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(files().a, copy));
+    EXPECT_THROW(indexAt(4), MediaError);
+    EXPECT_EQ(broker.openedReaders(), 2);
 }
 
 TEST(VideoRenderContext, RecyclesBuffersNobodyHolds)

@@ -94,6 +94,34 @@ TEST_P(MediaVideoReaderSources, AnswersTheFrameAtEachTimeInAnyOrder)
     }
 }
 
+TEST_P(MediaVideoReaderSources, AReaderOpenedWithAnothersStreamsOrRestedAnswersAsTheFirst)
+{
+    MediaVideoReader first(path);
+    const std::shared_ptr<const MediaInput::Probed> probed = first.probed();
+    // Only containers that describe their streams in their header open again without a probe.
+    const std::string name = source.name;
+    EXPECT_EQ(probed != nullptr, name.ends_with(".mp4") || name.ends_with(".mov") || name.ends_with(".mkv")) << name;
+    MediaVideoReader again(path, 0, MediaVideoThreading::sequential(), probed);
+    EXPECT_EQ(again.track(), first.track()) << name;
+
+    const int frames = source.spec.frames;
+    std::vector<int> shuffled(static_cast<size_t>(frames));
+    for (int k = 0; k < frames; ++k)
+        shuffled[size_t(k)] = k;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+    for (size_t i = 0; i < shuffled.size(); ++i) {
+        // Rested halfway: the decoder and its threads close, and the next frame opens them again.
+        if (i == shuffled.size() / 2)
+            again.rest();
+        const MediaTime time = frameTime(shuffled[i]);
+        const MediaVideoFrame expected = first.frame(time);
+        const MediaVideoFrame answered = again.frame(time);
+        EXPECT_EQ(answered.time(), expected.time()) << name;
+        EXPECT_EQ(answered.toQImage(), expected.toQImage()) << name << " frame " << shuffled[i];
+    }
+    EXPECT_THROW(again.frame(MediaTime::fromSeconds(100)), MediaError);
+}
+
 TEST_P(MediaVideoReaderSources, ATimeBetweenFramesGivesTheEarlierAndTheEndIsRefused)
 {
     MediaVideoReader reader(path, 0, MediaVideoThreading::scattered());
