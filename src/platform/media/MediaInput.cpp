@@ -87,10 +87,7 @@ bool describedByHeader(const AVInputFormat* format)
 MediaInput::MediaInput(const QString& path, const std::atomic<bool>* stop) : m_path(path)
 {
     open(path, stop);
-    if (avformat_find_stream_info(m_context, nullptr) < 0) {
-        avformat_close_input(&m_context);
-        throw MediaError(unreadableMessage(path));
-    }
+    probe();
     listStreams();
 }
 
@@ -104,11 +101,17 @@ MediaInput::MediaInput(const QString& path, const std::shared_ptr<const Probed>&
         avformat_close_input(&m_context);
         throw;
     }
-    if (!taken && avformat_find_stream_info(m_context, nullptr) < 0) {
-        avformat_close_input(&m_context);
-        throw MediaError(unreadableMessage(path));
-    }
+    if (!taken)
+        probe();
     listStreams();
+}
+
+void MediaInput::probe()
+{
+    if (avformat_find_stream_info(m_context, nullptr) < 0) {
+        avformat_close_input(&m_context);
+        throw MediaError(unreadableMessage(m_path));
+    }
 }
 
 bool MediaInput::take(const Probed& probed)
@@ -146,6 +149,7 @@ std::shared_ptr<const MediaInput::Probed> MediaInput::probed() const
         return nullptr;
     auto probed = std::make_shared<Probed>();
     probed->format = m_context->iformat->name;
+    probed->streams.reserve(m_context->nb_streams);
     for (unsigned i = 0; i < m_context->nb_streams; ++i) {
         const AVStream* stream = m_context->streams[i];
         Probed::Stream copy;

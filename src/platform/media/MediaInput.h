@@ -59,6 +59,7 @@ public:
 
 private:
     void open(const QString& path, const std::atomic<bool>* stop);
+    void probe();
     bool take(const Probed& probed);
     void listStreams();
 
