@@ -1,5 +1,6 @@
 #include "ui/SheetDimming.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QPainter>
@@ -34,11 +35,42 @@ protected:
     }
 };
 
+// Attaches the dimming to each sheet as it first shows.
+class EverySheet final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && dialog->windowModality() == Qt::WindowModal && dialog->parentWidget()
+                && !dialog->findChild<SheetDimming*>(QString(), Qt::FindDirectChildrenOnly))
+                SheetDimming::attach(dialog);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 SheetDimming* SheetDimming::attach(QDialog* sheet)
 {
-    return new SheetDimming(sheet);
+    if (auto* existing = sheet->findChild<SheetDimming*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* dimming = new SheetDimming(sheet);
+    if (sheet->isVisible())
+        dimming->dim(); // attached while its first show is being delivered
+    return dimming;
+}
+
+void SheetDimming::dimEverySheet()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->findChild<EverySheet*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    application->installEventFilter(new EverySheet(application));
 }
 
 SheetDimming::SheetDimming(QDialog* sheet) : QObject(sheet), m_sheet(sheet)
@@ -51,11 +83,17 @@ SheetDimming::~SheetDimming()
     delete m_cover.data(); // a sheet that goes while it shows leaves the window undimmed
 }
 
+void SheetDimming::dim()
+{
+    if (!m_cover && m_sheet->parentWidget())
+        m_cover = new Cover(m_sheet->parentWidget()->window());
+}
+
 bool SheetDimming::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_sheet) {
-        if (event->type() == QEvent::Show && !m_cover && m_sheet->parentWidget())
-            m_cover = new Cover(m_sheet->parentWidget()->window());
+        if (event->type() == QEvent::Show)
+            dim();
         else if (event->type() == QEvent::Hide)
             delete m_cover.data();
     }

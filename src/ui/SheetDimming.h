@@ -11,8 +11,13 @@ class QWidget;
 class SheetDimming final : public QObject {
     Q_OBJECT
 public:
-    // Dims the window of the sheet's parent whenever the sheet shows; owned by the sheet.
+    // Dims the window of the sheet's parent whenever the sheet shows; owned by the sheet. A sheet
+    // that has one already keeps it.
     static SheetDimming* attach(QDialog* sheet);
+
+    // From now on every sheet (a window-modal dialog with a parent) dims its window while it
+    // shows, alerts and file dialogs included. Once per application.
+    static void dimEverySheet();
     ~SheetDimming() override;
 
     // The cover while the sheet shows; none otherwise.
@@ -23,6 +28,7 @@ protected:
 
 private:
     explicit SheetDimming(QDialog* sheet);
+    void dim();
 
     QDialog* m_sheet;
     QPointer<QWidget> m_cover;

@@ -4,6 +4,7 @@
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/QtCreatorQuitAlert.h"
 #include "ui/AppStyle.h"
+#include "ui/SheetDimming.h"
 #include "settings/ui/CreatorSettingsLink.h"
 #include "settings/ui/CreatorSettingsSheets.h"
 #include "settings/ui/CreatorSettingsView.h"
@@ -85,6 +86,7 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
         session.creationStore = [] { return CreatorAppDelegate::creationStore; };
 
     AppStyle::apply(application, AppStyle::Appearance::dark);
+    SheetDimming::dimEverySheet();
     GraphicFonts::registerBundled();
     CreatorSettingsLink::setOpener([this] { openSettings(); });
     CreatorSettingsSheets::registerImportSettings(&MediaImportSettingsView::sheet);
