@@ -67,10 +67,12 @@ SheetDimming* SheetDimming::attach(QDialog* sheet)
 
 void SheetDimming::dimEverySheet()
 {
+    static QPointer<QObject> filter; // one per application; goes with it
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application || application->findChild<EverySheet*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!application || (filter && filter->parent() == application))
         return;
-    application->installEventFilter(new EverySheet(application));
+    filter = new EverySheet(application);
+    application->installEventFilter(filter);
 }
 
 SheetDimming::SheetDimming(QDialog* sheet) : QObject(sheet), m_sheet(sheet)
