@@ -7,12 +7,15 @@
 //   this process outside the worker program (a wrapper around the worker stamps its spans);
 // then the first listing of a fresh process (this program started again) with the listing an
 // earlier one kept on disk, the same with nothing kept, and the cost of stamping the bundles.
+// Descriptions are read in the worker program, so every figure with a reading includes starting
+// it; the job figures count those readings as the worker's time.
 
 #include "audio/AudioPluginCatalog.h"
 #include "audio/AudioPluginHost.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2BundleStamp.h"
 #include "platform/plugins/Lv2CatalogIndex.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 
 #include <QCoreApplication>
@@ -111,6 +114,7 @@ std::pair<double, qlonglong> firstDiscoverAfterLaunch(const QString& indexFolder
 int printFirstDiscover(const char* indexFolder)
 {
     Lv2CatalogIndex::setFolderOverride(QString::fromLocal8Bit(indexFolder));
+    Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
     const auto start = Clock::now();
     const qsizetype listed = AudioPluginCatalog::discover().size();
     std::printf("%.6f %lld\n", since(start), qlonglong(listed));
