@@ -120,3 +120,26 @@ TEST_F(DescriptionJob, AWorkerEndedByADescriptionNamesItsBundle)
     EXPECT_TRUE(missing.bundlePath.isEmpty());
     EXPECT_TRUE(missing.failure.startsWith(QStringLiteral("The audio plug-in worker is missing."))) << missing.failure.toStdString();
 }
+
+TEST_F(DescriptionJob, ADescriptionAskingForGigabytesEndsTheWorkerNotTheComputer)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized worker reads without a data limit";
+#endif
+    // A port index of 300 million: lilv would allocate and clear a table of 2.4 GB for it.
+    const QString folder = root.filePath(QStringLiteral("lv2"));
+    const QString bundle = folder + QStringLiteral("/vt-badindex.lv2");
+    ASSERT_TRUE(copyLv2Folder(malformedFolder + QStringLiteral("/vt-badindex.lv2"), bundle));
+    QFile manifest(bundle + QStringLiteral("/manifest.ttl"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
+    QByteArray text = manifest.readAll();
+    manifest.close();
+    ASSERT_TRUE(text.contains("lv2:index -1"));
+    text.replace("lv2:index -1", "lv2:index 300000000");
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(text);
+    manifest.close();
+    const Lv2DescriptionJob::Outcome outcome = Lv2DescriptionJob::read({folder, {}, std::nullopt});
+    EXPECT_FALSE(outcome.effects);
+    EXPECT_EQ(outcome.bundlePath, bundle);
+}
