@@ -23,7 +23,8 @@ QStringList unreadable();
 
 // The installed effect with the slot's three codes (compared exactly). Reads only that plug-in's
 // description when nothing current is at hand. Throws AudioPluginError: the invalid-settings
-// message for an invalid slot, else the missing-plug-in message when nothing matches.
+// message for an invalid slot, the reading's sentence when no description could be read (the
+// worker is missing, say), else the missing-plug-in message when nothing matches.
 AudioPluginDescriptor resolve(const AudioPluginSlot& slot);
 
 } // namespace AudioPluginCatalog

@@ -321,3 +321,23 @@ TEST(AudioPluginCatalog, MalformedDescriptionsCostOnlyTheirOwnBundlesUntilTheyCh
     EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Bad Index")));
     EXPECT_EQ(AudioPluginCatalog::unreadable(), QStringList{blank});
 }
+
+TEST(AudioPluginCatalog, WithoutTheWorkerNothingIsListedAndResolvingSaysWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeLv2TestBundle(folder.path(), QStringLiteral("set"), {plugin("urn:t:plate", "Plate")}));
+    const ScopedLv2Path path(folder.path());
+    Lv2DescriptionJob::setProgramOverride(folder.filePath(QStringLiteral("absent")));
+    const QString missingWorker = QStringLiteral(
+        "The audio plug-in worker is missing. Rebuild or reinstall Vellumtide Content Manager before using audio plug-ins.");
+    EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), QStringList{missingWorker});
+    const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:t:plate"));
+    EXPECT_EQ(resolveFailure(slotWithCodes(QStringLiteral("Plate"), codes.subType, codes.manufacturer)), missingWorker);
+
+    // Nothing of it was kept: with the worker back, the plug-in is listed.
+    Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
+    EXPECT_EQ(names(AudioPluginCatalog::discover()), QStringList{QStringLiteral("Plate")});
+    EXPECT_TRUE(AudioPluginCatalog::unreadable().isEmpty());
+}

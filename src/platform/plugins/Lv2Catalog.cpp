@@ -5,6 +5,8 @@
 #include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 
+#include "pluginrecords/AudioPluginError.h"
+
 #include <algorithm>
 #include <iterator>
 #include <list>
@@ -150,9 +152,9 @@ std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes, const QString& s
         return found;
     }
     const Lv2Listing read = readOutside(searchPath, codes);
-    std::optional<Lv2Plugin> found = find(read.effects, codes);
     if (read.failure)
-        return found;
+        throw AudioPluginError(*read.failure);
+    std::optional<Lv2Plugin> found = find(read.effects, codes);
     const std::lock_guard lock(mutex);
     keep(answers, Answer{searchPath, codes, stamp, found}, keptAnswers,
          [&](const Answer& answer) { return answer.searchPath == searchPath && answer.codes == codes; });

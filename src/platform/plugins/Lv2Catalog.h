@@ -31,7 +31,8 @@ QList<Lv2Plugin> effects(); // in Lv2World::searchPath()
 // The first effect, in lilv's order, whose URI gives these codes. With no current full reading,
 // in this process or kept on disk, only the manifests and the plug-in with these codes are read
 // and verified (its ports then carry
-// no unit symbols); that answer, found or not, is kept while the bundles stay unchanged.
+// no unit symbols); that answer, found or not, is kept while the bundles stay unchanged. Throws
+// AudioPluginError with the reading's sentence when the descriptions could not be read at all.
 std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes, const QString& searchPath);
 std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes); // in Lv2World::searchPath()
 
