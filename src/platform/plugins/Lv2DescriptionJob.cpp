@@ -187,8 +187,8 @@ Outcome read(const Request& request)
             return outcome;
         }
         // Crashed, aborted, out of time or out of memory while on a bundle: that bundle is to
-        // blame. A sanitizer ends a crashed worker with the failure status, so the status alone
-        // does not tell.
+        // blame. A sanitizer may end a crashed worker with the failure status, so the status
+        // alone does not tell.
         outcome.bundlePath = lastBundle(exchange.filePath(progressFileName));
         outcome.failure = outcome.bundlePath.isEmpty() && exited && process.exitCode() == AudioPluginExchange::failureStatus
                               ? failureText(errorPath)

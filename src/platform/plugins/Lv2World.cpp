@@ -464,6 +464,8 @@ QMap<quint32, float> Lv2World::presetValues(const QString& pluginUri, int preset
 bool Lv2World::presetReadable(const QString& presetUri) const
 {
     Node preset(lilv_new_uri(d->world, presetUri.toUtf8().constData()));
+    if (!preset.node)
+        return false;
     Node seeAlso(lilv_new_uri(d->world, rdfsSeeAlso));
     LilvNodes* files = lilv_world_find_nodes(d->world, preset, seeAlso, nullptr);
     bool readable = true;

@@ -23,8 +23,10 @@ struct Lv2ReadingTrace {
     std::function<void(const QString& bundlePath)> entering;
 };
 
-// The installed LV2 plug-ins as their descriptions tell them. Reading never loads plug-in code.
-// One world belongs to one thread at a time; separate worlds are independent.
+// The installed LV2 plug-ins as their descriptions tell them. Reading never loads plug-in code,
+// but lilv can crash on a malformed description, so only the worker program reads (the
+// application's catalogue asks it through Lv2DescriptionJob). One world belongs to one thread at
+// a time; separate worlds are independent.
 class Lv2World {
 public:
     // Searches searchPath().
