@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace Lv2DescriptionJob {
@@ -34,6 +35,7 @@ std::optional<QString> chosenProgram;
 
 // Waiting for a killed worker to be reaped; SIGKILL cannot be ignored, so this is short.
 constexpr int reapMilliseconds = 5000;
+constexpr std::chrono::milliseconds pollInterval{50};
 
 // A description can make lilv ask for any amount of memory: it sizes a plug-in's port table by
 // the highest port index before it looks for gaps, and clears it, so an index of two thousand
@@ -171,12 +173,25 @@ Outcome read(const Request& request)
         if (!process.waitForStarted(-1))
             throw UserFacingError(
                 QStringLiteral("The audio plug-in worker could not be started (%1).").arg(process.errorString()));
-        const bool ended = process.waitForFinished(int(timeLimit * 1000));
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(reapMilliseconds);
+        // The limit is on each bundle, not on the whole reading: it runs again whenever the
+        // worker enters another bundle.
+        const QString progressPath = exchange.filePath(progressFileName);
+        qint64 progressed = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(timeLimit * 1000));
+        bool killed = false;
+        while (!process.waitForFinished(int(pollInterval.count())) && process.state() != QProcess::NotRunning) {
+            const qint64 size = QFileInfo(progressPath).size();
+            if (size != progressed) {
+                progressed = size;
+                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(timeLimit * 1000));
+            } else if (std::chrono::steady_clock::now() >= deadline) {
+                process.kill();
+                process.waitForFinished(reapMilliseconds);
+                killed = true;
+                break;
+            }
         }
-        const bool exited = ended && process.exitStatus() == QProcess::NormalExit;
+        const bool exited = !killed && process.exitStatus() == QProcess::NormalExit;
         if (exited && process.exitCode() == AudioPluginExchange::successStatus) {
             QFile result(resultPath);
             if (!result.open(QIODevice::ReadOnly))
@@ -189,7 +204,7 @@ Outcome read(const Request& request)
         // Crashed, aborted, out of time or out of memory while on a bundle: that bundle is to
         // blame. A sanitizer may end a crashed worker with the failure status, so the status
         // alone does not tell.
-        outcome.bundlePath = lastBundle(exchange.filePath(progressFileName));
+        outcome.bundlePath = lastBundle(progressPath);
         outcome.failure = outcome.bundlePath.isEmpty() && exited && process.exitCode() == AudioPluginExchange::failureStatus
                               ? failureText(errorPath)
                               : QStringLiteral("The plug-in descriptions could not be read.");

@@ -20,7 +20,9 @@ namespace Lv2DescriptionJob {
 
 inline const QString operation = QStringLiteral("describe");
 inline const QString progressFileName = QStringLiteral("progress");
-inline constexpr double timeLimit = 60; // seconds
+// Seconds a worker may spend on one bundle (its manifest, or one of its plug-ins) before it is
+// killed and the bundle counts as unreadable.
+inline constexpr double timeLimit = 30;
 
 struct Request {
     QString searchPath;
@@ -48,8 +50,8 @@ struct Outcome {
     QString failure; // a sentence when there are no effects
 };
 
-// The application's side: runs the request in the worker and waits for it, at most timeLimit.
-// Never throws.
+// The application's side: runs the request in the worker and waits for it, at most timeLimit
+// on any one bundle. Never throws.
 Outcome read(const Request& request);
 
 // The program that reads: the override when one is set, else AudioPluginWorkerProgram::path().
