@@ -249,8 +249,9 @@ TEST(AudioPluginCatalog, SeesBundlesInstalledEditedAndRemovedWhileItRuns)
 
 TEST(AudioPluginCatalog, MalformedDescriptionsCostOnlyTheirOwnBundlesUntilTheyChange)
 {
-    // The malformed bundles beside the project's test plug-ins; one ends lilv in its manifest, one
-    // in its ports, and one has steps lilv's own reading asserts on. This process lists them all.
+    // The malformed bundles beside the project's test plug-ins: one would end lilv in its
+    // manifest, one ends it in its ports, and one has steps lilv's own reading asserts on. This
+    // process lists them all.
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString malformed = root.filePath(QStringLiteral("malformed"));
@@ -283,17 +284,18 @@ TEST(AudioPluginCatalog, MalformedDescriptionsCostOnlyTheirOwnBundlesUntilTheyCh
     const ScopedLv2Path path(testFolder + QLatin1Char(':') + malformed);
     Lv2DescriptionJob::setProgramOverride(reader);
 
-    // A slot resolves first: its reading ends once in the manifests, and again without that bundle.
+    // A slot resolves first, from the manifests and its own plug-in; the manifest lilv cannot take
+    // is refused unread.
     EXPECT_EQ(AudioPluginCatalog::resolve(gain).name, QStringLiteral("Vellumtide Test Gain"));
-    EXPECT_EQ(readings(), 2);
+    EXPECT_EQ(readings(), 1);
 
-    // The listing leaves out the bundle found then, ends once on the ports of the other, and lists the rest.
+    // The listing ends once on the bad index's ports, and lists the rest without that bundle.
     QStringList listed = names(AudioPluginCatalog::discover());
     EXPECT_EQ(readings(), 2);
     EXPECT_EQ(listed.size(), 11);
     EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Empty Step")));
     EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Gain")));
-    EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{blank, badIndex}));
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{badIndex, blank}));
     const Lv2ComponentCodes badCodes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:badindex"));
     EXPECT_EQ(resolveFailure(slotWithCodes(QStringLiteral("Bad"), badCodes.subType, badCodes.manufacturer)),
               AudioPluginError::missing(QStringLiteral("Bad")).message());
@@ -303,7 +305,7 @@ TEST(AudioPluginCatalog, MalformedDescriptionsCostOnlyTheirOwnBundlesUntilTheyCh
     ASSERT_TRUE(writeLv2TestBundle(malformed, QStringLiteral("vt-added"), {plugin("urn:t:added", "Added")}));
     EXPECT_EQ(names(AudioPluginCatalog::discover()).size(), 12);
     EXPECT_EQ(readings(), 1);
-    EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{blank, badIndex}));
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{badIndex, blank}));
 
     // The bundle mended: read again, and listed.
     const QString manifest = malformed + QStringLiteral("/vt-badindex.lv2/manifest.ttl");

@@ -79,6 +79,9 @@ Lv2Listing readOutside(const QString& searchPath, const std::optional<Lv2Compone
         Lv2DescriptionJob::Outcome outcome = Lv2DescriptionJob::read(request);
         if (outcome.effects) {
             listing.effects = std::move(*outcome.effects);
+            for (const QString& bundlePath : outcome.refusedBundles)
+                listing.unreadable.append({bundlePath, Lv2BundleStamp::readFolder(bundlePath).digest(),
+                                           Lv2UnreadableBundle::messageFor(bundlePath)});
             return listing;
         }
         if (outcome.bundlePath.isEmpty() || request.skippedBundles.contains(outcome.bundlePath)) {

@@ -131,17 +131,18 @@ QByteArray answer(const Request& request, const QString& progressPath)
     trace.skippedBundles = request.skippedBundles;
     trace.entering = [progress](const QString& bundlePath) { writeAll(progress, QFile::encodeName(bundlePath) + '\0'); };
 
+    const Lv2World world(request.searchPath,
+                         request.codes ? Lv2World::Reading::manifestsOnly : Lv2World::Reading::full, trace);
     QList<Lv2Plugin> effects;
-    if (request.codes) {
-        const Lv2World world(request.searchPath, Lv2World::Reading::manifestsOnly, trace);
-        if (std::optional<Lv2Plugin> plugin = world.plugin(*request.codes); plugin && plugin->isEffect())
-            effects.append(std::move(*plugin));
-    } else {
-        effects = Lv2World(request.searchPath, Lv2World::Reading::full, trace).effects();
+    if (!request.codes) {
+        effects = world.effects();
+    } else if (std::optional<Lv2Plugin> plugin = world.plugin(*request.codes); plugin && plugin->isEffect()) {
+        effects.append(std::move(*plugin));
     }
     // Past every bundle: a failure from here on is no bundle's.
     writeAll(progress, QByteArray(1, '\0'));
-    return StoredJson::serialize(JsonWriter().put("effects", effects).take(), -1);
+    return StoredJson::serialize(
+        JsonWriter().put("effects", effects).put("refusedBundles", world.refusedBundles()).take(), -1);
 }
 
 Outcome read(const Request& request)
@@ -198,7 +199,9 @@ Outcome read(const Request& request)
                 throw UserFacingError(QStringLiteral("The plug-in descriptions could not be read."));
             const Json document = StoredJson::parse(result.readAll());
             const JsonPath root;
-            outcome.effects = JsonReader(document, root).read<QList<Lv2Plugin>>("effects");
+            const JsonReader reader(document, root);
+            outcome.effects = reader.read<QList<Lv2Plugin>>("effects");
+            outcome.refusedBundles = reader.read<QStringList>("refusedBundles");
             return outcome;
         }
         // Crashed, aborted, out of time or out of memory while on a bundle: that bundle is to

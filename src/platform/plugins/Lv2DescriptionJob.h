@@ -36,14 +36,16 @@ struct Request {
     Json toJson() const;
 };
 
-// The worker's side: the effects the request asks for, in lilv's order, as compact JSON
-// ({"effects": [...]}). Each bundle entered is appended to the file at `progressPath` first, its
+// The worker's side: the effects the request asks for, in lilv's order, and the bundles the
+// reading refused (Lv2World::refusedBundles), as compact JSON
+// ({"effects": [...], "refusedBundles": [...]}). Each bundle entered is appended to the file at `progressPath` first, its
 // path ended by a NUL byte, and reaches the file before anything of the bundle is read; an empty
 // entry follows the last bundle.
 QByteArray answer(const Request& request, const QString& progressPath);
 
 struct Outcome {
     std::optional<QList<Lv2Plugin>> effects; // none unless the worker answered
+    QStringList refusedBundles;              // with the effects
     // The bundle the worker was reading when it failed in any way (crashed, was killed, ran out of
     // time or memory); empty when it failed before or after reading bundles.
     QString bundlePath;

@@ -96,7 +96,8 @@ bool isUri(const SerdEnv* env, const SerdNode* node, const char* uri)
 
 // Whether a manifest declares a plug-in without a URI ("[] a lv2:Plugin"). lilv files its
 // plug-ins by URI and compares the missing one as text, which crashes: on this manifest when
-// another plug-in is known, else on whichever bundle comes next, which would then be blamed.
+// another plug-in is known, else on whichever bundle comes next. Every world would crash on it,
+// the workers' jobs included, so it is never given to lilv.
 bool declaresPluginWithoutUri(const QString& manifestPath)
 {
     FILE* file = std::fopen(QFile::encodeName(manifestPath).constData(), "rb");
@@ -152,6 +153,7 @@ struct Lv2World::Private {
     LilvWorld* world = nullptr;
     UridMap urids;
     Lv2ReadingTrace trace;
+    QStringList refused;
 
     Private(const QString& searchPath, Reading reading, Lv2ReadingTrace readingTrace) : trace(std::move(readingTrace))
     {
@@ -187,11 +189,10 @@ struct Lv2World::Private {
                 if (trace.skippedBundles.contains(bundlePath))
                     continue;
                 entering(bundlePath);
-                // Such a manifest costs its own bundle once lilv knows a plug-in; before that it
-                // would cost another, so it is left out.
-                if (lilv_plugins_size(lilv_world_get_all_plugins(world)) == 0 &&
-                    declaresPluginWithoutUri(bundlePath + QStringLiteral("/manifest.ttl")))
+                if (declaresPluginWithoutUri(bundlePath + QStringLiteral("/manifest.ttl"))) {
+                    refused.append(bundlePath);
                     continue;
+                }
                 const QByteArray path = QFile::encodeName(dir.filePath(bundle)) + '/';
                 Node uri(lilv_new_file_uri(world, nullptr, path.constData()));
                 lilv_world_load_bundle(world, uri);
@@ -379,6 +380,11 @@ std::optional<Lv2Plugin> Lv2World::plugin(const Lv2ComponentCodes& codes) const
             return result;
     }
     return std::nullopt;
+}
+
+QStringList Lv2World::refusedBundles() const
+{
+    return d->refused;
 }
 
 LilvWorld* Lv2World::lilvWorld() const

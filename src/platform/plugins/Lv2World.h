@@ -51,6 +51,10 @@ public:
     // The first plug-in, in lilv's order, whose URI gives these component codes.
     std::optional<Lv2Plugin> plugin(const Lv2ComponentCodes& codes) const;
 
+    // The bundles left out unread because lilv cannot take their manifest: one that declares a
+    // plug-in without a URI crashes it.
+    QStringList refusedBundles() const;
+
     // The plug-in's presets in URI order, numbered from 0; empty for an unknown plug-in.
     QList<Lv2Preset> presets(const QString& pluginUri) const;
     // The port values a preset sets, by port index; empty when the plug-in has no such preset.

@@ -82,22 +82,20 @@ TEST_F(DescriptionJob, AWorkerEndedByADescriptionNamesItsBundle)
     const QString badIndex = malformedFolder + QStringLiteral("/vt-badindex.lv2");
     const QString blank = malformedFolder + QStringLiteral("/vt-blankplugin.lv2");
     const Lv2ComponentCodes emptyStep = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:emptystep"));
+    const QStringList emptyStepOnly{QStringLiteral("urn:vellumtide:test:emptystep")};
     const struct {
         const char* label;
         Lv2DescriptionJob::Request request;
         QString blamed;
         QStringList effects;
+        QStringList refused;
     } cases[] = {
-        // The plug-in without a URI ends lilv once the bad index's plug-in is known, in its manifest.
-        {"everything", {malformedFolder, {}, std::nullopt}, blank, {}},
-        {"without the plug-in that has no URI", {malformedFolder, {blank}, std::nullopt}, badIndex, {}},
-        {"without both", {malformedFolder, {blank, badIndex}, std::nullopt}, {},
-         {QStringLiteral("urn:vellumtide:test:emptystep")}},
-        // First of all, it would end lilv on the next bundle instead: it is left out unread.
-        {"the plug-in without a URI first", {malformedFolder, {badIndex}, std::nullopt}, {},
-         {QStringLiteral("urn:vellumtide:test:emptystep")}},
+        // The plug-in without a URI is refused unread; the bad index ends lilv in its ports.
+        {"everything", {malformedFolder, {}, std::nullopt}, badIndex, {}, {}},
+        {"without the bad index", {malformedFolder, {badIndex}, std::nullopt}, {}, emptyStepOnly, {blank}},
+        {"without both", {malformedFolder, {blank, badIndex}, std::nullopt}, {}, emptyStepOnly, {}},
         // One plug-in is read from the manifests alone; the bad index's ports are never read.
-        {"one plug-in", {malformedFolder, {blank}, emptyStep}, {}, {QStringLiteral("urn:vellumtide:test:emptystep")}},
+        {"one plug-in", {malformedFolder, {}, emptyStep}, {}, emptyStepOnly, {blank}},
     };
     for (const auto& c : cases) {
         const Lv2DescriptionJob::Outcome outcome = Lv2DescriptionJob::read(c.request);
@@ -105,6 +103,7 @@ TEST_F(DescriptionJob, AWorkerEndedByADescriptionNamesItsBundle)
         if (c.blamed.isEmpty()) {
             ASSERT_TRUE(outcome.effects) << c.label << ": " << outcome.failure.toStdString();
             EXPECT_EQ(uris(*outcome.effects), c.effects) << c.label;
+            EXPECT_EQ(outcome.refusedBundles, c.refused) << c.label;
         } else {
             EXPECT_FALSE(outcome.effects) << c.label;
             EXPECT_EQ(outcome.failure, QStringLiteral("The plug-in descriptions could not be read.")) << c.label;

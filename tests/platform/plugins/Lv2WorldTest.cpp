@@ -142,6 +142,20 @@ TEST(Lv2World, ReadsOnlyTheWholeStepsOfAPortAndNeverAsksLilvForTheOthers)
     EXPECT_EQ(world.effects().size(), 1);
 }
 
+TEST(Lv2World, NeverGivesLilvAManifestWithAPluginWithoutAUri)
+{
+    // lilv would crash on it, in this process, here on the bundle after it.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* bundle : {"vt-blankplugin.lv2", "vt-emptystep.lv2"})
+        ASSERT_TRUE(copyLv2Folder(QStringLiteral(VT_MALFORMED_LV2_DIR "/") + QLatin1String(bundle),
+                                  root.filePath(QLatin1String(bundle))));
+    const Lv2World world(root.path());
+    EXPECT_EQ(uris(world.plugins()), QStringList{QStringLiteral("urn:vellumtide:test:emptystep")});
+    EXPECT_EQ(world.refusedBundles(), QStringList{root.filePath(QStringLiteral("vt-blankplugin.lv2"))});
+    EXPECT_TRUE(Lv2World(testFolder).refusedBundles().isEmpty());
+}
+
 TEST(Lv2World, FindsTheLatencyPort)
 {
     const Lv2World world(testFolder);
