@@ -62,6 +62,11 @@ std::optional<Lv2Plugin> find(const QList<Lv2Plugin>& effects, const Lv2Componen
     return found == effects.cend() ? std::nullopt : std::optional(*found);
 }
 
+Lv2UnreadableBundle unreadableBundle(const QString& bundlePath)
+{
+    return {bundlePath, Lv2BundleStamp::readFolder(bundlePath).digest(), Lv2UnreadableBundle::messageFor(bundlePath)};
+}
+
 // A reading in the worker that leaves out the bundles remembered as unreadable while their files
 // stay the same. A bundle on which the worker ends is remembered, on disk too, and the reading is
 // tried again without it; every try leaves out one bundle more, so the tries end.
@@ -80,16 +85,14 @@ Lv2Listing readOutside(const QString& searchPath, const std::optional<Lv2Compone
         if (outcome.effects) {
             listing.effects = std::move(*outcome.effects);
             for (const QString& bundlePath : outcome.refusedBundles)
-                listing.unreadable.append({bundlePath, Lv2BundleStamp::readFolder(bundlePath).digest(),
-                                           Lv2UnreadableBundle::messageFor(bundlePath)});
+                listing.unreadable.append(unreadableBundle(bundlePath));
             return listing;
         }
         if (outcome.bundlePath.isEmpty() || request.skippedBundles.contains(outcome.bundlePath)) {
             listing.failure = outcome.failure;
             return listing;
         }
-        listing.unreadable.append({outcome.bundlePath, Lv2BundleStamp::readFolder(outcome.bundlePath).digest(),
-                                   Lv2UnreadableBundle::messageFor(outcome.bundlePath)});
+        listing.unreadable.append(unreadableBundle(outcome.bundlePath));
         Lv2CatalogIndex::keepUnreadable(searchPath, listing.unreadable);
     }
 }
