@@ -7,12 +7,15 @@
 //   this process outside the worker program (a wrapper around the worker stamps its spans);
 // then the first listing of a fresh process (this program started again) with the listing an
 // earlier one kept on disk, the same with nothing kept, and the cost of stamping the bundles.
+// Descriptions are read in the worker program, so every figure with a reading includes starting
+// it; a job's own reading (its resolve, when nothing is listed) counts as time outside the worker.
 
 #include "audio/AudioPluginCatalog.h"
 #include "audio/AudioPluginHost.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2BundleStamp.h"
 #include "platform/plugins/Lv2CatalogIndex.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 
 #include <QCoreApplication>
@@ -111,6 +114,7 @@ std::pair<double, qlonglong> firstDiscoverAfterLaunch(const QString& indexFolder
 int printFirstDiscover(const char* indexFolder)
 {
     Lv2CatalogIndex::setFolderOverride(QString::fromLocal8Bit(indexFolder));
+    Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
     const auto start = Clock::now();
     const qsizetype listed = AudioPluginCatalog::discover().size();
     std::printf("%.6f %lld\n", since(start), qlonglong(listed));
@@ -127,6 +131,7 @@ void Catalogue(benchmark::State& state)
     const QString input = noise(folder);
     const QString spans = folder.filePath(QStringLiteral("spans"));
     AudioPluginHost::setWorkerExecutableOverride(stampingWorker(folder, spans));
+    Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
 
     // Read in a world of its own, so the catalogue has read nothing yet.
     const QList<Lv2Plugin> installed = Lv2World(Lv2World::searchPath()).plugins();
@@ -207,6 +212,7 @@ void Catalogue(benchmark::State& state)
                     "(%lld effects); stamping the bundles %.4f s\n",
                     launch, qlonglong(installed.size()), launchListed, coldLaunch, coldListed, stamp);
     }
+    Lv2DescriptionJob::setProgramOverride(std::nullopt);
     AudioPluginHost::setWorkerExecutableOverride(std::nullopt);
     Lv2CatalogIndex::setFolderOverride(std::nullopt);
 }

@@ -29,6 +29,17 @@ QList<AudioPluginDescriptor> discover()
     return descriptors;
 }
 
+QStringList unreadable()
+{
+    const Lv2Listing listing = Lv2Catalog::listing();
+    QStringList sentences;
+    for (const Lv2UnreadableBundle& bundle : listing.unreadable)
+        sentences.append(bundle.message);
+    if (listing.failure)
+        sentences.append(*listing.failure);
+    return sentences;
+}
+
 AudioPluginDescriptor resolve(const AudioPluginSlot& slot)
 {
     slot.validated();

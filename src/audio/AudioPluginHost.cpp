@@ -5,6 +5,7 @@
 
 #include "pluginrecords/AudioPluginError.h"
 #include "pluginrecords/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginWorkerProgram.h"
 #include "platform/media/AudioFile.h"
 #include "platform/media/MediaAudio.h"
 
@@ -16,37 +17,20 @@
 #include "base/NumberText.h"
 #include "base/StoredJson.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace AudioPluginHost {
 namespace {
 
 // Waiting for a killed worker to be reaped; SIGKILL cannot be ignored, so this is short.
 constexpr int reapMilliseconds = 5000;
-
-QMutex overrideMutex;
-std::optional<QString> executableOverride;
-
-QString missingWorkerMessage()
-{
-    return QStringLiteral(
-        "The audio plug-in worker is missing. Rebuild or reinstall Vellumtide Content Manager before using audio "
-        "plug-ins.");
-}
 
 QString upperUuid(const QUuid& id)
 {
@@ -131,42 +115,22 @@ double renderTimeLimit(qint64 frames)
 
 void setWorkerExecutableOverride(const std::optional<QString>& path)
 {
-    const QMutexLocker lock(&overrideMutex);
-    executableOverride = path;
+    AudioPluginWorkerProgram::setOverride(path);
 }
 
 std::optional<QString> workerExecutableOverride()
 {
-    const QMutexLocker lock(&overrideMutex);
-    return executableOverride;
+    return AudioPluginWorkerProgram::override();
 }
 
 QString workerExecutable()
 {
-    QString path;
-    if (const std::optional<QString> chosen = workerExecutableOverride())
-        path = *chosen;
-    else if (QCoreApplication::instance())
-        path = QDir(QCoreApplication::applicationDirPath()).filePath(workerName);
-    // A chosen location that fails is not replaced by another one.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || !info.isExecutable())
-        throw AudioPluginError(missingWorkerMessage());
-    return info.absoluteFilePath();
+    return AudioPluginWorkerProgram::path();
 }
 
 QString createExchangeFolder(const QString& parent, const QUuid& id)
 {
-    if (!QDir().mkpath(parent))
-        throw UserFacingError(QStringLiteral("The folder \u201c%1\u201d could not be created.").arg(parent));
-    const QString path = QDir(parent).filePath(AudioPluginExchange::folderPrefix + upperUuid(id));
-    // The temporary folder is shared between users: the folder must be new, and only ours.
-    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0) {
-        const int error = errno;
-        throw UserFacingError(QStringLiteral("The folder \u201c%1\u201d could not be created (%2).")
-                                  .arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
-    }
-    return path;
+    return AudioPluginWorkerProgram::createExchangeFolder(parent, id);
 }
 
 QByteArray runWorker(const AudioPluginWorkerRequest& request, double timeLimit, std::stop_token stop)

@@ -2,6 +2,7 @@
 
 #include "pluginrecords/AudioPluginInspection.h"
 #include "pluginrecords/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginWorkerProgram.h"
 #include "pluginrecords/AudioPluginWorkerRequest.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@
 // CancellationError after the worker has been stopped.
 namespace AudioPluginHost {
 
-inline const QString workerName = QStringLiteral("VellumtideAudioPluginWorker");
+inline const QString workerName = AudioPluginWorkerProgram::name;
 inline const QString cacheFolderName = QStringLiteral("AudioUnitCache");
 
 inline constexpr double inspectTimeLimit = 25;        // seconds

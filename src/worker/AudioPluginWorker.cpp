@@ -6,8 +6,10 @@
 #include "pluginrecords/AudioPluginWorkerRequest.h"
 #include "base/AtomicFile.h"
 #include "base/StoredJson.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "worker/WorkerArguments.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,6 +34,17 @@ void writeResult(const QString& path, const QByteArray& bytes)
     AtomicFile::write(path, bytes);
 }
 
+// A request to read plug-in descriptions rather than to run a plug-in.
+bool isDescription(const QByteArray& bytes)
+{
+    try {
+        const Json document = StoredJson::parse(bytes);
+        return document.is_object() && document.value("operation", Json()) == Lv2DescriptionJob::operation.toStdString();
+    } catch (const JsonError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void run(const QStringList& arguments)
@@ -39,7 +52,15 @@ void run(const QStringList& arguments)
     const std::optional<WorkerArguments> paths = WorkerArguments::parse(arguments);
     if (!paths)
         throw AudioPluginError(QStringLiteral("Invalid audio helper request."));
-    const auto request = StoredJson::decode<AudioPluginWorkerRequest>(readRequest(paths->requestPath));
+    const QByteArray bytes = readRequest(paths->requestPath);
+    if (isDescription(bytes)) {
+        const auto request = StoredJson::decode<Lv2DescriptionJob::Request>(bytes);
+        const QString progressPath =
+            QFileInfo(paths->resultPath).dir().filePath(Lv2DescriptionJob::progressFileName);
+        writeResult(paths->resultPath, Lv2DescriptionJob::answer(request, progressPath));
+        return;
+    }
+    const auto request = StoredJson::decode<AudioPluginWorkerRequest>(bytes);
 
     if (request.operation == AudioPluginWorkerRequest::inspectOperation) {
         const auto unit = AudioPluginOfflineRenderer::instantiate(request.slot);

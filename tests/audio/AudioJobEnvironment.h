@@ -7,6 +7,7 @@
 #include "pluginrecords/AudioPluginSlot.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 
 #include "support/MediaFixtures.h"
@@ -82,10 +83,13 @@ protected:
         qputenv("LV2_PATH", QFile::encodeName(pluginFolder));
         Lv2World::setSearchPathOverride(pluginFolder);
         AudioPluginHost::setWorkerExecutableOverride(workerPath);
+        // Stand-ins for the jobs do not read descriptions.
+        Lv2DescriptionJob::setProgramOverride(workerPath);
     }
 
     void TearDown() override
     {
+        Lv2DescriptionJob::setProgramOverride(std::nullopt);
         AudioPluginHost::setWorkerExecutableOverride(std::nullopt);
         Lv2World::setSearchPathOverride(std::nullopt);
         for (const auto& [name, value] : m_saved) {

@@ -2,6 +2,7 @@
 #include "pluginrecords/AudioPluginError.h"
 #include "platform/plugins/Lv2CatalogIndex.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 
 #include "../platform/plugins/Lv2TestBundles.h"
@@ -14,16 +15,18 @@ namespace {
 
 const QString testFolder = QStringLiteral(VT_TEST_LV2_DIR);
 
-// Points every default plug-in listing at the given folders while it lives, and keeps the
-// listings it reads in a folder of its own.
+// Points every default plug-in listing at the given folders while it lives, has the built worker
+// read them, and keeps the listings it reads in a folder of its own.
 struct ScopedLv2Path {
     explicit ScopedLv2Path(const QString& path)
     {
         Lv2World::setSearchPathOverride(path);
         Lv2CatalogIndex::setFolderOverride(index.path());
+        Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
     }
     ~ScopedLv2Path()
     {
+        Lv2DescriptionJob::setProgramOverride(std::nullopt);
         Lv2World::setSearchPathOverride(std::nullopt);
         Lv2CatalogIndex::setFolderOverride(std::nullopt);
     }
@@ -228,8 +231,9 @@ TEST(AudioPluginCatalog, SeesBundlesInstalledEditedAndRemovedWhileItRuns)
         // Removed: the slot saved with it fails, not with an answer kept from before.
         ASSERT_TRUE(QDir(bundle).removeRecursively());
         EXPECT_EQ(current(), missing) << listed;
-        if (listed)
+        if (listed) {
             EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
+        }
     }
 
     // A search folder that appears later is seen too.
@@ -241,4 +245,101 @@ TEST(AudioPluginCatalog, SeesBundlesInstalledEditedAndRemovedWhileItRuns)
     ASSERT_TRUE(writeLv2TestBundle(later, QStringLiteral("late"), {plugin("urn:t:late", "Later Reverb")}));
     EXPECT_EQ(names(AudioPluginCatalog::discover()), QStringList{QStringLiteral("Later Reverb")});
     EXPECT_EQ(AudioPluginCatalog::resolve(slot).name, QStringLiteral("Later Reverb"));
+}
+
+TEST(AudioPluginCatalog, MalformedDescriptionsCostOnlyTheirOwnBundlesUntilTheyChange)
+{
+    // The malformed bundles beside the project's test plug-ins: one would end lilv in its
+    // manifest, one ends it in its ports, and one has steps lilv's own reading asserts on. This
+    // process lists them all.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString malformed = root.filePath(QStringLiteral("malformed"));
+    ASSERT_TRUE(copyLv2Folder(QStringLiteral(VT_MALFORMED_LV2_DIR), malformed));
+    const QString runs = root.filePath(QStringLiteral("runs"));
+    const QString reader = root.filePath(QStringLiteral("reader.sh"));
+    {
+        QFile file(reader);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\necho run >> '%1'\nexec '%2' \"$@\"\n").arg(runs, QStringLiteral(VT_WORKER_PATH)).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const auto readings = [&] {
+        QFile file(runs);
+        const int count = file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+        file.remove();
+        return count;
+    };
+    const auto bundleMessage = [](const char* name) {
+        return QStringLiteral("The plug-in bundle \u201c%1\u201d could not be read. Its plug-ins are left out until it "
+                              "changes.")
+            .arg(QLatin1String(name));
+    };
+    const QString badIndex = bundleMessage("vt-badindex.lv2");
+    const QString blank = bundleMessage("vt-blankplugin.lv2");
+    const Lv2ComponentCodes gainCodes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:gain"));
+    const AudioPluginSlot gain = slotWithCodes(QStringLiteral("Gain"), gainCodes.subType, gainCodes.manufacturer);
+
+    const ScopedLv2Path path(testFolder + QLatin1Char(':') + malformed);
+    Lv2DescriptionJob::setProgramOverride(reader);
+
+    // A slot resolves first, from the manifests and its own plug-in; the manifest lilv cannot take
+    // is refused unread.
+    EXPECT_EQ(AudioPluginCatalog::resolve(gain).name, QStringLiteral("Vellumtide Test Gain"));
+    EXPECT_EQ(readings(), 1);
+
+    // The listing ends once on the bad index's ports, and lists the rest without that bundle.
+    QStringList listed = names(AudioPluginCatalog::discover());
+    EXPECT_EQ(readings(), 2);
+    EXPECT_EQ(listed.size(), 11);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Empty Step")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Gain")));
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{badIndex, blank}));
+    const Lv2ComponentCodes badCodes = Lv2ComponentCodes::forUri(QStringLiteral("urn:vellumtide:test:badindex"));
+    EXPECT_EQ(resolveFailure(slotWithCodes(QStringLiteral("Bad"), badCodes.subType, badCodes.manufacturer)),
+              AudioPluginError::missing(QStringLiteral("Bad")).message());
+    EXPECT_EQ(readings(), 0);
+
+    // Another bundle installed: one reading, which skips both.
+    ASSERT_TRUE(writeLv2TestBundle(malformed, QStringLiteral("vt-added"), {plugin("urn:t:added", "Added")}));
+    EXPECT_EQ(names(AudioPluginCatalog::discover()).size(), 12);
+    EXPECT_EQ(readings(), 1);
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{badIndex, blank}));
+
+    // The bundle mended: read again, and listed.
+    const QString manifest = malformed + QStringLiteral("/vt-badindex.lv2/manifest.ttl");
+    QFile file(manifest);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("lv2:index -1"));
+    text.replace("lv2:index -1", "lv2:index 4");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    listed = names(AudioPluginCatalog::discover());
+    EXPECT_EQ(readings(), 1);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Bad Index")));
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), QStringList{blank});
+}
+
+TEST(AudioPluginCatalog, WithoutTheWorkerNothingIsListedAndResolvingSaysWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(writeLv2TestBundle(folder.path(), QStringLiteral("set"), {plugin("urn:t:plate", "Plate")}));
+    const ScopedLv2Path path(folder.path());
+    Lv2DescriptionJob::setProgramOverride(folder.filePath(QStringLiteral("absent")));
+    const QString missingWorker = QStringLiteral(
+        "The audio plug-in worker is missing. Rebuild or reinstall Vellumtide Content Manager before using audio plug-ins.");
+    EXPECT_TRUE(AudioPluginCatalog::discover().isEmpty());
+    EXPECT_EQ(AudioPluginCatalog::unreadable(), QStringList{missingWorker});
+    const Lv2ComponentCodes codes = Lv2ComponentCodes::forUri(QStringLiteral("urn:t:plate"));
+    EXPECT_EQ(resolveFailure(slotWithCodes(QStringLiteral("Plate"), codes.subType, codes.manufacturer)), missingWorker);
+
+    // Nothing of it was kept: with the worker back, the plug-in is listed.
+    Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
+    EXPECT_EQ(names(AudioPluginCatalog::discover()), QStringList{QStringLiteral("Plate")});
+    EXPECT_TRUE(AudioPluginCatalog::unreadable().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "pluginrecords/AudioPluginWorkerRequest.h"
 #include "platform/media/AudioFile.h"
 #include "platform/plugins/Lv2ComponentCodes.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 #include "worker/AudioPluginWorker.h"
 
@@ -45,6 +46,17 @@ TEST(DamagedWorkerRequest, EveryDamagedRequestRunsOrFailsWithASentence)
         EXPECT_TRUE(QFile::exists(resultPath));
     };
     for (const AudioPluginWorkerRequest& request : {render, inspect}) {
+        const Json good = StoredJson::toJson(request);
+        ASSERT_NO_THROW(runJob(StoredJson::serialize(good, -1)));
+        const auto outcome = DamagedInput::readEach(DamagedInput::damagedCopies(good), runJob);
+        EXPECT_GT(outcome.accepted, 0);
+        EXPECT_GT(outcome.refused, 0);
+    }
+    // A reading of descriptions, with some bundle left out, and of one plug-in.
+    for (const Lv2DescriptionJob::Request& request :
+         {Lv2DescriptionJob::Request{QStringLiteral(VT_TEST_LV2_DIR),
+                                     {QStringLiteral(VT_TEST_LV2_DIR "/vt-hang.lv2")}, std::nullopt},
+          Lv2DescriptionJob::Request{QStringLiteral(VT_TEST_LV2_DIR), {}, codes}}) {
         const Json good = StoredJson::toJson(request);
         ASSERT_NO_THROW(runJob(StoredJson::serialize(good, -1)));
         const auto outcome = DamagedInput::readEach(DamagedInput::damagedCopies(good), runJob);

@@ -96,19 +96,33 @@ QString expandedHome(const QString& folder)
 
 } // namespace
 
+namespace {
+
+void describeFolder(QByteArray& facts, const QString& path)
+{
+    const std::string folder = QFile::encodeName(expandedHome(path)).toStdString();
+    struct stat info {};
+    if (describe(facts, folder, folder, info)) {
+        std::vector<Folder> above{{info.st_dev, info.st_ino}};
+        describeBelow(facts, folder, above);
+    }
+    append(facts, char(3)); // the search folder's end
+}
+
+} // namespace
+
 Lv2BundleStamp Lv2BundleStamp::read(const QString& searchPath)
 {
     Lv2BundleStamp stamp;
-    QByteArray& facts = stamp.m_facts;
-    for (const QString& part : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const std::string folder = QFile::encodeName(expandedHome(part)).toStdString();
-        struct stat info {};
-        if (describe(facts, folder, folder, info)) {
-            std::vector<Folder> above{{info.st_dev, info.st_ino}};
-            describeBelow(facts, folder, above);
-        }
-        append(facts, char(3)); // the search folder's end
-    }
+    for (const QString& part : searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        describeFolder(stamp.m_facts, part);
+    return stamp;
+}
+
+Lv2BundleStamp Lv2BundleStamp::readFolder(const QString& folder)
+{
+    Lv2BundleStamp stamp;
+    describeFolder(stamp.m_facts, folder);
     return stamp;
 }
 

@@ -12,6 +12,8 @@ class Lv2BundleStamp {
 public:
     Lv2BundleStamp() = default;
     static Lv2BundleStamp read(const QString& searchPath);
+    // The same facts of one folder (a bundle, say), whatever its name holds.
+    static Lv2BundleStamp readFolder(const QString& folder);
 
     // Lowercase SHA-256 hex of the facts, for keeping a stamp beside what was read under it.
     QString digest() const;

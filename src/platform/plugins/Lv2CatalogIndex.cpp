@@ -1,5 +1,7 @@
 #include "Lv2CatalogIndex.h"
 
+#include "platform/plugins/Lv2PluginJson.h"
+
 #include "base/AppPaths.h"
 #include "base/AtomicFile.h"
 #include "base/Hashing.h"
@@ -9,117 +11,31 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <concepts>
 #include <mutex>
-#include <type_traits>
 
 template <>
-struct EnumTable<Lv2Port::Kind> {
-    static constexpr std::array<EnumEntry<Lv2Port::Kind>, 4> entries{{{Lv2Port::Kind::audio, "audio"},
-                                                                      {Lv2Port::Kind::control, "control"},
-                                                                      {Lv2Port::Kind::cv, "cv"},
-                                                                      {Lv2Port::Kind::other, "other"}}};
-};
-
-namespace {
-
-template <typename R, typename T>
-concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
-
-// How a field is kept: always, or only when it differs from its default (most ports are neither
-// toggles nor steps and carry no unit, so the file stays small and quick to read).
-enum class Kept { always, unlessDefault };
-
-// Each record's stored fields, listed once for reading and writing. The component codes are not
-// among them: they follow the URI.
-template <RecordOf<Lv2ScalePoint> R, typename Visit>
-void fields(R& point, Visit&& visit)
-{
-    visit("label", point.label, Kept::always);
-    visit("value", point.value, Kept::always);
-}
-
-template <RecordOf<Lv2Port> R, typename Visit>
-void fields(R& port, Visit&& visit)
-{
-    visit("index", port.index, Kept::always);
-    visit("symbol", port.symbol, Kept::always);
-    visit("name", port.name, Kept::always);
-    visit("kind", port.kind, Kept::always);
-    visit("input", port.input, Kept::always);
-    visit("minimum", port.minimum, Kept::unlessDefault);
-    visit("maximum", port.maximum, Kept::unlessDefault);
-    visit("default", port.defaultValue, Kept::unlessDefault);
-    visit("unit", port.unit, Kept::unlessDefault);
-    visit("scalePoints", port.scalePoints, Kept::unlessDefault);
-    visit("toggled", port.toggled, Kept::unlessDefault);
-    visit("integer", port.integer, Kept::unlessDefault);
-    visit("enumeration", port.enumeration, Kept::unlessDefault);
-    visit("reportsLatency", port.reportsLatency, Kept::unlessDefault);
-}
-
-template <RecordOf<Lv2Plugin> R, typename Visit>
-void fields(R& plugin, Visit&& visit)
-{
-    visit("uri", plugin.uri, Kept::always);
-    visit("name", plugin.name, Kept::always);
-    visit("manufacturer", plugin.manufacturer, Kept::unlessDefault);
-    visit("minorVersion", plugin.minorVersion, Kept::unlessDefault);
-    visit("microVersion", plugin.microVersion, Kept::unlessDefault);
-    visit("bundlePath", plugin.bundlePath, Kept::always);
-    visit("libraryPath", plugin.libraryPath, Kept::always);
-    visit("ports", plugin.ports, Kept::always);
-}
-
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-// The records above as stored JSON objects. A field kept always is required; one at its default
-// is left out, and a missing one reads as the default.
-template <typename T>
-struct FieldCoding {
-    static T read(const Json& value, const JsonPath& path)
+struct JsonCoding<Lv2UnreadableBundle> {
+    static Lv2UnreadableBundle read(const Json& value, const JsonPath& path)
     {
         const JsonReader reader(value, path);
-        T record;
-        fields(record, [&]<typename F>(const char* key, F& field, Kept kept) {
-            if constexpr (IsOptional<F>::value)
-                field = reader.readOptional<typename F::value_type>(key);
-            else
-                field = kept == Kept::always ? reader.read<F>(key) : reader.read<F>(key, F{});
-        });
-        return record;
+        return {reader.read<QString>("bundlePath"), reader.read<QString>("stamp"), reader.read<QString>("message")};
     }
-    static Json write(const T& record)
+    static Json write(const Lv2UnreadableBundle& bundle)
     {
-        JsonWriter writer;
-        fields(record, [&]<typename F>(const char* key, const F& field, Kept kept) {
-            if constexpr (IsOptional<F>::value)
-                writer.putIfPresent(key, field);
-            else if (kept == Kept::always || !(field == F{}))
-                writer.put(key, field);
-        });
-        return writer.take();
+        return JsonWriter()
+            .put("bundlePath", bundle.bundlePath)
+            .put("stamp", bundle.stamp)
+            .put("message", bundle.message)
+            .take();
     }
 };
-
-} // namespace
-
-template <>
-struct JsonCoding<Lv2ScalePoint> : FieldCoding<Lv2ScalePoint> {};
-template <>
-struct JsonCoding<Lv2Port> : FieldCoding<Lv2Port> {};
-template <>
-struct JsonCoding<Lv2Plugin> : FieldCoding<Lv2Plugin> {};
 
 namespace Lv2CatalogIndex {
 
 namespace {
 
 // Raised whenever a reading would give something else (a new field, another rule of Lv2World).
-constexpr const char* keyVersion = "lv2-catalog 1";
+constexpr const char* keyVersion = "lv2-catalog 2";
 
 std::mutex overrideMutex;
 std::optional<QString> overrideFolder;
@@ -132,36 +48,27 @@ QString filePath(const QString& searchPath)
     return QDir(folder()).filePath(Hashing::sha256Hex(key) + QStringLiteral(".json"));
 }
 
-std::optional<QList<Lv2Plugin>> read(const QString& searchPath, const Lv2BundleStamp& stamp)
+namespace {
+
+std::optional<Json> keptDocument(const QString& searchPath)
 {
     QFile file(filePath(searchPath));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     try {
-        const Json document = StoredJson::parse(file.readAll());
+        Json document = StoredJson::parse(file.readAll());
         const JsonPath root;
-        const JsonReader reader(document, root);
-        if (reader.read<QString>("searchPath") != searchPath || reader.read<QString>("stamp") != stamp.digest())
+        if (JsonReader(document, root).read<QString>("searchPath") != searchPath)
             return std::nullopt;
-        QList<Lv2Plugin> effects = reader.read<QList<Lv2Plugin>>("effects");
-        for (Lv2Plugin& plugin : effects) {
-            plugin.codes = Lv2ComponentCodes::forUri(plugin.uri);
-            if (!plugin.isEffect())
-                return std::nullopt;
-        }
-        return effects;
+        return document;
     } catch (const JsonError&) {
-        return std::nullopt;
-    } catch (const Json::exception&) {
         return std::nullopt;
     }
 }
 
-bool write(const QString& searchPath, const Lv2BundleStamp& stamp, const QList<Lv2Plugin>& effects)
+bool keep(const QString& searchPath, const Json& document)
 {
     try {
-        const Json document =
-            JsonWriter().put("searchPath", searchPath).put("stamp", stamp.digest()).put("effects", effects).take();
         const QString path = filePath(searchPath);
         // A cache read on every launch: compact.
         StoredJson::writeFile(path, document, -1);
@@ -170,6 +77,65 @@ bool write(const QString& searchPath, const Lv2BundleStamp& stamp, const QList<L
     } catch (const UserFacingError&) {
         return false;
     }
+}
+
+} // namespace
+
+std::optional<Lv2Listing> read(const QString& searchPath, const Lv2BundleStamp& stamp)
+{
+    const std::optional<Json> document = keptDocument(searchPath);
+    if (!document)
+        return std::nullopt;
+    try {
+        const JsonPath root;
+        const JsonReader reader(*document, root);
+        if (reader.read<QString>("stamp") != stamp.digest())
+            return std::nullopt;
+        Lv2Listing listing;
+        listing.effects = reader.read<QList<Lv2Plugin>>("effects");
+        listing.unreadable = reader.read<QList<Lv2UnreadableBundle>>("unreadable", {});
+        for (const Lv2Plugin& plugin : listing.effects) {
+            if (!plugin.isEffect())
+                return std::nullopt;
+        }
+        return listing;
+    } catch (const JsonError&) {
+        return std::nullopt;
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool write(const QString& searchPath, const Lv2BundleStamp& stamp, const Lv2Listing& listing)
+{
+    return keep(searchPath, JsonWriter()
+                                .put("searchPath", searchPath)
+                                .put("stamp", stamp.digest())
+                                .put("effects", listing.effects)
+                                .put("unreadable", listing.unreadable)
+                                .take());
+}
+
+QList<Lv2UnreadableBundle> unreadable(const QString& searchPath)
+{
+    const std::optional<Json> document = keptDocument(searchPath);
+    if (!document)
+        return {};
+    try {
+        const JsonPath root;
+        return JsonReader(*document, root).read<QList<Lv2UnreadableBundle>>("unreadable", {});
+    } catch (const JsonError&) {
+        return {};
+    }
+}
+
+bool keepUnreadable(const QString& searchPath, const QList<Lv2UnreadableBundle>& bundles)
+{
+    // The listing kept beside them stays; with none, an empty one under no stamp counts for none.
+    Json document = keptDocument(searchPath).value_or(
+        JsonWriter().put("searchPath", searchPath).put("stamp", QString()).put("effects", QList<Lv2Plugin>()).take());
+    document["unreadable"] = StoredJson::toJson(bundles);
+    return keep(searchPath, document);
 }
 
 void setFolderOverride(const std::optional<QString>& folder)

@@ -438,12 +438,16 @@ bool Lv2Instance::applyPreset(int number)
         return false;
     LilvWorld* lilvWorld = d->world->lilvWorld();
     const NodePtr uri = uriNode(lilvWorld, presets[number].uri.toUtf8().constData());
-    LilvState* state = lilv_state_new_from_world(lilvWorld, &d->mapData, uri.get());
     // A preset the plug-in offers whose state does not read must not leave the defaults in place.
+    LilvState* state = d->world->presetReadable(presets[number].uri)
+                           ? lilv_state_new_from_world(lilvWorld, &d->mapData, uri.get())
+                           : nullptr;
     if (!state)
         throw AudioPluginError(QStringLiteral("Invalid factory preset."));
     const std::unique_ptr<LilvState, decltype(&lilv_state_free)> owned(state, &lilv_state_free);
     const QMap<quint32, float> values = d->portValues(state);
+    if (values.isEmpty() && lilv_state_get_num_properties(state) == 0)
+        throw AudioPluginError(QStringLiteral("Invalid factory preset."));
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         setControlValue(it.key(), it.value());
     // Properties (a file to load, say) go to the plug-in's own state restore, which may schedule

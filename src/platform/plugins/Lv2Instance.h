@@ -43,7 +43,7 @@ public:
     // Sets the input control ports that preset `number` of Lv2World::presets holds and restores
     // the preset's other properties through the plug-in's state interface; false when the plug-in
     // has no such preset. Throws AudioPluginError "Invalid factory preset." when the plug-in lists
-    // the preset but its state cannot be read.
+    // the preset but its state cannot be read (Lv2World::presetReadable) or sets nothing.
     bool applyPreset(int number);
 
     // Connects the two audio inputs and the two audio outputs, in port order. Each buffer holds at

@@ -1,5 +1,7 @@
 #include "Lv2World.h"
 
+#include "pluginrecords/AudioPluginError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,10 @@
 #include <lv2/core/lv2.h>
 #include <lv2/presets/presets.h>
 #include <lv2/urid/urid.h>
+#include <serd/serd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -21,6 +25,9 @@ namespace {
 constexpr const char* unitsUnit = "http://lv2plug.in/ns/extensions/units#unit";
 constexpr const char* unitsSymbol = "http://lv2plug.in/ns/extensions/units#symbol";
 constexpr const char* rdfsLabel = "http://www.w3.org/2000/01/rdf-schema#label";
+constexpr const char* rdfsSeeAlso = "http://www.w3.org/2000/01/rdf-schema#seeAlso";
+constexpr const char* rdfValue = "http://www.w3.org/1999/02/22-rdf-syntax-ns#value";
+constexpr const char* rdfType = "http://www.w3.org/1999/02/22-rdf-syntax-ns#type";
 
 std::mutex overrideMutex;
 std::optional<QString> overridePath;
@@ -59,6 +66,70 @@ QString pathOfFileUri(const LilvNode* node)
     return result;
 }
 
+// A local Turtle file that reads to its end; lilv reads no other kind of file a description names.
+bool readsAsTurtle(const LilvNode* file)
+{
+    if (!file || !lilv_node_is_uri(file))
+        return false;
+    const std::string uri = lilv_node_as_uri(file);
+    if (uri.rfind("file:", 0) != 0 || uri.size() < 4 || uri.compare(uri.size() - 4, 4, ".ttl") != 0)
+        return false;
+    SerdReader* reader = serd_reader_new(SERD_TURTLE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    serd_reader_set_error_sink(reader, [](void*, const SerdError*) { return SERD_SUCCESS; }, nullptr);
+    const SerdStatus status = serd_reader_read_file(reader, reinterpret_cast<const uint8_t*>(uri.c_str()));
+    serd_reader_free(reader);
+    return status == SERD_SUCCESS;
+}
+
+// Whether a node of a Turtle file is this URI, written out or as a prefixed name.
+bool isUri(const SerdEnv* env, const SerdNode* node, const char* uri)
+{
+    if (node->type == SERD_URI)
+        return std::strcmp(reinterpret_cast<const char*>(node->buf), uri) == 0;
+    if (node->type != SERD_CURIE)
+        return false;
+    SerdNode expanded = serd_env_expand_node(env, node);
+    const bool same = expanded.buf && std::strcmp(reinterpret_cast<const char*>(expanded.buf), uri) == 0;
+    serd_node_free(&expanded);
+    return same;
+}
+
+// Whether a manifest declares a plug-in without a URI ("[] a lv2:Plugin"). lilv files its
+// plug-ins by URI and compares the missing one as text, which crashes: on this manifest when
+// another plug-in is known, else on whichever bundle comes next. Every world would crash on it,
+// the workers' jobs included, so it is never given to lilv.
+bool declaresPluginWithoutUri(const QString& manifestPath)
+{
+    FILE* file = std::fopen(QFile::encodeName(manifestPath).constData(), "rb");
+    if (!file)
+        return false;
+    struct Scan {
+        SerdEnv* env = serd_env_new(nullptr);
+        bool found = false;
+    } scan;
+    SerdReader* reader = serd_reader_new(
+        SERD_TURTLE, &scan, nullptr, nullptr,
+        [](void* handle, const SerdNode* name, const SerdNode* uri) {
+            serd_env_set_prefix(static_cast<Scan*>(handle)->env, name, uri);
+            return SERD_SUCCESS;
+        },
+        [](void* handle, SerdStatementFlags, const SerdNode*, const SerdNode* subject, const SerdNode* predicate,
+           const SerdNode* object, const SerdNode*, const SerdNode*) {
+            auto* scan = static_cast<Scan*>(handle);
+            if (subject->type == SERD_BLANK && isUri(scan->env, predicate, rdfType) &&
+                isUri(scan->env, object, LV2_CORE__Plugin))
+                scan->found = true;
+            return SERD_SUCCESS;
+        },
+        nullptr);
+    serd_reader_set_error_sink(reader, [](void*, const SerdError*) { return SERD_SUCCESS; }, nullptr);
+    serd_reader_read_file_handle(reader, file, reinterpret_cast<const uint8_t*>("manifest.ttl"));
+    serd_reader_free(reader);
+    serd_env_free(scan.env);
+    std::fclose(file);
+    return scan.found;
+}
+
 // Interns URIs for the preset reader; lives as long as its world.
 struct UridMap {
     std::vector<std::string> uris;
@@ -81,21 +152,29 @@ struct UridMap {
 struct Lv2World::Private {
     LilvWorld* world = nullptr;
     UridMap urids;
+    Lv2ReadingTrace trace;
+    QStringList refused;
 
-    explicit Private(const std::optional<QString>& searchPath, Reading reading = Reading::full)
+    Private(const QString& searchPath, Reading reading, Lv2ReadingTrace readingTrace) : trace(std::move(readingTrace))
     {
         world = lilv_world_new();
         // Dynamic manifests are plug-in code; listing must never run any.
         Node off(lilv_new_bool(world, false));
         lilv_world_set_option(world, LILV_OPTION_DYN_MANIFEST, off);
-        if (searchPath) {
-            Node path(lilv_new_string(world, searchPath->toLocal8Bit().constData()));
-            lilv_world_set_option(world, LILV_OPTION_LV2_PATH, path);
+        Node path(lilv_new_string(world, searchPath.toLocal8Bit().constData()));
+        lilv_world_set_option(world, LILV_OPTION_LV2_PATH, path);
+        // What lilv_world_load_all does, one bundle at a time.
+        loadManifests(searchPath);
+        if (reading == Reading::full) {
+            lilv_world_load_specifications(world);
+            lilv_world_load_plugin_classes(world);
         }
-        if (reading == Reading::full || !searchPath)
-            lilv_world_load_all(world);
-        else
-            loadManifests(*searchPath);
+    }
+
+    void entering(const QString& bundlePath) const
+    {
+        if (trace.entering)
+            trace.entering(bundlePath);
     }
 
     // Every folder inside each folder of the path, as lilv's own search takes them.
@@ -106,6 +185,14 @@ struct Lv2World::Private {
                 folder = QDir::homePath() + folder.mid(1);
             const QDir dir(folder);
             for (const QString& bundle : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+                const QString bundlePath = QDir::cleanPath(dir.absoluteFilePath(bundle));
+                if (trace.skippedBundles.contains(bundlePath))
+                    continue;
+                entering(bundlePath);
+                if (declaresPluginWithoutUri(bundlePath + QStringLiteral("/manifest.ttl"))) {
+                    refused.append(bundlePath);
+                    continue;
+                }
                 const QByteArray path = QFile::encodeName(dir.filePath(bundle)) + '/';
                 Node uri(lilv_new_file_uri(world, nullptr, path.constData()));
                 lilv_world_load_bundle(world, uri);
@@ -136,6 +223,33 @@ struct Lv2World::Private {
         Node symbolProperty(lilv_new_uri(world, unitsSymbol));
         Node symbol(lilv_world_get(world, unit, symbolProperty, nullptr));
         return symbol.node && lilv_node_is_string(symbol) ? text(symbol) : QString();
+    }
+
+    // The port's steps that have both a label and a number, ordered by value. Read here rather
+    // than through lilv_port_get_scale_points, which asserts when no step is whole and leaks the
+    // halves of the others.
+    QList<Lv2ScalePoint> scalePoints(const LilvPlugin* plugin, const LilvPort* port) const
+    {
+        QList<Lv2ScalePoint> result;
+        Node scalePoint(lilv_new_uri(world, LV2_CORE__scalePoint));
+        Node labelProperty(lilv_new_uri(world, rdfsLabel));
+        Node valueProperty(lilv_new_uri(world, rdfValue));
+        LilvNodes* points = lilv_port_get_value(plugin, port, scalePoint);
+        LILV_FOREACH (nodes, i, points) {
+            const LilvNode* point = lilv_nodes_get(points, i);
+            if (!lilv_node_is_blank(point) && !lilv_node_is_uri(point))
+                continue;
+            Node label(lilv_world_get(world, point, labelProperty, nullptr));
+            Node value(lilv_world_get(world, point, valueProperty, nullptr));
+            if (!label.node)
+                continue;
+            if (const std::optional<float> step = number(value))
+                result.append({text(label), *step});
+        }
+        lilv_nodes_free(points);
+        std::stable_sort(result.begin(), result.end(),
+                         [](const Lv2ScalePoint& a, const Lv2ScalePoint& b) { return a.value < b.value; });
+        return result;
     }
 
     Lv2Port readPort(const LilvPlugin* plugin, quint32 index) const
@@ -175,16 +289,7 @@ struct Lv2World::Private {
         lilv_node_free(maximumNode);
 
         result.unit = unitSymbol(plugin, port);
-        if (LilvScalePoints* points = lilv_port_get_scale_points(plugin, port)) {
-            LILV_FOREACH (scale_points, i, points) {
-                const LilvScalePoint* point = lilv_scale_points_get(points, i);
-                if (const auto value = number(lilv_scale_point_get_value(point)))
-                    result.scalePoints.append({text(lilv_scale_point_get_label(point)), *value});
-            }
-            lilv_scale_points_free(points);
-            std::stable_sort(result.scalePoints.begin(), result.scalePoints.end(),
-                             [](const Lv2ScalePoint& a, const Lv2ScalePoint& b) { return a.value < b.value; });
-        }
+        result.scalePoints = scalePoints(plugin, port);
         result.toggled = has(LV2_CORE__toggled);
         result.integer = has(LV2_CORE__integer);
         result.enumeration = has(LV2_CORE__enumeration);
@@ -200,6 +305,8 @@ struct Lv2World::Private {
 
     std::optional<Lv2Plugin> readPlugin(const LilvPlugin* plugin) const
     {
+        // The plug-in's own files are read from here on.
+        entering(pathOfFileUri(lilv_plugin_get_bundle_uri(plugin)));
         if (!lilv_plugin_verify(plugin))
             return std::nullopt;
         Lv2Plugin result;
@@ -227,9 +334,12 @@ struct Lv2World::Private {
 const QString Lv2World::defaultSearchPath =
     QStringLiteral("~/.lv2:/usr/lib/x86_64-linux-gnu/lv2:/usr/lib/lv2:/usr/local/lib/lv2");
 
-Lv2World::Lv2World() : d(std::make_unique<Private>(searchPath())) {}
+Lv2World::Lv2World() : Lv2World(searchPath()) {}
 
-Lv2World::Lv2World(const QString& searchPath, Reading reading) : d(std::make_unique<Private>(searchPath, reading)) {}
+Lv2World::Lv2World(const QString& searchPath, Reading reading, Lv2ReadingTrace trace)
+    : d(std::make_unique<Private>(searchPath, reading, std::move(trace)))
+{
+}
 
 Lv2World::~Lv2World() = default;
 
@@ -272,6 +382,11 @@ std::optional<Lv2Plugin> Lv2World::plugin(const Lv2ComponentCodes& codes) const
     return std::nullopt;
 }
 
+QStringList Lv2World::refusedBundles() const
+{
+    return d->refused;
+}
+
 LilvWorld* Lv2World::lilvWorld() const
 {
     return d->world;
@@ -312,9 +427,11 @@ QMap<quint32, float> Lv2World::presetValues(const QString& pluginUri, int preset
     if (!plugin || presetNumber < 0 || presetNumber >= list.size())
         return {};
     Node presetUri(lilv_new_uri(d->world, list[presetNumber].uri.toUtf8().constData()));
-    LilvState* state = lilv_state_new_from_world(d->world, &d->urids.feature, presetUri);
+    LilvState* state = presetReadable(list[presetNumber].uri)
+                           ? lilv_state_new_from_world(d->world, &d->urids.feature, presetUri)
+                           : nullptr;
     if (!state)
-        return {};
+        throw AudioPluginError(QStringLiteral("Invalid factory preset."));
 
     struct Collector {
         const Lv2Plugin* plugin;
@@ -343,8 +460,25 @@ QMap<quint32, float> Lv2World::presetValues(const QString& pluginUri, int preset
         }
     };
     lilv_state_emit_port_values(state, collect, &collector);
+    const bool empty = collector.values.isEmpty() && lilv_state_get_num_properties(state) == 0;
     lilv_state_free(state);
+    if (empty)
+        throw AudioPluginError(QStringLiteral("Invalid factory preset."));
     return collector.values;
+}
+
+bool Lv2World::presetReadable(const QString& presetUri) const
+{
+    Node preset(lilv_new_uri(d->world, presetUri.toUtf8().constData()));
+    if (!preset.node)
+        return false;
+    Node seeAlso(lilv_new_uri(d->world, rdfsSeeAlso));
+    LilvNodes* files = lilv_world_find_nodes(d->world, preset, seeAlso, nullptr);
+    bool readable = true;
+    LILV_FOREACH (nodes, i, files)
+        readable = readable && readsAsTurtle(lilv_nodes_get(files, i));
+    lilv_nodes_free(files);
+    return readable;
 }
 
 void Lv2World::setSearchPathOverride(const std::optional<QString>& searchPath)

@@ -1,5 +1,6 @@
 #include "platform/plugins/Lv2Catalog.h"
 #include "platform/plugins/Lv2CatalogIndex.h"
+#include "platform/plugins/Lv2DescriptionJob.h"
 #include "platform/plugins/Lv2World.h"
 
 #include "Lv2TestBundles.h"
@@ -17,10 +18,18 @@ namespace {
 
 const QString testFolder = QStringLiteral(VT_TEST_LV2_DIR);
 
-// Keeps listings in a folder of its own while it lives.
+// Keeps listings in a folder of its own while it lives, read by the built worker.
 struct ScopedIndexFolder {
-    ScopedIndexFolder() { Lv2CatalogIndex::setFolderOverride(folder.path()); }
-    ~ScopedIndexFolder() { Lv2CatalogIndex::setFolderOverride(std::nullopt); }
+    ScopedIndexFolder()
+    {
+        Lv2CatalogIndex::setFolderOverride(folder.path());
+        Lv2DescriptionJob::setProgramOverride(QStringLiteral(VT_WORKER_PATH));
+    }
+    ~ScopedIndexFolder()
+    {
+        Lv2DescriptionJob::setProgramOverride(std::nullopt);
+        Lv2CatalogIndex::setFolderOverride(std::nullopt);
+    }
     QTemporaryDir folder;
 };
 
@@ -57,9 +66,13 @@ TEST(Lv2CatalogIndex, KeepsAListingForItsPathAndStampOnly)
     ASSERT_FALSE(effects.isEmpty());
     const Lv2BundleStamp stamp = Lv2BundleStamp::read(testFolder);
     EXPECT_EQ(Lv2CatalogIndex::read(testFolder, stamp), std::nullopt) << "nothing kept yet";
-    ASSERT_TRUE(Lv2CatalogIndex::write(testFolder, stamp, effects));
-    // Ports, ranges, units and steps come back as they were read.
-    EXPECT_EQ(Lv2CatalogIndex::read(testFolder, stamp), effects);
+    const Lv2UnreadableBundle unreadable{QStringLiteral("/x/bad.lv2"), QStringLiteral("digest"),
+                                         Lv2UnreadableBundle::messageFor(QStringLiteral("/x/bad.lv2"))};
+    ASSERT_TRUE(Lv2CatalogIndex::write(testFolder, stamp, {effects, {unreadable}, std::nullopt}));
+    // Ports, ranges, units and steps come back as they were read, and so do the unreadable bundles.
+    EXPECT_EQ(Lv2CatalogIndex::read(testFolder, stamp), (Lv2Listing{effects, {unreadable}, std::nullopt}));
+    EXPECT_EQ(unreadable.message,
+              QStringLiteral("The plug-in bundle \u201cbad.lv2\u201d could not be read. Its plug-ins are left out until it changes."));
     EXPECT_TRUE(Lv2CatalogIndex::filePath(testFolder).startsWith(index.folder.path()));
     EXPECT_NE(Lv2CatalogIndex::filePath(testFolder), Lv2CatalogIndex::filePath(testFolder + QStringLiteral(":/x")));
     EXPECT_EQ(Lv2CatalogIndex::read(testFolder, Lv2BundleStamp()), std::nullopt) << "another stamp";
@@ -77,6 +90,7 @@ TEST(Lv2CatalogIndex, KeepsAListingForItsPathAndStampOnly)
         {"an unknown kind of port", [](Json& d) { d["effects"][0]["ports"][0]["kind"] = "midi"; }},
         {"a plug-in that is no effect", [](Json& d) { d["effects"][0]["ports"] = Json::array(); }},
         {"a missing name", [](Json& d) { d["effects"][0].erase("name"); }},
+        {"an unreadable bundle without its stamp", [](Json& d) { d["unreadable"][0].erase("stamp"); }},
     };
     for (const auto& c : cases) {
         Json damaged = good;
@@ -102,7 +116,7 @@ TEST(Lv2CatalogIndex, TheFirstListingOfARunTakesWhatWasKeptUnderTheSameStamp)
     QList<Lv2Plugin> kept = Lv2World(folder).effects();
     ASSERT_EQ(names(kept), QStringList{QStringLiteral("Room")});
     kept[0].name = QStringLiteral("Room as an earlier run read it");
-    ASSERT_TRUE(Lv2CatalogIndex::write(folder, Lv2BundleStamp::read(folder), kept));
+    ASSERT_TRUE(Lv2CatalogIndex::write(folder, Lv2BundleStamp::read(folder), {kept, {}, std::nullopt}));
     EXPECT_EQ(names(Lv2Catalog::effects(folder)), QStringList{QStringLiteral("Room as an earlier run read it")});
 
     // The bundles changed: the stamp decides, the descriptions are read and kept again.
@@ -111,5 +125,5 @@ TEST(Lv2CatalogIndex, TheFirstListingOfARunTakesWhatWasKeptUnderTheSameStamp)
     QStringList shown = names(read);
     shown.sort();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Hall"), QStringLiteral("Room")}));
-    EXPECT_EQ(Lv2CatalogIndex::read(folder, Lv2BundleStamp::read(folder)), read);
+    EXPECT_EQ(Lv2CatalogIndex::read(folder, Lv2BundleStamp::read(folder)), (Lv2Listing{read, {}, std::nullopt}));
 }

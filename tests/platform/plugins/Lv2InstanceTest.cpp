@@ -100,6 +100,64 @@ TEST(Lv2Instance, APresetWhoseStateCannotBeReadFails)
     EXPECT_EQ(gain->controlValue(4), 6.0f);
 }
 
+TEST(Lv2Instance, AFactoryPresetWhoseFileIsMissingDamagedOrCutOffFails)
+{
+    const QByteArray prefixes = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n";
+    const QByteArray head = "<urn:vellumtide:test:gain#a-damaged> a pset:Preset ;\n"
+                            "    lv2:appliesTo <urn:vellumtide:test:gain> ;\n    rdfs:label \"Damaged\" ";
+    const QByteArray whole = prefixes + head + "; lv2:port [ lv2:symbol \"gain\" ; pset:value 3.0 ] .\n";
+    const struct {
+        const char* label;
+        const char* file;
+        std::optional<QByteArray> bytes;
+        bool applies;
+    } cases[] = {
+        {"whole", "damaged.ttl", whole, true},
+        {"a missing file", "damaged.ttl", std::nullopt, false},
+        {"not Turtle", "damaged.ttl", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{{{"), false},
+        {"cut off", "damaged.ttl", whole.left(whole.indexOf("pset:value") + 7), false},
+        {"a file lilv never reads", "damaged.preset", whole, false},
+        {"setting nothing", "damaged.ttl", prefixes + head + ".\n", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(copyGainWithPresetFile(testFolder, root.path(), QLatin1String(c.file), c.bytes)) << c.label;
+        const auto world = std::make_shared<const Lv2World>(root.path());
+        // The manifest lists it, however its file reads.
+        ASSERT_EQ(world->presets(QStringLiteral("urn:vellumtide:test:gain")).size(), 3) << c.label;
+        const auto gain = load(world, "gain");
+        ASSERT_TRUE(gain) << c.label;
+        ASSERT_TRUE(gain->setControlValue(4, -6.0f));
+        QString applied;
+        QString read;
+        try {
+            gain->applyPreset(0);
+        } catch (const AudioPluginError& error) {
+            applied = error.message();
+        }
+        try {
+            world->presetValues(QStringLiteral("urn:vellumtide:test:gain"), 0);
+        } catch (const AudioPluginError& error) {
+            read = error.message();
+        }
+        if (c.applies) {
+            EXPECT_EQ(applied, QString()) << c.label;
+            EXPECT_EQ(gain->controlValue(4), 3.0f) << c.label;
+            EXPECT_EQ(read, QString()) << c.label;
+        } else {
+            EXPECT_EQ(applied, QStringLiteral("Invalid factory preset.")) << c.label;
+            EXPECT_EQ(gain->controlValue(4), -6.0f) << c.label;
+            EXPECT_EQ(read, QStringLiteral("Invalid factory preset.")) << c.label;
+        }
+        // The presets whose files read still apply.
+        EXPECT_TRUE(gain->applyPreset(1)) << c.label;
+        EXPECT_EQ(gain->controlValue(4), 6.0f) << c.label;
+    }
+}
+
 TEST(Lv2Instance, RunsTheConnectedBuffersAndUpdatesOutputPorts)
 {
     const auto world = std::make_shared<const Lv2World>(testFolder);

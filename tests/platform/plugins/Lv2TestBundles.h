@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct Lv2TestPlugin {
     QString uri;
     QString name;
@@ -73,6 +75,42 @@ inline bool writeLv2TestBundle(const QString& folder, const QString& bundle, con
     }
     QFile file(path + QStringLiteral("/manifest.ttl"));
     return file.open(QIODevice::WriteOnly) && file.write(manifest.toUtf8()) >= 0;
+}
+
+// A copy of a folder and everything below it; returns false when something cannot be copied.
+inline bool copyLv2Folder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QString& file : source.entryList(QDir::Files | QDir::Hidden))
+        if (!QFile::copy(source.filePath(file), to + QLatin1Char('/') + file))
+            return false;
+    for (const QString& folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!copyLv2Folder(source.filePath(folder), to + QLatin1Char('/') + folder))
+            return false;
+    return true;
+}
+
+// A copy of the project's built gain bundle in folder with one more preset, "urn:vellumtide:test:gain#a-damaged"
+// (numbered 0), whose description the manifest sends to `file` in the bundle, written with `bytes`
+// unless they are none. Returns false when a file cannot be copied or written.
+inline bool copyGainWithPresetFile(const QString& builtFolder, const QString& folder, const QString& file,
+                                   const std::optional<QByteArray>& bytes)
+{
+    const QString bundle = folder + QStringLiteral("/vt-gain.lv2");
+    if (!copyLv2Folder(builtFolder + QStringLiteral("/vt-gain.lv2"), bundle))
+        return false;
+    if (bytes) {
+        QFile description(bundle + QLatin1Char('/') + file);
+        if (!description.open(QIODevice::WriteOnly) || description.write(*bytes) != bytes->size())
+            return false;
+    }
+    QFile manifest(bundle + QStringLiteral("/manifest.ttl"));
+    return manifest.open(QIODevice::Append) &&
+           manifest.write("\n<urn:vellumtide:test:gain#a-damaged> a pset:Preset ;\n"
+                          "    lv2:appliesTo <urn:vellumtide:test:gain> ;\n    rdfs:seeAlso <" +
+                          file.toUtf8() + "> .\n") > 0;
 }
 
 // A copy of the project's built gain bundle in folder with one more preset, numbered 0: a blank

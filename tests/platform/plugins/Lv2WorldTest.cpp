@@ -122,6 +122,40 @@ TEST(Lv2World, ReadsPortsOfTheGainPlugin)
     EXPECT_FALSE(peak->defaultValue);
 }
 
+TEST(Lv2World, ReadsOnlyTheWholeStepsOfAPortAndNeverAsksLilvForTheOthers)
+{
+    // lilv's own reading of steps asserts on the empty one, which would end this process.
+    const QString bundle = QStringLiteral(VT_MALFORMED_LV2_DIR "/vt-emptystep.lv2");
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(copyLv2Folder(bundle, root.filePath(QStringLiteral("vt-emptystep.lv2"))));
+    const Lv2World world(root.path());
+    const std::optional<Lv2Plugin> plugin = world.plugin(QStringLiteral("urn:vellumtide:test:emptystep"));
+    ASSERT_TRUE(plugin);
+    EXPECT_TRUE(plugin->isEffect());
+    const Lv2Port* mode = portWithSymbol(*plugin, QStringLiteral("mode"));
+    const Lv2Port* shape = portWithSymbol(*plugin, QStringLiteral("shape"));
+    ASSERT_TRUE(mode && shape);
+    EXPECT_TRUE(mode->enumeration);
+    EXPECT_TRUE(mode->scalePoints.isEmpty());
+    EXPECT_EQ(shape->scalePoints, (QList<Lv2ScalePoint>{{QStringLiteral("Hard"), 2.0f}}));
+    EXPECT_EQ(world.effects().size(), 1);
+}
+
+TEST(Lv2World, NeverGivesLilvAManifestWithAPluginWithoutAUri)
+{
+    // lilv would crash on it, in this process, here on the bundle after it.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* bundle : {"vt-blankplugin.lv2", "vt-emptystep.lv2"})
+        ASSERT_TRUE(copyLv2Folder(QStringLiteral(VT_MALFORMED_LV2_DIR "/") + QLatin1String(bundle),
+                                  root.filePath(QLatin1String(bundle))));
+    const Lv2World world(root.path());
+    EXPECT_EQ(uris(world.plugins()), QStringList{QStringLiteral("urn:vellumtide:test:emptystep")});
+    EXPECT_EQ(world.refusedBundles(), QStringList{root.filePath(QStringLiteral("vt-blankplugin.lv2"))});
+    EXPECT_TRUE(Lv2World(testFolder).refusedBundles().isEmpty());
+}
+
 TEST(Lv2World, FindsTheLatencyPort)
 {
     const Lv2World world(testFolder);
