@@ -3,6 +3,8 @@
 #include "base/Cancellation.h"
 #include "import/MediaImportProbe.h"
 #include "platform/media/MediaError.h"
+#include "support/HostilePictures.h"
+#include "support/HostileSound.h"
 #include "support/MediaFixtures.h"
 
 #include <QTimer>
@@ -170,3 +172,37 @@ TEST(MediaImportProbe, AStopBeforeWaitingCancelsWithoutLoading)
 }
 
 } // namespace
+
+// Sound and pictures outside the media layer's limits are refused at import, with the media
+// layer's sentence, not taken on to fail later; a rate of 1 Hz and 64 channels are the bounds and
+// import.
+TEST(MediaImportProbe, RefusesStreamsOutsideTheMediaLimits)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        bool video;
+        bool imports;
+    };
+    const Case cases[] = {
+        {"rate0.wav", HostileSound::wav(0, 2), false, false},
+        {"rate1.wav", HostileSound::wav(1, 2, 4), false, true},
+        {"rate805658432.wav", HostileSound::wav(805'658'432, 2), false, false},
+        {"channels0.wav", HostileSound::wav(48'000, 0), false, false},
+        {"channels64.wav", HostileSound::wav(48'000, 64), false, true},
+        {"channels1000.wav", HostileSound::wav(48'000, 1000), false, false},
+        {"huge-frame.gif", HostilePictures::gif(60000, 60000), true, false},
+    };
+    ImportTest::Folder folder;
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.file));
+        ImportTest::writeFile(path, c.bytes);
+        const auto result = await(MediaImportProbe::inspect(QUrl::fromLocalFile(path), c.video));
+        if (c.imports) {
+            EXPECT_TRUE(result.value) << c.file << ": " << result.failure.toStdString();
+        } else {
+            EXPECT_FALSE(result.value) << c.file;
+            EXPECT_EQ(result.failure, MediaInput::unreadableMessage(path)) << c.file;
+        }
+    }
+}
