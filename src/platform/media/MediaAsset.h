@@ -58,8 +58,8 @@ struct MediaAssetInfo {
 
 namespace MediaAsset {
 // Reads the tracks and timing of a local media file. Throws MediaError when it is not media, when
-// a sound or picture stream is outside MediaStreamLimits, or when `stop` (when given) reads true
-// before reading ends.
+// a sound or picture stream is outside MediaStreamLimits::streamAllowed, or when `stop` (when
+// given) reads true before reading ends.
 MediaAssetInfo probe(const QString& path, const std::atomic<bool>* stop = nullptr);
 // The track of stream `streamIndex` of an open input.
 MediaTrackInfo track(const MediaInput& input, int streamIndex);

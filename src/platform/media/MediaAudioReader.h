@@ -30,8 +30,8 @@ public:
 
     // Chooses the track at `position` among the audio tracks and the output channel count
     // (0 keeps the track's own; the same count keeps the channels apart, another count remixes).
-    // False when the file has no such track, its parameters are outside MediaStreamLimits or it
-    // cannot be decoded.
+    // False when the file has no such track, its rate or channels are outside MediaStreamLimits or
+    // it cannot be decoded.
     bool selectTrack(int position, int channels = 0);
 
     // Output channel count of the selected track.

@@ -50,7 +50,8 @@ bool streamAllowed(const AVStream& stream)
     const AVCodecParameters& parameters = *stream.codecpar;
     switch (parameters.codec_type) {
     case AVMEDIA_TYPE_AUDIO:
-        return timeBaseAllowed(stream.time_base) && soundAllowed(parameters.sample_rate, parameters.ch_layout.nb_channels);
+        return timeBaseAllowed(stream.time_base) && parameters.sample_rate >= minimumSampleRate
+               && parameters.sample_rate <= maximumSampleRate;
     case AVMEDIA_TYPE_VIDEO:
         if (stream.disposition & AV_DISPOSITION_ATTACHED_PIC)
             return true;

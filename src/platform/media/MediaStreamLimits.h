@@ -8,9 +8,11 @@ extern "C" {
 struct AVStream;
 }
 
-// What the media layer takes from a file's sound and picture streams: a parameter outside these
-// limits makes the file unreadable where it is probed or opened, before a decoder or resampler is
-// set up for it.
+// What the media layer takes from a file's sound and picture streams: a rate, frame size, frame
+// rate or time base outside these limits makes the file unreadable where it is probed or opened,
+// before a decoder or resampler is set up for it. Channel counts outside the limits leave the file
+// readable, the track listed with its count: such a track is not read (the readers refuse it, and
+// inspection names it).
 namespace MediaStreamLimits {
 
 inline constexpr int minimumSampleRate = 1;
@@ -27,8 +29,8 @@ bool soundAllowed(int sampleRate, int channels);
 // A frame of width × height in `pixelFormat` (an AVPixelFormat, -1 when unknown), as FFmpeg's
 // decoders check it, within maximumFramePixels.
 bool frameAllowed(int width, int height, int pixelFormat = -1);
-// The stream's parameters: its time base, and for sound its rate and channels, for pictures its
-// frame size and frame rate. Streams of other kinds, and cover art, always pass.
+// The stream's parameters: its time base, and for sound its rate, for pictures its frame size and
+// frame rate. Streams of other kinds, and cover art, always pass.
 bool streamAllowed(const AVStream& stream);
 // Throws MediaError with the input's unreadable-file message when stream `streamIndex` does not pass.
 void check(const MediaInput& input, int streamIndex);

@@ -21,6 +21,9 @@ struct Stream {
     const char* file;
     QByteArray bytes;
     bool allowed;
+    // A rate or frame size makes the file unreadable; a channel count leaves the track listed for
+    // inspection to name, and only the readers refuse it.
+    bool probeRefuses = true;
 };
 
 void PrintTo(const Stream& stream, std::ostream* out)
@@ -41,9 +44,9 @@ protected:
     QTemporaryDir folder;
 };
 
-// Probing and opening a reader agree: a stream outside the limits is refused at once by both,
-// with the file's unreadable-media sentence, and the bounds themselves are allowed.
-TEST_P(MediaStreamLimitsTest, ProbeAndReadersAgree)
+// A stream outside the limits is refused at once, by the probe with the file's unreadable-media
+// sentence and by the readers; the bounds themselves are allowed.
+TEST_P(MediaStreamLimitsTest, ProbeAndReadersRefuseAtOnce)
 {
     const QString path = write();
     const bool video = QByteArray(GetParam().file).endsWith(".gif");
@@ -51,9 +54,12 @@ TEST_P(MediaStreamLimitsTest, ProbeAndReadersAgree)
     clock.start();
     if (!GetParam().allowed) {
         try {
-            MediaAsset::probe(path);
-            ADD_FAILURE() << "the probe takes the file";
+            const MediaAssetInfo info = MediaAsset::probe(path);
+            EXPECT_FALSE(GetParam().probeRefuses) << "the probe takes the file";
+            ASSERT_EQ(info.audioTracks().size(), 1);
+            EXPECT_FALSE(MediaStreamLimits::soundAllowed(info.audioTracks()[0].sampleRate, info.audioTracks()[0].channels));
         } catch (const MediaError& error) {
+            EXPECT_TRUE(GetParam().probeRefuses);
             EXPECT_EQ(error.message(), MediaInput::unreadableMessage(path));
         }
         if (video) {
@@ -89,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Stream{"Rate768kHz", "rate768000.wav", HostileSound::wav(768'000, 2), true},
                     Stream{"RateAbove768kHz", "rate768001.wav", HostileSound::wav(768'001, 2), false},
                     Stream{"Rate805MHz", "rate805658432.wav", HostileSound::wav(805'658'432, 2), false},
-                    Stream{"NoChannels", "channels0.wav", HostileSound::wav(48'000, 0), false},
+                    Stream{"NoChannels", "channels0.wav", HostileSound::wav(48'000, 0), false, false},
                     Stream{"SixtyFourChannels", "channels64.wav", HostileSound::wav(48'000, 64), true},
-                    Stream{"SixtyFiveChannels", "channels65.wav", HostileSound::wav(48'000, 65), false},
-                    Stream{"ThousandChannels", "channels1000.wav", HostileSound::wav(48'000, 1000), false},
+                    Stream{"SixtyFiveChannels", "channels65.wav", HostileSound::wav(48'000, 65), false, false},
+                    Stream{"ThousandChannels", "channels1000.wav", HostileSound::wav(48'000, 1000), false, false},
                     Stream{"HugeFrame", "huge.gif", HostilePictures::gif(60000, 60000), false}),
     [](const testing::TestParamInfo<Stream>& info) { return std::string(info.param.name); });
 
