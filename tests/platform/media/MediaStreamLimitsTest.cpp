@@ -14,6 +14,12 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+
 namespace {
 
 struct Stream {
@@ -101,6 +107,56 @@ INSTANTIATE_TEST_SUITE_P(
                     Stream{"ThousandChannels", "channels1000.wav", HostileSound::wav(48'000, 1000), false, false},
                     Stream{"HugeFrame", "huge.gif", HostilePictures::gif(60000, 60000), false}),
     [](const testing::TestParamInfo<Stream>& info) { return std::string(info.param.name); });
+
+// The parameters of one stream as a container declares them.
+struct Declared {
+    const char* name;
+    AVMediaType type;
+    int sampleRate = 0;
+    int channels = 0;
+    int width = 0;
+    int height = 0;
+    AVRational frameRate{0, 1};
+    AVRational timeBase{1, 90000};
+    bool allowed = true;
+};
+
+TEST(MediaStreamLimits, StreamParametersWithinTheirBounds)
+{
+    const Declared cases[] = {
+        {"Sound", AVMEDIA_TYPE_AUDIO, 48'000, 2, 0, 0, {0, 1}, {1, 48'000}},
+        {"SoundAtOneHertz", AVMEDIA_TYPE_AUDIO, 1, 1, 0, 0, {0, 1}, {1, 1}},
+        {"SoundAt768kHz", AVMEDIA_TYPE_AUDIO, 768'000, 2, 0, 0, {0, 1}, {1, 768'000}},
+        {"SoundAboveIt", AVMEDIA_TYPE_AUDIO, 768'001, 2, 0, 0, {0, 1}, {1, 768'001}, false},
+        {"SoundWithoutRate", AVMEDIA_TYPE_AUDIO, 0, 2, 0, 0, {0, 1}, {1, 48'000}, false},
+        // Channels are for inspection and the readers to refuse.
+        {"SoundOfManyChannels", AVMEDIA_TYPE_AUDIO, 48'000, 1000, 0, 0, {0, 1}, {1, 48'000}},
+        {"SoundWithoutTimeBase", AVMEDIA_TYPE_AUDIO, 48'000, 2, 0, 0, {0, 1}, {0, 0}, false},
+        {"Video", AVMEDIA_TYPE_VIDEO, 0, 0, 1920, 1080, {30000, 1001}, {1, 30000}},
+        {"VideoOfUnknownRate", AVMEDIA_TYPE_VIDEO, 0, 0, 1920, 1080, {0, 0}, {1, 90000}},
+        {"VideoAt1000Fps", AVMEDIA_TYPE_VIDEO, 0, 0, 640, 360, {1000, 1}, {1, 1000}},
+        {"VideoAbove1000Fps", AVMEDIA_TYPE_VIDEO, 0, 0, 640, 360, {1'000'000, 1}, {1, 1'000'000}, false},
+        {"VideoWithoutSize", AVMEDIA_TYPE_VIDEO, 0, 0, 0, 0, {30, 1}, {1, 30}, false},
+        {"VideoTooLarge", AVMEDIA_TYPE_VIDEO, 0, 0, 60000, 60000, {30, 1}, {1, 30}, false},
+        {"VideoOfNegativeTimeBase", AVMEDIA_TYPE_VIDEO, 0, 0, 640, 360, {30, 1}, {-1, 30}, false},
+        {"VideoTickedInHours", AVMEDIA_TYPE_VIDEO, 0, 0, 640, 360, {0, 1}, {3600, 1}, false},
+        {"Data", AVMEDIA_TYPE_DATA, 0, 0, 0, 0, {0, 1}, {0, 0}},
+    };
+    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> context(
+        avformat_alloc_context(), [](AVFormatContext* c) { avformat_free_context(c); });
+    for (const Declared& c : cases) {
+        AVStream* stream = avformat_new_stream(context.get(), nullptr);
+        ASSERT_TRUE(stream);
+        stream->codecpar->codec_type = c.type;
+        stream->codecpar->sample_rate = c.sampleRate;
+        stream->codecpar->ch_layout.nb_channels = c.channels;
+        stream->codecpar->width = c.width;
+        stream->codecpar->height = c.height;
+        stream->avg_frame_rate = c.frameRate;
+        stream->time_base = c.timeBase;
+        EXPECT_EQ(MediaStreamLimits::streamAllowed(*stream), c.allowed) << c.name;
+    }
+}
 
 TEST(MediaStreamLimits, FrameSizesAsTheDecodersCheckThem)
 {
