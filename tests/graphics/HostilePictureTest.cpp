@@ -138,27 +138,33 @@ TEST(HostilePictures, TheHeicStreamIsLargerThanItsContainerSays)
     heif_context_free(context);
 }
 
-// The limits leave ordinary pictures alone: the same kinds of file at an honest size decode.
+// The limits leave ordinary pictures alone: the same kinds of file at an honest size decode, a
+// HEIC whose coded picture is padded to whole coding blocks and one with an alpha plane included.
 TEST(HostilePictures, HonestFilesOfTheSameKindsDecode)
 {
     QTemporaryDir folder;
     struct Honest {
         const char* file;
         QByteArray bytes;
+        QSize size;
     };
     const Honest honest[] = {
-        {"small.heic", HostilePictures::heic(64, 48)},
-        {"small.gif", HostilePictures::gif(1, 1)},
+        {"small.heic", HostilePictures::heic(64, 48), {64, 48}},
+        {"odd.heic", HostilePictures::heic(65, 47, true), {65, 47}},
+        {"small.gif", HostilePictures::gif(1, 1), {1, 1}},
+        {"small.png", HostilePictures::png(4, 4), {4, 4}},
     };
     for (const Honest& picture : honest) {
         if (picture.bytes.isEmpty())
-            continue;
+            continue; // no HEVC encoder here
         const QString path = folder.filePath(QString::fromLatin1(picture.file));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(picture.bytes);
         file.close();
-        EXPECT_TRUE(GraphicRenderer::image(QUrl::fromLocalFile(path), 100, false)) << picture.file;
+        const std::optional<QImage> image = GraphicRenderer::image(QUrl::fromLocalFile(path), 100, false);
+        ASSERT_TRUE(image) << picture.file;
+        EXPECT_EQ(image->size(), picture.size) << picture.file;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -51,13 +52,14 @@ inline QByteArray chunk(const char* type, const QByteArray& data)
     return bigEndian32(quint32(data.size())) + typed + bigEndian32(chunkCrc(typed));
 }
 
-// A PNG of one IHDR (8-bit RGBA), a little image data and the end.
+// A PNG of one IHDR (8-bit RGBA), image data (transparent rows, at most 4 KB of them) and the end.
 inline QByteArray png(quint32 width, quint32 height)
 {
     QByteArray header = bigEndian32(width) + bigEndian32(height);
     header.append("\x08\x06\x00\x00\x00", 5);
+    const quint64 rows = quint64(height) * (1 + 4 * quint64(width));
     // qCompress puts the length before a zlib stream.
-    const QByteArray data = qCompress(QByteArray(64, '\0')).mid(4);
+    const QByteArray data = qCompress(QByteArray(qsizetype(std::min<quint64>(rows, 4096)), '\0')).mid(4);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", {});
 }
 
@@ -127,8 +129,9 @@ inline QByteArray webp(quint32 width, quint32 height)
     return QByteArray("RIFF") + littleEndian(quint32(body.size()), 4) + body;
 }
 
-// A HEIC of width × height in one colour; empty when libheif has no HEVC encoder here.
-inline QByteArray heic(int width, int height)
+// A HEIC of width × height in one colour, with an alpha plane (opaque on the left half) when
+// asked; empty when libheif has no HEVC encoder here.
+inline QByteArray heic(int width, int height, bool alpha = false)
 {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
@@ -137,21 +140,26 @@ inline QByteArray heic(int width, int height)
         return {};
     }
     heif_encoder_set_lossy_quality(encoder, 50);
+    const int channels = alpha ? 4 : 3;
     heif_image* picture = nullptr;
-    heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_create(width, height, heif_colorspace_RGB,
+                      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &picture);
     heif_image_add_plane(picture, heif_channel_interleaved, width, height, 8);
     int stride = 0;
     uint8_t* pixels = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < 3 * width; ++x)
-            pixels[y * stride + x] = uint8_t(x % 3 == 0 ? 200 : 40);
+        for (int x = 0; x < channels * width; ++x)
+            pixels[y * stride + x] = uint8_t(x % channels == 3 ? (x < 2 * width ? 255 : 0) : x % channels == 0 ? 200 : 40);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->save_alpha_channel = alpha ? 1 : 0;
     QByteArray out;
     heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* target) {
                            static_cast<QByteArray*>(target)->append(static_cast<const char*>(data), qsizetype(size));
                            return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
                        }};
-    const bool written = heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok
+    const bool written = heif_context_encode_image(context, picture, encoder, options, nullptr).code == heif_error_Ok
                          && heif_context_write(context, &writer, &out).code == heif_error_Ok;
+    heif_encoding_options_free(options);
     heif_image_release(picture);
     heif_encoder_release(encoder);
     heif_context_free(context);
