@@ -120,12 +120,31 @@ QString withoutTags(const QString& text)
     return result;
 }
 
-QString timeText(double seconds)
+// The lines of `text` that hold more than spaces and tabs, joined with line feeds.
+QString withoutBlankLines(const QString& text)
 {
-    const double rounded = Numeric::roundHalfAwayFromZero(seconds * 1000);
-    const qint64 ms = std::isfinite(rounded) && rounded > 0 ? qint64(std::min(rounded, 9e15)) : 0;
+    QStringList kept;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        if (!isBlank(line))
+            kept.append(line.toString());
+    }
+    return kept.join(u'\n');
+}
+
+// The largest time a file can hold: hours stay below 24.
+constexpr qint64 lastMillisecond = 24 * 3'600'000 - 1;
+
+QString timeText(qint64 ms)
+{
     return QString::asprintf("%02lld:%02lld:%02lld,%03lld", ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60,
                              ms % 1000);
+}
+
+// The time in whole milliseconds, half away from zero, within what a file can hold.
+qint64 milliseconds(double seconds)
+{
+    const double rounded = Numeric::roundHalfAwayFromZero(seconds * 1000);
+    return std::isfinite(rounded) && rounded > 0 ? qint64(std::min(rounded, double(lastMillisecond))) : 0;
 }
 
 QList<CaptionCue> sortedByStart(QList<CaptionCue> cues)
@@ -137,7 +156,7 @@ QList<CaptionCue> sortedByStart(QList<CaptionCue> cues)
 
 } // namespace
 
-QList<CaptionCue> parse(const QByteArray& data)
+QList<CaptionCue> parse(const QByteArray& data, double frameDuration)
 {
     if (data.size() > maximumBytes)
         fail(sizeSentence);
@@ -176,17 +195,22 @@ QList<CaptionCue> parse(const QByteArray& data)
         QStringList textLines;
         while (at < lines.size() && !isBlank(lines[at]))
             textLines.append(lines[at++].toString());
-        const QString cueText = withoutTags(textLines.join(u'\n'));
+        // A line that held only tags is no line of the caption; a cue of nothing else keeps its
+        // blank text, which makes no caption.
+        const QString untagged = withoutTags(textLines.join(u'\n'));
+        QString cueText = withoutBlankLines(untagged);
+        if (cueText.isEmpty())
+            cueText = untagged;
         if (cueText.isEmpty() || cues.size() >= maximumCues || TextGraphemes::count(cueText) > maximumCharacters)
             fail(QStringLiteral("Use up to 1,000 captions with 1–2,000 characters each."));
-        cues.append({*start, *end, cueText});
+        cues.append({*start, std::max(*end, *start + frameDuration), cueText});
     }
     if (cues.isEmpty())
         fail(QStringLiteral("This SRT file contains no captions."));
     return sortedByStart(std::move(cues));
 }
 
-QList<CaptionCue> readFile(const QString& path)
+QList<CaptionCue> readFile(const QString& path, double frameDuration)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -196,7 +220,7 @@ QList<CaptionCue> readFile(const QString& path)
         fail(QStringLiteral("The caption file could not be read."));
     if (data.size() > maximumBytes)
         fail(sizeSentence);
-    return parse(data);
+    return parse(data, frameDuration);
 }
 
 QString encode(const QList<CaptionCue>& cues)
@@ -204,8 +228,21 @@ QString encode(const QList<CaptionCue>& cues)
     QStringList blocks;
     int number = 0;
     for (const CaptionCue& cue : sortedByStart(cues)) {
-        blocks.append(QString::number(++number) + u'\n' + timeText(cue.start) + QStringLiteral(" --> ")
-                      + timeText(cue.end) + u'\n' + cue.text + u'\n');
+        // Written as parse reads it back: no tag and no blank line inside a cue, an end after the start.
+        QString text = cue.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        text = withoutBlankLines(withoutTags(text));
+        if (text.isEmpty())
+            continue;
+        qint64 start = milliseconds(cue.start);
+        qint64 end = milliseconds(cue.end);
+        if (end <= start) {
+            start = std::min(start, lastMillisecond - 1);
+            end = start + 1;
+        }
+        blocks.append(QString::number(++number) + u'\n' + timeText(start) + QStringLiteral(" --> ") + timeText(end)
+                      + u'\n' + text + u'\n');
     }
     return blocks.join(u'\n');
 }

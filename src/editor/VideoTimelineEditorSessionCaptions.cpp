@@ -12,6 +12,8 @@
 
 #include "model/VideoEditorError.h"
 
+#include <algorithm>
+
 namespace {
 
 // Adds the cues as clean captions on a new caption track of the edited output and writes the
@@ -56,7 +58,8 @@ void VideoTimelineEditorSession::importCaptions(FileDialogs& dialogs, QWidget* p
 
     QList<CaptionCue> cues;
     try {
-        cues = CaptionSRT::readFile(chosen.first().toLocalFile());
+        // A cue shorter than one frame of the project lasts one frame.
+        cues = CaptionSRT::readFile(chosen.first().toLocalFile(), 1.0 / std::max(design().timelineFPS, 1));
     } catch (const UserFacingError& error) {
         setMessage(error.message());
         return;

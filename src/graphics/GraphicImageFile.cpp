@@ -1,5 +1,7 @@
 #include "GraphicImageFile.h"
 
+#include "graphics/GraphicHeifStreams.h"
+
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -9,10 +11,53 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+constexpr qint64 limitBytes = qint64(GraphicImageFile::allocationLimitMegabytes) * 1024 * 1024;
+// libheif refuses images with a side this long or longer.
+constexpr int heifSideLimit = 32768;
+// Coded pictures are whole coding blocks: up to this many pixels more than the picture they carry.
+constexpr int codingPadding = 64;
+
+// Whether pixels of `size` at 4 bytes each stay within the allocation limit.
+bool withinLimit(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && qint64(size.width()) * size.height() * 4 <= limitBytes;
+}
+
+// The canvas that a GIF's or an MNG's header declares, on which every frame is drawn: Qt's
+// readers tell the first frame's size (GIF) or none until they decode (MNG).
+QSize canvasSize(const QByteArray& format, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    const auto byte = [&head](int at) { return quint32(quint8(head[at])); };
+    if (format == "gif" && head.size() >= 10)
+        return {int(byte(6) | byte(7) << 8), int(byte(8) | byte(9) << 8)};
+    if (format == "mng" && head.size() >= 24 && head.mid(12, 4) == "MHDR") {
+        const auto word = [&byte](int at) { return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3); };
+        const quint32 width = word(16), height = word(20);
+        if (width <= quint32(INT_MAX) && height <= quint32(INT_MAX))
+            return {int(width), int(height)};
+    }
+    return {};
+}
+
+// The size the reader's file declares for its images, read before any pixel is decoded; invalid
+// when the format tells none.
+QSize declaredSize(QImageReader& reader, const QString& path)
+{
+    const QByteArray format = reader.format();
+    if (format == "gif" || format == "mng")
+        return canvasSize(format, path);
+    return reader.size();
+}
 
 // The size with its longer side brought down to `maxPixels`; unchanged when it already fits.
 QSize bounded(QSize size, int maxPixels)
@@ -91,7 +136,9 @@ const QList<double>& GraphicImageFile::frameDelays()
     } else if (m_kind == Kind::qt) {
         QImageReader reader(m_path);
         reader.setAllocationLimit(allocationLimitMegabytes);
-        if (!reader.supportsAnimation()) {
+        if (!withinLimit(declaredSize(reader, m_path))) {
+            // Nothing can be read.
+        } else if (!reader.supportsAnimation()) {
             m_delays->append(0);
         } else {
             // A frame's delay is known once it has been read.
@@ -114,6 +161,10 @@ QImage GraphicImageFile::frame(int index, int maxPixels)
 
     if (!m_reader || index < m_nextIndex)
         reopen();
+    // Every frame of a file has the size it declares, so a file over the limit is refused before
+    // any frame is decoded.
+    if (!withinLimit(declaredSize(*m_reader, m_path)))
+        return {};
     if (index > m_nextIndex && !m_reader->jumpToImage(index)) {
         m_reader->setScaledSize({});
         while (m_nextIndex < index) {
@@ -126,6 +177,8 @@ QImage GraphicImageFile::frame(int index, int maxPixels)
     }
     // The scaled size is in the file's stored orientation; the orientation is applied afterwards.
     const QSize stored = m_reader->size();
+    if (stored.isValid() && !withinLimit(stored))
+        return {};
     m_reader->setScaledSize(stored.isValid() ? bounded(stored, maxPixels) : QSize());
     const QImage image = m_reader->read();
     ++m_nextIndex;
@@ -135,14 +188,28 @@ QImage GraphicImageFile::frame(int index, int maxPixels)
 QImage GraphicImageFile::heifFrame(int maxPixels) const
 {
     HeifContext heif;
+    if (heif.context)
+        heif_context_set_maximum_image_size_limit(heif.context, heifSideLimit);
     if (!heif.context || heif_context_read_from_file(heif.context, QFile::encodeName(m_path).constData(), nullptr).code
             != heif_error_Ok
         || heif_context_get_primary_image_handle(heif.context, &heif.handle).code != heif_error_Ok)
         return {};
     const qint64 width = heif_image_handle_get_width(heif.handle);
     const qint64 height = heif_image_handle_get_height(heif.handle);
-    if (width <= 0 || height <= 0 || width * height * 4 > qint64(allocationLimitMegabytes) * 1024 * 1024)
+    if (width <= 0 || height <= 0 || width * height * 4 > limitBytes)
         return {};
+    // The container's size need not be the streams': each coded picture must fit the picture it
+    // carries, or it is not decoded.
+    const int codedWidth = heif_image_handle_get_ispe_width(heif.handle);
+    const int codedHeight = heif_image_handle_get_ispe_height(heif.handle);
+    const std::optional<QList<QSize>> coded = GraphicHeifStreams::primaryCodedSizes(m_path);
+    if (!coded)
+        return {};
+    for (const QSize& picture : *coded) {
+        if (!withinLimit(picture) || picture.width() > codedWidth + codingPadding
+            || picture.height() > codedHeight + codingPadding)
+            return {};
+    }
     // The default decoding options apply the file's rotation and mirroring.
     if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
         != heif_error_Ok)
@@ -151,7 +218,7 @@ QImage GraphicImageFile::heifFrame(int maxPixels) const
     const uint8_t* pixels = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(heif.image, heif_channel_interleaved);
     const int h = heif_image_get_height(heif.image, heif_channel_interleaved);
-    if (!pixels || w <= 0 || h <= 0)
+    if (!pixels || w <= 0 || h <= 0 || w > width + codingPadding || h > height + codingPadding)
         return {};
     const QImage::Format format = heif_image_handle_is_premultiplied_alpha(heif.handle)
         ? QImage::Format_RGBA8888_Premultiplied

@@ -15,7 +15,9 @@ class QImageReader;
 // one user at a time.
 class GraphicImageFile {
 public:
-    // Decoding refuses images whose pixels would need more than this.
+    // Decoding refuses images whose pixels would need more than this at 4 bytes each. The size a
+    // file declares is compared before anything is decoded (a file that declares none is
+    // refused), and a HEIF image whose coded streams are larger than the image is not decoded.
     static constexpr int allocationLimitMegabytes = 1024;
 
     explicit GraphicImageFile(QString path);

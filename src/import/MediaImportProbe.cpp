@@ -2,6 +2,7 @@
 
 #include "MediaImportError.h"
 #include "base/Cancellation.h"
+#include "platform/media/MediaStreamLimits.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -95,12 +96,17 @@ void load(const std::shared_ptr<Job>& job, const Loader& loader)
     try {
         const MediaAssetInfo asset = loader(job->path, job->stopLoading);
         const QString kind = job->video ? QStringLiteral("video") : QStringLiteral("audio");
-        if ((job->video ? asset.videoTracks() : asset.audioTracks()).isEmpty())
+        // Sound of a channel count the readers refuse is no readable track.
+        QList<MediaTrackInfo> sound = asset.audioTracks();
+        sound.removeIf([](const MediaTrackInfo& track) {
+            return !MediaStreamLimits::soundAllowed(track.sampleRate, track.channels);
+        });
+        if (job->video ? asset.videoTracks().isEmpty() : sound.isEmpty())
             return job->fail(job->fileName() + QStringLiteral(" has no readable ") + kind + QStringLiteral(" track."));
         const double duration = asset.duration;
         if (!(duration > 0) || !std::isfinite(duration))
             return job->fail(job->fileName() + QStringLiteral(" has no playable duration."));
-        job->finish(MediaImportInfo{duration, job->video ? !asset.audioTracks().isEmpty() : true});
+        job->finish(MediaImportInfo{duration, job->video ? !sound.isEmpty() : true});
     } catch (...) {
         job->finish(std::current_exception());
     }

@@ -121,6 +121,68 @@ TEST(CaptionSRT, EncodeSortsNumbersAndRoundsMilliseconds)
               (QList<CaptionCue>{{1, 2.5, "A & B"}, {1, 1.75, "C"}, {12.25, 13, "B"}}));
 }
 
+TEST(CaptionSRT, KeepsOnlyTheLinesLeftOnceTagsAreRemoved)
+{
+    const QByteArray file = "00:00:01,000 --> 00:00:02,000\n<font color=\"#ffff00\">\nHello\n</font>\n\n"
+                            "00:00:03,000 --> 00:00:04,000\n<i> </i>\nOne\n<b>\ttwo</b>\n\n"
+                            "00:00:05,000 --> 00:00:06,000\n<b> </b>\n";
+    // A cue that is blank once its tags are gone keeps its blank text: it makes no caption.
+    EXPECT_EQ(CaptionSRT::parse(file),
+              (QList<CaptionCue>{{1, 2, "Hello"}, {3, 4, "One\n\ttwo"}, {5, 6, " "}}));
+}
+
+TEST(CaptionSRT, ACueShorterThanOneFrameLastsOneFrame)
+{
+    const QByteArray file = "00:00:01,000 --> 00:00:01.00002\nBlink\n\n00:00:02,000 --> 00:00:02,050\nLong enough\n";
+    const QList<CaptionCue> read = CaptionSRT::parse(file, 1.0 / 30);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_DOUBLE_EQ(read[0].end, 1 + 1.0 / 30);
+    EXPECT_EQ(read[1].end, 2.05);
+    // Without a frame the cue keeps its own end.
+    EXPECT_EQ(CaptionSRT::parse(file)[0].end, 1.00002);
+}
+
+// What encode writes, parse reads back: once for what parse read from a file, and for cues made
+// elsewhere that a file cannot hold as they are.
+TEST(CaptionSRT, WhatEncodeWritesParseReadsBack)
+{
+    const double frame = 1.0 / 30;
+    const QByteArray files[] = {
+        "00:00:01,000 --> 00:00:02,000\n<font color=\"#ffff00\">\nHello\n</font>\n",
+        "00:00:01,000 --> 00:00:01.00002\nBlink\n",
+        "00:00:00,000 --> 00:00:00,001\nAt the start\n\n23:59:59,990 --> 23:59:59,999\nAt the end\n",
+        "2\n00:00:05,000 --> 00:00:06,000\n  spaced  \n<b\n>Bold</b>\n\n1\n00:00:01,000 --> 00:00:09,000\nUnder\n",
+    };
+    // Times read back within half a millisecond, the rounding of the file.
+    const auto expectSame = [](const QList<CaptionCue>& read, const QList<CaptionCue>& expected) {
+        ASSERT_EQ(read.size(), expected.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].text, expected[i].text);
+            EXPECT_NEAR(read[i].start, expected[i].start, 0.0005) << expected[i].text.toStdString();
+            EXPECT_NEAR(read[i].end, expected[i].end, 0.0005) << expected[i].text.toStdString();
+        }
+    };
+    for (const QByteArray& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QList<CaptionCue> read = CaptionSRT::parse(file, frame);
+        expectSame(CaptionSRT::parse(CaptionSRT::encode(read).toUtf8(), frame), read);
+    }
+
+    const QList<CaptionCue> made{
+        {1.00001, 1.00003, "Twenty microseconds"},
+        {2, 3, "\nHello\n"},
+        {4, 5, "Lines\r\n\r\napart"},
+        {6, 7, "<i></i>"},
+        {8, 8, "No time"},
+        {90000, 90001, "Past a day"},
+    };
+    expectSame(CaptionSRT::parse(CaptionSRT::encode(made).toUtf8()), {{1, 1.001, "Twenty microseconds"},
+                                                                     {2, 3, "Hello"},
+                                                                     {4, 5, "Lines\napart"},
+                                                                     {8, 8.001, "No time"},
+                                                                     {86399.998, 86399.999, "Past a day"}});
+}
+
 TEST(CaptionSRT, ReadFileStopsPastTheSizeLimit)
 {
     QTemporaryDir folder;

@@ -9,6 +9,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/UserDefaults.h"
+#include "support/HostilePictures.h"
 #include "support/PoolHold.h"
 
 #include <QDir>
@@ -233,6 +234,37 @@ TEST_F(GraphicEditorSessionLayersTest, ANonPictureIsRefusedInRedAndNothingIsStag
     EXPECT_TRUE(binding.value().layers.isEmpty());
     EXPECT_EQ(entries(copies), QStringList());
     EXPECT_FALSE(session->importing());
+}
+
+TEST_F(GraphicEditorSessionLayersTest, PicturesDeclaringMoreThanTheyHoldAreRefusedInRed)
+{
+    copyIntoManagedFolders();
+    make();
+    const QByteArray heic = HostilePictures::heic(512, 384);
+    struct Hostile {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Hostile cases[] = {
+        {"huge.jpg", HostilePictures::jpeg(60000, 60000)},
+        {"huge.png", HostilePictures::png(60000, 60000)},
+        {"huge.webp", HostilePictures::webp(60000, 60000)},
+        {"huge.mng", HostilePictures::mng(60000, 60000)},
+        {"zero.png", HostilePictures::png(0, 0)},
+        {"larger.heic", heic.isEmpty() ? QByteArray() : HostilePictures::withContainerSize(heic, 32, 24)},
+    };
+    for (const Hostile& hostile : cases) {
+        const QString path = folder.filePath(QStringLiteral("Pictures/") + QString::fromLatin1(hostile.file));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(hostile.bytes);
+        file.close();
+        import(path);
+        EXPECT_EQ(session->message(), QStringLiteral("That file could not be read as an image.")) << hostile.file;
+        EXPECT_TRUE(binding.value().layers.isEmpty()) << hostile.file;
+    }
+    EXPECT_TRUE(entries(copies).isEmpty());
 }
 
 TEST_F(GraphicEditorSessionLayersTest, CancellingDuringTheImportLeavesNoLayerAndNoCopy)

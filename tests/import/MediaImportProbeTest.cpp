@@ -3,6 +3,8 @@
 #include "base/Cancellation.h"
 #include "import/MediaImportProbe.h"
 #include "platform/media/MediaError.h"
+#include "support/HostilePictures.h"
+#include "support/HostileSound.h"
 #include "support/MediaFixtures.h"
 
 #include <QTimer>
@@ -20,6 +22,10 @@ MediaTrackInfo track(MediaTrackKind kind)
 {
     MediaTrackInfo info;
     info.kind = kind;
+    if (kind == MediaTrackKind::audio) {
+        info.channels = 2;
+        info.sampleRate = 48000;
+    }
     return info;
 }
 
@@ -170,3 +176,39 @@ TEST(MediaImportProbe, AStopBeforeWaitingCancelsWithoutLoading)
 }
 
 } // namespace
+
+// Sound and pictures outside the media layer's limits are refused at import, not taken on to fail
+// later: a rate or frame size as unreadable media, a channel count the readers refuse as no
+// readable track. A rate of 1 Hz and 64 channels are the bounds and import.
+TEST(MediaImportProbe, RefusesStreamsOutsideTheMediaLimits)
+{
+    const QString unreadable = QStringLiteral("unreadable");
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        bool video;
+        QString failure; // none when the file imports
+    };
+    const Case cases[] = {
+        {"rate0.wav", HostileSound::wav(0, 2), false, unreadable},
+        {"rate1.wav", HostileSound::wav(1, 2, 4), false, {}},
+        {"rate805658432.wav", HostileSound::wav(805'658'432, 2), false, unreadable},
+        {"channels0.wav", HostileSound::wav(48'000, 0), false, "channels0.wav has no readable audio track."},
+        {"channels64.wav", HostileSound::wav(48'000, 64), false, {}},
+        {"channels1000.wav", HostileSound::wav(48'000, 1000), false, "channels1000.wav has no readable audio track."},
+        {"huge-frame.gif", HostilePictures::gif(60000, 60000), true, unreadable},
+    };
+    ImportTest::Folder folder;
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.file));
+        ImportTest::writeFile(path, c.bytes);
+        const auto result = await(MediaImportProbe::inspect(QUrl::fromLocalFile(path), c.video));
+        if (c.failure.isEmpty()) {
+            EXPECT_TRUE(result.value) << c.file << ": " << result.failure.toStdString();
+        } else {
+            EXPECT_FALSE(result.value) << c.file;
+            EXPECT_EQ(result.failure, c.failure == unreadable ? MediaInput::unreadableMessage(path) : c.failure)
+                << c.file;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "MediaAsset.h"
 
 #include "MediaInput.h"
+#include "MediaStreamLimits.h"
 
 #include "base/Numeric.h"
 
@@ -141,8 +142,10 @@ MediaAssetInfo probe(const QString& path, const std::atomic<bool>* stop)
     const MediaInput input(path, stop);
     MediaAssetInfo info;
     info.duration = input.duration();
-    for (unsigned i = 0; i < input.context()->nb_streams; ++i)
+    for (unsigned i = 0; i < input.context()->nb_streams; ++i) {
+        MediaStreamLimits::check(input, int(i));
         info.tracks.append(track(input, int(i)));
+    }
     return info;
 }
 

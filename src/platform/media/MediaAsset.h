@@ -57,8 +57,9 @@ struct MediaAssetInfo {
 };
 
 namespace MediaAsset {
-// Reads the tracks and timing of a local media file. Throws MediaError when it is not media, or
-// when `stop` (when given) reads true before reading ends.
+// Reads the tracks and timing of a local media file. Throws MediaError when it is not media, when
+// a sound or picture stream is outside MediaStreamLimits::streamAllowed, or when `stop` (when
+// given) reads true before reading ends.
 MediaAssetInfo probe(const QString& path, const std::atomic<bool>* stop = nullptr);
 // The track of stream `streamIndex` of an open input.
 MediaTrackInfo track(const MediaInput& input, int streamIndex);

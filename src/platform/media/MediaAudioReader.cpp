@@ -3,6 +3,7 @@
 #include "MediaAudio.h"
 #include "MediaError.h"
 #include "MediaInput.h"
+#include "MediaStreamLimits.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ namespace {
 constexpr qint64 discontinuityFrames = MediaAudio::sampleRate / 50;
 
 // The resampler's channel limit.
-constexpr int maximumChannels = 64;
+constexpr int maximumChannels = MediaStreamLimits::maximumChannels;
 
 // How far before a sought frame decoding starts, so that decoders whose frames depend on earlier
 // packets (overlapping transforms, a bit reservoir) have settled by the frame.
@@ -133,6 +134,9 @@ struct MediaAudioReader::State {
     {
         if (decoded->nb_samples <= 0 || decoded->sample_rate <= 0)
             return;
+        // A decoder may give another rate or layout than the stream declared.
+        if (!MediaStreamLimits::soundAllowed(decoded->sample_rate, decoded->ch_layout.nb_channels))
+            fail();
         qint64 timestamp = decoded->best_effort_timestamp;
         if (timestamp == AV_NOPTS_VALUE)
             timestamp = decoded->pts;
@@ -183,6 +187,8 @@ bool MediaAudioReader::selectTrack(int position, int channels)
     AVFormatContext* context = d->input.context();
     const int index = d->input.audioStreams().at(position);
     AVStream* stream = context->streams[index];
+    if (!MediaStreamLimits::streamAllowed(*stream))
+        return false;
     const int own = stream->codecpar->ch_layout.nb_channels;
     const int wanted = channels > 0 ? channels : own;
     if (wanted <= 0 || wanted > maximumChannels)

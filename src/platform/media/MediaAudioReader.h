@@ -30,13 +30,15 @@ public:
 
     // Chooses the track at `position` among the audio tracks and the output channel count
     // (0 keeps the track's own; the same count keeps the channels apart, another count remixes).
-    // False when the file has no such track or it cannot be decoded.
+    // False when the file has no such track, its rate or channels are outside MediaStreamLimits or
+    // it cannot be decoded.
     bool selectTrack(int position, int channels = 0);
 
     // Output channel count of the selected track.
     int channels() const;
 
-    // The next block; false once the track has ended. Throws MediaError on a read or decode failure.
+    // The next block; false once the track has ended. Throws MediaError on a read or decode failure,
+    // and when decoded sound is outside MediaStreamLimits.
     bool read(MediaAudioBuffer& buffer);
 
     // Makes the next block begin at 48 kHz asset frame `frame` exactly, as a decode from the

@@ -2,6 +2,7 @@
 
 #include "MediaError.h"
 #include "MediaInput.h"
+#include "MediaStreamLimits.h"
 
 #include "base/Cancellation.h"
 #include "base/ScopeExit.h"
@@ -235,6 +236,7 @@ struct MediaVideoReader::State {
         AVFormatContext* context = input.context();
         const int index = streams.at(videoTrack);
         stream = context->streams[index];
+        MediaStreamLimits::check(input, index);
         for (unsigned i = 0; i < context->nb_streams; ++i)
             context->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
         info = MediaAsset::track(input, index);
@@ -266,6 +268,8 @@ struct MediaVideoReader::State {
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         }
         codec->pkt_timebase = stream->time_base;
+        // The decoder refuses a picture larger than the limits, whatever its header said.
+        codec->max_pixels = MediaStreamLimits::maximumFramePixels;
         const AVCodecParameters& parameters = *stream->codecpar;
         const bool small = qint64(parameters.width) * parameters.height <= qint64(1920) * 1088;
         const int threads = small && threading.smallPictureThreads > threading.threads && threading.threads > 0

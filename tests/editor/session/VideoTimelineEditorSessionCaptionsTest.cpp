@@ -86,6 +86,14 @@ TEST_F(EditorSessionCaptions, ImportAddsTheFilesCuesInOneWrite)
     EXPECT_TRUE(session->inspectorVisible());
 }
 
+TEST_F(EditorSessionCaptions, ACueShorterThanOneFrameOfTheProjectLastsOneFrame)
+{
+    offer("00:00:01,000 --> 00:00:01.00002\nBlink\n");
+    session->importCaptions(dialogs);
+    ASSERT_EQ(binding->value().titles.size(), 1);
+    EXPECT_DOUBLE_EQ(binding->value().titles[0].end, 1 + 1.0 / binding->value().timelineFPS);
+}
+
 TEST_F(EditorSessionCaptions, ImportFailuresOnlySetTheMessage)
 {
     offer("1a\n00:00:01,000 --> 00:00:02,000\nHi\n");
