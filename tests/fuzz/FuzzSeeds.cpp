@@ -1,6 +1,6 @@
 // Writes the seed inputs of every fuzzing target into <folder>/<target>/, made with the project's
 // own writers wherever it has one, so the seeds follow the formats as they change.
-// Usage: vt_fuzz_seeds <folder> <share folder>
+// Usage: vt_fuzz_seeds <folder> <font folder>
 
 #include "base/Clock.h"
 #include "base/FileBookmark.h"
@@ -256,9 +256,9 @@ void media()
     const QString caf = workPath(QStringLiteral("media/tone.caf"));
     MediaFixtures::writeAudioFile(caf, AudioFileType::caf, 48000, 2, MediaFixtures::tone(300, 2));
     seed("media", QStringLiteral("tone.caf"), readAll(caf));
-    const QString movie = workPath(QStringLiteral("media/movie.mp4"));
+    const QString movie = workPath(QStringLiteral("media/movie.mov"));
     MediaFixtures::writeMovie(movie, {MediaFixtures::pcmTrack(1, MediaFixtures::tone(800, 1))}, 3);
-    seed("media", QStringLiteral("movie.mp4"), readAll(movie));
+    seed("media", QStringLiteral("movie.mov"), readAll(movie));
     MediaFixtures::VideoSpec gif;
     gif.width = 16;
     gif.height = 8;
@@ -298,19 +298,19 @@ void pictures()
     seed("pictures", QStringLiteral("frames.gif"), TestImageFiles::gif(4, 3, {{QColor(255, 0, 0), 10}, {QColor(0, 0, 255), 20}}));
 }
 
-// The smallest font file the build bundles.
-void fonts(const QString& share)
+// The smallest font file in the folder.
+void fonts(const QString& folder)
 {
     QString smallest;
     qint64 size = 0;
-    QDirIterator files(share, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(folder, {QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QFileInfo file(files.next());
         if (smallest.isEmpty() || file.size() < size)
             smallest = file.filePath(), size = file.size();
     }
     if (smallest.isEmpty())
-        fail(QStringLiteral("no font file in %1").arg(share));
+        fail(QStringLiteral("no font file in %1").arg(folder));
     seed("fonts", QFileInfo(smallest).fileName(), readAll(smallest));
 }
 
@@ -327,7 +327,7 @@ void serviceAnswers()
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vt_fuzz_seeds <folder> <share folder>\n");
+        std::fprintf(stderr, "usage: vt_fuzz_seeds <folder> <font folder>\n");
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
