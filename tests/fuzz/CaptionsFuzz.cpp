@@ -19,7 +19,7 @@ VT_FUZZ_TARGET(captions)
     try {
         CaptionSRT::parse(written);
     } catch (const UserFacingError& error) {
-        std::fprintf(stderr, "The encoded cues do not read back: %s\n%s\n", qPrintable(error.message()), written.constData());
+        std::fprintf(stderr, "vt_fuzz: the encoded cues do not read back: %s\n%s\n", qPrintable(error.message()), written.constData());
         std::abort();
     }
 }

@@ -21,7 +21,7 @@ VT_FUZZ_TARGET(cube_lut)
     try {
         StoredJson::decode<VideoCubeLUT>(StoredJson::encode(*table));
     } catch (const UserFacingError& error) {
-        std::fprintf(stderr, "The stored table does not read back: %s\n", qPrintable(error.message()));
+        std::fprintf(stderr, "vt_fuzz: the stored table does not read back: %s\n", qPrintable(error.message()));
         std::abort();
     }
     // Colours inside and outside the range, as frames carry them before a look clamps them.
