@@ -209,12 +209,12 @@ void openPublishers(const std::shared_ptr<ContentPostDetailState>& state, const 
         if (seams.desktop && secure(page)) {
             follow(state, seams.desktop->openUrl(page), group, request);
         } else if (seams.desktop) {
-            QTimer::singleShot(0, target, [target, group, request] {
+            QTimer::singleShot(0, target, [target, group = group, request] {
                 complete(*target, group, request, insecureAddress());
             });
         }
         // The time-out step always runs; it changes only platforms still waiting for this request.
-        QTimer::singleShot(seams.timeout, target, [target, group, request] {
+        QTimer::singleShot(seams.timeout, target, [target, group = group, request] {
             for (ContentDestination destination : group)
                 target->finishOpening(destination, request, timedOutStatus());
         });

@@ -17,6 +17,13 @@
 
 #include <optional>
 
+// Qt's test for == on containers of VideoGraphic would recurse through the variants map before the
+// defaulted comparison is known; it compares field by field. Declared before the struct, whose own
+// members already ask.
+struct VideoGraphic;
+template <>
+struct QTypeTraits::has_operator_equal<VideoGraphic> : std::true_type {};
+
 // A picture overlay: an image file or a filled shape shown over the footage for a span of the
 // timeline, placed per output, optionally scoped to some destinations, varied per destination and
 // moved along a path.
@@ -54,8 +61,3 @@ struct VideoGraphic {
     static VideoGraphic fromJson(const JsonReader& reader);
     Json toJson() const;
 };
-
-// Qt's test for == on containers of VideoGraphic would recurse through the variants map before the
-// defaulted comparison is known; it compares field by field.
-template <>
-struct QTypeTraits::has_operator_equal<VideoGraphic> : std::true_type {};

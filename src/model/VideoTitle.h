@@ -21,6 +21,13 @@
 
 #include <optional>
 
+// Qt's test for == on containers of VideoTitle would recurse through the variants map before the
+// defaulted comparison is known; it compares field by field. Declared before the struct, whose own
+// members already ask.
+struct VideoTitle;
+template <>
+struct QTypeTraits::has_operator_equal<VideoTitle> : std::true_type {};
+
 // One block of text on the timeline: a free title or a caption. One title serves every output:
 // it keeps a placement per output profile and may keep a whole replacement title per destination.
 struct VideoTitle {
@@ -77,8 +84,3 @@ struct VideoTitle {
 private:
     static VideoTitle read(const JsonReader& reader, bool isVariant);
 };
-
-// Qt's test for == on containers of VideoTitle would recurse through the variants map before the
-// defaulted comparison is known; it compares field by field.
-template <>
-struct QTypeTraits::has_operator_equal<VideoTitle> : std::true_type {};

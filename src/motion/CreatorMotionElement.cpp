@@ -15,6 +15,9 @@ template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's arguments on its own.
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Two framing key times within this are the same key.
 constexpr double sameKeyTime = 1e-10;

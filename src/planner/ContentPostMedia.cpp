@@ -150,7 +150,7 @@ void ContentPost::attachExportMedia(const ContentPost& other)
     QMap<QString, QUuid> chosen = platformVideoIDs ? *platformVideoIDs : QMap<QString, QUuid>{};
     for (const auto& [destination, file] : std::as_const(kept)) {
         const bool present = std::any_of(variants.cbegin(), variants.cend(),
-                                         [&](const ContentAttachment& variant) { return variant.id == file.id; });
+                                         [id = file.id](const ContentAttachment& variant) { return variant.id == id; });
         if (!present)
             variants.append(file);
         chosen.insert(key(destination), file.id);

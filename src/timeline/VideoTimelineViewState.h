@@ -223,7 +223,7 @@ signals:
     void focusTaken();
 
 private:
-    void pasteClipboard(const class TimelineClipboard& clipboard, double time);
+    void pasteClipboard(const struct TimelineClipboard& clipboard, double time);
     void invalidate();
 
     Inputs m_inputs;

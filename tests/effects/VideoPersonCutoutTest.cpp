@@ -164,7 +164,6 @@ TEST_F(PersonCutoutTest, SegmentationFailuresReachTheCallerAndReleaseTheLock)
 TEST_F(PersonCutoutTest, ConcurrentRequestsAreServedOneAfterTheOther)
 {
     std::atomic<int> inside = 0, mostInside = 0, served = 0;
-    std::mutex recording;
     standIn->answer = [&](const cv::Mat& rgba) {
         const int now = ++inside;
         int most = mostInside.load();

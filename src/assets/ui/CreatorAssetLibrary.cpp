@@ -149,7 +149,7 @@ void CreatorAssetLibrary::build()
         segment->setProperty("filter", value);
         segmentsRow->addWidget(segment, 1);
         m_segments->addButton(segment);
-        connect(segment, &QPushButton::clicked, m_state.get(), [this, value] { m_state->setFilter(value); });
+        connect(segment, &QPushButton::clicked, m_state.get(), [this, value = value] { m_state->setFilter(value); });
     }
     filterRow->addWidget(picker, 1);
     m_count = captionLabel(QString(), this);

@@ -358,7 +358,7 @@ QWidget* ContentPostDetail::mediaSection(QWidget* parent)
     for (auto [action, kind] : {std::pair{video, CreationKind::video}, std::pair{graphic, CreationKind::graphic}}) {
         action->setEnabled(state.canChangeMedia());
         connect(action, &QPushButton::clicked, this,
-                [this, kind] { m_setup.actions.start(kind, m_state->post().id); });
+                [this, kind = kind] { m_setup.actions.start(kind, m_state->post().id); });
         creates->addWidget(action);
     }
     creates->addStretch(1);

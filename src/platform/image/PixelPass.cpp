@@ -135,7 +135,11 @@ public:
         const Lanes input = lanes;
         inner.runLanes(lanes, count, x, y);
         const float k = 1 - amount;
+#if defined(__clang__)
+#pragma clang loop vectorize(assume_safety)
+#else
 #pragma GCC ivdep
+#endif
         for (int i = 0; i < count; ++i) {
             lanes.r[i] = input.r[i] * k + lanes.r[i] * amount;
             lanes.g[i] = input.g[i] * k + lanes.g[i] * amount;

@@ -197,6 +197,8 @@ template <int N>
 struct RgbLanes {
     Floats<N> r, g, b;
 };
+// Guides for RgbLanes{r, g, b}: clang 14 deduces no aggregate's arguments on its own.
+template <int N> RgbLanes(Floats<N>, Floats<N>, Floats<N>) -> RgbLanes<N>;
 
 template <int N> VT_VECTOR_INLINE RgbLanes<N> operator+(const RgbLanes<N>& p, const RgbLanes<N>& q) { return {p.r + q.r, p.g + q.g, p.b + q.b}; }
 template <int N> VT_VECTOR_INLINE RgbLanes<N> operator-(const RgbLanes<N>& p, const RgbLanes<N>& q) { return {p.r - q.r, p.g - q.g, p.b - q.b}; }
@@ -213,5 +215,6 @@ template <int N>
 struct RgbaLanes {
     Floats<N> r, g, b, a;
 };
+template <int N> RgbaLanes(Floats<N>, Floats<N>, Floats<N>, Floats<N>) -> RgbaLanes<N>;
 
 } // namespace VectorMath
