@@ -147,7 +147,7 @@ QString workerExecutable()
     if (const std::optional<QString> chosen = workerExecutableOverride())
         path = *chosen;
     else if (QCoreApplication::instance())
-        path = QDir(QCoreApplication::applicationDirPath()).filePath(workerName);
+        path = AppPaths::helperProgram(workerName);
     // A chosen location that fails is not replaced by another one.
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isExecutable())
