@@ -1,5 +1,5 @@
 # cpack -G DEB from the build tree, and the package it makes:
-# cmake -DBUILD=<tree> -DCPACK=<cpack> -DSCRATCH=<folder> -DAPP_ID=<id> -P DebianPackage.cmake
+# cmake -DBUILD=<tree> -DSOURCE=<sources> -DCPACK=<cpack> -DSCRATCH=<folder> -DAPP_ID=<id> -P DebianPackage.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/InstallSteps.cmake)
 
 file(REMOVE_RECURSE ${SCRATCH})
@@ -36,6 +36,17 @@ endif()
 set(root ${SCRATCH}/root)
 vt_run(STEP "dpkg-deb --extract" FILE ${package} COMMAND dpkg-deb --extract ${package} ${root})
 set(app ${root}/usr/bin/VellumtideManager)
+# The packaged programs name no folder of the build or the sources: what they read, they find from
+# their own location.
+foreach(tree BUILD SOURCE)
+  string(REGEX REPLACE "([.+*?^$()|])" "\\\\\\1" ${tree}_pattern "${${tree}}")
+endforeach()
+foreach(program ${app} ${root}/usr/libexec/vellumtide/VellumtideAudioPluginWorker)
+  file(STRINGS ${program} named REGEX "${BUILD_pattern}|${SOURCE_pattern}" LIMIT_COUNT 3)
+  if(named)
+    vt_fail("build paths" ${program} "names the build or source tree: ${named}")
+  endif()
+endforeach()
 vt_run(STEP "--version of the unpacked package" FILE ${app} OUTPUT text COMMAND ${vt_no_display} ${app} --version)
 vt_expect_match(STEP "--version of the unpacked package" FILE ${app} TEXT_OF text
                 REGEX "^Vellumtide Content Manager [0-9.]+\n$")

@@ -53,6 +53,18 @@ if(EXISTS ${share}/desktop)
   vt_fail("layout: resources" ${share}/desktop "the desktop files install into share/, not among the resources")
 endif()
 
+# The entry starts the installed program with the files it is given and shows the installed icon;
+# the metadata launches the entry.
+set(entry ${PREFIX}/share/applications/${APP_ID}.desktop)
+file(READ ${entry} text)
+vt_expect_match(STEP "layout: desktop entry" FILE ${entry} TEXT_OF text
+                REGEX "\nExec=VellumtideManager %F\n" "\nIcon=${APP_ID}\n" "\nStartupWMClass=VellumtideManager\n")
+set(metainfo ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml)
+file(READ ${metainfo} text)
+vt_expect_match(STEP "layout: metadata" FILE ${metainfo} TEXT_OF text
+                REGEX "<id>${APP_ID}</id>" "<launchable type=.desktop-id.>${APP_ID}[.]desktop</launchable>"
+                      "<screenshot type=.default.>")
+
 # The icon PNGs, each square at its size (the width and height words of the PNG header).
 foreach(size 48 64 128 256)
   set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
