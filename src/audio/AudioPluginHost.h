@@ -51,8 +51,8 @@ double renderTimeLimit(qint64 frames);
 // limit (seconds) passes or a stop is requested; the exchange folder is removed on every outcome.
 QByteArray runWorker(const AudioPluginWorkerRequest& request, double timeLimit, std::stop_token stop = {});
 
-// The worker program: the override when one is set, else the file beside the application's own
-// executable. Throws AudioPluginError when there is none or it is not executable.
+// The worker program: the override when one is set, else the application's helper program
+// (AppPaths::helperProgram). Throws AudioPluginError when there is none or it is not executable.
 QString workerExecutable();
 // None by default; the application never sets one. Meant to be set before any job starts.
 void setWorkerExecutableOverride(const std::optional<QString>& path);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace AppPaths {
@@ -47,6 +48,15 @@ QString resources()
 {
     const QString binDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir::cleanPath(binDir + QStringLiteral("/../share/vellumtide"));
+}
+
+QString helperProgram(const QString& name)
+{
+    const QDir binDir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+    const QString installed = QDir::cleanPath(binDir.filePath(QStringLiteral("../libexec/vellumtide/") + name));
+    if (QFileInfo(installed).isFile())
+        return installed;
+    return binDir.filePath(name);
 }
 
 } // namespace AppPaths

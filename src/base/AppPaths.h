@@ -12,4 +12,7 @@ QString temporary();
 QString cache();
 // The installed resources: share/vellumtide beside the executable's bin/ folder.
 QString resources();
+// A helper program of the application, `name` in libexec/vellumtide beside the executable's bin/
+// folder when it is there (an installed tree), else the file beside the executable (the build tree).
+QString helperProgram(const QString& name);
 }

@@ -1,5 +1,6 @@
 #include "AudioPluginWorkerProgram.h"
 
+#include "base/AppPaths.h"
 #include "pluginrecords/AudioPluginError.h"
 #include "pluginrecords/AudioPluginExchange.h"
 
@@ -42,7 +43,7 @@ QString path()
     if (const std::optional<QString> overridden = override())
         path = *overridden;
     else if (QCoreApplication::instance())
-        path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        path = AppPaths::helperProgram(name);
     return executable(path);
 }
 

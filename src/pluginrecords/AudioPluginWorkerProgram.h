@@ -11,7 +11,7 @@ namespace AudioPluginWorkerProgram {
 
 inline const QString name = QStringLiteral("VellumtideAudioPluginWorker");
 
-// The override when one is set, else the file beside the application's own executable. Throws
+// The override when one is set, else the application's helper program (AppPaths::helperProgram). Throws
 // AudioPluginError when there is none or it is not executable; a chosen location that fails is
 // not replaced by another one.
 QString path();

@@ -1,5 +1,6 @@
 #include "VellumtideArtistApp.h"
 
+#include "app/ArtistCommandLine.h"
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/QtCreatorQuitAlert.h"
@@ -22,11 +23,17 @@
 
 #include "ui/SymbolIcons.h"
 
+#include "base/AppPaths.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QSessionManager>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +51,29 @@ private:
     std::function<QWidget*()> m_window;
 };
 
+// For the install test alone: with VELLUMTIDE_QUIT_AFTER_FIRST_WINDOW set, the program writes the
+// title of its first window to show and its resources folder on standard error, then quits with 0.
+class FirstWindowQuit final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() != QEvent::Expose || !window || !window->isExposed() || m_shown)
+            return false;
+        m_shown = true;
+        const QByteArray text = QStringLiteral("First window shown: %1\nResources: %2\n")
+                                    .arg(window->title(), AppPaths::resources())
+                                    .toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        return false;
+    }
+
+private:
+    bool m_shown = false;
+};
+
 } // namespace
 
 int VellumtideArtistApp::run(int argc, char* argv[])
@@ -54,10 +84,18 @@ int VellumtideArtistApp::run(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Vellumtide"));
     QApplication::setApplicationName(QStringLiteral("VellumtideManager"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vellumtide Content Manager"));
+    // The desktop matches the windows to the entry of this name and shows its icon.
+    QGuiApplication::setDesktopFileName(ArtistCommandLine::desktopId());
+    // Qt has taken its own options: the rest must be the program's.
+    if (const std::optional<ArtistCommandLine::Answer> answer = ArtistCommandLine::afterQt(QCoreApplication::arguments()))
+        return ArtistCommandLine::print(*answer);
     // Export fingerprints change with the build that renders them.
     VideoExportVersions::setBuildVersion(VideoExportVersions::programBuildVersion());
 
     VellumtideArtistApp app(application);
+    FirstWindowQuit firstWindowQuit;
+    if (qEnvironmentVariableIsSet("VELLUMTIDE_QUIT_AFTER_FIRST_WINDOW"))
+        application.installEventFilter(&firstWindowQuit);
     app.show();
     return application.exec();
 }
