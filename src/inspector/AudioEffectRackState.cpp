@@ -34,6 +34,7 @@ AudioEffectRackState::AudioEffectRackState(EditorBinding<VideoAudioEffects> effe
     , m_effects(std::move(effects))
     , m_compact(compact)
     , m_catalogue(&AudioPluginCatalog::discover)
+    , m_unreadableSource(&AudioPluginCatalog::unreadable)
     , m_uuids(&UuidSource::system())
 {
 }
@@ -217,23 +218,32 @@ void AudioEffectRackState::telephone()
 void AudioEffectRackState::openFinder()
 {
     m_available.clear();
+    m_unreadable.clear();
     m_finding = true;
     m_pluginPicker = true;
     emit changed();
-    takeSnapshot(QPointer<AudioEffectRackState>(this), ++m_findings, m_catalogue);
+    takeSnapshot(QPointer<AudioEffectRackState>(this), ++m_findings, m_catalogue, m_unreadableSource);
 }
 
 QCoro::Task<void> AudioEffectRackState::takeSnapshot(QPointer<AudioEffectRackState> self, quint64 generation,
-                                                     Catalogue catalogue)
+                                                     Catalogue catalogue, Unreadable unreadable)
 {
+    using Snapshot = std::pair<QList<AudioPluginDescriptor>, QStringList>;
     // Named before it is awaited: g++ 12 destroys temporaries of a co_await expression twice.
-    QFuture<QList<AudioPluginDescriptor>> listing = QtConcurrent::run([catalogue = std::move(catalogue)] {
-        return catalogue ? catalogue() : QList<AudioPluginDescriptor>();
-    });
-    QList<AudioPluginDescriptor> found = co_await listing;
+    QFuture<Snapshot> listing =
+        QtConcurrent::run([catalogue = std::move(catalogue), unreadable = std::move(unreadable)] {
+            Snapshot snapshot;
+            if (catalogue)
+                snapshot.first = catalogue();
+            if (unreadable)
+                snapshot.second = unreadable();
+            return snapshot;
+        });
+    Snapshot found = co_await listing;
     if (!self || self->m_findings != generation)
         co_return;
-    self->m_available = std::move(found);
+    self->m_available = std::move(found.first);
+    self->m_unreadable = std::move(found.second);
     self->m_finding = false;
     emit self->changed();
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -28,6 +29,7 @@ class AudioEffectRackState final : public QObject {
     Q_OBJECT
 public:
     using Catalogue = std::function<QList<AudioPluginDescriptor>()>;
+    using Unreadable = std::function<QStringList()>;
 
     // The add menu is offered while the stage holds at most this many slots.
     static constexpr int addableBelow = VideoAudioEffects::maximumPlugins - 1;
@@ -36,7 +38,15 @@ public:
 
     // The installed effects the finder lists; the catalogue's discovery by default. Called on a
     // pool thread, never on this object's own.
-    void setCatalogue(Catalogue catalogue) { m_catalogue = std::move(catalogue); }
+    // A catalogue set here comes with no sentences of unreadable plug-ins unless setUnreadable follows.
+    void setCatalogue(Catalogue catalogue)
+    {
+        m_catalogue = std::move(catalogue);
+        m_unreadableSource = {};
+    }
+    // The sentences of the plug-ins the catalogue could not read, asked right after its listing on
+    // the same pool thread; the catalogue's by default.
+    void setUnreadable(Unreadable unreadable) { m_unreadableSource = std::move(unreadable); }
     // The ids of new slots; the system's by default. Must outlive the state.
     void setUuidSource(UuidSource& uuids) { m_uuids = &uuids; }
 
@@ -50,6 +60,8 @@ public:
     bool filtersOpen() const { return m_filtersOpen; }
     // The last snapshot of the installed effects; empty while one is being taken.
     const QList<AudioPluginDescriptor>& available() const { return m_available; }
+    // With the snapshot: one sentence for each plug-in bundle that could not be read.
+    const QStringList& unreadable() const { return m_unreadable; }
     // True from opening the finder until its snapshot arrives.
     bool finding() const { return m_finding; }
     bool pluginPicker() const { return m_pluginPicker; }
@@ -114,15 +126,18 @@ private:
     template <typename T>
     EditorBinding<T> stageField(T VideoAudioEffects::*field);
     void filterPreset(double highPassHz, double lowPassHz);
-    static QCoro::Task<void> takeSnapshot(QPointer<AudioEffectRackState> self, quint64 generation, Catalogue catalogue);
+    static QCoro::Task<void> takeSnapshot(QPointer<AudioEffectRackState> self, quint64 generation, Catalogue catalogue,
+                                          Unreadable unreadable);
 
     EditorBinding<VideoAudioEffects> m_effects;
     bool m_compact;
     Catalogue m_catalogue;
+    Unreadable m_unreadableSource;
     UuidSource* m_uuids;
     std::optional<QUuid> m_expanded;
     bool m_filtersOpen = false;
     QList<AudioPluginDescriptor> m_available;
+    QStringList m_unreadable;
     bool m_pluginPicker = false;
     bool m_finding = false;
     quint64 m_findings = 0;

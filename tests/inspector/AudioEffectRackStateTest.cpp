@@ -284,6 +284,25 @@ TEST(AudioEffectRackState, TheFinderListsASnapshotFilteredByNameOrMakerAsTyped)
     EXPECT_EQ(rack.search(), QStringLiteral("zz"));
 }
 
+TEST(AudioEffectRackState, TheSnapshotCarriesTheSentencesOfUnreadablePlugIns)
+{
+    Stage stage;
+    AudioEffectRackState rack(stage.binding());
+    const QStringList sentences{QStringLiteral("The plug-in bundle \u201c/lv2/broken.lv2\u201d could not be read.")};
+    rack.setCatalogue([] { return QList<AudioPluginDescriptor>{effect(QStringLiteral("Plate"), QStringLiteral("Equinox Audio"), 2)}; });
+    rack.setUnreadable([&] { return sentences; });
+    openAndWait(rack);
+    EXPECT_EQ(rack.available().size(), 1);
+    EXPECT_EQ(rack.unreadable(), sentences);
+
+    // A new snapshot starts without the old sentences; a catalogue set alone brings none.
+    rack.setCatalogue([] { return QList<AudioPluginDescriptor>{}; });
+    rack.openFinder();
+    EXPECT_TRUE(rack.unreadable().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !rack.finding(); }));
+    EXPECT_TRUE(rack.unreadable().isEmpty());
+}
+
 TEST(AudioEffectRackState, AddingFromTheFinderAppendsSwitchesOnOpensTheSlotAndClosesTheFinder)
 {
     SequentialUuidSource uuids;

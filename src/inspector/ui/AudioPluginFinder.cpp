@@ -135,6 +135,12 @@ AudioPluginFinder::AudioPluginFinder(AudioEffectRackState& state, QWidget* paren
     AppStyle::setSecondary(m_progress);
     column->addWidget(m_progress);
 
+    // Each sentence on a line of its own, its folder shortened in the middle to fit.
+    m_unreadable = AppStyle::styledLabel(QString(), AppStyle::TextStyle::caption, frame);
+    m_unreadable->setTextFormat(Qt::PlainText);
+    AppStyle::setSecondary(m_unreadable);
+    column->addWidget(m_unreadable);
+
     m_footnote = AppStyle::styledLabel(
         QStringLiteral("Installed audio plug-in effects only. Plugins must support offline stereo audio."),
         AppStyle::TextStyle::caption, frame);
@@ -163,4 +169,14 @@ void AudioPluginFinder::refresh()
     }
     m_progress->setVisible(m_state.finding());
     m_empty->setVisible(!m_state.finding() && m_state.available().isEmpty());
+    const QStringList& unreadable = m_state.unreadable();
+    QStringList lines;
+    const QFontMetrics metrics(m_unreadable->font());
+    const int width = contentSize.width() - 2 * padding;
+    for (const QString& sentence : unreadable)
+        lines.append(metrics.elidedText(sentence, Qt::ElideMiddle, width));
+    m_unreadable->setText(lines.join(QLatin1Char('\n')));
+    m_unreadable->setToolTip(unreadable.join(QLatin1Char('\n')));
+    m_unreadable->setAccessibleName(unreadable.join(QLatin1Char(' ')));
+    m_unreadable->setVisible(!m_state.finding() && !unreadable.isEmpty());
 }

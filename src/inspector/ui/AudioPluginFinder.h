@@ -16,7 +16,8 @@ class QStandardItemModel;
 
 // The finder of a rack's panel "Audio effects": the installed effects of the rack's last snapshot
 // that pass its search, each a row of its name over its maker with a plus; a row adds the effect.
-// While the snapshot is being taken a progress line stands in for the list.
+// While the snapshot is being taken a progress line stands in for the list; the plug-ins that
+// could not be read are named under it.
 class AudioPluginFinder final : public EditorPanelContent {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     QListView* list() const { return m_list; }
     QLabel* emptyNote() const { return m_empty; }
     QLabel* progressNote() const { return m_progress; }
+    // The plug-ins that could not be read, one line each, under the list.
+    QLabel* unreadableNote() const { return m_unreadable; }
     QLabel* footnote() const { return m_footnote; }
     // The entries shown, in order.
     const QList<AudioPluginDescriptor>& shown() const { return m_shown; }
@@ -48,6 +51,7 @@ private:
     QStandardItemModel* m_model;
     QLabel* m_empty;
     QLabel* m_progress;
+    QLabel* m_unreadable;
     QLabel* m_footnote;
     QList<AudioPluginDescriptor> m_shown;
 };

@@ -399,14 +399,24 @@ TEST(AudioEffectRackView, TheFinderFiltersAddsAndOpensTheNewSlot)
     ASSERT_NE(rack.slotPanel(added.id), nullptr);
     EXPECT_TRUE(rack.slotPanel(added.id)->isShown());
 
-    // "Done" closes; an empty catalogue says so.
+    // "Done" closes; an empty catalogue says so, and names the bundles it could not read.
     installed.clear();
+    const QString unreadable = QStringLiteral("The plug-in bundle \u201c/usr/lib/lv2/a-very-long-bundle-name-that-"
+                                              "cannot-fit.lv2\u201d could not be read. Its plug-ins are left out "
+                                              "until it changes.");
+    rack.state()->setUnreadable([unreadable] { return QStringList{unreadable}; });
+    EXPECT_FALSE(shows(finder->unreadableNote()));
     chooseToAdd(rack, QStringLiteral("Audio plug-in…"));
     EXPECT_TRUE(rack.finderPanel()->isShown());
     ASSERT_TRUE(waitUntil([&] { return !rack.state()->finding(); }));
     EXPECT_EQ(finder->searchField()->text(), QStringLiteral("eq")) << "the search lives on";
     EXPECT_TRUE(shows(finder->emptyNote()));
     EXPECT_EQ(finder->emptyNote()->text(), QStringLiteral("No audio plug-in effects found."));
+    EXPECT_TRUE(shows(finder->unreadableNote()));
+    EXPECT_TRUE(finder->unreadableNote()->text().startsWith(QStringLiteral("The plug-in bundle")));
+    EXPECT_TRUE(finder->unreadableNote()->text().contains(QChar(0x2026))) << "shortened to fit";
+    EXPECT_EQ(finder->unreadableNote()->toolTip(), unreadable);
+    EXPECT_EQ(layoutFaults(*panel), QStringList());
     saveScreen(*panel, QStringLiteral("empty"));
     QTest::mouseClick(finder->doneButton(), Qt::LeftButton);
     EXPECT_FALSE(rack.state()->pluginPicker());
