@@ -90,6 +90,8 @@ PlatformTabs::PlatformTabs(ViewerHost& host, VideoPreviewGroup group, QWidget* p
 {
     setFixedHeight(32);
     setFrameShape(QFrame::NoFrame);
+    // The tabs are the stops of the Tab chain, not the strip around them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
