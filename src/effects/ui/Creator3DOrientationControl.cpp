@@ -84,7 +84,7 @@ Creator3DOrientationControl::Creator3DOrientationControl(EditorBinding<Creator3D
         m_configuration = m_binding.value();
     for (QPolygonF& circle : m_shape.circles)
         circle.resize(circlePoints);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::OpenHandCursor);
     // Attached first: setting the name already asks for the control's accessible interface.
     AccessibleValue value;

@@ -1,7 +1,6 @@
 #include "EditorKeyMonitor.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAbstractSpinBox>
@@ -98,11 +97,7 @@ bool EditorKeyMonitor::controlFocused()
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return false;
-    if (qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus)
-        || qobject_cast<QAbstractItemView*>(focus) || qobject_cast<QTabBar*>(focus))
-        return true;
-    // A list's viewport holds the focus for its view.
-    if (qobject_cast<QAbstractItemView*>(focus->parentWidget()))
+    if (qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus) || qobject_cast<QTabBar*>(focus))
         return true;
     const QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focus);
     if (!control)
@@ -115,8 +110,6 @@ bool EditorKeyMonitor::controlFocused()
     case QAccessible::ButtonDropDown:
     case QAccessible::ButtonDropGrid:
     case QAccessible::ComboBox:
-    case QAccessible::List:
-    case QAccessible::ListItem:
     case QAccessible::PageTab:
     case QAccessible::PageTabList:
     case QAccessible::Link: return true;
