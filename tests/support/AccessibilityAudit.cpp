@@ -174,6 +174,12 @@ Walk walk(QWidget* window, const QString& screen, int maximumStops)
     }
     note(walk, first);
     QWidget* stop = first;
+    // The stops Tab made, with the drawn part each held: meeting one again is coming round.
+    QSet<std::pair<QWidget*, QAccessibleInterface*>> stops;
+    {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(first);
+        stops.insert({first, element ? element->focusChild() : nullptr});
+    }
     for (int step = 0; step < maximumStops; ++step) {
         // Within a group: the Right arrow from a button until the focus stays, leaves or comes round.
         if (qobject_cast<QAbstractButton*>(stop)) {
@@ -218,8 +224,9 @@ Walk walk(QWidget* window, const QString& screen, int maximumStops)
             break;
         }
         note(walk, now);
-        if (now == first && step > 0)
+        if (stops.contains({now, partNow}))
             return walk;
+        stops.insert({now, partNow});
         stop = now;
     }
     walk.faults.append(screen + QStringLiteral(": the Tab chain did not come round"));

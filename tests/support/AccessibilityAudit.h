@@ -43,7 +43,7 @@ struct Walk {
     QStringList faults; // a widget that kept Tab, a walk that did not come round
 };
 
-// Presses Tab from the window's focus (or its first stop) until the focus comes round, and at each
+// Presses Tab from the window's focus (or its first stop) until it comes back to a stop, and at each
 // stop that is a button the Right arrow until the focus leaves the stop's group or comes back.
 Walk walk(QWidget* window, const QString& screen, int maximumStops = 500);
 

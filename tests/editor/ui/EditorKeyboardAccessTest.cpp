@@ -149,6 +149,43 @@ TEST_F(EditorKeyboardAccess, TabAndTheArrowKeysReachEveryEnabledControl)
     grab(QStringLiteral("walked"));
 }
 
+// The other states of the screen: a new project, the mixer in place of the timeline, a title
+// selected.
+TEST_F(EditorKeyboardAccess, OtherStatesAreNamedAndReachedToo)
+{
+    struct State {
+        const char* name;
+        std::function<VideoDesign()> design;
+        std::function<void(VideoTimelineEditorSession&)> enter;
+    };
+    const QList<State> states{
+        {"new project", [] { return VideoDesign{}; }, [](VideoTimelineEditorSession&) {}},
+        {"mixer", [] { return twoClips(); }, [](VideoTimelineEditorSession& editor) { editor.setMixerVisible(true); }},
+        {"title", [] {
+             VideoDesign design = twoClips();
+             design.titles.append(TimelineTestProject::title(7, 1, 3));
+             return design;
+         }, [](VideoTimelineEditorSession& editor) { editor.setSelection(VideoTimelineSelection::title(uid(7))); }},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        const QString where = QStringLiteral("editor, ") + QString::fromLatin1(state.name);
+        openEditor(state.design());
+        state.enter(session());
+        QCoreApplication::processEvents();
+        const QStringList unnamed = AccessibilityAudit::unnamed(view.get(), where);
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
+        view->exportButton()->setFocus(Qt::TabFocusReason);
+        const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(view.get(), where);
+        EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
+        const QStringList unreached = AccessibilityAudit::unreached(view.get(), walk, where);
+        EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
+        grab(QString::fromLatin1(state.name).replace(u' ', u'-'));
+        view.reset();
+        binding.reset();
+    }
+}
+
 // Space presses the focused button instead of playing; with no button focused it plays again.
 TEST_F(EditorKeyboardAccess, SpaceOnAFocusedButtonPressesIt)
 {
