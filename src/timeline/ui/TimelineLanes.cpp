@@ -68,7 +68,6 @@ private:
 TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(tr("Timeline lanes"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -78,6 +77,8 @@ TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : Q
                                      this);
     m_playhead = new TimelinePlayheadView(state, this);
     TimelineClipBlockAccessibleHost::install();
+    // Named once the blocks' interface is installed: naming asks for the accessible interface.
+    setAccessibleName(tr("Timeline lanes"));
     connect(&m_states, &TimelineClipBlockStates::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -254,13 +254,13 @@ void TimelineLanes::paintBlocks(QPainter& painter, const QRect& exposed, const Q
         if (row.contains(placed.origin) != inside || !placed.block.paintedRect(placed.origin).intersects(exposed))
             continue;
         placed.block.paint(painter, placed.origin, m_states.state(placed.block.item));
-        // The keyboard focus: a ring around the block.
+        // The keyboard focus: a dashed ring just outside the block, apart from the selection's line.
         if (placed.block.item == focused) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(AppStyle::colors().accent, 2));
+            painter.setPen(QPen(AppStyle::colors().text, 1.5, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(placed.block.frame(placed.origin).adjusted(-2, -2, 2, 2), 6, 6);
+            painter.drawRoundedRect(placed.block.frame(placed.origin).adjusted(-3, -3, 3, 3), 7, 7);
             painter.restore();
         }
     }
