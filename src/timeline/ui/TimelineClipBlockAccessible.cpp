@@ -145,7 +145,9 @@ QString TimelineClipBlockAccessible::text(QAccessible::Text t) const
         return {};
     switch (t) {
     case QAccessible::Name: return element->text.label;
-    case QAccessible::Value: return element->text.value;
+    // Screen readers on this platform read the description of an element without a numeric value.
+    case QAccessible::Value:
+    case QAccessible::Description: return element->text.value;
     default: return {};
     }
 }

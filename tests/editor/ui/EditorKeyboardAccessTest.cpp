@@ -278,6 +278,7 @@ TEST_F(EditorKeyboardAccess, TheLanesAnnounceThePlayheadTheBladeGuideAndEachBloc
             blocks.append(child);
     ASSERT_EQ(blocks.size(), 2);
     EXPECT_EQ(blocks[1]->text(QAccessible::Value), QStringLiteral("Starts at 00:04.00, duration 3.00 seconds"));
+    EXPECT_EQ(blocks[1]->text(QAccessible::Description), blocks[1]->text(QAccessible::Value));
     EXPECT_GE(element->indexOfChild(playhead), 2);
     QAccessibleActionInterface* actions = blocks[1]->actionInterface();
     ASSERT_NE(actions, nullptr);
