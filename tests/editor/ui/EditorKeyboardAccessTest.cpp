@@ -49,6 +49,7 @@ protected:
             return new ViewerActions(editor.viewerHost(), parent);
         };
         panes.inspectorPages.insert(InspectorPageKind::video, &VideoClipInspectorPage::make);
+        panes.animation = [](VideoTimelineEditorView& editor, QWidget* parent) { return editor.animationWorkspace(parent); };
         open(design, std::move(panes));
         controller->setReady(true);
         // Wide enough for every control of the top row to stand in it.
@@ -166,6 +167,14 @@ TEST_F(EditorKeyboardAccess, OtherStatesAreNamedAndReachedToo)
              design.titles.append(TimelineTestProject::title(7, 1, 3));
              return design;
          }, [](VideoTimelineEditorSession& editor) { editor.setSelection(VideoTimelineSelection::title(uid(7))); }},
+        {"animation", [] { return twoClips(); }, [](VideoTimelineEditorSession& editor) {
+             editor.setSelection(VideoTimelineSelection::video(uid(1)));
+             editor.openCreativeWorkspace(CreatorEditingWorkspace::animation);
+         }},
+        {"mask", [] { return twoClips(); }, [](VideoTimelineEditorSession& editor) {
+             editor.setSelection(VideoTimelineSelection::video(uid(1)));
+             editor.openCreativeWorkspace(CreatorEditingWorkspace::mask);
+         }},
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.name);
