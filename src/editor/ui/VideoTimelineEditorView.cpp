@@ -593,10 +593,9 @@ void VideoTimelineEditorView::showEvent(QShowEvent* event)
     if (event->spontaneous() || m_appeared)
         return;
     m_appeared = true;
-    // The editor opens with the keyboard on no control, so its single-key shortcuts act at once;
-    // Tab goes on from here into its controls.
-    if (!window()->focusWidget())
-        setFocus(Qt::OtherFocusReason);
+    // The editor opens with the keyboard on no control (not on one the focus fell to as the
+    // screen before it went), so its single-key shortcuts act at once; Tab goes on from here.
+    setFocus(Qt::OtherFocusReason);
     m_session->appear();
     m_session->refreshAudioOutputs();
 }
