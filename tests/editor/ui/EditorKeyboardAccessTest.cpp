@@ -247,6 +247,47 @@ TEST_F(EditorKeyboardAccess, SpaceOnAFocusedButtonPressesIt)
     grab(QStringLiteral("pressed"));
 }
 
+// The controls that draw themselves show the keyboard focus: a grab with the focus differs from
+// one without it.
+TEST_F(EditorKeyboardAccess, SelfDrawnControlsShowTheFocus)
+{
+    openEditor();
+    const auto changed = [](const QImage& a, const QImage& b) {
+        qsizetype differing = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        return double(differing) / std::max<qsizetype>(qsizetype(a.width()) * a.height(), 1);
+    };
+    struct Row {
+        const char* name;
+        QWidget* widget;
+        std::function<void()> focus;
+    };
+    QWidget* media = shown<QAbstractButton>(QStringLiteral("Media"));
+    QWidget* tab = shown<QAbstractButton>(QStringLiteral("View TikTok version"));
+    const QList<Row> rows{
+        {"sidebar shortcut", media, [media] { media->setFocus(Qt::TabFocusReason); }},
+        {"platform tab", tab, [tab] { tab->setFocus(Qt::TabFocusReason); }},
+        {"clip block", lanes, [this] { lanes->focusBlock(VideoTimelineSelection::video(uid(2))); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.widget, nullptr);
+        view->exportButton()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        const QImage before = row.widget->grab().toImage();
+        row.focus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(row.widget->hasFocus());
+        const QImage after = row.widget->grab().toImage();
+        const double share = changed(before, after);
+        // The lanes are wide: their ring is a small share of them.
+        EXPECT_GT(share, row.widget == lanes ? 0.002 : 0.05) << share;
+    }
+    grab(QStringLiteral("focused"));
+}
+
 // The first step of a new project: Import footage… from the keyboard.
 TEST_F(EditorKeyboardAccess, SpaceOnImportFootageImports)
 {
