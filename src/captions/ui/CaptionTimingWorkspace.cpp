@@ -256,5 +256,8 @@ void CaptionTimingWorkspace::showEvent(QShowEvent* event)
     if (m_appeared)
         return;
     m_appeared = true;
+    // The window opens with the keyboard on no control, so its single-key shortcuts act at once.
+    if (!window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
     m_state.appear();
 }

@@ -65,6 +65,8 @@ EditorAnimationWorkspace::EditorAnimationWorkspace(VideoTimelineEditorSession& s
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panel's controls are the stops of the Tab chain, not the frame around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     frame->addWidget(m_scroll);
     m_content = new QWidget(m_scroll);

@@ -26,7 +26,8 @@ EditorShortcutButton::EditorShortcutButton(EditorShortcut shortcut, bool sidebar
     setText(EditorShortcuts::label(shortcut, sidebar));
     setAccessibleName(rawValue(shortcut));
     setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached from the keyboard; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     QFont label = font();
     label.setPixelSize(sidebar ? 13 : 12);
     setFont(label);
@@ -85,6 +86,10 @@ void EditorShortcutButton::paintEvent(QPaintEvent*)
         QPainterPath shape;
         shape.addRoundedRect(QRectF(area), 5, 5);
         painter.fillPath(shape, fill);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(colors.accent, 2));
+        painter.drawRoundedRect(QRectF(area).adjusted(1, 1, -1, -1), 5, 5);
     }
     const int padding = m_sidebar ? 8 : 5;
     const int symbolSize = m_sidebar ? 17 : 15;

@@ -4,10 +4,12 @@
 #include "editor/ui/EditorShortcutButton.h"
 
 #include "ui/AppStyle.h"
+#include "ui/ArrowKeyGroup.h"
 #include "ui/OverflowRow.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,7 +83,6 @@ EditorSidebar::EditorSidebar(VideoTimelineEditorSession& session, EditorShortcut
     QFont callout = AppStyle::font(AppStyle::TextStyle::callout);
     callout.setWeight(QFont::DemiBold);
     m_collapse->setFont(callout);
-    m_collapse->setFocusPolicy(Qt::NoFocus);
     connect(m_collapse, &QToolButton::clicked, this, [this] { m_session.toggleEditorSidebar(); });
     stack->addWidget(m_collapse);
     stack->addWidget(editorDivider(false, 0, this));
@@ -91,11 +92,15 @@ EditorSidebar::EditorSidebar(VideoTimelineEditorSession& session, EditorShortcut
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* list = new QWidget(scroll);
     list->setAutoFillBackground(false);
     auto* shortcuts = new QVBoxLayout(list);
     shortcuts->setContentsMargins(0, 0, 0, 0);
     shortcuts->setSpacing(3);
+    // The sidebar is one stop of the Tab chain; the arrow keys go through its buttons.
+    auto* keys = new ArrowKeyGroup(this);
+    keys->add(m_collapse);
     const auto section = [&](const QString& title, const QList<EditorShortcut>& members) {
         QLabel* header = sectionTitle(title, list);
         QWidget* divider = sectionDivider(list);
@@ -103,8 +108,11 @@ EditorSidebar::EditorSidebar(VideoTimelineEditorSession& session, EditorShortcut
         m_dividers.append(divider);
         shortcuts->addWidget(header);
         shortcuts->addWidget(divider);
-        for (EditorShortcut shortcut : members)
-            shortcuts->addWidget(controls.make(shortcut, true, list));
+        for (EditorShortcut shortcut : members) {
+            EditorShortcutButton* button = controls.make(shortcut, true, list);
+            keys->add(button);
+            shortcuts->addWidget(button);
+        }
     };
     section(QStringLiteral("Create"), EditorShortcuts::createList());
     section(QStringLiteral("Workspace"), EditorShortcuts::workspaceList());
@@ -113,7 +121,9 @@ EditorSidebar::EditorSidebar(VideoTimelineEditorSession& session, EditorShortcut
     scroll->viewport()->setAutoFillBackground(false);
     stack->addWidget(scroll, 1);
     stack->addWidget(editorDivider(false, 0, this));
-    stack->addWidget(controls.make(EditorShortcut::settings, true, this));
+    EditorShortcutButton* settings = controls.make(EditorShortcut::settings, true, this);
+    keys->add(settings);
+    stack->addWidget(settings);
 
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorSidebar::sync);
     m_expandedShown = !session.editorSidebarExpanded();
@@ -148,7 +158,6 @@ QToolButton* toolbarButton(const QString& symbol, const QString& accessible, QWi
     button->setIcon(SymbolIcons::icon(symbol, 16));
     button->setIconSize(QSize(16, 16));
     button->setAccessibleName(accessible);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -222,9 +231,18 @@ EditorToolbar::EditorToolbar(VideoTimelineEditorSession& session, EditorShortcut
     row->addWidget(m_shortcuts);
     movable.append({m_shortcuts, OverflowRow::MenuEntry()});
 
+    // The toolbar is one stop of the Tab chain; the arrow keys go through its controls.
+    auto* keys = new ArrowKeyGroup(this);
+    keys->add(m_undo);
+    keys->add(m_redo);
+    for (const auto& [control, entry] : std::as_const(movable))
+        if (qobject_cast<QAbstractButton*>(control))
+            keys->add(control);
+
     m_overflow = new OverflowRow(*this, *row);
     for (auto& [control, entry] : movable)
         m_overflow->add(control, std::move(entry));
+    keys->add(m_overflow->moreButton());
     row->addStretch(1);
 
     connect(&session, &VideoTimelineEditorSession::stateChanged, this, &EditorToolbar::sync);

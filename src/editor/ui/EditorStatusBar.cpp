@@ -175,6 +175,9 @@ void EditorStatusBar::refresh()
         }
         if (!action.help.isEmpty())
             creatorHelp(button, action.help);
+        // The symbol buttons are named after their help, which section explanations may hide.
+        if (action.title.isEmpty())
+            button->setAccessibleName(action.help);
         connect(button, &QAbstractButton::clicked, this, [this, index] { m_session.triggerStatusAction(index); });
         m_stateRow->addWidget(button);
     }

@@ -27,4 +27,5 @@ private:
     QSlider* m_scrubber;
     QLabel* m_duration;
     QToolButton* m_split;
+    bool m_refreshing = false; // the scrubber follows the controller: no scrub of its own
 };

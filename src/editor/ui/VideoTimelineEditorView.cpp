@@ -434,7 +434,7 @@ QWidget* VideoTimelineEditorView::buildTopRow()
                                exportHolder);
     m_export->setProperty("accent", true);
     m_export->setAccessibleName(QStringLiteral("Export"));
-    m_export->setFocusPolicy(Qt::NoFocus);
+    m_export->setFocusPolicy(Qt::TabFocus);
     connect(m_export, &QPushButton::clicked, this, [this] { m_session->openExportReview(); });
     exportRow->addWidget(m_export);
     line->addWidget(exportHolder);
@@ -593,6 +593,9 @@ void VideoTimelineEditorView::showEvent(QShowEvent* event)
     if (event->spontaneous() || m_appeared)
         return;
     m_appeared = true;
+    // The editor opens with the keyboard on no control (not on one the focus fell to as the
+    // screen before it went), so its single-key shortcuts act at once; Tab goes on from here.
+    setFocus(Qt::OtherFocusReason);
     m_session->appear();
     m_session->refreshAudioOutputs();
 }

@@ -95,6 +95,11 @@ void MixerChannelSwitch::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 4, 4);
     painter.setPen(letterColor());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus()) {
+        painter.setPen(QPen(AppStyle::colors().accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 // ---- scale ----

@@ -1,6 +1,8 @@
 #include "EditorKeyMonitor.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
 
 // Sees the widget's own show, hide and parent changes (a separate object, so the application
@@ -89,6 +92,36 @@ bool EditorKeyMonitor::steersFocusedControl(const QKeyEvent& key)
     }
 }
 
+bool EditorKeyMonitor::controlFocused()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    if (qobject_cast<QAbstractButton*>(focus) || qobject_cast<QComboBox*>(focus) || qobject_cast<QTabBar*>(focus))
+        return true;
+    const QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focus);
+    if (!control)
+        return false;
+    switch (control->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+    case QAccessible::ComboBox:
+    case QAccessible::PageTab:
+    case QAccessible::PageTabList:
+    case QAccessible::Link: return true;
+    default: return false;
+    }
+}
+
+bool EditorKeyMonitor::singleKey(const QKeyEvent& key)
+{
+    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 bool EditorKeyMonitor::reaches(QObject* watched) const
 {
     if (!m_widget || !watched->isWidgetType())
@@ -106,7 +139,7 @@ bool EditorKeyMonitor::eventFilter(QObject* watched, QEvent* event)
         if (!reaches(watched) || typing())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!wants(*key) || steersFocusedControl(*key))
+        if (!wants(*key) || steersFocusedControl(*key) || (singleKey(*key) && controlFocused()))
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();

@@ -11,7 +11,9 @@ class QMouseEvent;
 // event filter on the application sees key presses (and, when asked, mouse presses) before they are
 // dispatched, so the editor's keys work without any view holding the focus. An event is passed on
 // unchanged when the widget is gone or not in the event's window, when that window is not active,
-// or when a modal dialog is open. Key presses are also passed on while a text input has the focus.
+// or when a modal dialog is open. Key presses are also passed on while a text input has the focus,
+// and single keys (no Ctrl, Alt or Meta) while a control that takes them has it: a focused button
+// is pressed with Space, a picker is opened with it and steered with letters.
 // A key the monitor acts on is swallowed, and its shortcut override is accepted so that no window
 // shortcut takes it first. The monitor is a child of the widget.
 class EditorKeyMonitor : public QObject {
@@ -28,6 +30,11 @@ public:
     // Whether the key moves the focused slider or combo box (arrows, Home, End, Page Up and Down
     // without Ctrl or Alt): the control keeps it.
     static bool steersFocusedControl(const QKeyEvent& key);
+    // Whether the focus widget is a control that takes single keys: a button, a picker, a tab bar,
+    // or any widget announced as one of those.
+    static bool controlFocused();
+    // Whether the key press is a single key: no Ctrl, Alt or Meta held.
+    static bool singleKey(const QKeyEvent& key);
 
 protected:
     EditorKeyMonitor(QWidget* widget, bool watchesMouse);

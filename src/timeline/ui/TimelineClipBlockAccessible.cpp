@@ -7,7 +7,7 @@ namespace {
 QAccessibleInterface* blockHostFactory(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
-    const auto* elements = dynamic_cast<const TimelineClipBlockElements*>(object);
+    auto* elements = dynamic_cast<TimelineClipBlockElements*>(object);
     if (!widget || !elements)
         return nullptr;
     return new TimelineClipBlockAccessibleHost(widget, *elements);
@@ -16,7 +16,7 @@ QAccessibleInterface* blockHostFactory(const QString&, QObject* object)
 } // namespace
 
 TimelineClipBlockAccessibleHost::TimelineClipBlockAccessibleHost(QWidget* widget,
-                                                                 const TimelineClipBlockElements& elements)
+                                                                 TimelineClipBlockElements& elements)
     : QAccessibleWidget(widget, QAccessible::Client), m_elements(elements)
 {
 }
@@ -34,6 +34,15 @@ void TimelineClipBlockAccessibleHost::install()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void TimelineClipBlockAccessibleHost::announceFocus(QWidget* widget, const VideoTimelineSelection& item)
+{
+    auto* host = dynamic_cast<TimelineClipBlockAccessibleHost*>(QAccessible::queryAccessibleInterface(widget));
+    if (!host || !host->element(item))
+        return;
+    QAccessibleEvent event(host->interfaceOf(item), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 std::optional<TimelineClipBlockElements::Element>
@@ -56,15 +65,17 @@ QAccessibleInterface* TimelineClipBlockAccessibleHost::interfaceOf(const VideoTi
 
 int TimelineClipBlockAccessibleHost::childCount() const
 {
-    return int(m_elements.accessibleBlocks().size());
+    return int(m_elements.accessibleBlocks().size()) + QAccessibleWidget::childCount();
 }
 
 QAccessibleInterface* TimelineClipBlockAccessibleHost::child(int index) const
 {
     const QList<TimelineClipBlockElements::Element> elements = m_elements.accessibleBlocks();
-    if (index < 0 || index >= elements.size())
+    if (index < 0)
         return nullptr;
-    return interfaceOf(elements.at(index).item);
+    if (index < elements.size())
+        return interfaceOf(elements.at(index).item);
+    return QAccessibleWidget::child(index - int(elements.size()));
 }
 
 int TimelineClipBlockAccessibleHost::indexOfChild(const QAccessibleInterface* child) const
@@ -75,18 +86,35 @@ int TimelineClipBlockAccessibleHost::indexOfChild(const QAccessibleInterface* ch
         if (found != m_children.cend() && QAccessible::accessibleInterface(*found) == child)
             return i;
     }
-    return -1;
+    const int own = QAccessibleWidget::indexOfChild(child);
+    return own < 0 ? -1 : own + int(elements.size());
 }
 
 QAccessibleInterface* TimelineClipBlockAccessibleHost::childAt(int x, int y) const
 {
     const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+    // The playhead and the child widgets that take the pointer lie over the blocks, the last on top.
+    const QObjectList& layers = widget()->children();
+    for (qsizetype i = layers.size() - 1; i >= 0; --i) {
+        auto* layer = qobject_cast<QWidget*>(layers.at(i));
+        if (layer && layer->isVisible() && layer->geometry().contains(local)
+            && (!layer->testAttribute(Qt::WA_TransparentForMouseEvents) || layer->inherits("TimelinePlayheadView")))
+            return QAccessible::queryAccessibleInterface(layer);
+    }
     const QList<TimelineClipBlockElements::Element> elements = m_elements.accessibleBlocks();
     // The topmost block: the last one drawn.
     for (qsizetype i = elements.size() - 1; i >= 0; --i)
         if (elements.at(i).rect.contains(local))
             return interfaceOf(elements.at(i).item);
-    return nullptr;
+    return QAccessibleWidget::childAt(x, y);
+}
+
+QAccessibleInterface* TimelineClipBlockAccessibleHost::focusChild() const
+{
+    for (const TimelineClipBlockElements::Element& element : m_elements.accessibleBlocks())
+        if (element.focused)
+            return interfaceOf(element.item);
+    return QAccessibleWidget::focusChild();
 }
 
 TimelineClipBlockAccessible::TimelineClipBlockAccessible(const TimelineClipBlockAccessibleHost* host,
@@ -117,7 +145,9 @@ QString TimelineClipBlockAccessible::text(QAccessible::Text t) const
         return {};
     switch (t) {
     case QAccessible::Name: return element->text.label;
-    case QAccessible::Value: return element->text.value;
+    // Screen readers on this platform read the description of an element without a numeric value.
+    case QAccessible::Value:
+    case QAccessible::Description: return element->text.value;
     default: return {};
     }
 }
@@ -134,8 +164,44 @@ QAccessible::State TimelineClipBlockAccessible::state() const
 {
     QAccessible::State state;
     state.selectable = true;
+    state.focusable = true;
     const auto element = m_widget ? m_host->element(m_item) : std::nullopt;
     state.selected = element && element->selected;
-    state.invisible = !element;
+    state.focused = element && element->focused;
+    state.invisible = !element || !m_widget->isVisible();
+    state.disabled = m_widget && !m_widget->isEnabled();
     return state;
+}
+
+void* TimelineClipBlockAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+QStringList TimelineClipBlockAccessible::actionNames() const
+{
+    if (!isValid() || !m_widget->isEnabled())
+        return {};
+    return {pressAction(), setFocusAction()};
+}
+
+void TimelineClipBlockAccessible::doAction(const QString& name)
+{
+    if (!isValid() || !m_widget->isEnabled())
+        return;
+    if (name == pressAction()) {
+        m_host->elements().focusBlock(m_item);
+        m_host->elements().pressBlock(m_item);
+    } else if (name == setFocusAction()) {
+        m_host->elements().focusBlock(m_item);
+    }
+}
+
+QStringList TimelineClipBlockAccessible::keyBindingsForAction(const QString& name) const
+{
+    if (name == pressAction())
+        return {QStringLiteral("Return")};
+    return {};
 }

@@ -22,7 +22,9 @@ QToolButton* symbolButton(const QString& symbol, const QColor& tint, QWidget* pa
     button->setFixedSize(19, slotHeight);
     button->setIcon(SymbolIcons::icon(symbol, 12, tint));
     button->setIconSize(QSize(12, 12));
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"
+                                         "QToolButton:focus { border: 1px solid %1; border-radius: 3px; }")
+                              .arg(AppStyle::colors().accent.name()));
     QSizePolicy policy = button->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     button->setSizePolicy(policy);
@@ -53,9 +55,11 @@ TimelineEffectSlot::TimelineEffectSlot(const QString& name, bool enabled, bool r
     m_nameButton->setAccessibleName(name);
     m_nameButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_nameButton->setMinimumHeight(slotHeight);
+    m_nameButton->setFocusPolicy(Qt::TabFocus);
     m_nameButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
-                                               "text-align: left; padding: 0; }")
-                                    .arg(foreground.name(QColor::HexArgb)));
+                                               "text-align: left; padding: 0; }"
+                                               "QPushButton:focus { border: 1px solid %2; border-radius: 3px; }")
+                                    .arg(foreground.name(QColor::HexArgb), colors.accent.name()));
     creatorHelp(m_nameButton, tr("Edit %1 in the inspector").arg(name));
     row->addWidget(m_nameButton, 1);
 

@@ -17,6 +17,8 @@ TimelineSlotColumn::TimelineSlotColumn(QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // Only the slots' buttons are stops of the Tab chain, not the column around them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -63,8 +65,10 @@ QToolButton* TimelineSlotColumn::addMenu(QVBoxLayout* column, const QString& lab
     fill.setAlphaF(0.06);
     outline.setAlphaF(0.18);
     m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 4px; }"
+                                        "QToolButton:focus { border: 1px solid %3; }"
                                         "QToolButton::menu-indicator { image: none; width: 0; }")
-                             .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb)));
+                             .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb),
+                                  AppStyle::colors().accent.name()));
     m_add->setMenu(new QMenu(m_add));
     column->addWidget(m_add);
     return m_add;
@@ -83,6 +87,18 @@ TimelineVisualSlots::TimelineVisualSlots(VisualBinding effects, QList<VideoEffec
     : TimelineSlotColumn(parent), m_effects(std::move(effects)), m_offered(addableKinds(offered)), m_open(std::move(open))
 {
     sync();
+}
+
+void TimelineVisualSlots::setTrackName(const QString& name)
+{
+    m_trackName = name;
+    if (QToolButton* add = addButton())
+        add->setAccessibleName(addLabel());
+}
+
+QString TimelineVisualSlots::addLabel() const
+{
+    return m_trackName.isEmpty() ? tr("Add track effect") : tr("Add effect to %1").arg(m_trackName);
 }
 
 void TimelineVisualSlots::edit(const std::function<void()>& change)
@@ -116,7 +132,7 @@ void TimelineVisualSlots::sync()
         slot->fillMenu = [this, index](QMenu& menu) { fillSlotMenu(menu, index); };
     }
     if (canAdd(chain)) {
-        QToolButton* add = addMenu(column, tr("Add track effect"),
+        QToolButton* add = addMenu(column, addLabel(),
                                    tr("Add an effect to this track. Effects run from top to bottom."));
         for (VideoEffectKind kind : m_offered) {
             add->menu()->addAction(title(kind), this, [this, kind] {

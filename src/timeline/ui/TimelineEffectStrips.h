@@ -48,11 +48,15 @@ public:
     void sync() override;
     // The right-click menu of the slot at the index of the chain's slots.
     void fillSlotMenu(QMenu& menu, int index);
+    // The track's name as the add menu announces it; none: "Add track effect".
+    void setTrackName(const QString& name);
 
 private:
     void edit(const std::function<void()>& change);
+    QString addLabel() const;
 
     TimelineEffectChain::VisualBinding m_effects;
+    QString m_trackName;
     QList<VideoEffectKind> m_offered;
     std::function<void()> m_open;
     std::optional<VideoVisualEffects> m_shown; // the chain the slots were last built for

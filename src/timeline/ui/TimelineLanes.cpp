@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ private:
 
 TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : QWidget(parent), m_state(state)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -76,6 +77,8 @@ TimelineLanes::TimelineLanes(VideoTimelineViewState& state, QWidget* parent) : Q
                                      this);
     m_playhead = new TimelinePlayheadView(state, this);
     TimelineClipBlockAccessibleHost::install();
+    // Named once the blocks' interface is installed: naming asks for the accessible interface.
+    setAccessibleName(tr("Timeline lanes"));
     connect(&m_states, &TimelineClipBlockStates::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -231,6 +234,9 @@ void TimelineLanes::mousePressEvent(QMouseEvent* event)
         m_gesture = Gesture::ruler;
     } else {
         const Placed* hit = blockAt(at);
+        // The block under the pointer takes the keyboard focus where it is.
+        if (hit)
+            setFocusedBlock(hit->block.item, true, false);
         if (hit && m_blockGesture.press(hit->block, hit->origin, at, event->modifiers())) {
             m_gesture = Gesture::block;
         } else {
@@ -326,6 +332,14 @@ void TimelineLanes::enterEvent(QEnterEvent* event)
 
 void TimelineLanes::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (held == Qt::NoModifier || held == Qt::ShiftModifier) && m_focusedBlock && placedOf(*m_focusedBlock)) {
+        m_state.selectItem(*m_focusedBlock, held == Qt::ShiftModifier);
+        rebuildBlocks();
+        event->accept();
+        return;
+    }
     const auto& tool = m_state.inputs().tool;
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && tool.get && tool.set
         && tool.get() == EditorTool::hand) {
@@ -336,6 +350,51 @@ void TimelineLanes::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Tab from outside rests on the selected block, or on the first (Shift+Tab: the last) one.
+void TimelineLanes::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    const bool tab = event->reason() == Qt::TabFocusReason;
+    std::optional<VideoTimelineSelection> target =
+        m_focusedBlock && placedOf(*m_focusedBlock) ? m_focusedBlock : std::nullopt;
+    if (tab || event->reason() == Qt::BacktabFocusReason) {
+        const std::optional<VideoTimelineSelection> selected =
+            m_state.inputs().selection.get ? m_state.inputs().selection.get() : std::nullopt;
+        if (selected && placedOf(*selected))
+            target = selected;
+        else if (const QList<VideoTimelineSelection> order = keyboardOrder(); !order.isEmpty())
+            target = tab ? order.first() : order.last();
+    }
+    setFocusedBlock(target, false);
+    // After the lanes' own focus news: the block is what the keyboard is on.
+    QTimer::singleShot(0, this, [this] {
+        if (const std::optional<VideoTimelineSelection> block = focusedBlock())
+            TimelineClipBlockAccessibleHost::announceFocus(this, *block);
+    });
+}
+
+void TimelineLanes::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    // The ring goes; the block is remembered for a return by the pointer.
+    if (const Placed* placed = m_focusedBlock ? placedOf(*m_focusedBlock) : nullptr)
+        update(placed->block.frame(placed->origin).toAlignedRect().adjusted(-4, -4, 4, 4));
+}
+
+bool TimelineLanes::focusNextPrevChild(bool next)
+{
+    const QList<VideoTimelineSelection> order = hasFocus() ? keyboardOrder() : QList<VideoTimelineSelection>();
+    if (!order.isEmpty()) {
+        const qsizetype index = m_focusedBlock ? order.indexOf(*m_focusedBlock) : -1;
+        const qsizetype target = index < 0 ? (next ? 0 : order.size() - 1) : index + (next ? 1 : -1);
+        if (target >= 0 && target < order.size()) {
+            setFocusedBlock(order.at(target));
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TimelineLanes::leaveEvent(QEvent* event)

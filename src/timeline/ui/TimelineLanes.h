@@ -30,6 +30,9 @@ class VideoTimelineViewState;
 // marquee. Each row and media lane carries a resize grip along its lower edge. While the tool is Hand
 // a surface over the whole column takes the pointer and scrolls sideways; while it is Blade a guide
 // line follows the pointer. Escape with the Hand tool goes back to Select.
+// From the keyboard the lanes are one stop of the Tab chain whose focus rests on one block at a
+// time: Tab and Shift+Tab move it through the blocks lane by lane (and on out of the lanes
+// past the last one), Return selects the focused block and Shift+Return adds it to the selection.
 class TimelineLanes final : public QWidget, public TimelineClipBlockElements {
     Q_OBJECT
 public:
@@ -62,6 +65,10 @@ public:
     const QList<Placed>& blocks() const { return m_blocks; }
     const Placed* blockAt(const QPointF& point) const;
     QList<Element> accessibleBlocks() const override;
+    void pressBlock(const VideoTimelineSelection& item) override;
+    void focusBlock(const VideoTimelineSelection& item) override;
+    // The block holding the keyboard focus while the lanes hold it.
+    std::optional<VideoTimelineSelection> focusedBlock() const;
 
     // The menus, owned by the caller.
     QMenu* backgroundMenu();
@@ -75,6 +82,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -106,6 +116,12 @@ private:
     void setHovered(bool hovered, double y);
     void showPlayheadCursor();
     void updatePlayhead();
+    // Moves the keyboard focus to the block (none: no block) and repaints both; with `reveal`
+    // scrolls the new one into view, with `announce` tells assistive technology at once.
+    void setFocusedBlock(const std::optional<VideoTimelineSelection>& item, bool announce = true, bool reveal = true);
+    const Placed* placedOf(const VideoTimelineSelection& item) const;
+    // The blocks as the keyboard goes through them: lane by lane from the top, each from the start.
+    QList<VideoTimelineSelection> keyboardOrder() const;
 
     VideoTimelineViewState& m_state;
     QHash<QString, TimelineResizeGrip*> m_grips;
@@ -115,6 +131,7 @@ private:
     TimelineBlockSpecs m_specs;
     QList<Placed> m_blocks;
     std::optional<VideoTimelineSelection> m_hovered;
+    std::optional<VideoTimelineSelection> m_focusedBlock;
     QPointF m_pressAt;
     bool m_backgroundDragged = false;
     QWidget* m_movingRow = nullptr; // draws the row being reordered above the grips

@@ -15,6 +15,7 @@
 #include "ui/SymbolIcons.h"
 
 #include <QMenu>
+#include <QScrollArea>
 #include <QPainter>
 
 #include <algorithm>
@@ -163,18 +164,106 @@ const TimelineLanes::Placed* TimelineLanes::blockAt(const QPointF& point) const
 
 QList<TimelineClipBlockElements::Element> TimelineLanes::accessibleBlocks() const
 {
+    const std::optional<VideoTimelineSelection> focused = focusedBlock();
     QList<Element> elements;
     for (const Placed& placed : m_blocks)
         elements.append({placed.block.item, placed.block.accessibility(),
-                         placed.block.frame(placed.origin).toAlignedRect(), placed.block.selected});
+                         placed.block.frame(placed.origin).toAlignedRect(), placed.block.selected,
+                         placed.block.item == focused});
     return elements;
+}
+
+const TimelineLanes::Placed* TimelineLanes::placedOf(const VideoTimelineSelection& item) const
+{
+    for (const Placed& placed : m_blocks)
+        if (placed.block.item == item)
+            return &placed;
+    return nullptr;
+}
+
+QList<VideoTimelineSelection> TimelineLanes::keyboardOrder() const
+{
+    QList<const Placed*> placed;
+    for (const Placed& each : m_blocks)
+        placed.append(&each);
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed* a, const Placed* b) {
+        return std::pair(a->origin.y(), a->origin.x()) < std::pair(b->origin.y(), b->origin.x());
+    });
+    QList<VideoTimelineSelection> items;
+    for (const Placed* each : std::as_const(placed))
+        items.append(each->block.item);
+    return items;
+}
+
+std::optional<VideoTimelineSelection> TimelineLanes::focusedBlock() const
+{
+    if (!hasFocus() || !m_focusedBlock || !placedOf(*m_focusedBlock))
+        return std::nullopt;
+    return m_focusedBlock;
+}
+
+void TimelineLanes::setFocusedBlock(const std::optional<VideoTimelineSelection>& item, bool announce, bool reveal)
+{
+    const auto repaint = [this](const std::optional<VideoTimelineSelection>& of) {
+        if (const Placed* placed = of ? placedOf(*of) : nullptr)
+            update(placed->block.frame(placed->origin).toAlignedRect().adjusted(-4, -4, 4, 4));
+    };
+    if (item != m_focusedBlock)
+        repaint(m_focusedBlock);
+    m_focusedBlock = item;
+    const Placed* placed = item ? placedOf(*item) : nullptr;
+    if (!placed)
+        return;
+    repaint(item);
+    // Each scroll area around the lanes brings the block into its view.
+    const QRect frame = placed->block.frame(placed->origin).toAlignedRect();
+    for (QWidget* inside = reveal ? this : nullptr; inside; inside = inside->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(inside->parentWidget() ? inside->parentWidget()->parentWidget() : nullptr);
+        if (!area || area->widget() != inside)
+            continue;
+        const QPoint centre = mapTo(inside, frame.center());
+        area->ensureVisible(centre.x(), centre.y(), std::min(frame.width() / 2 + 24, area->viewport()->width() / 2),
+                            std::min(frame.height() / 2 + 8, area->viewport()->height() / 2));
+    }
+    if (announce && hasFocus())
+        TimelineClipBlockAccessibleHost::announceFocus(this, *item);
+}
+
+void TimelineLanes::pressBlock(const VideoTimelineSelection& item)
+{
+    if (!placedOf(item))
+        return;
+    m_state.selectItem(item, false);
+    rebuildBlocks();
+}
+
+void TimelineLanes::focusBlock(const VideoTimelineSelection& item)
+{
+    if (!placedOf(item))
+        return;
+    m_focusedBlock = item;
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    setFocusedBlock(item);
 }
 
 void TimelineLanes::paintBlocks(QPainter& painter, const QRect& exposed, const QRectF& row, bool inside) const
 {
-    for (const Placed& placed : m_blocks)
-        if (row.contains(placed.origin) == inside && placed.block.paintedRect(placed.origin).intersects(exposed))
-            placed.block.paint(painter, placed.origin, m_states.state(placed.block.item));
+    const std::optional<VideoTimelineSelection> focused = focusedBlock();
+    for (const Placed& placed : m_blocks) {
+        if (row.contains(placed.origin) != inside || !placed.block.paintedRect(placed.origin).intersects(exposed))
+            continue;
+        placed.block.paint(painter, placed.origin, m_states.state(placed.block.item));
+        // The keyboard focus: a dashed ring just outside the block, apart from the selection's line.
+        if (placed.block.item == focused) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(AppStyle::colors().text, 1.5, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(placed.block.frame(placed.origin).adjusted(-3, -3, 3, 3), 7, 7);
+            painter.restore();
+        }
+    }
 }
 
 QMenu* TimelineLanes::backgroundMenu()

@@ -215,6 +215,8 @@ void TimelineMediaTrackHeader::sync()
     }
     if (auto* audio = qobject_cast<TimelineAudioSlots*>(m_effects))
         audio->setTrackName(name);
+    else if (auto* video = qobject_cast<TimelineVisualSlots*>(m_effects))
+        video->setTrackName(name);
     m_effects->sync();
     // The header paints only its background; repainting it repaints every control on it.
     if (const QColor shown = background(); shown != m_background) {

@@ -142,6 +142,7 @@ void TimelineTitleTrackHeader::setLane(const TitleTimelineLane& lane)
     m_eye->sync(lane.label);
     if (m_style.widget && m_style.setLane)
         m_style.setLane(lane);
+    m_effects->setTrackName(lane.label);
     m_effects->sync();
     // The header paints only its background; repainting it repaints every control on it.
     if (const QColor shown = background(); shown != m_background) {
@@ -229,6 +230,7 @@ TimelineGraphicsTrackHeader::TimelineGraphicsTrackHeader(TimelineOverlayTracks& 
     m_effects = new TimelineVisualSlots(
         tracks.graphicsEffects(), OverlayTrackFX::kinds(),
         [this] { m_tracks.state().inputs().onSelectOverlayTrack(TimelineOverlayTracks::graphicsKey); }, this);
+    m_effects->setTrackName(tr("Graphics"));
     column->addWidget(m_effects, 1);
     sync();
 }

@@ -7,6 +7,7 @@
 #include "timeline/ui/TimelineSnapEditor.h"
 
 #include "ui/AppStyle.h"
+#include "ui/ArrowKeyGroup.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
 
@@ -224,7 +225,7 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
     m_zoom = new QSlider(Qt::Horizontal);
     m_zoom->setRange(4, 180);
     m_zoom->setFixedWidth(105);
-    m_zoom->setFocusPolicy(Qt::ClickFocus);
+    m_zoom->setFocusPolicy(Qt::TabFocus);
     m_zoom->setAccessibleName(tr("Timeline zoom"));
     connect(m_zoom, &QSlider::valueChanged, this, [this](int value) { m_state.setZoom(value); });
     row->addWidget(m_zoom);
@@ -234,6 +235,11 @@ TimelineToolbar::TimelineToolbar(TimelineToolbarState& state, QWidget* view, QWi
     creatorHelp(m_zoomIn, tr("Zoom timeline in · Ctrl-plus or Ctrl-equals"));
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { m_state.zoomIn(); });
     row->addWidget(m_zoomIn);
+
+    // The strip's buttons are one stop of the Tab chain and go with the arrow keys; the zoom slider,
+    // which steers with them, is a stop of its own.
+    ArrowKeyGroup::make({m_projectStyle, m_captionTiming, m_add, m_tool, m_heal, m_delete, m_link, m_magnetic, m_snap,
+                         m_appearance, m_zoomOut, m_zoomIn});
 
     m_labelled = {m_projectStyle, m_add, m_magnetic, m_snap};
     connect(&state, &TimelineToolbarState::changed, this, &TimelineToolbar::sync);
@@ -254,7 +260,6 @@ QToolButton* TimelineToolbar::iconButton(const QString& symbol)
 {
     auto* button = new QToolButton;
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
     setSymbol(button, symbol);
     return button;
 }

@@ -67,6 +67,8 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    // The scroll areas are no stops of the Tab chain: the headers' controls and the lanes are.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_scroll, 1);
 
     m_content = new QWidget;
@@ -93,6 +95,7 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
     m_lanesScroll->setFrameShape(QFrame::NoFrame);
     m_lanesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lanesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_lanesScroll->setFocusPolicy(Qt::NoFocus);
     m_lanes = new TimelineLanes(state);
     m_lanesScroll->setWidget(m_lanes);
     row->addWidget(m_lanesScroll, 1, Qt::AlignTop);
@@ -114,7 +117,11 @@ VideoTimelineView::VideoTimelineView(Inputs inputs, Pasteboard& pasteboard, QWid
             &VideoTimelineView::syncDeleteConfirmation);
     connect(&state, &VideoTimelineViewState::focusedChanged, this,
             [this](bool focused) { m_keys->setTimelineFocused(focused); });
-    connect(&state, &VideoTimelineViewState::focusTaken, this, [this] { m_toolbarRow->focusBadge()->setFocus(Qt::OtherFocusReason); });
+    // The lanes keep the keyboard focus they hold: it rests on one of their blocks.
+    connect(&state, &VideoTimelineViewState::focusTaken, this, [this] {
+        if (!m_lanes->hasFocus())
+            m_toolbarRow->focusBadge()->setFocus(Qt::OtherFocusReason);
+    });
     // The timeline is focused while the keyboard focus is on its badge, its toolbar or its lanes.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         m_state->setFocused(now && (now == m_lanes || m_lanes->isAncestorOf(now) || m_toolbarRow->isAncestorOf(now)));

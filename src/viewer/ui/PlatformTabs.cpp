@@ -53,6 +53,8 @@ public:
             row->addWidget(label);
         }
         setText(name);
+        // Reached from the keyboard; a click leaves the focus where it was.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     void present(bool chosen, bool independent)
@@ -68,13 +70,20 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (!m_chosen)
+        if (!m_chosen && !hasFocus())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(primary(0.09));
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+        if (m_chosen) {
+            painter.setBrush(primary(0.09));
+            painter.drawRoundedRect(QRectF(rect()), 5, 5);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(AppStyle::colors().accent, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+        }
     }
 
 private:
@@ -90,6 +99,8 @@ PlatformTabs::PlatformTabs(ViewerHost& host, VideoPreviewGroup group, QWidget* p
 {
     setFixedHeight(32);
     setFrameShape(QFrame::NoFrame);
+    // The tabs are the stops of the Tab chain, not the strip around them.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

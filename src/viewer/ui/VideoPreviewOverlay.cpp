@@ -58,6 +58,9 @@ VideoPreviewOverlay::VideoPreviewOverlay(ViewerHost& host, Inputs inputs, Previe
 {
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
+    // A canvas: a click gives it the keys (editing a title in place); Tab passes it by.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("Titles and graphics over the preview"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,6 +1,7 @@
 #include "viewer/ui/ViewerActions.h"
 
 #include "ui/AppStyle.h"
+#include "ui/ArrowKeyGroup.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
 #include "base/EnumRaw.h"
@@ -21,7 +22,6 @@ QToolButton* actionButton(QWidget* parent)
     auto* button = new QToolButton(parent);
     button->setFixedSize(34, 28);
     button->setIconSize(QSize(16, 16));
-    button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     return button;
 }
@@ -38,7 +38,6 @@ ViewerActions::ViewerActions(ViewerHost& host, QWidget* parent) : QWidget(parent
     m_workspace->setAccessibleName(QStringLiteral("Editing workspace"));
     m_workspace->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_workspace->setPopupMode(QToolButton::InstantPopup);
-    m_workspace->setFocusPolicy(Qt::NoFocus);
     m_menu = new QMenu(m_workspace);
     for (const CreatorEditingWorkspace workspace : allCases<CreatorEditingWorkspace>()) {
         QAction* action = m_menu->addAction(SymbolIcons::icon(symbol(workspace), 14), rawValue(workspace));
@@ -62,6 +61,8 @@ ViewerActions::ViewerActions(ViewerHost& host, QWidget* parent) : QWidget(parent
     creatorHelp(m_review, QStringLiteral("Watch the selected format full screen · Escape to return"));
     connect(m_review, &QToolButton::clicked, this, &ViewerActions::openReview);
     row->addWidget(m_review);
+
+    ArrowKeyGroup::make({m_workspace, m_expand, m_review});
 
     connect(&host, &ViewerHost::designChanged, this, &ViewerActions::sync);
     connect(&host, &ViewerHost::stateChanged, this, &ViewerActions::sync);

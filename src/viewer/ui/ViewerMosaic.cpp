@@ -777,6 +777,8 @@ ViewerMosaic::ViewerMosaic(ViewerHost& host, QWidget* parent) : QScrollArea(pare
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    // The tiles' controls are the stops of the Tab chain, not the row around them.
+    setFocusPolicy(Qt::NoFocus);
     m_row = new QWidget;
     setWidget(m_row);
     m_widthAnimation = new QVariantAnimation(this);

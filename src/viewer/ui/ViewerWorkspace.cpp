@@ -1,6 +1,7 @@
 #include "viewer/ui/ViewerWorkspace.h"
 
 #include "ui/AppStyle.h"
+#include "ui/ArrowKeyGroup.h"
 #include "ui/OverflowRow.h"
 #include "ui/CreatorHelp.h"
 #include "ui/SymbolIcons.h"
@@ -36,7 +37,6 @@ QToolButton* toggle(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setCheckable(true);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -184,7 +184,6 @@ QWidget* ViewerWorkspace::buildBar()
     m_link->setText(QStringLiteral("Link platforms"));
     m_link->setAccessibleName(QStringLiteral("Link platforms"));
     m_link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_link->setFocusPolicy(Qt::NoFocus);
     creatorHelp(m_link, QStringLiteral(
                             "Combine identical linked platforms into one preview. Different versions keep their own "
                             "preview."));
@@ -210,7 +209,6 @@ QWidget* ViewerWorkspace::buildBar()
 
     m_rebuild = new QPushButton(m_bar);
     m_rebuild->setFont(AppStyle::font(AppStyle::TextStyle::caption));
-    m_rebuild->setFocusPolicy(Qt::NoFocus);
     connect(m_rebuild, &QPushButton::clicked, this, [this] { m_host.rebuildPreviews(); });
     row->addWidget(m_rebuild);
 
@@ -220,6 +218,8 @@ QWidget* ViewerWorkspace::buildBar()
                              static_cast<QWidget*>(m_link), static_cast<QWidget*>(m_safeAreas),
                              static_cast<QWidget*>(m_sectionHelp), static_cast<QWidget*>(m_rebuild)})
         m_overflow->add(control);
+    // The bar's buttons are one stop of the Tab chain; the arrow keys go through them.
+    ArrowKeyGroup::make({m_cropGuides, m_link, m_safeAreas, m_sectionHelp, m_rebuild, m_overflow->moreButton()});
     return m_bar;
 }
 

@@ -502,14 +502,18 @@ TEST_F(EditorWindowView, AToolbarWiderThanItsRowMovesItsLastControlsIntoMore)
         saveScreen(*view, QString::number(size.width()));
     }
 
-    // The keyboard reaches "More"; its menu holds the moved controls and runs them.
+    // The keyboard reaches "More" (Tab to the toolbar, End to its last control); its menu holds
+    // the moved controls and runs them.
     view->activateWindow();
     QWidget* focus = nullptr;
-    for (int step = 0; step < 60 && focus != more; ++step) {
+    for (int step = 0; step < 60 && !(focus && toolbar.isAncestorOf(focus)); ++step) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(), Qt::Key_Tab);
         focus = QApplication::focusWidget();
     }
-    ASSERT_EQ(focus, more) << "Tab reaches the More button";
+    ASSERT_TRUE(focus && toolbar.isAncestorOf(focus)) << "Tab reaches the toolbar";
+    QTest::keyClick(focus, Qt::Key_End);
+    focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, more) << "End reaches the More button";
     const bool inspectorBefore = session().inspectorVisible();
     QStringList entries;
     QMenu* menu = more->menu();

@@ -123,11 +123,45 @@ TEST_F(EditorToolKeysTest, TypingReachesNoAction)
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
     EXPECT_EQ(window.plainText->toPlainText(), QStringLiteral("r"));
 
-    // A combo box that takes no typing is no text input.
+    // A combo box that takes no typing is no text input: the keys with Ctrl still reach the editor.
+    window.fixedCombo->setFocus();
+    KeyTestWindow::press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("retime")});
+    saveScreen(window);
+}
+
+// The single keys go to a focused button or picker: Space presses the button, letters stay with
+// the control; the keys with Ctrl still reach the editor.
+TEST_F(EditorToolKeysTest, AFocusedButtonOrPickerTakesTheSingleKeys)
+{
+    window.button->setFocus();
+    ASSERT_TRUE(window.button->hasFocus());
+    for (const int key : {Qt::Key_A, Qt::Key_B, Qt::Key_R, Qt::Key_J, Qt::Key_Home, Qt::Key_Delete})
+        KeyTestWindow::press(key);
+    KeyTestWindow::press(Qt::Key_T, Qt::ShiftModifier);
+    ASSERT_TRUE(window.button->hasFocus());
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+    KeyTestWindow::press(Qt::Key_Space);
+    EXPECT_EQ(window.pressed, 1);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+    KeyTestWindow::press(Qt::Key_Z, Qt::ControlModifier);
+    KeyTestWindow::press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(calls, QStringList({QStringLiteral("undo"), QStringLiteral("split")}));
+
+    calls.clear();
     window.fixedCombo->setFocus();
     KeyTestWindow::press(Qt::Key_R);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("Speed")});
-    saveScreen(window);
+    KeyTestWindow::press(Qt::Key_Space);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+    window.fixedCombo->hidePopup();
+    QApplication::setActiveWindow(&window);
+
+    // Back on the area, the same keys act again.
+    window.area->setFocus();
+    KeyTestWindow::press(Qt::Key_Space);
+    KeyTestWindow::press(Qt::Key_B);
+    EXPECT_EQ(calls, QStringList({QStringLiteral("toggle 0"), QStringLiteral("Blade")}));
+    EXPECT_EQ(window.pressed, 1);
 }
 
 TEST_F(EditorToolKeysTest, AFocusedSliderOrPickerKeepsTheKeysThatMoveIt)

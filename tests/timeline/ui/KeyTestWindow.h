@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStringList>
@@ -54,8 +55,10 @@ public:
         fixedCombo->addItems({QStringLiteral("One"), QStringLiteral("Two")});
         slider = new QSlider(Qt::Horizontal);
         slider->setRange(0, 10);
+        button = new QPushButton(QStringLiteral("Import footage…"));
+        QObject::connect(button, &QPushButton::clicked, [this] { ++pressed; });
         for (QWidget* part : std::initializer_list<QWidget*>{area, other, lineEdit, spinBox, plainText, editableCombo,
-                                                             fixedCombo, slider})
+                                                             fixedCombo, slider, button})
             column->addWidget(part);
     }
 
@@ -92,4 +95,6 @@ public:
     QComboBox* editableCombo = nullptr;
     QComboBox* fixedCombo = nullptr;
     QSlider* slider = nullptr;
+    QPushButton* button = nullptr;
+    int pressed = 0; // clicks of the button
 };

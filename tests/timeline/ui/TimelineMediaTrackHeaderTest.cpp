@@ -185,19 +185,24 @@ TEST_F(TimelineMediaTrackHeaderTest, TopRowRenamesHidesAndSelects)
     EXPECT_FALSE(track(trackC)->hidden);
 }
 
-TEST_F(TimelineMediaTrackHeaderTest, AudioEffectsFollowTheTrackName)
+// The add-effect menu of a video or an audio track is announced with the track's name.
+TEST_F(TimelineMediaTrackHeaderTest, EffectsFollowTheTrackName)
 {
-    const auto addLabel = [this] { return header(trackB)->effects()->addButton()->accessibleName(); };
-    EXPECT_EQ(addLabel(), QStringLiteral("Add effect to B"));
-    QLineEdit* name = header(trackB)->nameField();
-    const VideoDesign named = design.value();
-    QTest::mouseClick(name, Qt::LeftButton);
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Voice"));
-    EXPECT_EQ(addLabel(), QStringLiteral("Add effect to Voice"));
-    design.write(named); // as an undo does
-    EXPECT_EQ(name->text(), QStringLiteral("B"));
-    EXPECT_EQ(addLabel(), QStringLiteral("Add effect to B"));
+    for (const QUuid& id : {trackA, trackB}) {
+        SCOPED_TRACE(id.toString().toStdString());
+        const auto addLabel = [this, id] { return header(id)->effects()->addButton()->accessibleName(); };
+        const QString before = track(id)->name;
+        EXPECT_EQ(addLabel(), QStringLiteral("Add effect to ") + before);
+        QLineEdit* name = header(id)->nameField();
+        const VideoDesign named = design.value();
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Voice"));
+        EXPECT_EQ(addLabel(), QStringLiteral("Add effect to Voice"));
+        design.write(named); // as an undo does
+        EXPECT_EQ(name->text(), before);
+        EXPECT_EQ(addLabel(), QStringLiteral("Add effect to ") + before);
+    }
 }
 
 TEST_F(TimelineMediaTrackHeaderTest, MixColumnMutesSolosAndOpensTheMixer)

@@ -109,8 +109,8 @@ TEST_F(TimelineRulerPlayheadTest, RulerScrubsFrameTimesThenSnapsOnRelease)
     EXPECT_EQ(scrubs, (QList<Call>{{2.5, false}, {71.0 / 30, false}, {0, false}, {2.5, true}}));
     EXPECT_TRUE(seeks.isEmpty());
     EXPECT_TRUE(view->state().focused());
-    // The timeline takes keyboard focus on its focus badge.
-    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view->toolbarRow()->focusBadge(); }));
+    // The timeline takes keyboard focus: the lanes the press went to keep it.
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == lanes(); }));
 
     scrubs.clear();
     QTest::mouseClick(lanes(), Qt::LeftButton, {}, QPoint(105, 60));

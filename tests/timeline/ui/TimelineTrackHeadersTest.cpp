@@ -356,7 +356,7 @@ TEST_F(TimelineTrackHeadersTest, TitleStripAddsBypassesReordersAndRemoves)
         offered.append(title(kind));
     EXPECT_EQ(offered.size(), 8);
     EXPECT_EQ(texts(*strip->addButton()->menu()), offered + QStringList{"Import LUT in inspector…"});
-    EXPECT_EQ(strip->addButton()->accessibleName(), QStringLiteral("Add track effect"));
+    EXPECT_EQ(strip->addButton()->accessibleName(), QStringLiteral("Add effect to ") + lane("B")->lane().label);
 
     trigger(*strip->addButton()->menu(), offered.at(0));
     trigger(*lane("B")->effects()->addButton()->menu(), offered.at(1));
