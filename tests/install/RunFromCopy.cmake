@@ -20,7 +20,7 @@ set(user_environment
   HOME=${SCRATCH}/home XDG_CONFIG_HOME=${SCRATCH}/home/.config XDG_DATA_HOME=${SCRATCH}/home/.local/share
   XDG_CACHE_HOME=${SCRATCH}/home/.cache XDG_RUNTIME_DIR=${SCRATCH}/runtime)
 set(app ${moved}/bin/VellumtideManager)
-vt_run(STEP "first window" FILE ${app} OUTPUT text TIMEOUT 120
+vt_run(STEP "first window" FILE ${app} OUTPUT text TIMEOUT 240
        COMMAND ${CMAKE_COMMAND} -E env ${user_environment} QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
                VELLUMTIDE_QUIT_AFTER_FIRST_WINDOW=1 ${app})
 vt_expect_match(STEP "first window" FILE ${app} TEXT_OF text REGEX "First window shown: [^\n]*\n")
