@@ -11,13 +11,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
-#include <mutex>
 
 namespace {
 
@@ -43,12 +44,6 @@ private:
 VideoEditorController::VideoEditorController(VideoEditorSeams seams, QObject* parent)
     : VideoEditorControllerInterface(parent), m_seams(std::move(seams)), runID(QUuid::createUuid())
 {
-    // Each thread of the previews and exports would otherwise take an allocator arena of its own,
-    // up to eight a core; frame buffers freed in one arena serve no other, so each rebuild left
-    // the last one's memory behind, scattered too thinly to give back. A few shared arenas take
-    // the freed memory up again.
-    static std::once_flag arenas;
-    std::call_once(arenas, [] { mallopt(M_ARENA_MAX, 4); });
 }
 
 VideoEditorController::~VideoEditorController() = default;
@@ -457,7 +452,7 @@ void VideoEditorController::returnFreedMemory()
 {
     // The allocator keeps what was freed for later use; the frames and tables of a run are large
     // and many, so without this the process stays near its peak.
-    malloc_trim(0);
+    trimHeap();
     returnFreedMemoryLater();
 }
 
@@ -471,6 +466,21 @@ void VideoEditorController::returnFreedMemoryLater()
     pending = true;
     QTimer::singleShot(1000, QCoreApplication::instance(), [] {
         pending = false;
+        trimHeap();
+    });
+}
+
+void VideoEditorController::trimHeap()
+{
+    // A trim walks the whole heap, a large one for a good part of a second, holding each arena as
+    // it goes: on a thread of its own, never the interface's, one at a time, none queued behind it.
+    static QThreadPool pool;
+    static std::atomic<bool> queued{false};
+    if (queued.exchange(true))
+        return;
+    pool.setMaxThreadCount(1);
+    pool.start([] {
+        queued = false;
         malloc_trim(0);
     });
 }

@@ -184,6 +184,8 @@ private:
     static void returnFreedMemory();
     // The same a moment later only, for playback that stopped.
     static void returnFreedMemoryLater();
+    // Gives the free heap back to the system, off the GUI thread.
+    static void trimHeap();
     void removePlayer(const QString& profileID);
     void dropObservation(const QString& profileID);
     void selectMaster(const QList<VideoOutputProfile>& profiles);
