@@ -25,6 +25,9 @@ namespace {
 const QString previewsHidden = QStringLiteral("Previews hidden. Outputs are still selected for export.");
 const QString previewUnavailable = QStringLiteral("Preview unavailable.");
 
+// Controllers whose previews play now (GUI thread).
+int playingControllers = 0;
+
 } // namespace
 
 // The players a build made but did not publish: paused, emptied and released when it ends.
@@ -46,7 +49,11 @@ VideoEditorController::VideoEditorController(VideoEditorSeams seams, QObject* pa
 {
 }
 
-VideoEditorController::~VideoEditorController() = default;
+VideoEditorController::~VideoEditorController()
+{
+    if (m_playing)
+        --playingControllers;
+}
 
 // ---- published values ----
 
@@ -84,6 +91,8 @@ void VideoEditorController::setDuration(double duration)
 }
 void VideoEditorController::setPlaying(bool playing)
 {
+    if (playing != m_playing)
+        playingControllers += playing ? 1 : -1;
     publish(this, m_playing, playing, &VideoEditorController::playingChanged);
 }
 void VideoEditorController::setReady(bool ready) { publish(this, m_ready, ready, &VideoEditorController::readyChanged); }
@@ -466,7 +475,9 @@ void VideoEditorController::returnFreedMemoryLater()
     pending = true;
     QTimer::singleShot(1000, QCoreApplication::instance(), [] {
         pending = false;
-        trimHeap();
+        // Not while previews play again: the trim holds each arena as it walks it.
+        if (playingControllers == 0)
+            trimHeap();
     });
 }
 
