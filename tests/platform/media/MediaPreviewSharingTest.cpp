@@ -467,6 +467,32 @@ TEST(MediaPreviewSharing, APreviewSoughtAloneOrStandingStillHoldsNobodyBack)
     EXPECT_EQ(waits, 1) << "it waited more than once";
 }
 
+// A player given a larger decode and then a new video composition while it plays (a zoom made
+// while playing) decodes at the larger size from the run the composition starts.
+TEST(MediaPreviewSharing, ANewCompositionWhilePlayingDecodesAtTheSizeSetBeforeIt)
+{
+    Session session(Decoding::shared);
+    session.add(QSize(160, 90));
+    ASSERT_TRUE(session.ready());
+    Preview& preview = *session.previews[0];
+    const double start = session.clock->now();
+    session.play(preview);
+    for (int step = 0; step < 4; ++step)
+        session.showStep(start, step, "before");
+    {
+        std::lock_guard lock(preview.log->mutex);
+        EXPECT_EQ(preview.log->sizes, (std::set<std::pair<int, int>>{{320, 180}}));
+        preview.log->sizes.clear();
+    }
+    preview.item->setSourceDecoding(session.broker, 360);
+    preview.item->setVideoComposition(std::make_shared<MediaVideoComposition>(*preview.item->videoComposition()));
+    // The new run starts a few frames ahead of the clock.
+    for (int step = 8; step < 14; ++step)
+        session.showStep(start, step, "after");
+    std::lock_guard lock(preview.log->mutex);
+    EXPECT_TRUE(preview.log->sizes.contains({640, 360}));
+}
+
 namespace {
 
 int threadCount()
