@@ -227,7 +227,9 @@ TEST_F(LiveVisuals, AZoomWhilePlayingReachesThePreviewsAtTheLargerDecode)
         // The canvas is 108 wide: the upright clip fills it at 108.
         EXPECT_EQ(item->sourceShortEdgeLimit(), 108);
         QObject::connect(item.get(), &MediaPlayerItem::videoCompositionChanged, item.get(),
-                         [&limitsWhenSet, id, raw = item.get()] { limitsWhenSet.insert(id, raw->sourceShortEdgeLimit()); });
+                         [&limitsWhenSet, id, raw = item.get()] {
+                             limitsWhenSet.insert(id, raw->sourceShortEdgeLimit());
+                         });
     }
 
     for (const QString& id : outputs)

@@ -268,7 +268,8 @@ double measuredStretch(const VideoFraming& framing, Geometry::Size source)
 {
     const std::array<Geometry::Point, 4> from{
         {{0, source.height}, {source.width, source.height}, {source.width, 0}, {0, 0}}};
-    const std::optional<ProjectiveTransform> map = ProjectiveTransform::mapping(from, *framing.distortionCorners(source));
+    const std::optional<ProjectiveTransform> map =
+        ProjectiveTransform::mapping(from, *framing.distortionCorners(source));
     double largest = 0;
     constexpr int steps = 64;
     const double h = 1e-3;
@@ -322,7 +323,8 @@ TEST(VideoPreviewPlanner, SourceShortEdgeIsTheLargestAClipIsDrawn)
               return framing;
           }(), 0.5)},
          1026},
-        {"stretched 1.9 times across", landscape, {clipLayer(hd, distorted({{0, 0}, {1.9, 0}, {1.9, 1}, {0, 1}}))}, 684},
+        {"stretched 1.9 times across", landscape,
+         {clipLayer(hd, distorted({{0, 0}, {1.9, 0}, {1.9, 1}, {0, 1}}))}, 684},
         {"corners drawn in to half the size", landscape,
          {clipLayer(hd, distorted({{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}}))}, 180},
         {"the largest of two clips", landscape, {clipLayer(hd), clipLayer(upright, zoomed(1.5))}, 960},
