@@ -787,7 +787,7 @@ int main(int argc, char** argv)
         std::cout << '\n';
         return 1;
     }
-    // The arenas the editor's controller sets for the process, from the start: the plain cases
+    // The arenas the application sets for the process, from the start: the plain cases
     // build their players without one, and the arenas their threads leave would hold memory for
     // the phone cases after them.
     mallopt(M_ARENA_MAX, 4);

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -107,6 +109,8 @@ BENCHMARK(BM_PreviewRebuildRounds)->Iterations(1)->UseManualTime()->Unit(benchma
 
 int main(int argc, char** argv)
 {
+    // The allocator arenas the application sets where it starts.
+    mallopt(M_ARENA_MAX, 4);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -204,6 +205,8 @@ BENCHMARK(BM_GradedExportRunAgainstOneFfmpegCommand)->Iterations(1)->UseManualTi
 
 int main(int argc, char** argv)
 {
+    // The allocator arenas the application sets where it starts.
+    mallopt(M_ARENA_MAX, 4);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

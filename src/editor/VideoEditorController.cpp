@@ -11,18 +11,22 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
-#include <mutex>
 
 namespace {
 
 const QString previewsHidden = QStringLiteral("Previews hidden. Outputs are still selected for export.");
 const QString previewUnavailable = QStringLiteral("Preview unavailable.");
+
+// Controllers whose previews play now (GUI thread).
+int playingControllers = 0;
 
 } // namespace
 
@@ -43,15 +47,13 @@ private:
 VideoEditorController::VideoEditorController(VideoEditorSeams seams, QObject* parent)
     : VideoEditorControllerInterface(parent), m_seams(std::move(seams)), runID(QUuid::createUuid())
 {
-    // Each thread of the previews and exports would otherwise take an allocator arena of its own,
-    // up to eight a core; frame buffers freed in one arena serve no other, so each rebuild left
-    // the last one's memory behind, scattered too thinly to give back. A few shared arenas take
-    // the freed memory up again.
-    static std::once_flag arenas;
-    std::call_once(arenas, [] { mallopt(M_ARENA_MAX, 4); });
 }
 
-VideoEditorController::~VideoEditorController() = default;
+VideoEditorController::~VideoEditorController()
+{
+    if (m_playing)
+        --playingControllers;
+}
 
 // ---- published values ----
 
@@ -89,6 +91,8 @@ void VideoEditorController::setDuration(double duration)
 }
 void VideoEditorController::setPlaying(bool playing)
 {
+    if (playing != m_playing)
+        playingControllers += playing ? 1 : -1;
     publish(this, m_playing, playing, &VideoEditorController::playingChanged);
 }
 void VideoEditorController::setReady(bool ready) { publish(this, m_ready, ready, &VideoEditorController::readyChanged); }
@@ -457,7 +461,7 @@ void VideoEditorController::returnFreedMemory()
 {
     // The allocator keeps what was freed for later use; the frames and tables of a run are large
     // and many, so without this the process stays near its peak.
-    malloc_trim(0);
+    trimHeap();
     returnFreedMemoryLater();
 }
 
@@ -471,6 +475,23 @@ void VideoEditorController::returnFreedMemoryLater()
     pending = true;
     QTimer::singleShot(1000, QCoreApplication::instance(), [] {
         pending = false;
+        // Not while previews play again: the trim holds each arena as it walks it.
+        if (playingControllers == 0)
+            trimHeap();
+    });
+}
+
+void VideoEditorController::trimHeap()
+{
+    // A trim walks the whole heap, a large one for a good part of a second, holding each arena as
+    // it goes: on a thread of its own, never the interface's, one at a time, none queued behind it.
+    static QThreadPool pool;
+    static std::atomic<bool> queued{false};
+    if (queued.exchange(true))
+        return;
+    pool.setMaxThreadCount(1);
+    pool.start([] {
+        queued = false;
         malloc_trim(0);
     });
 }

@@ -182,8 +182,10 @@ private:
     // Gives the memory freed by a build or export that ended back to the system, now and a moment
     // later.
     static void returnFreedMemory();
-    // The same a moment later only, for playback that stopped.
+    // The same a moment later only (unless previews play again by then), for playback that stopped.
     static void returnFreedMemoryLater();
+    // Gives the free heap back to the system, off the GUI thread.
+    static void trimHeap();
     void removePlayer(const QString& profileID);
     void dropObservation(const QString& profileID);
     void selectMaster(const QList<VideoOutputProfile>& profiles);

@@ -105,10 +105,12 @@ void VideoEditorController::commitVisualComposition(const QString& profileID)
     const std::shared_ptr<MediaPlayer> player = m_players.value(profileID);
     if (!player || player->currentItem() != item)
         return;
+    // A clip drawn larger than the previews decode: every preview decodes larger from its next
+    // start, this one from the run its new composition starts.
+    if (const int shortEdge = composition ? VideoPreviewPlanner::sourceShortEdge(*composition) : 0;
+        shortEdge > item->sourceShortEdgeLimit())
+        VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(m_players.values()), shortEdge);
     item->setVideoComposition(composition);
-    // A clip drawn larger than the previews decode: every preview decodes larger from its next start.
-    if (composition && VideoPreviewPlanner::sourceShortEdge(*composition) > item->sourceShortEdgeLimit())
-        VideoPreviewPlanner::shareSourceDecoding(VideoPreviewPlanner::items(m_players.values()));
     ++m_visualCompositionCommitCount;
     if (!m_playing)
         refreshVisualFrame(profileID);

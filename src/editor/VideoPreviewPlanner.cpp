@@ -3,6 +3,7 @@
 #include "render/compositor/VideoFrameInstruction.h"
 #include "render/planner/VideoRenderer.h"
 
+#include "platform/image/ProjectiveTransform.h"
 #include "platform/media/MediaDecodedFrameBroker.h"
 #include "platform/media/MediaPlayerItem.h"
 
@@ -13,6 +14,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -48,6 +50,43 @@ public:
     QSet<QString> offlineSources(const VideoDesign& design) override { return VideoRenderer::offlineSources(design); }
 };
 
+// The most the framing's corner distortion enlarges the source anywhere on it (below 1 where it
+// draws it smaller everywhere): the largest singular value of the distortion's derivative over a
+// grid of the source; 1 without one.
+double distortionStretch(const VideoFraming& framing, Geometry::Size source)
+{
+    const auto corners = framing.distortionCorners(source);
+    if (!corners)
+        return 1;
+    // The source's corners in the order of the distortion's points, as the compositor maps them.
+    const std::array<Geometry::Point, 4> sourceCorners{
+        {{0, source.height}, {source.width, source.height}, {source.width, 0}, {0, 0}}};
+    const std::optional<ProjectiveTransform> map = ProjectiveTransform::mapping(sourceCorners, *corners);
+    if (!map)
+        return 1;
+    const std::array<double, 9>& m = map->m;
+    constexpr int steps = 8;
+    double largest = 0;
+    for (int i = 0; i <= steps; ++i) {
+        for (int j = 0; j <= steps; ++j) {
+            const double x = source.width * i / steps, y = source.height * j / steps;
+            const double w = m[6] * x + m[7] * y + m[8];
+            if (!(std::abs(w) > 1e-12))
+                continue; // a point sent to infinity
+            const double u = (m[0] * x + m[1] * y + m[2]) / w, v = (m[3] * x + m[4] * y + m[5]) / w;
+            // d(u, v)/d(x, y).
+            const double a = (m[0] - m[6] * u) / w, b = (m[1] - m[7] * u) / w;
+            const double c = (m[3] - m[6] * v) / w, d = (m[4] - m[7] * v) / w;
+            const double squares = a * a + b * b + c * c + d * d, determinant = a * d - b * c;
+            const double root = std::sqrt(std::max(0.0, squares * squares - 4 * determinant * determinant));
+            const double singular = std::sqrt((squares + root) / 2);
+            if (std::isfinite(singular))
+                largest = std::max(largest, singular);
+        }
+    }
+    return largest > 0 ? largest : 1;
+}
+
 } // namespace
 
 std::shared_ptr<VideoPreviewPlanner> VideoPreviewPlanner::renderer()
@@ -74,18 +113,20 @@ int VideoPreviewPlanner::sourceShortEdge(const MediaVideoComposition& compositio
             if (framing.reframeKeys)
                 for (const ReframeKeyframe& key : *framing.reframeKeys)
                     zoom = std::max(zoom, framing.zoom * key.zoom);
-            const double need = std::min(sw, sh) * fit * zoom * std::abs(layer.scale);
+            const double stretch = distortionStretch(framing, {sw, sh});
+            const double need = std::min(sw, sh) * fit * zoom * stretch * std::abs(layer.scale);
             if (std::isfinite(need))
                 largest = std::max(largest, need);
         }
     }
-    return int(std::ceil(std::min(largest, 1e6)));
+    // A need a rounding error above a whole pixel is that pixel.
+    return int(std::ceil(std::min(largest, 1e6) - 1e-6));
 }
 
-void VideoPreviewPlanner::shareSourceDecoding(const QList<std::shared_ptr<MediaPlayerItem>>& items)
+void VideoPreviewPlanner::shareSourceDecoding(const QList<std::shared_ptr<MediaPlayerItem>>& items, int shortEdge)
 {
     std::shared_ptr<MediaDecodedFrameBroker> broker;
-    int shortEdge = 0;
+    shortEdge = std::max(shortEdge, 0);
     for (const std::shared_ptr<MediaPlayerItem>& item : items) {
         if (!broker)
             broker = item->frameBroker();

@@ -33,12 +33,14 @@ public:
     static std::shared_ptr<VideoPreviewPlanner> renderer();
 
     // The shorter side, in source pixels, that the frames of the composition's clips need at the
-    // largest they are drawn on its canvas (framing, framing keys and scale); 0 without clips.
+    // largest they are drawn on its canvas (fit or fill, zoom, framing keys, corner distortion
+    // and scale); 0 without clips.
     static int sourceShortEdge(const MediaVideoComposition& composition);
     // Makes `items` decode their sources through one frame broker (one of theirs, else a new one)
     // with each frame reduced once to the largest short edge any of them needs, so that previews
-    // of the same footage decode and reduce it once. Each takes it at its player's next start.
-    static void shareSourceDecoding(const QList<std::shared_ptr<MediaPlayerItem>>& items);
+    // of the same footage decode and reduce it once, at least to `shortEdge` (a composition
+    // about to be set). Each takes it at its player's next start.
+    static void shareSourceDecoding(const QList<std::shared_ptr<MediaPlayerItem>>& items, int shortEdge = 0);
     // The items of `players` (none for a player without one).
     static QList<std::shared_ptr<MediaPlayerItem>> items(const QList<std::shared_ptr<MediaPlayer>>& players);
     // The previews' broker, one for every preview while any holds it: frame threads enough for

@@ -27,7 +27,9 @@ protected:
         };
     }
 
-    static VideoRenderPlan livePlan(const VideoDesign& design, const VideoOutputProfile& profile)
+    // `sourceSize`: of every clip's upright frames, as the planner finds it (none unless given).
+    static VideoRenderPlan livePlan(const VideoDesign& design, const VideoOutputProfile& profile,
+                                    Geometry::Size sourceSize = {})
     {
         VideoRenderPlan plan = FakePreviewPlanner::defaultPlan(design, profile);
         const QString id = profile.id();
@@ -49,6 +51,7 @@ protected:
                 layer.rotation = clip.rotation;
                 layer.videoEffects = clip.videoEffects;
                 layer.clipID = clip.id;
+                layer.sourceSize = sourceSize;
                 layers.append(layer);
             }
             const MediaTimeRange span = MediaTimeRange::fromStartEnd(

@@ -1,5 +1,7 @@
 #include "LivePreviewFixture.h"
 
+#include "editor/VideoPreviewPlanner.h"
+
 #include "render/compositor/VideoFrameCompositor.h"
 
 namespace {
@@ -204,5 +206,41 @@ TEST_F(LiveVisuals, ConfigureTakesTheProjectWithoutTouchingThePreviews)
     for (const QString& id : ids(design)) {
         auto* compositor = dynamic_cast<VideoFrameCompositor*>(player(id).currentItem()->customVideoCompositor().get());
         EXPECT_EQ(compositor->playbackOverlays(), edited);
+    }
+}
+
+// A zoom made while playing reaches each playing preview with its larger decode: the item decodes
+// at the size the new composition needs by the time the composition is set (its player starts the
+// run that shows it then), and every preview of the project decodes at it from its next start.
+TEST_F(LiveVisuals, AZoomWhilePlayingReachesThePreviewsAtTheLargerDecode)
+{
+    planner->plan = [](const VideoDesign& design, const VideoOutputProfile& profile) {
+        return livePlan(design, profile, {1080, 1920});
+    };
+    VideoDesign design = twoClips();
+    build(design);
+    controller->playAll();
+    QMap<QString, int> limitsWhenSet;
+    const QList<QString> outputs = ids(design);
+    for (const QString& id : outputs) {
+        const std::shared_ptr<MediaPlayerItem> item = player(id).currentItem();
+        // The canvas is 108 wide: the upright clip fills it at 108.
+        EXPECT_EQ(item->sourceShortEdgeLimit(), 108);
+        QObject::connect(item.get(), &MediaPlayerItem::videoCompositionChanged, item.get(),
+                         [&limitsWhenSet, id, raw = item.get()] {
+                             limitsWhenSet.insert(id, raw->sourceShortEdgeLimit());
+                         });
+    }
+
+    for (const QString& id : outputs)
+        design.clips[0].frames.insert(id, VideoFraming(true, 0.5, 0.5, 2.5, 0, 0, 0));
+    ASSERT_TRUE(controller->updateVisuals(design));
+    ASSERT_TRUE(runUntil([&] { return controller->visualCompositionCommitCount() >= outputs.size(); }));
+    EXPECT_TRUE(controller->playing());
+    for (const QString& id : outputs) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(VideoPreviewPlanner::sourceShortEdge(*compositionOf(id)), 270);
+        EXPECT_EQ(limitsWhenSet.value(id), 270);
+        EXPECT_EQ(player(id).currentItem()->sourceShortEdgeLimit(), 270);
     }
 }

@@ -154,6 +154,7 @@ struct VideoSpec {
     bool mirrored = false; // display matrix: mirrored left to right after the rotation
     const char* encoder = "libx264";
     const char* preset = "veryfast"; // libx264 only
+    bool fixedBFrames = false;       // libx264 only: always bFrames between references, never fewer
     AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
     int keyInterval = 10;
     int bFrames = 2;
@@ -195,7 +196,7 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     if (std::string(spec.encoder) == "libx264") {
         av_opt_set(codec->priv_data, "preset", spec.preset, 0);
         // Key frames exactly every keyInterval frames, also where the picture changes completely.
-        av_opt_set(codec->priv_data, "x264-params", "scenecut=0", 0);
+        av_opt_set(codec->priv_data, "x264-params", spec.fixedBFrames ? "scenecut=0:b-adapt=0" : "scenecut=0", 0);
     }
     check(avcodec_open2(codec, encoder, nullptr) >= 0, "encoder settings");
     check(avcodec_parameters_from_context(stream->codecpar, codec) >= 0, "parameters");

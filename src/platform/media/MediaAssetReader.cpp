@@ -62,6 +62,8 @@ struct MediaAssetReader::State {
     qint64 frameCount = 0;
     std::vector<int> instructionOf; // per output frame, -1 where none covers it
     std::vector<std::unique_ptr<VideoLane>> videoLanes;
+    // At most one lane needs source frames at any output frame (clips one after another, cut).
+    bool lanesTakeTurns = true;
     std::shared_ptr<MediaDecodedFrameBroker> broker;
     int shortEdgeLimit = 0;
     std::stop_source stopping; // wakes decoders waiting in the broker
@@ -191,7 +193,11 @@ struct MediaAssetReader::State {
             // With a broker, the lane leases the decoder of the file it is in and lets go of it
             // where it leaves the file, so that it never holds back the other readers there.
             std::unique_ptr<MediaDecodedFrameBroker::Lease> lease;
-            const bool mayWait = videoLanes.size() == 1;
+            // Several lanes wait for other readers only where they take turns and every wait is
+            // bounded: a lane that waited while another of this reader's lanes held a lease could
+            // close a circle through them.
+            const bool mayWait =
+                videoLanes.size() == 1 || (lanesTakeTurns && broker && broker->window().patience >= 0);
             const std::stop_token stop = stopping.get_token();
             const MediaCompositionSegment* readerSegment = nullptr;
             for (qint64 k = 0; k < frameCount; ++k) {
@@ -374,6 +380,16 @@ struct MediaAssetReader::State {
             }
             if (required)
                 videoLanes.push_back(std::move(lane));
+        }
+        for (qint64 k = 0; k < frameCount && lanesTakeTurns && videoLanes.size() > 1; ++k) {
+            const int index = instructionOf[size_t(k)];
+            int active = 0;
+            for (const auto& lane : videoLanes) {
+                const MediaCompositionSegment* segment =
+                    index >= 0 && lane->requiredBy[size_t(index)] ? lane->track->segmentAt(frameTime(k)) : nullptr;
+                active += segment && !segment->isEmpty() ? 1 : 0;
+            }
+            lanesTakeTurns = active <= 1;
         }
         return true;
     }

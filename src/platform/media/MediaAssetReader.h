@@ -74,7 +74,9 @@ public:
 
     // Decodes the video sources through `broker`, sharing their frames with the other readers
     // that lease the same decoders (set before startReading; none: each track decodes alone).
-    // A reader that pulls several video tracks never waits for another reader.
+    // A reader that pulls several video tracks waits for another reader only where its tracks
+    // take turns (at most one needs source frames at any frame: clips one after another) and the
+    // broker bounds every wait (MediaDecodedFrameBroker::Window::patience); else it never waits.
     void setFrameBroker(std::shared_ptr<MediaDecodedFrameBroker> broker);
     // Source frames larger than `shortEdge` on their shorter side reach the compositors reduced to
     // it (MediaVideoFrame::reducedTo), once per frame before the compositors take it (set before

@@ -4,9 +4,13 @@
 
 #include "base/Cancellation.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <limits>
 #include <list>
 #include <map>
@@ -102,7 +106,24 @@ struct MediaDecodedFrameBroker::Source {
     quint64 generation = 0;
     std::list<std::shared_ptr<Decoder>> decoders;
     int nextLease = 0;
-    int leases = 0;
+    int leases = 0; // and leases waiting for it to open
+    bool opening = false; // its first reader opens
+    std::exception_ptr failure; // of that opening
+    // Each lease's latest step between two times it asked (0: not known, or not forward).
+    std::map<int, qint64> steps;
+
+    // Whether decoders may leave out pictures: unless two leases ask at different steps (a 30 and
+    // a 60 fps preview of 60 fps footage), when one of them is shown what the other's step passes.
+    bool stepsAgree() const
+    {
+        qint64 step = 0;
+        for (const auto& [id, each] : steps) {
+            if (each != 0 && step != 0 && each != step)
+                return false;
+            step = each != 0 ? each : step;
+        }
+        return true;
+    }
 
     void notify()
     {
@@ -133,7 +154,7 @@ struct MediaDecodedFrameBroker::Source {
     std::unique_ptr<MediaVideoReader> spare;
 };
 
-struct MediaDecodedFrameBroker::State {
+struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecodedFrameBroker::State> {
     Window window;
     MediaVideoThreading threading = MediaVideoThreading::sequential(defaultDecoderThreads);
     mutable std::mutex mutex;
@@ -149,17 +170,53 @@ struct MediaDecodedFrameBroker::State {
         QString path;
         int videoTrack = 0;
         std::unique_ptr<MediaVideoReader> reader;
+        std::chrono::steady_clock::time_point since;
     };
     std::mutex restingMutex;
     std::list<Resting> resting;
 
+    // Closes the readers that rested for the window's rest time (on the application's thread).
+    void reap()
+    {
+        using namespace std::chrono;
+        std::list<Resting> closing;
+        std::lock_guard lock(restingMutex);
+        const steady_clock::time_point now = steady_clock::now();
+        const auto rest = milliseconds(window.restMilliseconds);
+        while (!resting.empty() && resting.back().since + rest <= now)
+            closing.splice(closing.end(), resting, std::prev(resting.end()));
+        // A timer that came a moment early comes again.
+        if (!resting.empty())
+            reapLater(int(ceil<milliseconds>(resting.back().since + rest - now).count()));
+    }
+
+    // Has the application's thread reap in `milliseconds`; without an application, resting
+    // readers close with the broker or as newer ones take their place.
+    void reapLater(int milliseconds)
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [application, milliseconds, weak = weak_from_this()] {
+                QTimer::singleShot(milliseconds, Qt::PreciseTimer, application, [weak] {
+                    if (const std::shared_ptr<State> state = weak.lock())
+                        state->reap();
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
     std::unique_ptr<MediaVideoReader> open(Source& source)
     {
+        std::unique_ptr<MediaVideoReader> spare;
         {
             std::lock_guard lock(source.spareMutex);
-            if (source.spare)
-                return std::move(source.spare);
+            spare = std::move(source.spare);
         }
+        if (spare && spare->fileUnchanged())
+            return spare;
         if (std::unique_ptr<MediaVideoReader> reader = wake(source.path, source.videoTrack))
             return reader;
         ++opened;
@@ -200,9 +257,10 @@ struct MediaDecodedFrameBroker::State {
                 dropped.splice(dropped.end(), resting, i);
             i = next;
         }
-        resting.push_front({path, videoTrack, std::move(reader)});
+        resting.push_front({path, videoTrack, std::move(reader), std::chrono::steady_clock::now()});
         while (int(resting.size()) > restingReaders)
             dropped.splice(dropped.end(), resting, std::prev(resting.end()));
+        reapLater(window.restMilliseconds);
     }
 
     // Keeps the reader of a decoder that goes as the source's spare, unless it has one; called
@@ -255,6 +313,7 @@ struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<Decoder> ahead;
     int id = 0;
     bool mayWait = true;
+    qint64 lastTime = notYet; // the time it asked last
     // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
     bool detached = false;
     std::unique_ptr<MediaVideoReader> own;
@@ -272,6 +331,7 @@ MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, MediaVideoThread
     d->window.frames = std::max(1, d->window.frames);
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
     d->window.history = std::max(0, d->window.history);
+    d->window.restMilliseconds = std::max(0, d->window.restMilliseconds);
 }
 
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
@@ -283,30 +343,59 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
     state->broker = d;
     state->mayWait = mayWait;
     shortEdgeLimit = std::max(0, shortEdgeLimit);
-    std::lock_guard lock(d->mutex);
-    std::shared_ptr<Source>& source = d->sources[{path, videoTrack, shortEdgeLimit}];
-    if (!source) {
-        auto opened = std::make_shared<Source>();
-        opened->path = path;
-        opened->videoTrack = videoTrack;
-        opened->shortEdgeLimit = shortEdgeLimit;
-        opened->window = d->window;
-        auto first = std::make_shared<Decoder>();
-        try {
-            first->reader = d->open(*opened);
-            opened->probed = first->reader->probed();
-        } catch (...) {
-            d->sources.erase({path, videoTrack, shortEdgeLimit});
-            throw;
+    const std::tuple<QString, int, int> key{path, videoTrack, shortEdgeLimit};
+    std::shared_ptr<Source> source;
+    bool opens = false;
+    {
+        std::lock_guard lock(d->mutex);
+        std::shared_ptr<Source>& entry = d->sources[key];
+        if (!entry) {
+            entry = std::make_shared<Source>();
+            entry->path = path;
+            entry->videoTrack = videoTrack;
+            entry->shortEdgeLimit = shortEdgeLimit;
+            entry->window = d->window;
+            entry->opening = true;
+            opens = true;
         }
-        opened->track = first->reader->track();
-        opened->decoders.push_back(std::move(first));
-        source = std::move(opened);
+        source = entry;
+        std::lock_guard sourceLock(source->mutex);
+        ++source->leases; // listed while it opens
+    }
+    if (opens) {
+        // The first reader opens (a probe of the file) outside the broker's lock: the leases of
+        // other sources come and go meanwhile; those of this one wait for it.
+        auto first = std::make_shared<Decoder>();
+        std::exception_ptr failure;
+        try {
+            first->reader = d->open(*source);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard lock(d->mutex);
+        std::lock_guard sourceLock(source->mutex);
+        source->opening = false;
+        if (failure) {
+            source->failure = failure;
+            --source->leases;
+            if (const auto found = d->sources.find(key); found != d->sources.end() && found->second == source)
+                d->sources.erase(found);
+            source->notify();
+            std::rethrow_exception(failure);
+        }
+        source->probed = first->reader->probed();
+        source->track = first->reader->track();
+        source->decoders.push_back(std::move(first));
+        source->notify();
     }
     state->source = source;
-    std::lock_guard sourceLock(source->mutex);
+    std::unique_lock sourceLock(source->mutex);
+    source->changed.wait(sourceLock, [&] { return !source->opening; });
+    if (source->failure) {
+        --source->leases;
+        std::rethrow_exception(source->failure);
+    }
     state->id = source->nextLease++;
-    ++source->leases;
     state->decoder = source->decoders.front();
     state->decoder->positions[state->id] = notYet;
     return std::unique_ptr<Lease>(new Lease(std::move(state)));
@@ -365,6 +454,7 @@ MediaDecodedFrameBroker::Lease::~Lease()
         std::lock_guard lock(d->broker->mutex);
         Source& source = *d->source;
         std::lock_guard sourceLock(source.mutex);
+        source.steps.erase(d->id);
         for (std::shared_ptr<Decoder>* used : {&d->decoder, &d->ahead}) {
             if (*used)
                 if (std::shared_ptr<Decoder> unused = source.leave(*used, d->id))
@@ -372,7 +462,9 @@ MediaDecodedFrameBroker::Lease::~Lease()
             used->reset();
         }
         if (--source.leases == 0) {
-            d->broker->sources.erase({source.path, source.videoTrack, source.shortEdgeLimit});
+            const auto found = d->broker->sources.find({source.path, source.videoTrack, source.shortEdgeLimit});
+            if (found != d->broker->sources.end() && found->second == d->source)
+                d->broker->sources.erase(found);
             closingSource = std::move(d->source);
         }
     }
@@ -402,6 +494,9 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
     // Decoders this call left unused, closed once the lock is released.
     std::vector<std::shared_ptr<Decoder>> closing;
     std::unique_lock lock(source.mutex);
+    if (d->lastTime != notYet)
+        source.steps[d->id] = std::max<qint64>(0, time.value - d->lastTime);
+    d->lastTime = time.value;
     const auto wait = [&] {
         const quint64 generation = source.generation;
         source.changed.wait(lock, stop, [&] { return source.generation != generation; });
@@ -490,11 +585,12 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     continue;
                 if (stop.stop_requested())
                     return std::nullopt;
-                // Goes on without it: to the decoder nearest behind the time, else a new one.
+                // Goes on without it: to the decoder nearest behind the time where no lease is
+                // behind it (which could stand still too), else a new one.
                 deadline.reset();
                 std::shared_ptr<Decoder> elsewhere;
                 for (const std::shared_ptr<Decoder>& other : source.decoders)
-                    if (other != decoder && other->frontier < time.value
+                    if (other != decoder && other->frontier < time.value && other->slowest() >= time.value
                         && (!elsewhere || other->frontier > elsewhere->frontier))
                         elsewhere = other;
                 if (!elsewhere)
@@ -518,12 +614,14 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             break;
         }
         decoder->decoding = true;
+        const bool skips = broker.skipUnshown && source.stepsAgree();
         lock.unlock();
         MediaDecodedFrameBroker::State::close(source, closing);
         std::optional<MediaVideoFrame> frame;
         try {
             if (!decoder->reader)
                 decoder->reader = broker.open(source);
+            decoder->reader->setSkipsUnshownFrames(skips);
             frame = broker.decode(*decoder->reader, source, time, stop);
         } catch (...) {
             lock.lock();

@@ -43,8 +43,8 @@
 // the source needs (one per source), so that a seek of every preview, which leaves the old
 // decoder as it moves to a new one, opens no file. With the source's last lease that reader rests:
 // its decoder and threads close, the file stays open for the next lease of the same file and track
-// (the broker keeps the latest few such, while the file is unchanged), such as previews sought
-// after they played to their end.
+// (the broker keeps the latest few such, for `Window::restMilliseconds`, while the path names the
+// same file unchanged), such as previews sought after they played to their end.
 // A lease that must not wait indefinitely (its reader pulls several tracks in lockstep, where
 // waiting could close a circle through them) waits a moment, then decodes on its own for the
 // rest of the lease and holds nobody back.
@@ -61,10 +61,15 @@ public:
         // where it is a preview sought alone and the others must not wait for it.
         bool lateLeasesHoldBack = true;
         // How long a lease waits for a slowest one that does not move before it decodes on a
-        // decoder of its own (one that holds its frames or lies behind them, else a new one), in
-        // milliseconds; -1: as long as it takes. For previews, where a player that stands still
-        // (paused, or no longer pulled) must not stop the others.
+        // decoder of its own (one that lies behind its time with no lease behind it there, which
+        // could stand still too, else a new one), in milliseconds; -1: as long as it takes. For
+        // previews, where a player that stands still (paused, or no longer pulled) must not stop
+        // the others.
         int patience = -1;
+        // How long a source's reader rests after its last lease, its file open for the next lease
+        // of the same file, before the application's thread closes it (so that the file's drive
+        // can be let go), in milliseconds.
+        int restMilliseconds = 5000;
 
         bool operator==(const Window&) const = default;
     };
@@ -79,7 +84,8 @@ public:
     // `threading`: of each decoder (previews, whose seeks wait for one frame, decode wavefronts a
     // picture at a time and small pictures on more threads). `skipUnshownFrames`: the decoders
     // leave out the pictures no lease is shown (MediaVideoReader::setSkipsUnshownFrames), for
-    // previews of footage at a higher frame rate.
+    // previews of footage at a higher frame rate, while the leases of a source that move ask at
+    // one step.
     explicit MediaDecodedFrameBroker(Window window,
                                      MediaVideoThreading threading = MediaVideoThreading::sequential(defaultDecoderThreads),
                                      bool skipUnshownFrames = false);
@@ -111,7 +117,8 @@ public:
         std::unique_ptr<State> d;
     };
 
-    // Leases the frames of `videoTrack` in `path`, opening its first decoder for the first lease.
+    // Leases the frames of `videoTrack` in `path`, opening its first decoder for the first lease
+    // (the leases of that source that come meanwhile wait for it; others do not).
     // Frames larger than `shortEdgeLimit` on their shorter side come reduced to it (0: as
     // decoded); leases with other limits share nothing. Throws MediaError naming the file when
     // it cannot be opened. `mayWait`: see above.

@@ -16,6 +16,8 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Demuxers of ordinary single media files (an animated GIF reads as a movie). Playlists (hls,
@@ -56,6 +58,7 @@ struct MediaInput::Probed {
         qint64 startTime = AV_NOPTS_VALUE;
         qint64 duration = AV_NOPTS_VALUE;
     };
+    std::optional<FileIdentity> identity; // of the file probed
     QByteArray format;
     std::vector<Stream> streams;
     qint64 startTime = AV_NOPTS_VALUE;
@@ -116,8 +119,8 @@ void MediaInput::probe()
 
 bool MediaInput::take(const Probed& probed)
 {
-    if (!describedByHeader(m_context->iformat) || probed.format != m_context->iformat->name
-        || probed.streams.size() != m_context->nb_streams)
+    if (!m_identity || probed.identity != m_identity || !describedByHeader(m_context->iformat)
+        || probed.format != m_context->iformat->name || probed.streams.size() != m_context->nb_streams)
         return false;
     for (unsigned i = 0; i < m_context->nb_streams; ++i) {
         const AVStream* stream = m_context->streams[i];
@@ -148,6 +151,7 @@ std::shared_ptr<const MediaInput::Probed> MediaInput::probed() const
     if (!describedByHeader(m_context->iformat))
         return nullptr;
     auto probed = std::make_shared<Probed>();
+    probed->identity = m_identity;
     probed->format = m_context->iformat->name;
     probed->streams.reserve(m_context->nb_streams);
     for (unsigned i = 0; i < m_context->nb_streams; ++i) {
@@ -193,12 +197,31 @@ void MediaInput::open(const QString& path, const std::atomic<bool>* stop)
         m_context->interrupt_callback.callback = stopRequested;
         m_context->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(stop);
     }
+    // The file opened is the one named before and after opening; else it is not known.
+    const std::optional<FileIdentity> before = identityOf(absolute);
     int result = avformat_open_input(&m_context, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0) {
         m_context = nullptr;
         throw MediaError(unreadableMessage(path));
     }
+    if (identityOf(absolute) == before)
+        m_identity = before;
+}
+
+std::optional<MediaInput::FileIdentity> MediaInput::identityOf(const QString& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &status) != 0)
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                        nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
+bool MediaInput::fileUnchanged() const
+{
+    return m_identity && identityOf(m_path) == m_identity;
 }
 
 void MediaInput::listStreams()

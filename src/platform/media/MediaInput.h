@@ -2,9 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 extern "C" {
 struct AVFormatContext;
@@ -33,7 +35,26 @@ public:
     const QString& path() const { return m_path; }
 
     // The streams as probed, for opening the file again; none where the container needs a probe.
+    // They serve only the same file, unchanged (its identity below).
     std::shared_ptr<const Probed> probed() const;
+
+    // Which file a path names and its state: device and inode, size, and the times of its last
+    // change of contents and of status (the latter also moves when contents are copied in with
+    // their old time kept, as `cp -p` does).
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modified = 0; // nanoseconds
+        qint64 changed = 0;  // nanoseconds
+        bool operator==(const FileIdentity&) const = default;
+    };
+    // The file `path` names now; none when there is none.
+    static std::optional<FileIdentity> identityOf(const QString& path);
+    // The file as opened; none when it changed while it was opened.
+    const std::optional<FileIdentity>& identity() const { return m_identity; }
+    // Whether `path` still names the file opened, unchanged.
+    bool fileUnchanged() const;
 
     // Stream indexes of the audio tracks, in container order.
     const QList<int>& audioStreams() const { return m_audioStreams; }
@@ -64,6 +85,7 @@ private:
     void listStreams();
 
     QString m_path;
+    std::optional<FileIdentity> m_identity;
     AVFormatContext* m_context = nullptr;
     QList<int> m_audioStreams;
     QList<int> m_videoStreams;

@@ -7,7 +7,6 @@
 #include "base/Cancellation.h"
 #include "base/ScopeExit.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
 
@@ -21,6 +20,7 @@ extern "C" {
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -184,18 +184,12 @@ struct MediaVideoReader::State {
     qint64 step = 0;                  // between the times asked, while steady; 0 unknown
     qint64 stepSeen = 0;              // the last difference between two times asked
     qint64 nominalDuration = 0;       // one frame at the track's frame rate
+    // Pictures sent to be left out that have not come out (since the last seek): a frame that
+    // comes out after one shows that it was left out. Never an answer for a time they show.
+    std::set<qint64> leftOut;
+    qint64 decodeAllThrough = AV_NOPTS_VALUE; // nothing at or before it is left out
 
-    // The file as it was opened.
-    qint64 openedSize = 0;
-    QDateTime openedModified;
-
-    State(const QString& path, const std::shared_ptr<const MediaInput::Probed>& probed)
-        : input(path, probed)
-    {
-        const QFileInfo file(path);
-        openedSize = file.size();
-        openedModified = file.lastModified();
-    }
+    State(const QString& path, const std::shared_ptr<const MediaInput::Probed>& probed) : input(path, probed) {}
 
     ~State()
     {
@@ -312,6 +306,7 @@ struct MediaVideoReader::State {
                 if (pts == AV_NOPTS_VALUE)
                     pts = lastPts == AV_NOPTS_VALUE ? startPts : lastPts + std::max<qint64>(decoded->pkt_duration, 1);
                 lastPts = pts;
+                leftOut.erase(pts);
                 ++decodedCount;
                 const MediaTime time = MediaTime::fromSeconds(input.streamSeconds(stream, pts));
                 out = {displayPixels(MediaVideoFrame::adopt(decoded, time)), pts};
@@ -341,7 +336,10 @@ struct MediaVideoReader::State {
                 continue;
             }
             // A picture the codec may leave out is not decoded when no time asked falls in it.
-            codec->skip_frame = skipUnshown && !wanted(*packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            const bool leaveOut = skipUnshown && !wanted(*packet);
+            codec->skip_frame = leaveOut ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            if (leaveOut)
+                leftOut.insert(packet->pts);
             result = avcodec_send_packet(codec, packet);
             av_packet_unref(packet);
             // A damaged packet is dropped; the frames around it still decode.
@@ -369,6 +367,8 @@ struct MediaVideoReader::State {
     {
         if (p.pts == AV_NOPTS_VALUE || target == AV_NOPTS_VALUE || nominalDuration <= 0)
             return true;
+        if (decodeAllThrough != AV_NOPTS_VALUE && p.pts <= decodeAllThrough)
+            return true;
         const qint64 duration = p.duration > 0 ? p.duration : nominalDuration;
         if (std::abs(duration - nominalDuration) * 10 > nominalDuration)
             return true;
@@ -394,10 +394,19 @@ struct MediaVideoReader::State {
         avcodec_flush_buffers(codec);
         current.reset();
         next.reset();
+        leftOut.clear();
         inputEnded = false;
         drained = false;
         lastPts = AV_NOPTS_VALUE;
         ++seekCount;
+    }
+
+    // Whether a picture after the current frame and at or before `target` was left out: then
+    // the current frame does not show `target`. Called once a later frame came out, or drained.
+    bool leftOutBefore(qint64 target) const
+    {
+        const auto first = leftOut.upper_bound(current->pts);
+        return first != leftOut.end() && *first <= target;
     }
 
     // The answer for `target` when the frames at hand settle it.
@@ -405,10 +414,10 @@ struct MediaVideoReader::State {
     {
         if (!current || current->pts > target)
             return std::nullopt;
-        if (current->pts == target || (next && next->pts > target))
+        if (current->pts == target)
             return current->frame;
-        if (!next && drained)
-            return current->frame;
+        if ((next && next->pts > target) || (!next && drained))
+            return leftOutBefore(target) ? std::nullopt : std::optional(current->frame);
         return std::nullopt;
     }
 
@@ -434,14 +443,25 @@ struct MediaVideoReader::State {
             atStart = to <= startPts;
             seek(std::max(to, startPts));
         };
+        // The picture shown at `target` was left out: decoded again, leaving nothing out up to it.
+        const auto again = [&] {
+            decodeAllThrough = target;
+            seekFor(target);
+        };
         if (!current || current->pts > target || keyFrameAhead(target))
             seekFor(target);
+        else if (((next && next->pts > target) || (!next && drained)) && leftOutBefore(target))
+            again();
         while (true) {
             Held candidate;
             if (next) {
                 candidate = std::move(*next);
                 next.reset();
             } else if (!receive(candidate)) {
+                if (current && leftOutBefore(target)) {
+                    again();
+                    continue;
+                }
                 if (current)
                     return current->frame; // the last frame
                 if (atStart)
@@ -462,6 +482,10 @@ struct MediaVideoReader::State {
             }
             if (current) {
                 next = std::move(candidate);
+                if (leftOutBefore(target)) {
+                    again();
+                    continue;
+                }
                 return current->frame;
             }
             // Nothing at or before the target since the seek: the first frame of the track, or
@@ -484,6 +508,9 @@ struct MediaVideoReader::State {
             pastEnd(time);
         target = std::max(target, startPts);
         asked(target);
+        decodeAllThrough = AV_NOPTS_VALUE;
+        if (current)
+            leftOut.erase(leftOut.begin(), leftOut.upper_bound(current->pts));
         if (auto frame = held(target)) {
             // Without a stated end, the track ends with its last frame.
             if (endPts == unknownEnd && drained && !next
@@ -593,6 +620,7 @@ void MediaVideoReader::letGo()
     av_frame_unref(d->decoded);
     d->current.reset();
     d->next.reset();
+    d->leftOut.clear();
 }
 
 void MediaVideoReader::rest()
@@ -603,8 +631,7 @@ void MediaVideoReader::rest()
 
 bool MediaVideoReader::fileUnchanged() const
 {
-    const QFileInfo file(d->input.path());
-    return file.exists() && file.size() == d->openedSize && file.lastModified() == d->openedModified;
+    return d->input.fileUnchanged();
 }
 
 qint64 MediaVideoReader::decodedFrames() const

@@ -83,7 +83,10 @@ public:
     // decoded when no time asked shows them: those that end before the time asked now and, while
     // the times asked advance by a steady step (a 60 fps track read at 30 fps), those between
     // two of its times. The answers stay the same for a track whose frames each last one frame
-    // at its rate; pictures of other lengths are always decoded. Off unless set.
+    // at its rate; pictures of other lengths are always decoded. A time whose picture was left
+    // out after all (the times asked left their course: another step, a jump, a time behind a
+    // stopped one) is decoded again from its key frame, leaving nothing out up to it. Off unless
+    // set; may change between frames.
     void setSkipsUnshownFrames(bool skip);
 
     // Lets go of every frame the reader and its decoder hold; the next frame seeks.
@@ -91,7 +94,7 @@ public:
     // As letGo, and closes the decoder and its threads too; the next frame opens it again, with
     // the file already read.
     void rest();
-    // Whether the file still has the size and modification time it had when the reader opened it.
+    // Whether the path still names the file the reader opened, unchanged (MediaInput::fileUnchanged).
     bool fileUnchanged() const;
 
     // How the decoder's threads share the work: a picture each (frame) or each picture together

@@ -895,6 +895,88 @@ TEST(MediaDecodedFrameBroker, ReadersOfSeveralTracksShareWithoutWaitingOnEachOth
     EXPECT_EQ(broker->openDecoders(), 0);
 }
 
+// Previews of a project with cuts share their decoding: each reader's two tracks take turns over
+// B (a cut every clip), so a reader that runs ahead waits, within the previews' patience, for one
+// that stood still a moment, instead of going its own way for the rest of the clip.
+TEST(MediaDecodedFrameBroker, ReadersOfACutProjectWaitForEachOtherAndShareTheirDecoding)
+{
+    struct CutRead {
+        std::shared_ptr<MediaComposition> composition = MediaComposition::create();
+        std::shared_ptr<TestCompositor::Log> log;
+        std::unique_ptr<MediaAssetReader> reader;
+
+        explicit CutRead(const std::shared_ptr<MediaDecodedFrameBroker>& broker)
+        {
+            MediaCompositionTrack* first = composition->addTrack(MediaTrackKind::video);
+            MediaCompositionTrack* second = composition->addTrack(MediaTrackKind::video);
+            first->insertTimeRange(span(0, 2), files().b, 0, sec(0));
+            second->insertTimeRange(span(2.5, 1), files().b, 0, sec(2));
+            first->insertTimeRange(span(4, 1), files().b, 0, sec(3));
+            MediaVideoComposition video;
+            video.instructions = {
+                std::make_shared<Instruction>(span(0, 4), QList<qint32>{first->trackID(), second->trackID()})};
+            video.renderSize = QSize(64, 32);
+            video.frameDuration = MediaTime{2000};
+            video.customVideoCompositor = [this] {
+                auto compositor = std::make_shared<TestCompositor>();
+                log = compositor->log;
+                return compositor;
+            };
+            reader = std::make_unique<MediaAssetReader>(*composition);
+            reader->setFrameBroker(broker);
+            EXPECT_TRUE(reader->addVideoCompositionOutput(video, MediaPixelFormat::bgra));
+            EXPECT_TRUE(reader->startReading());
+        }
+        QList<QMap<qint32, int>> sources() const
+        {
+            std::lock_guard lock(log->mutex);
+            QList<Seen> seen = log->seen;
+            std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.time < b.time; });
+            QList<QMap<qint32, int>> result;
+            for (const Seen& one : seen)
+                result.append(one.sources);
+            return result;
+        }
+    };
+    // As the previews have it.
+    MediaDecodedFrameBroker::Window window;
+    window.history = window.frames;
+    window.lateLeasesHoldBack = false;
+    window.patience = 1000;
+
+    const auto aloneBroker = std::make_shared<MediaDecodedFrameBroker>(window);
+    QList<QMap<qint32, int>> expected;
+    {
+        CutRead alone(aloneBroker);
+        EXPECT_EQ(readAllFrames(*alone.reader).size(), 120);
+        expected = alone.sources();
+    }
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>(window);
+    {
+        CutRead leading(broker);
+        CutRead pausing(broker);
+        std::future<qsizetype> one =
+            std::async(std::launch::async, [&] { return readAllFrames(*leading.reader).size(); });
+        // The second stands still a moment early in the first clip (a player that fell behind).
+        std::future<qsizetype> two = std::async(std::launch::async, [&] {
+            qsizetype count = 0;
+            while (pausing.reader->copyNextVideoFrame()) {
+                if (++count == 3)
+                    std::this_thread::sleep_for(500ms);
+            }
+            return count;
+        });
+        EXPECT_EQ(one.get(), 120);
+        EXPECT_EQ(two.get(), 120);
+        EXPECT_EQ(leading.sources(), expected);
+        EXPECT_EQ(pausing.sources(), expected);
+    }
+    // Decoded about once between them, not the rest of a clip twice.
+    EXPECT_LE(broker->decodedFrames(), aloneBroker->decodedFrames() + 20)
+        << broker->decodedFrames() << " shared, " << aloneBroker->decodedFrames() << " alone";
+    EXPECT_EQ(broker->openDecoders(), 0);
+}
+
 TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
 {
     MediaDecodedFrameBroker broker;

@@ -1,4 +1,6 @@
 #include "platform/media/MediaDecodedFrameBroker.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/MediaInput.h"
 #include "platform/media/MediaPreviewPlayer.h"
 #include "platform/media/MediaVideoReader.h"
 #include "platform/media/VideoCompositionRequest.h"
@@ -10,17 +12,26 @@
 #include "support/TrackInstruction.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
+#include <latch>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace MediaFixtures;
 
@@ -104,6 +115,7 @@ std::shared_ptr<MediaDecodedFrameBroker> previewBroker()
     window.history = window.frames;
     window.lateLeasesHoldBack = false;
     window.patience = 200;
+    window.restMilliseconds = 200;
     return std::make_shared<MediaDecodedFrameBroker>(window);
 }
 
@@ -381,31 +393,53 @@ TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
     EXPECT_EQ(broker->openedReaders(), opened);
 }
 
+// Patience as the editor's previews have it: a preview that stands still holds the others back
+// for a second at most.
+constexpr int previewPatience = 1000;
+
 TEST(MediaPreviewSharing, APreviewSoughtAloneOrStandingStillHoldsNobodyBack)
 {
-    const auto broker = previewBroker();
+    MediaDecodedFrameBroker::Window window;
+    window.history = window.frames;
+    window.lateLeasesHoldBack = false;
+    window.patience = previewPatience;
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>(window);
+    using Clock = std::chrono::steady_clock;
+    // The longest a lease waited for one frame, in milliseconds; a frame a reader decodes alone
+    // takes a few milliseconds here.
+    const auto longestWait = [](const std::function<bool(int)>& frame, int from, int to) -> std::optional<double> {
+        double longest = 0;
+        for (int k = from; k < to; ++k) {
+            const Clock::time_point start = Clock::now();
+            if (!frame(k))
+                return std::nullopt;
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        return longest;
+    };
+
     auto first = broker->lease(footage().video, 0, true, shortEdge);
     auto second = broker->lease(footage().video, 0, true, shortEdge);
     for (int k = 0; k <= 20; ++k) {
         ASSERT_TRUE(first->frame(frameTime(k)));
         ASSERT_TRUE(second->frame(frameTime(k)));
     }
-    // A third preview is sought back alone, then stands still (its player paused).
+    // A third preview is sought back alone, then stands still (its player paused): the others
+    // never wait for it.
     auto soughtAlone = broker->lease(footage().video, 0, true, shortEdge);
     const std::optional<MediaVideoFrame> early = soughtAlone->frame(frameTime(3));
     ASSERT_TRUE(early);
     EXPECT_EQ(readIndex(early->toQImage()), 3);
     auto playing = std::async(std::launch::async, [&] {
-        for (int k = 21; k < 60; ++k)
-            if (!first->frame(frameTime(k)) || !second->frame(frameTime(k)))
-                return false;
-        return true;
+        return longestWait([&](int k) { return first->frame(frameTime(k)) && second->frame(frameTime(k)); }, 21, 60);
     });
     ASSERT_EQ(playing.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the others waited for it";
-    EXPECT_TRUE(playing.get());
+    const std::optional<double> playingWait = playing.get();
+    ASSERT_TRUE(playingWait);
+    EXPECT_LT(*playingWait, previewPatience / 2) << "the others waited for the one sought alone";
 
-    // One of two that played together stands still: the other plays on after a moment, the
-    // same frames.
+    // One of two that played together stands still: the other plays on once the patience ran
+    // out, waiting about a second once and the same frames.
     auto still = broker->lease(footage().video, 0, true, shortEdge);
     auto moving = broker->lease(footage().video, 0, true, shortEdge);
     MediaVideoReader lone(footage().video);
@@ -413,16 +447,50 @@ TEST(MediaPreviewSharing, APreviewSoughtAloneOrStandingStillHoldsNobodyBack)
         ASSERT_TRUE(still->frame(frameTime(k)));
         ASSERT_TRUE(moving->frame(frameTime(k)));
     }
+    int waits = 0;
     auto alone = std::async(std::launch::async, [&] {
-        for (int k = 3; k < 60; ++k) {
-            const std::optional<MediaVideoFrame> frame = moving->frame(frameTime(k));
-            if (!frame || frame->toQImage() != lone.frame(frameTime(k)).reducedTo(shortEdge).toQImage())
-                return false;
-        }
-        return true;
+        return longestWait(
+            [&](int k) {
+                const Clock::time_point start = Clock::now();
+                const std::optional<MediaVideoFrame> frame = moving->frame(frameTime(k));
+                waits += Clock::now() - start >= std::chrono::milliseconds(previewPatience / 2) ? 1 : 0;
+                return frame && frame->toQImage() == lone.frame(frameTime(k)).reducedTo(shortEdge).toQImage();
+            },
+            3, 60);
     });
     ASSERT_EQ(alone.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "it waited for the one standing";
-    EXPECT_TRUE(alone.get());
+    const std::optional<double> aloneWait = alone.get();
+    ASSERT_TRUE(aloneWait) << "another frame than a reader alone shows";
+    // The rule, with room for a loaded machine.
+    EXPECT_GE(*aloneWait, previewPatience * 0.9);
+    EXPECT_LT(*aloneWait, previewPatience * 3);
+    EXPECT_EQ(waits, 1) << "it waited more than once";
+}
+
+// A player given a larger decode and then a new video composition while it plays (a zoom made
+// while playing) decodes at the larger size from the run the composition starts.
+TEST(MediaPreviewSharing, ANewCompositionWhilePlayingDecodesAtTheSizeSetBeforeIt)
+{
+    Session session(Decoding::shared);
+    session.add(QSize(160, 90));
+    ASSERT_TRUE(session.ready());
+    Preview& preview = *session.previews[0];
+    const double start = session.clock->now();
+    session.play(preview);
+    for (int step = 0; step < 4; ++step)
+        session.showStep(start, step, "before");
+    {
+        std::lock_guard lock(preview.log->mutex);
+        EXPECT_EQ(preview.log->sizes, (std::set<std::pair<int, int>>{{320, 180}}));
+        preview.log->sizes.clear();
+    }
+    preview.item->setSourceDecoding(session.broker, 360);
+    preview.item->setVideoComposition(std::make_shared<MediaVideoComposition>(*preview.item->videoComposition()));
+    // The new run starts a few frames ahead of the clock.
+    for (int step = 8; step < 14; ++step)
+        session.showStep(start, step, "after");
+    std::lock_guard lock(preview.log->mutex);
+    EXPECT_TRUE(preview.log->sizes.contains({640, 360}));
 }
 
 namespace {
@@ -540,5 +608,178 @@ TEST(MediaPreviewSharing, FootageThatCannotBeDecodedFailsEveryPreviewWithTheRead
         ASSERT_EQ(alone.size(), 1);
         EXPECT_TRUE(alone.begin()->contains(QStringLiteral("\u201c{file}\u201d"))) << alone.begin()->toStdString();
         EXPECT_EQ(failures(Decoding::shared, {QSize(90, 160), QSize(160, 90), QSize(120, 120)}), alone);
+    }
+}
+
+namespace {
+
+// Ends a movie with a free box, so that it is `size` bytes long.
+void padTo(const QString& path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    const qint64 box = size - file.size();
+    ASSERT_GE(box, 8);
+    QByteArray bytes(box, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((box >> (24 - 8 * i)) & 0xff);
+    bytes.replace(4, 4, "free");
+    file.write(bytes);
+}
+
+// Gives `path` the access and modification times of `from`, to the nanosecond.
+void copyTimes(const QString& from, const QString& path)
+{
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(from).constData(), &status), 0);
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// The descriptors of this process open on `path`.
+int openHandles(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    for (QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files); it.hasNext();)
+        count += QFileInfo(it.next()).symLinkTarget() == target ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// A file replaced under the same name, with its old size and times, shows its new footage: in
+// place as `cp -p` copies, or renamed over. Neither a resting reader, nor the spare reader of a
+// source still leased, nor the stream records of the old file serve the new one.
+TEST(MediaPreviewSharing, AFileReplacedUnderItsNameShowsItsNewFootage)
+{
+    enum class Reader { resting, spare, further };
+    enum class Replacing { copiedInPlace, renamedOver };
+    QTemporaryDir folder;
+    int made = 0;
+    for (const Reader reader : {Reader::resting, Reader::spare, Reader::further}) {
+        for (const Replacing replacing : {Replacing::copiedInPlace, Replacing::renamedOver}) {
+            SCOPED_TRACE(int(reader) * 10 + int(replacing));
+            const QString path = folder.filePath(QStringLiteral("clip%1.mp4").arg(++made));
+            const QString replacement = folder.filePath(QStringLiteral("new%1.mp4").arg(made));
+            VideoSpec old;
+            old.frames = 20;
+            writeVideo(path, old);
+            // Other footage of another size.
+            VideoSpec other = old;
+            other.width = 160;
+            other.height = 96;
+            other.paint = [](QImage& picture, int index) { paintIndex(picture, index + 100); };
+            writeVideo(replacement, other);
+            const qint64 size = std::max(QFileInfo(path).size(), QFileInfo(replacement).size()) + 16;
+            padTo(path, size);
+            padTo(replacement, size);
+            copyTimes(path, replacement);
+
+            const auto broker = previewBroker();
+            auto first = broker->lease(path, 0, true, 0);
+            auto second = broker->lease(path, 0, true, 0);
+            // Past the frames the decoder keeps behind them.
+            for (int k = 0; k <= 16; ++k) {
+                ASSERT_TRUE(first->frame(frameTime(k)));
+                ASSERT_TRUE(second->frame(frameTime(k)));
+            }
+            if (reader == Reader::resting) {
+                first.reset();
+                second.reset();
+            } else if (reader == Reader::spare) {
+                // The second goes back on a decoder of its own and ends there: its reader stays
+                // for the source's next decoder.
+                ASSERT_TRUE(second->frame(frameTime(2)));
+                second.reset();
+            }
+
+            if (replacing == Replacing::copiedInPlace) {
+                ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), replacement, path}), 0);
+            } else {
+                const QString copy = path + QStringLiteral(".part");
+                ASSERT_TRUE(QFile::copy(replacement, copy));
+                copyTimes(replacement, copy);
+                ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+            }
+            ASSERT_EQ(QFileInfo(path).size(), size);
+
+            // A lease from the start, behind the first one: on a decoder that opens now.
+            auto later = broker->lease(path, 0, true, 0);
+            const std::optional<MediaVideoFrame> frame = later->frame(frameTime(3));
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(QSize(frame->width(), frame->height()), QSize(160, 96));
+            EXPECT_EQ(readIndex(frame->toQImage()), 103);
+        }
+    }
+}
+
+// A source's reader that rests after its last lease lets its file go a moment later, so that the
+// drive it is on can be let go.
+TEST(MediaPreviewSharing, AReaderRestingAfterTheLastLeaseLetsItsFileGo)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(footage().video, path));
+    const auto broker = previewBroker();
+    auto lease = broker->lease(path, 0, true, shortEdge);
+    ASSERT_TRUE(lease->frame(frameTime(2)));
+    EXPECT_GT(openHandles(path), 0);
+    lease.reset();
+    EXPECT_TRUE(waitUntil([&] { return openHandles(path) == 0; }, 10)) << openHandles(path) << " still open";
+    // The next lease opens it again.
+    lease = broker->lease(path, 0, true, shortEdge);
+    const std::optional<MediaVideoFrame> frame = lease->frame(frameTime(4));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(readIndex(frame->toQImage()), 4);
+}
+
+// Leases of one source made at the same moment on several threads wait for its one opening; when
+// the file cannot be opened, each fails with the reader's sentence and nothing stays.
+TEST(MediaPreviewSharing, LeasesOfASourceMadeAtOnceShareItsOneOpening)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+    const QString broken = folder.filePath(QStringLiteral("broken.mp4"));
+    ASSERT_TRUE(QFile::copy(footage().video, path));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    constexpr int leases = 6;
+    for (const QString& file : {path, broken}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto broker = previewBroker();
+        std::latch start(leases);
+        std::vector<std::optional<int>> indexes(leases);
+        std::vector<QString> failures(leases);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < leases; ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                try {
+                    auto lease = broker->lease(file, 0, true, shortEdge);
+                    if (const std::optional<MediaVideoFrame> frame = lease->frame(frameTime(5)))
+                        indexes[size_t(i)] = readIndex(frame->toQImage());
+                } catch (const MediaError& error) {
+                    failures[size_t(i)] = error.message();
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        if (file == path) {
+            EXPECT_EQ(broker->openedReaders(), 1);
+            for (int i = 0; i < leases; ++i)
+                EXPECT_EQ(indexes[size_t(i)], 5) << failures[size_t(i)].toStdString();
+        } else {
+            for (int i = 0; i < leases; ++i) {
+                EXPECT_FALSE(indexes[size_t(i)]);
+                EXPECT_EQ(failures[size_t(i)], MediaInput::unreadableMessage(broken));
+            }
+        }
+        EXPECT_EQ(broker->openDecoders(), 0);
+        EXPECT_EQ(broker->heldFrames(), 0);
     }
 }

@@ -5,13 +5,20 @@
 #include "base/Cancellation.h"
 #include "platform/media/MediaVideoReader.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace MediaFixtures;
 
@@ -364,5 +371,75 @@ TEST(MediaVideoReader, WavefrontStreamsDecodeAPictureOnAllThreadsWithTheSameAnsw
             EXPECT_EQ(indexAt(wavefronts, time), k);
             EXPECT_EQ(wavefronts.frame(time).toQImage(), frames.frame(time).toQImage()) << k;
         }
+    }
+}
+
+// A reader's file is unchanged while its path names the file it opened, as it was: a file put in
+// its place, or written again with its old size and times, is another.
+TEST(MediaVideoReader, AFileIsUnchangedWhileItsPathNamesTheFileOpenedAsItWas)
+{
+    QTemporaryDir folder;
+    const QString original = folder.filePath(QStringLiteral("original.mp4"));
+    writeVideo(original, spec("libx264", AV_PIX_FMT_YUV420P, 30, 10));
+    const auto times = [](const QString& path) {
+        struct stat status {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return std::array<timespec, 2>{status.st_atim, status.st_mtim};
+    };
+    const auto setTimes = [](const QString& path, const std::array<timespec, 2>& to) {
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), to.data(), 0) == 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"left alone", [](const QString&) {}, true},
+        {"read", [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             file.readAll();
+         }, true},
+        {"copied over in place with its times (cp -p)", [&](const QString& path) {
+             ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), original, path}), 0);
+             ASSERT_EQ(QFileInfo(path).size(), QFileInfo(original).size());
+         }, false},
+        {"written again in place, its times put back", [&](const QString& path) {
+             const auto before = times(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             const QByteArray bytes = file.readAll();
+             file.seek(0);
+             file.write(bytes);
+             file.close();
+             ASSERT_TRUE(setTimes(path, before));
+         }, false},
+        {"another file renamed over it, with its size and times", [&](const QString& path) {
+             const auto before = times(path);
+             const QString copy = path + QStringLiteral(".part");
+             ASSERT_TRUE(QFile::copy(path, copy));
+             ASSERT_TRUE(setTimes(copy, before));
+             ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+         }, false},
+        {"touched", [&](const QString& path) {
+             auto later = times(path);
+             later[1].tv_sec += 2;
+             ASSERT_TRUE(setTimes(path, later));
+         }, false},
+        {"removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
+    };
+    int made = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = folder.filePath(QStringLiteral("%1.mp4").arg(++made));
+        ASSERT_TRUE(QFile::copy(original, path));
+        MediaVideoReader reader(path);
+        EXPECT_EQ(indexAt(reader, MediaTime::fromSeconds(0.1)), 3);
+        EXPECT_TRUE(reader.fileUnchanged());
+        test.change(path);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(reader.fileUnchanged(), test.unchanged);
     }
 }
