@@ -11,6 +11,8 @@
 #include "planner/ContentPostNotes.h"
 #include "planner/ContentStore.h"
 
+#include "graphics/GraphicRenderer.h"
+
 #include "library/CreationKind.h"
 #include "library/CreationStore.h"
 
@@ -33,7 +35,6 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -75,12 +76,11 @@ std::optional<QPixmap> preview(const ContentPost& post)
     const QString path = url->toLocalFile();
     if (!ContentAttachment::imageExtensions().contains(QFileInfo(path).suffix().toLower()))
         return std::nullopt;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    // Through the still-image loader, which refuses pictures too large to decode before reading them.
+    const std::optional<QImage> image = GraphicRenderer::image(QUrl::fromLocalFile(path), 680, false);
+    if (!image || image->isNull())
         return std::nullopt;
-    const QImage fitted = image.scaled(340, 230, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage fitted = image->scaled(340, 230, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap rounded(fitted.size());
     rounded.fill(Qt::transparent);
     QPainter painter(&rounded);
