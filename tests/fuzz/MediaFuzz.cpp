@@ -4,6 +4,7 @@
 #include "platform/media/MediaAsset.h"
 #include "platform/media/MediaAudioReader.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/MediaImageGenerator.h"
 #include "platform/media/MediaVideoReader.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 #include <algorithm>
 
 // A media file as the import probes it, then a few blocks of its sound and a few of its frames as
-// preview and export read them.
+// preview and export read them, and a still as thumbnails and covers take it.
 VT_FUZZ_TARGET(media)
 {
     const QString path = QDir(FuzzTarget::freshFolder(QStringLiteral("media"))).filePath(QStringLiteral("input.mp4"));
@@ -50,6 +51,13 @@ VT_FUZZ_TARGET(media)
         const double end = track.end() > track.start ? track.end() : track.start + 1;
         for (const double at : {track.start, (track.start + end) / 2, track.start + 0.05, track.start})
             reader.frame(MediaTime::fromSeconds(at));
+    } catch (const MediaError&) {
+    }
+    try {
+        MediaImageGeneratorOptions options;
+        options.appliesPreferredTransform = true;
+        options.maximumSize = Geometry::Size{160, 160};
+        MediaImageGenerator(path, options).copyQImage(MediaTime::fromSeconds(track.start));
     } catch (const MediaError&) {
     }
 }

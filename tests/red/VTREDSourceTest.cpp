@@ -126,7 +126,7 @@ TEST_F(VTREDSourceTest, FramesOutsideTheClipOrAtOtherDivisorsAreRefused)
     const std::pair<qint64, qint64> refused[] = {{-1, 1}, {48, 1}, {0, 0}, {0, 3}, {0, 32}, {0, -2}, {0, 5}};
     for (const auto& [index, divisor] : refused) {
         SCOPED_TRACE(testing::Message() << index << " / " << divisor);
-        EXPECT_EQ(failure([&] { source->frameAtIndex(index, divisor, REDRawSettings()); }), outside);
+        EXPECT_EQ(failure([&, index = index, divisor = divisor] { source->frameAtIndex(index, divisor, REDRawSettings()); }), outside);
     }
     EXPECT_EQ(source->frameAtIndex(47, 16, REDRawSettings()).width, 4);
 }
@@ -381,7 +381,7 @@ TEST_F(VTREDSourceTest, InvalidAudioRequestsAreRefused)
     const std::pair<quint64, qint64> requests[] = {{0, 0}, {0, 65537}, {0, -1}, {1000, 1}, {5000, 1}};
     for (const auto& [start, count] : requests) {
         SCOPED_TRACE(testing::Message() << start << " + " << count);
-        EXPECT_EQ(failure([&] { source->audioAtSample(start, count); }), invalid);
+        EXPECT_EQ(failure([&, start = start, count = count] { source->audioAtSample(start, count); }), invalid);
     }
     for (const int channels : {0, 33}) {
         spec.audioChannels = channels;

@@ -429,7 +429,7 @@ void MixerWorkspace::syncChannels()
         QList<QWidget*> order;
         for (const auto& [id, name] : shown) {
             const auto found = std::find_if(before.cbegin(), before.cend(),
-                                            [&id](const MixerChannel* channel) { return channel->trackID() == id; });
+                                            [&track = id](const MixerChannel* channel) { return channel->trackID() == track; });
             order.append(*found);
         }
         m_channels->reorderChannelStrips(order);

@@ -157,7 +157,7 @@ NumberField* GraphicLayerInspector::number(const QString& text, EditorBinding<do
     field->setAccessibleName(text);
     caption->setBuddy(field);
     layout->addWidget(field, 1);
-    connect(field, &NumberField::committed, this, [this, binding, lowest, highest, field](double value) {
+    connect(field, &NumberField::committed, this, [binding, lowest, highest, field](double value) {
         GraphicEditorSession::commitNumber(binding, value, lowest, highest);
         // A dropped or unchanged value writes nothing: show what is stored.
         field->setValue(binding.value());

@@ -94,9 +94,9 @@ void GuidedClipControls::rebuildPanel()
 
     auto* actions = new QHBoxLayout;
     m_split = new QPushButton(QStringLiteral("Split at playhead"), m_panel);
-    connect(m_split, &QPushButton::clicked, this, [this, index] { m_session.split(index); });
+    connect(m_split, &QPushButton::clicked, this, [this, index = index] { m_session.split(index); });
     m_relink = new QPushButton(QStringLiteral("Relink…"), m_panel);
-    connect(m_relink, &QPushButton::clicked, this, [this, index] { m_session.relinkClip(index); });
+    connect(m_relink, &QPushButton::clicked, this, [this, index = index] { m_session.relinkClip(index); });
     actions->addWidget(m_split);
     actions->addWidget(m_relink);
     actions->addStretch(1);

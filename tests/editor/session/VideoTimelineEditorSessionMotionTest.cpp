@@ -235,9 +235,9 @@ TEST_F(EditorMotionActions, AMaskEditRebuildsThePreviewsOnceAtItsEnd)
 TEST_F(EditorMotionActions, TheFramingBindingWritesThroughItsSource)
 {
     QList<QString> applied;
-    session->setFrameBindingSource([&](const QUuid& clip, const QString& profile) {
+    session->setFrameBindingSource([&](const QUuid&, const QString& profile) {
         return FramingBinding{[] { return VideoFraming(); },
-                              [&, clip, profile](const VideoFraming&) { applied.append(profile); }};
+                              [&, profile](const VideoFraming&) { applied.append(profile); }};
     });
     session->frameBinding(uid(1), QStringLiteral("vertical")).set(VideoFraming());
     EXPECT_EQ(applied, QList<QString>{"vertical"});

@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<CreatorExportReview> open(std::optional<QString> title = QStringLiteral("Spring <b>single</b>"),
                                               bool allActions = true)
     {
-        const auto record = [this](QList<std::pair<QString, VideoDesign>>& into, const QString& name) {
+        const auto record = [](QList<std::pair<QString, VideoDesign>>& into, const QString& name) {
             return [&into, name](const VideoDesign& design) { into.append({name, design}); };
         };
         auto review = std::make_unique<CreatorExportReview>(

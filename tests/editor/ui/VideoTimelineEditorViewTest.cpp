@@ -294,7 +294,7 @@ TEST_F(EditorWindowView, ViewerRowGivesTheInspectorItsWidth)
     show({1200, 820});
     for (auto [row, inspector, viewer] : {std::tuple{700, 260, 439}, std::tuple{1200, 310, 889}}) {
         view->resize(row + view->width() - view->viewerRow()->width(), 820);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewerRow()->width() == row; }));
+        ASSERT_TRUE(QTest::qWaitFor([&, row = row] { return view->viewerRow()->width() == row; }));
         EXPECT_EQ(view->inspectorPane()->width(), inspector);
         EXPECT_EQ(view->viewerPane()->width(), viewer);
         EXPECT_TRUE(view->inspectorPane()->isVisible());
