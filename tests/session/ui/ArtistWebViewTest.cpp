@@ -226,9 +226,10 @@ TEST_F(ArtistWebViewTest, ScreenReadersReadThePageThroughEveryViewOfIt)
                                                             "<a href=\"/reset\">Reset your password</a>"));
     QAccessible::setActive(true);
     {
-        ArtistBrowser browser(standIn.setup(prompts));
+        // The page's view is bound before the page loads, as the application binds it.
+        ArtistBrowser browser(standIn.setup(prompts), std::nullopt);
+        ArtistWebView::of(browser);
         QSignalSpy loads(&browser.page(), &QWebEnginePage::loadFinished);
-        ASSERT_EQ(ArtistStandIn::nextLoad(loads), true);
         browser.open(QStringLiteral("/dashboard/signin"));
         ASSERT_EQ(ArtistStandIn::nextLoad(loads), true);
 
