@@ -25,7 +25,11 @@ namespace {
 constexpr int maximumDepth = 60;
 constexpr int maximumElements = 20000;
 
-QWidget* widgetOf(QAccessibleInterface* face)
+// The web engine's interfaces come from a library built without run-time type information, which
+// the undefined-behaviour sanitizer's vptr check cannot read; the address sanitizer still checks them.
+#define VT_ENGINE_INTERFACES __attribute__((no_sanitize("vptr")))
+
+VT_ENGINE_INTERFACES QWidget* widgetOf(QAccessibleInterface* face)
 {
     for (QAccessibleInterface* at = face; at; at = at->parent()) {
         if (QObject* object = at->object(); object && object->isWidgetType())
@@ -44,7 +48,7 @@ QString pathOf(const QWidget* widget)
     return parts.join(QStringLiteral(" > "));
 }
 
-void collect(QAccessibleInterface* face, int depth, QList<Element>& into)
+VT_ENGINE_INTERFACES void collect(QAccessibleInterface* face, int depth, QList<Element>& into)
 {
     if (!face || !face->isValid() || depth > maximumDepth || into.size() >= maximumElements)
         return;
@@ -161,6 +165,17 @@ QList<Element> elements(QWidget& root)
     QList<Element> found;
     collect(QAccessible::queryAccessibleInterface(&root), 0, found);
     return found;
+}
+
+VT_ENGINE_INTERFACES QStringList ancestorNames(QAccessibleInterface* face)
+{
+    QStringList names;
+    for (QAccessibleInterface* at = face ? face->parent() : nullptr; at && names.size() < maximumDepth; at = at->parent()) {
+        names << at->text(QAccessible::Name);
+        if (at->role() == QAccessible::Application)
+            break;
+    }
+    return names;
 }
 
 bool interactive(QAccessible::Role role)

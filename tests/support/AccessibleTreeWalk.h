@@ -25,6 +25,9 @@ struct Element {
 // Every element below the widget's interface, depth first (a bounded depth; web content included).
 QList<Element> elements(QWidget& root);
 
+// The names of the element's ancestors up to the application, as a walker reads them going up.
+QStringList ancestorNames(QAccessibleInterface* face);
+
 // The roles a user acts on: buttons, choices, fields, pickers, sliders, tabs, links.
 bool interactive(QAccessible::Role role);
 

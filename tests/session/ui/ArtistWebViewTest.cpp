@@ -238,11 +238,7 @@ TEST_F(ArtistWebViewTest, ScreenReadersReadThePageThroughEveryViewOfIt)
             for (const AccessibleTreeWalk::Element& element : AccessibleTreeWalk::elements(view)) {
                 said << element.name;
                 // What a walker does with each node: up to the top and back.
-                for (QAccessibleInterface* at = element.face->parent(); at; at = at->parent()) {
-                    said << at->text(QAccessible::Name);
-                    if (at->role() == QAccessible::Application)
-                        break;
-                }
+                said << AccessibleTreeWalk::ancestorNames(element.face);
             }
             return said;
         };
