@@ -9,7 +9,9 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 const QColor& brand()
 {
@@ -69,6 +71,18 @@ QColor selectedRow(QColor accent)
     return accent;
 }
 
+// The light channel of WCAG's relative luminance.
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
 void repolish(QWidget* widget)
 {
     widget->style()->unpolish(widget);
@@ -78,6 +92,38 @@ void repolish(QWidget* widget)
 
 } // namespace
 
+QColor focusRing(const Colors& colors)
+{
+    return colors.link;
+}
+
+QColor accentHover(const Colors& colors)
+{
+    return colors.accentFill.darker(112);
+}
+
+QColor accentPressed(const Colors& colors)
+{
+    return colors.accentFill.darker(130);
+}
+
+QColor selectedFill(const Colors& colors, const QColor& behind)
+{
+    const qreal alpha = 0.2;
+    const QColor top = colors.accent.toRgb();
+    const QColor bottom = behind.toRgb();
+    return QColor::fromRgbF(float(top.redF() * alpha + bottom.redF() * (1 - alpha)),
+                            float(top.greenF() * alpha + bottom.greenF() * (1 - alpha)),
+                            float(top.blueF() * alpha + bottom.blueF() * (1 - alpha)));
+}
+
+double contrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 const Colors& colors(Appearance appearance)
 {
     static const Colors dark{
@@ -86,10 +132,11 @@ const Colors& colors(Appearance appearance)
         .alternateBackground = QColor(0x2b, 0x2a, 0x31),
         .button = QColor(0x35, 0x34, 0x3b),
         .text = QColor(0xed, 0xed, 0xf0),
-        .secondaryText = QColor(0xa3, 0xa3, 0xad),
+        .secondaryText = QColor(0xb0, 0xb0, 0xba),
         .disabledText = QColor(0x6b, 0x6a, 0x73),
         .separator = QColor(255, 255, 255, 28),
         .accent = brand(),
+        .accentFill = QColor(0x93, 0x33, 0xea),
         .accentText = QColor(0xff, 0xff, 0xff),
         .link = QColor(0xc0, 0x84, 0xfc),
         .destructive = QColor(0xf8, 0x71, 0x71),
@@ -108,10 +155,11 @@ const Colors& colors(Appearance appearance)
         .alternateBackground = QColor(0xf4, 0xf4, 0xf6),
         .button = QColor(0xfb, 0xfb, 0xfc),
         .text = QColor(0x1d, 0x1d, 0x1f),
-        .secondaryText = QColor(0x6e, 0x6e, 0x76),
+        .secondaryText = QColor(0x5f, 0x5f, 0x66),
         .disabledText = QColor(0xa8, 0xa8, 0xae),
         .separator = QColor(0, 0, 0, 28),
         .accent = brand(),
+        .accentFill = QColor(0x93, 0x33, 0xea),
         .accentText = QColor(0xff, 0xff, 0xff),
         .link = QColor(0x93, 0x33, 0xea),
         .destructive = QColor(0xdc, 0x26, 0x26),
@@ -153,7 +201,7 @@ QPalette palette(Appearance appearance)
         p.setColor(group, QPalette::Button, c.button);
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::BrightText, c.accentText);
-        p.setColor(group, QPalette::Highlight, disabled ? c.disabledText : c.accent);
+        p.setColor(group, QPalette::Highlight, disabled ? c.disabledText : c.accentFill);
         p.setColor(group, QPalette::HighlightedText, c.accentText);
         p.setColor(group, QPalette::Link, c.link);
         p.setColor(group, QPalette::LinkVisited, c.link);
@@ -221,42 +269,75 @@ QString styleSheet(Appearance appearance)
                      .arg(entry.pixelSize)
                      .arg(entry.weight == QFont::Normal ? 400 : 600);
     }
+    // Controls drawn by the sheet carry a transparent ring that takes a colour with the keyboard
+    // focus; their padding is smaller by its width, so focus never changes a size.
+    const int ring = 2;
     sheet += QStringLiteral(
                  "*[secondary=\"true\"] { color: %1; }\n"
                  "QToolTip { color: %2; background-color: %3; border: 1px solid %4; padding: %5px; }\n"
                  "QPushButton { padding: %5px %6px; }\n"
-                 "QPushButton[accent=\"true\"] { color: %7; background-color: %8; border: none;"
-                 " border-radius: %9px; padding: %5px %6px; }\n"
+                 "QPushButton[accent=\"true\"] { color: %7; background-color: %8; border: %15px solid transparent;"
+                 " border-radius: %9px; padding: %16px %17px; }\n"
                  "QPushButton[accent=\"true\"]:hover { background-color: %10; }\n"
                  "QPushButton[accent=\"true\"]:pressed { background-color: %11; }\n"
+                 "QPushButton[accent=\"true\"]:focus { border-color: %7; }\n"
                  "QPushButton[accent=\"true\"]:disabled { color: %12; background-color: %13; }\n"
-                 "QPushButton[sidebarRow=\"true\"] { text-align: left; padding: 10px; border: none;"
+                 "QPushButton[sidebarRow=\"true\"] { text-align: left; padding: %18px; border: %15px solid transparent;"
                  " border-radius: 8px; background-color: transparent; }\n"
                  "QPushButton[sidebarRow=\"true\"]:checked { background-color: %14; }\n"
+                 "QPushButton[sidebarRow=\"true\"]:focus { border-color: %19; }\n"
                  "QSplitter::handle { background-color: %4; }\n"
                  "QSplitter::handle:horizontal { width: 1px; }\n"
                  "QSplitter::handle:vertical { height: 1px; }\n")
                  .arg(rgba(c.secondaryText), rgba(c.text), rgba(c.controlBackground), rgba(c.separator))
                  .arg(Spacing::tight)
                  .arg(Spacing::medium)
-                 .arg(rgba(c.accentText), rgba(c.accent))
+                 .arg(rgba(c.accentText), rgba(c.accentFill))
                  .arg(Spacing::cornerRadius / 2 + 2)
-                 .arg(rgba(c.accent.lighter(112)), rgba(c.accent.darker(115)), rgba(c.disabledText),
-                      rgba(c.button), rgba(selectedRow(c.accent)));
+                 .arg(rgba(accentHover(c)), rgba(accentPressed(c)), rgba(c.disabledText), rgba(c.button),
+                      rgba(selectedRow(c.accent)))
+                 .arg(ring)
+                 .arg(Spacing::tight - ring)
+                 .arg(Spacing::medium - ring)
+                 .arg(10 - ring)
+                 .arg(rgba(focusRing(c)));
     // The rounded multi-line field of the planner's sheets, with the text colour at 13 % as its
     // stroke, and the chosen segment of a segmented picker.
     QColor stroke = c.text;
     stroke.setAlphaF(0.13f);
     sheet += QStringLiteral("QPlainTextEdit[roundedField=\"true\"] { background-color: %1; border: 1px solid %2;"
                             " border-radius: 7px; padding: 6px; }\n"
+                            "QPushButton[segment=\"true\"] { color: %5; background-color: %6; border: 1px solid %2;"
+                            " border-radius: 5px; padding: 3px 10px; }\n"
+                            "QPushButton[segment=\"true\"]:hover { background-color: %7; }\n"
                             "QPushButton[segment=\"true\"]:checked { background-color: %3; }\n"
+                            "QPushButton[segment=\"true\"]:disabled { color: %8; }\n"
                             "QPushButton[segment=\"true\"][compact=\"true\"] { padding: 3px 2px; }\n"
+                            "QPushButton[segment=\"true\"]:focus { border: 2px solid %9; padding: 2px 9px; }\n"
+                            "QPushButton[segment=\"true\"][compact=\"true\"]:focus { padding: 2px 1px; }\n"
                             "QToolButton[accentWell=\"true\"] { border: none; border-radius: 5px;"
                             " background-color: transparent; }\n"
                             "QToolButton[accentWell=\"true\"]:checked { background-color: %3; }\n"
+                            "QToolButton[accentWell=\"true\"]:focus { border: 2px solid %9; }\n"
                             "QPushButton[destructive=\"true\"] { color: %4; }\n"
                             "QPushButton[compact=\"true\"] { padding: 2px 4px; }\n")
-                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)), rgba(c.destructive));
+                 .arg(rgba(c.controlBackground), rgba(stroke), rgba(selectedRow(c.accent)), rgba(c.destructive))
+                 .arg(rgba(c.text), rgba(c.button), rgba(c.button.lighter(112)), rgba(c.disabledText))
+                 .arg(rgba(focusRing(c)));
+    // The calendar's day number, filled for today, and its small text buttons, which show focus
+    // as a fill since they have no room for a ring.
+    sheet += QStringLiteral("QToolButton[calendarDay=\"number\"] { color: %1; background-color: transparent;"
+                            " border: 2px solid transparent; border-radius: 11px; padding: 0px; }\n"
+                            "QToolButton[calendarDay=\"number\"][today=\"true\"] { color: %2; background-color: %3; }\n"
+                            "QToolButton[calendarDay=\"number\"]:focus { border-color: %4; }\n"
+                            "QToolButton[calendarDay=\"number\"][today=\"true\"]:focus { border-color: %2; }\n"
+                            "QToolButton[calendarDay=\"small\"] { color: %5; border: none; border-radius: 3px;"
+                            " padding: 0px; background-color: transparent; }\n"
+                            "QToolButton[calendarDay=\"small\"][tint=\"accent\"] { color: %6; }\n"
+                            "QToolButton[calendarDay=\"small\"]:disabled { color: %7; }\n"
+                            "QToolButton[calendarDay=\"small\"]:focus { background-color: %8; }\n")
+                 .arg(rgba(c.text), rgba(c.accentText), rgba(c.accentFill), rgba(focusRing(c)), rgba(c.secondaryText),
+                      rgba(c.link), rgba(c.disabledText), rgba(selectedRow(c.accent)));
     sheet += QStringLiteral("QPushButton[accent=\"true\"][tint=\"teal\"] { background-color: %1; }\n"
                             "QPushButton[accent=\"true\"][tint=\"teal\"]:hover { background-color: %2; }\n"
                             "QPushButton[accent=\"true\"][tint=\"teal\"]:pressed { background-color: %3; }\n"

@@ -28,6 +28,7 @@ struct Colors {
     QColor disabledText;
     QColor separator;
     QColor accent;     // brand
+    QColor accentFill; // the accent behind text: accentText on it reads at 4.5:1 or better
     QColor accentText; // text on the accent
     QColor link;
     QColor destructive;
@@ -80,6 +81,20 @@ void setWarning(QLabel* label, bool warning = true);
 // "destructive" set to true.
 // A sidebar row, a checkable button filled with the accent at 20 % while checked, has the property
 // "sidebarRow" set to true.
+// The day number of a calendar cell has the property "calendarDay" set to "number" ("today" set to
+// true fills it with the accent); its small text buttons have it set to "small", in the accent's
+// text colour (the link colour) with "tint" set to "accent".
+// Every control the sheet draws itself shows a ring while it has the keyboard focus.
+
+// The ring that shows the keyboard focus on a control drawn by the sheet or painted by its view.
+QColor focusRing(const Colors& colors);
+// The fill of a hovered and of a pressed accent button.
+QColor accentHover(const Colors& colors);
+QColor accentPressed(const Colors& colors);
+// The fill of a selected row or segment, the accent at 20 %, over the colour behind it.
+QColor selectedFill(const Colors& colors, const QColor& behind);
+// WCAG's contrast ratio of two opaque colours, from 1 to 21.
+double contrastRatio(const QColor& first, const QColor& second);
 
 QString styleSheet(Appearance appearance);
 

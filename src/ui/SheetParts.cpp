@@ -3,6 +3,7 @@
 #include "AppStyle.h"
 #include "SymbolIcons.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,32 @@ void addTitle(QHBoxLayout* header, const QString& symbol, const QString& title, 
     label->setStyleSheet(QStringLiteral("font-weight: bold;"));
     label->setWordWrap(false);
     header->addWidget(label);
+}
+
+QString heading(const QWidget& sheet)
+{
+    static const QStringList titleStyles{QStringLiteral("largeTitle"), QStringLiteral("title"), QStringLiteral("title2"),
+                                         QStringLiteral("title3"), QStringLiteral("headline")};
+    for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+        const QString text = label->text().trimmed();
+        if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+            continue;
+        const QFont font = label->font();
+        if (titleStyles.contains(label->property("textStyle").toString()) || font.bold() ||
+            font.weight() >= QFont::DemiBold || font.pixelSize() >= 15)
+            return text;
+    }
+    return {};
+}
+
+void nameAfterHeading(QDialog& sheet)
+{
+    if (!sheet.windowTitle().isEmpty())
+        return;
+    sheet.ensurePolished();
+    const QString title = heading(sheet);
+    if (!title.isEmpty())
+        sheet.setWindowTitle(title);
 }
 
 } // namespace SheetParts

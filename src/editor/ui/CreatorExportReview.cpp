@@ -73,6 +73,7 @@ CreatorExportReview::CreatorExportReview(VideoDesign project, QString directory,
     const auto addChoice = [&](const QString& text, bool value) {
         auto* choice = new QPushButton(text);
         choice->setCheckable(true);
+        choice->setAutoExclusive(true); // read as a radio button
         choice->setProperty("sidebarRow", true); // filled while checked
         neverDefault(choice);
         choices->addButton(choice);

@@ -3,6 +3,7 @@
 #include "editor/VideoTimelineEditorSession.h"
 
 #include "ui/AppStyle.h"
+#include "ui/SheetParts.h"
 #include "ui/SymbolIcons.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ QDialog* EditorActionSheets::make(Kind kind, QWidget* content, QWidget* parent)
         dialog->setFixedSize(f.width, f.height);
     else
         dialog->setFixedWidth(f.width);
+    SheetParts::nameAfterHeading(*dialog);
     return dialog;
 }
 

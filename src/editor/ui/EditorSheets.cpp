@@ -1,6 +1,7 @@
 #include "editor/ui/EditorSheets.h"
 
 #include "ui/AppStyle.h"
+#include "ui/SheetParts.h"
 #include "settings/ui/CreatorSettingsView.h"
 
 #include <QHBoxLayout>
@@ -147,6 +148,7 @@ QDialog* EditorSheets::sheet(QWidget* content, QWidget* host)
     layout->setContentsMargins(0, 0, 0, 0);
     content->setParent(dialog);
     layout->addWidget(content);
+    SheetParts::nameAfterHeading(*dialog);
     return dialog;
 }
 
@@ -180,6 +182,7 @@ void EditorSheets::sync()
             }
             m_session.setHookRequest(std::nullopt);
         });
+        SheetParts::nameAfterHeading(*m_hook);
         m_hook->open();
     }
     if (!request)
@@ -197,6 +200,7 @@ void EditorSheets::sync()
             }
             m_session.setEditorSettingsVisible(false);
         });
+        SheetParts::nameAfterHeading(*m_settings);
         m_settings->open();
     }
 
@@ -219,6 +223,7 @@ void EditorSheets::sync()
             m_session.setAirDropVisible(false);
             m_session.importGuideDismissed();
         });
+        SheetParts::nameAfterHeading(*sheet);
         sheet->open();
     }
 

@@ -6,6 +6,8 @@
 #include "editor/ui/EditorContainers.h"
 #include "editor/ui/EditorSheets.h"
 
+#include "ui/SheetParts.h"
+
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -152,6 +154,7 @@ void EditorWindowSheets::sync()
                     dialog->deleteLater();
                     closed.clear();
                 });
+                SheetParts::nameAfterHeading(*dialog);
                 dialog->open();
             } else {
                 window->show();

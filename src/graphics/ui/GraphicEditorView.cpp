@@ -8,6 +8,7 @@
 #include "ui/QtFileDialogs.h"
 
 #include "settings/ui/CreatorSettingsView.h"
+#include "ui/AccessibleLabel.h"
 #include "ui/AppStyle.h"
 #include "ui/SymbolIcons.h"
 
@@ -237,6 +238,7 @@ QWidget* GraphicEditorView::buildToolbar()
 
     m_canvasPicker = new QComboBox(strip);
     m_canvasPicker->setAccessibleName(QStringLiteral("Canvas"));
+    setAccessibleLabel(m_canvasPicker, m_canvasPicker->accessibleName());
     for (const GraphicFormat format : allCases<GraphicFormat>())
         m_canvasPicker->addItem(label(format), rawValue(format));
     // Wider only when the longest size's label would not fit.

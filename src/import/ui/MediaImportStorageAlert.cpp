@@ -16,8 +16,9 @@ MediaImportStorageAlert::MediaImportStorageAlert(MediaImportStorageItem preselec
     : QDialog(parent)
 {
     setWindowModality(Qt::WindowModal);
+    setWindowTitle(QStringLiteral("Where should imported media live?"));
     auto* column = new QVBoxLayout(this);
-    auto* message = new QLabel(QStringLiteral("Where should imported media live?"), this);
+    auto* message = new QLabel(windowTitle(), this);
     QFont bold = message->font();
     bold.setBold(true);
     message->setFont(bold);
@@ -30,6 +31,7 @@ MediaImportStorageAlert::MediaImportStorageAlert(MediaImportStorageItem preselec
                       QStringLiteral("Choose another folder or external drive\u2026")});
     m_menu->setFixedSize(430, 30);
     m_menu->setCurrentIndex(int(preselected));
+    message->setBuddy(m_menu); // a screen reader says the question with the choice
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* proceed = buttons->addButton(QStringLiteral("Continue"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);

@@ -74,6 +74,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     headerRow->addWidget(m_back);
     m_name = new QLineEdit(host->draft().title, header);
     m_name->setPlaceholderText(QStringLiteral("Creation name"));
+    m_name->setAccessibleName(QStringLiteral("Creation name"));
     m_name->setMaximumWidth(290);
     m_name->setMinimumWidth(160);
     connect(m_name, &QLineEdit::textEdited, host, &CreationEditorHost::setTitle);
@@ -106,6 +107,7 @@ CreationEditor::CreationEditor(CreationStore& store, ContentStore& content, cons
     else
         m_actions->setIcon(more);
     m_actions->setToolTip(QStringLiteral("More creation actions"));
+    m_actions->setAccessibleName(QStringLiteral("More creation actions"));
     m_actions->setPopupMode(QToolButton::InstantPopup);
     m_menu = new QMenu(m_actions);
     m_actions->setMenu(m_menu);

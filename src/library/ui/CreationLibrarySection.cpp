@@ -39,6 +39,7 @@ CreationLibrarySection::CreationLibrarySection(CreationWorkspaceState& state, QW
     auto* filters = new QHBoxLayout;
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("Find a creation"));
+    m_search->setAccessibleName(QStringLiteral("Find a creation"));
     m_search->setMaximumWidth(320);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, &m_state, &CreationWorkspaceState::setSearch);

@@ -152,15 +152,17 @@ QWidget* CreationWorkspace::makeTabsPage()
     const AppStyle::Colors& colors = AppStyle::colors();
     picker->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 0;"
                                          " padding: 4px 12px; }"
-                                         "QPushButton:checked { background-color: %3; color: %4; border-color: %3; }")
-                              .arg(colors.button.name(), colors.separator.name(), colors.accent.name(),
-                                   colors.accentText.name()));
+                                         "QPushButton:checked { background-color: %3; color: %4; border-color: %3; }"
+                                         "QPushButton:focus { border: 2px solid %5; padding: 3px 11px; }")
+                              .arg(colors.button.name(), colors.separator.name(), colors.accentFill.name(),
+                                   colors.accentText.name(), colors.link.name()));
     m_tabs = new QButtonGroup(picker);
     m_tabs->setExclusive(true);
     for (const QString& tab : {CreationWorkspaceState::projectsTab(), CreationWorkspaceState::savedMediaTab(),
                                CreationWorkspaceState::templatesTab()}) {
         auto* segment = new QPushButton(tab, picker);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_tabs->addButton(segment);
         segments->addWidget(segment);

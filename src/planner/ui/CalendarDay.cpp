@@ -23,16 +23,16 @@ constexpr int chipFontSize = 10;
 constexpr int numberFontSize = 12;
 constexpr int deleteWidth = 20;
 
-// A small plain button in the system font of size 10.
-QToolButton* smallButton(const QString& text, const QColor& colour, QWidget* parent)
+// A small plain button in the system font of size 10, in the secondary colour or the accent.
+QToolButton* smallButton(const QString& text, bool accent, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setText(text);
     button->setFont(PlannerLabels::font(chipFontSize, QFont::Normal));
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 0px; }"
-                                         "QToolButton:disabled { color: %2; }")
-                              .arg(colour.name(QColor::HexArgb), AppStyle::colors().disabledText.name(QColor::HexArgb)));
+    button->setProperty("calendarDay", QStringLiteral("small"));
+    if (accent)
+        button->setProperty("tint", QStringLiteral("accent"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -110,13 +110,8 @@ CalendarDay::CalendarDay(const ContentMonthGridCell& cell, bool readOnly, const 
     m_number->setText(cell.number);
     m_number->setFixedSize(numberSize, numberSize);
     m_number->setFont(PlannerLabels::font(numberFontSize, QFont::DemiBold));
-    const AppStyle::Colors& colours = AppStyle::colors();
-    m_number->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background-color: %2; border: none; border-radius: %3px;"
-                       " padding: 0px; }")
-            .arg((cell.isToday ? colours.accentText : colours.text).name(QColor::HexArgb),
-                 cell.isToday ? brand().name(QColor::HexArgb) : QStringLiteral("transparent"))
-            .arg(numberSize / 2));
+    m_number->setProperty("calendarDay", QStringLiteral("number"));
+    m_number->setProperty("today", cell.isToday);
     const QString help = QStringLiteral("Add a post on ") + ContentDates::display(date);
     m_number->setToolTip(help);
     m_number->setAccessibleName(help);
@@ -142,15 +137,16 @@ CalendarDay::CalendarDay(const ContentMonthGridCell& cell, bool readOnly, const 
 
     const QString more = ContentMonthGrid::moreTitle(cell.posts.size());
     if (more.isEmpty()) {
-        m_add = smallButton(QStringLiteral("Add post"), colours.secondaryText, this);
-        m_add->setIcon(SymbolIcons::icon(QStringLiteral("plus"), chipFontSize, colours.secondaryText));
+        m_add = smallButton(QStringLiteral("Add post"), false, this);
+        m_add->setAccessibleName(QStringLiteral("Add post on ") + ContentDates::display(date));
+        m_add->setIcon(SymbolIcons::icon(QStringLiteral("plus"), chipFontSize, AppStyle::colors().secondaryText));
         m_add->setIconSize(QSize(chipFontSize, chipFontSize));
         m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_add->setEnabled(!readOnly);
         connect(m_add, &QToolButton::clicked, this, addOnDay);
         column->addWidget(m_add, 0, Qt::AlignLeft);
     } else {
-        m_more = smallButton(more, brand(), this);
+        m_more = smallButton(more, true, this);
         connect(m_more, &QToolButton::clicked, this, [this] {
             if (m_showDay)
                 m_showDay(m_cell.day);

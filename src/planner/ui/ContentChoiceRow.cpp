@@ -70,7 +70,13 @@ void ContentChoiceRow::paintEvent(QPaintEvent*)
     fill.setAlphaF(isDown() ? 0.09f : 0.045f);
     painter.fillPath(card, fill);
     QColor outline = primary;
-    outline.setAlphaF(hasFocus() ? 0.3f : 0.12f);
+    outline.setAlphaF(0.12f);
     painter.setPen(QPen(outline, 1));
     painter.drawPath(card);
+    if (hasFocus()) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius, cornerRadius);
+        painter.setPen(QPen(AppStyle::focusRing(AppStyle::colors()), 2));
+        painter.drawPath(ring);
+    }
 }

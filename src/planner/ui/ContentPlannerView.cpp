@@ -75,6 +75,7 @@ ContentPlannerView::ContentPlannerView(ContentStore& store, CreationStore& creat
     for (ContentPlannerLayout layoutCase : allCases<ContentPlannerLayout>()) {
         auto* segment = new QPushButton(rawValue(layoutCase), picker);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         segments->addWidget(segment, 1);
         m_layoutPicker->addButton(segment, caseIndex(layoutCase));

@@ -2,6 +2,8 @@
 
 #include "planner/ContentPlannerState.h"
 
+#include "ui/AccessibleLabel.h"
+
 #include <QSignalBlocker>
 
 PlanPicker::PlanPicker(ContentPlannerState& state, QWidget* parent)
@@ -9,6 +11,7 @@ PlanPicker::PlanPicker(ContentPlannerState& state, QWidget* parent)
     , m_state(state)
 {
     setAccessibleName(QStringLiteral("Choose a plan"));
+    setAccessibleLabel(this, accessibleName());
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(10);
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -33,6 +36,7 @@ FilterPicker::FilterPicker(ContentPlannerState& state, QWidget* parent)
     , m_state(state)
 {
     setAccessibleName(ContentPlannerState::filterAccessibleName());
+    setAccessibleLabel(this, accessibleName());
     setToolTip(ContentPlannerState::filterTitle());
     addItems(m_state.filterPicker());
     connect(this, &QComboBox::activated, this, [this](int index) { m_state.setFilter(itemText(index)); });

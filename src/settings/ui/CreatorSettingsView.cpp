@@ -69,6 +69,7 @@ QComboBox* picker(QVBoxLayout* column, const QString& title, const Choices& choi
     row->addStretch();
     auto* box = new QComboBox;
     box->setAccessibleName(title);
+    label->setBuddy(box); // a screen reader says the title with the choice
     for (const auto& [text, value] : choices)
         box->addItem(text, value);
     row->addWidget(box);

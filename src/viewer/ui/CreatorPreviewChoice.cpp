@@ -35,6 +35,7 @@ CreatorPreviewChoice::CreatorPreviewChoice(std::function<void(CreatorPreviewPres
       m_state(new CreatorPreviewChoiceState(this)), m_dimming(SheetDimming::attach(this))
 {
     setWindowModality(Qt::WindowModal);
+    setWindowTitle(CreatorPreviewChoiceState::heading());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);

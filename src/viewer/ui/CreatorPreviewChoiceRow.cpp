@@ -36,6 +36,7 @@ CreatorPreviewChoiceRow::CreatorPreviewChoiceRow(CreatorPreviewPresentation pres
     : QAbstractButton(parent), m_presentation(presentation)
 {
     setCheckable(true);
+    setAutoExclusive(true); // read as a radio button
     setText(label(presentation));
     setAccessibleName(label(presentation));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -2,10 +2,12 @@
 
 #include "settings/ui/CreatorOutputSettings.h"
 #include "editor/ui/VideoExportReviewThumbnail.h"
+#include "support/AccessibleTreeWalk.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -404,3 +406,27 @@ TEST(VideoExportReviewThumbnailTest, ShowsTheFilmSymbolWithoutAStill)
 }
 
 } // namespace
+
+// A screen reader hears the export behaviour as a choice of one, and every control by name; the
+// keyboard reaches them all.
+TEST_F(CreatorExportReviewTest, AScreenReaderHearsTheBehaviourAsOneChoiceAndTheKeyboardReachesAll)
+{
+    auto review = open();
+    ASSERT_TRUE(waitForCheck(*review));
+    review->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(review.get()));
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(review.get());
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->text(QAccessible::Name).isEmpty());
+    QStringList choices;
+    for (QPushButton* button : review->findChildren<QPushButton*>()) {
+        if (button->property("sidebarRow").toBool()) {
+            choices << button->text();
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->role(), QAccessible::RadioButton)
+                << button->text().toStdString();
+        }
+    }
+    EXPECT_EQ(choices.size(), 2);
+    const QStringList faults = AccessibleTreeWalk::audit(*review, QStringLiteral("export sheet"), choices);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}

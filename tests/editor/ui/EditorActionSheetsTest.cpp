@@ -1,10 +1,12 @@
 #include "editor/ui/EditorActionSheets.h"
 
 #include "support/LayoutFaults.h"
+#include "support/AccessibleTreeWalk.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -209,4 +211,22 @@ TEST(EditorActionSheets, DragHandleCarriesTheTrackAndACard)
     shown.setStyleSheet(QStringLiteral("background: #808080; padding: 8px"));
     shown.adjustSize();
     saveScreen(shown, QStringLiteral("card"));
+}
+
+// A screen reader hears the speed sheet by its title and every control by name; the keyboard
+// reaches them all.
+TEST(EditorActionSheets, TheSpeedSheetIsNamedAndEveryControlIsHeardAndReached)
+{
+    SpeedState state;
+    std::unique_ptr<QDialog> dialog(speedSheet(state));
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(dialog.get());
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::Dialog);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Clip speed"));
+    const QStringList faults =
+        AccessibleTreeWalk::audit(*dialog, QStringLiteral("speed sheet"), {QStringLiteral("Speed percent")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

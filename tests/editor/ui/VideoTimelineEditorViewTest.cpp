@@ -62,10 +62,10 @@ QPushButton* pushButton(QWidget& root, const QString& text)
     return nullptr;
 }
 
-// The editor's share of the application window (1380 × 900 by default, 1100 × 760 at least) beside
+// The editor's share of the application window (1380 × 900 by default, 1100 × 640 at least) beside
 // the application's sidebar.
 constexpr QSize defaultEditorSize{1145, 900};
-constexpr QSize minimumEditorSize{885, 760};
+constexpr QSize minimumEditorSize{885, 640};
 
 class EditorWindowView : public EditorWindowFixture {
 protected:

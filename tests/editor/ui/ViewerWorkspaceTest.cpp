@@ -538,7 +538,7 @@ TEST_F(ViewerColumn, TheMaskWorkspaceDrawsFromThePanelOverTheSelectedClip)
 
 namespace {
 
-// The editor's share of the application window (1380 × 900 by default, 1100 × 760 at least) beside
+// The editor's share of the application window (1380 × 900 by default, 1100 × 640 at least) beside
 // the application's sidebar (230 points, 210 at least).
 struct WindowFit {
     const char* name;
@@ -579,10 +579,10 @@ TEST_P(ViewerColumnFit, NothingOverlapsOrIsCutOff)
 INSTANTIATE_TEST_SUITE_P(Sizes, ViewerColumnFit,
                          testing::Values(WindowFit{"DefaultInspectorOpen", {1145, 900}, true, false},
                                          WindowFit{"DefaultInspectorClosed", {1145, 900}, false, false},
-                                         WindowFit{"MinimumInspectorOpen", {885, 760}, true, false},
-                                         WindowFit{"MinimumInspectorClosed", {885, 760}, false, false},
+                                         WindowFit{"MinimumInspectorOpen", {885, 640}, true, false},
+                                         WindowFit{"MinimumInspectorClosed", {885, 640}, false, false},
                                          WindowFit{"DefaultMixer", {1145, 900}, true, true},
-                                         WindowFit{"MinimumMixer", {885, 760}, false, true}),
+                                         WindowFit{"MinimumMixer", {885, 640}, false, true}),
                          [](const testing::TestParamInfo<WindowFit>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerColumn, AFrameByFrameTitleDragIsKeyedAtThePlayheadOnRelease)

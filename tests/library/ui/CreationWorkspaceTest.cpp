@@ -21,9 +21,11 @@
 
 #include "ui/AppStyle.h"
 
+#include "support/AccessibleTreeWalk.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -191,7 +193,7 @@ TEST_F(CreationWorkspaceView, NothingOverlapsOrIsCutOffAtTheWindowsSizes)
     creation(QStringLiteral("Blank video"));
     show();
     // The area's share of the application window at its default and minimum sizes.
-    for (const QSize size : {QSize(1145, 900), QSize(885, 760)}) {
+    for (const QSize size : {QSize(1145, 900), QSize(885, 640)}) {
         const QStringList faults = layoutFaultsAt(*view, size);
         EXPECT_EQ(faults, QStringList()) << size.width() << "\n" << faults.join(QLatin1Char('\n')).toStdString();
         grab(QString::number(size.width()));
@@ -591,4 +593,32 @@ TEST_F(CreationWorkspaceView, TheHeaderSheetsOpenThroughTheirMakers)
     EXPECT_FALSE(view->state().conversionVisible());
     ASSERT_NE(view->editor(), nullptr);
     EXPECT_EQ(view->editor()->host().draft().id, converted.id);
+}
+
+// A screen reader meets Create's controls by name, its three tabs as a choice of one and the
+// editor's name field and actions menu by theirs; the keyboard reaches every control of the tabs.
+TEST_F(CreationWorkspaceView, AScreenReaderHearsEveryControlAndTheKeyboardReachesThem)
+{
+    creation(QStringLiteral("Spring teaser"));
+    show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    for (const QString& tab : {CreationWorkspaceState::projectsTab(), CreationWorkspaceState::savedMediaTab(),
+                               CreationWorkspaceState::templatesTab()}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view->tabButton(tab));
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), QAccessible::RadioButton) << tab.toStdString();
+    }
+    QStringList faults = AccessibleTreeWalk::audit(
+        *view, QStringLiteral("Create"),
+        {QStringLiteral("Find a creation"), QStringLiteral("Show archived"), CreationWorkspaceState::projectsTab(),
+         CreationWorkspaceState::savedMediaTab(), CreationWorkspaceState::templatesTab()});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    // The editor's header: the name field and the actions menu carry their names.
+    QTest::mouseClick(view->newGraphicButton(), Qt::LeftButton);
+    ASSERT_NE(view->editor(), nullptr);
+    faults = AccessibleTreeWalk::missingLabels(*view->editor(), QStringLiteral("Create editor"),
+                                               {QStringLiteral("Creation name"), QStringLiteral("More creation actions")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,13 +1,19 @@
 #include "planner/ui/ContentPlannerView.h"
 
 #include "planner/ContentStore.h"
+#include "planner/ui/PlannerPickers.h"
+#include "ui/AccessibleLabel.h"
 
 #include "library/CreationLibraryFixture.h"
 
+#include "support/AccessibleTreeWalk.h"
 #include "support/EventLoopWait.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QButtonGroup>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,7 +42,7 @@ TEST_F(ContentPlannerViewTest, NothingOverlapsOrIsCutOffAtTheWindowsSizes)
 {
     auto planner = view();
     // The screen's share of the application window at its default and minimum sizes.
-    for (const QSize size : {QSize(1145, 900), QSize(885, 760)}) {
+    for (const QSize size : {QSize(1145, 900), QSize(885, 640)}) {
         const QStringList faults = layoutFaultsAt(*planner, size);
         EXPECT_EQ(faults, QStringList()) << size.width() << "\n" << faults.join(QLatin1Char('\n')).toStdString();
         saveScreen(*planner, QString::number(size.width()));
@@ -93,3 +99,33 @@ TEST_F(ContentPlannerViewTest, AFailedNewPostShowsTheAlertAndAReadOnlyStoreDisab
 }
 
 } // namespace
+
+// A screen reader meets the planner's controls by name: the view picker as a choice of one, the
+// plan and filter pickers by their labels with their values, the days by their dates; the keyboard
+// reaches every control.
+TEST_F(ContentPlannerViewTest, AScreenReaderHearsEveryControlAndTheKeyboardReachesThem)
+{
+    auto planner = view();
+    // The calendar's layout, at the window's minimum size.
+    EXPECT_EQ(layoutFaultsAt(*planner, QSize(885, 640)), QStringList());
+    planner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(planner.get()));
+    saveScreen(*planner);
+    for (QAbstractButton* segment : planner->layoutPicker()->buttons()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(segment);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), QAccessible::RadioButton) << segment->text().toStdString();
+    }
+    for (PlanPicker* picker : planner->findChildren<PlanPicker*>())
+        EXPECT_EQ(accessibleLabel(picker), QStringLiteral("Choose a plan"));
+    for (FilterPicker* picker : planner->findChildren<FilterPicker*>()) {
+        EXPECT_EQ(accessibleLabel(picker), QStringLiteral("Filter posts"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Value), picker->currentText());
+    }
+    const QStringList faults = AccessibleTreeWalk::audit(
+        *planner, QStringLiteral("planner"),
+        {QStringLiteral("Planning view"), QStringLiteral("Calendar"), QStringLiteral("Agenda"),
+         QStringLiteral("Choose a plan"), QStringLiteral("Filter posts"), QStringLiteral("Previous month"),
+         QStringLiteral("Next month"), QStringLiteral("Today")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}

@@ -139,23 +139,27 @@ TEST_F(MonthGridView, ADayShowsTwoChipsAndEitherAddPostOrTheMoreButton)
         EXPECT_EQ(cell->addButton() != nullptr, c.more.isEmpty());
         if (cell->addButton()) {
             EXPECT_EQ(cell->addButton()->text(), QStringLiteral("Add post"));
+            EXPECT_EQ(cell->addButton()->accessibleName(),
+                      QStringLiteral("Add post on ") + ContentDates::display(*cell->cell().date));
         }
         for (CalendarPostChip* chip : cell->chips())
             EXPECT_FALSE(chip->deleteButton()) << "no trash without a factory";
     }
 
-    // Today white on the brand circle, selected with the brand outline; the help names the day.
+    // Today white on the accent circle (the fill that white text reads on), selected with the brand
+    // outline; the help names the day.
     CalendarDay* today = day(QStringLiteral("2025-03-10"));
     EXPECT_TRUE(today->cell().isToday && today->cell().isSelected);
-    EXPECT_TRUE(today->numberButton()->styleSheet().contains(brand().name(QColor::HexArgb)));
+    EXPECT_TRUE(today->numberButton()->property("today").toBool());
     EXPECT_EQ(today->numberButton()->toolTip(), QStringLiteral("Add a post on Mar 10, 2025"));
     EXPECT_EQ(today->numberButton()->accessibleName(), QStringLiteral("Add a post on Mar 10, 2025"));
     const QImage image = today->grab().toImage();
     EXPECT_EQ(image.pixelColor(image.width() / 2, 0).rgb(), brand().rgb()) << "the selected outline";
     const QImage number = today->numberButton()->grab().toImage();
-    EXPECT_EQ(number.pixelColor(number.width() / 2, 3).rgb(), brand().rgb()) << "the circle above the number";
+    const QRgb fill = AppStyle::colors().accentFill.rgb();
+    EXPECT_EQ(number.pixelColor(number.width() / 2, 3).rgb(), fill) << "the circle above the number";
     const QImage other = day(QStringLiteral("2025-03-05"))->numberButton()->grab().toImage();
-    EXPECT_NE(other.pixelColor(other.width() / 2, 3).rgb(), brand().rgb());
+    EXPECT_NE(other.pixelColor(other.width() / 2, 3).rgb(), fill);
 
     // The chips: a fully posted post has the green dot and the struck-out title.
     const QList<CalendarPostChip*> fifth = day(QStringLiteral("2025-03-05"))->chips();

@@ -1,11 +1,15 @@
 #include "session/ArtistStandIn.h"
 #include "session/ui/ArtistWebView.h"
 #include "session/ui/QtArtistWebPrompts.h"
+#include "support/AccessibleTreeWalk.h"
 #include "support/ScreenGrab.h"
 
 #include "base/FileDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -208,4 +212,70 @@ TEST_F(ArtistWebViewTest, FileInputsChooseFilesThroughTheFileDialogs)
     EXPECT_TRUE(dialogs->asked().at(1).request.multipleSelection); // the songs' input asked again
     EXPECT_EQ(ArtistStandIn::evaluate(browser.page(), QStringLiteral("document.getElementById('folder').files.length")),
               QVariant(0));
+}
+
+// A screen reader reads the page through every view that shows it: the fields and buttons of the
+// sign-in form are named in the tree below the view, and walking the tree (up to the window and
+// down again) stays safe after a view goes and another shows the same page, as when the account
+// sheet is closed with Escape and opened again.
+TEST_F(ArtistWebViewTest, ScreenReadersReadThePageThroughEveryViewOfIt)
+{
+    standIn.serve("/dashboard/signin", ArtistStandIn::page("Sign in", "<form><label for=email>Email</label>"
+                                                            "<input id=email type=email>"
+                                                            "<button id=go type=button>Sign in</button></form>"
+                                                            "<a href=\"/reset\">Reset your password</a>"));
+    QAccessible::setActive(true);
+    {
+        // The page's view is bound before the page loads, as the application binds it.
+        ArtistBrowser browser(standIn.setup(prompts), std::nullopt);
+        ArtistWebView::of(browser);
+        QSignalSpy loads(&browser.page(), &QWebEnginePage::loadFinished);
+        browser.open(QStringLiteral("/dashboard/signin"));
+        ASSERT_EQ(ArtistStandIn::nextLoad(loads), true);
+
+        const auto names = [](QWidget& view) {
+            QStringList said;
+            for (const AccessibleTreeWalk::Element& element : AccessibleTreeWalk::elements(view)) {
+                said << element.name;
+                // What a walker does with each node: up to the top and back.
+                said << AccessibleTreeWalk::ancestorNames(element.face);
+            }
+            return said;
+        };
+        ArtistWebView* first = nullptr;
+        for (int opening = 0; opening < 3; ++opening) {
+            SCOPED_TRACE(opening);
+            // A sheet holding a place for the page, as the account sheet does.
+            auto sheet = std::make_unique<QDialog>();
+            auto* place = new ArtistWebViewSlot(browser, sheet.get());
+            auto* layout = new QVBoxLayout(sheet.get());
+            layout->addWidget(place);
+            sheet->resize(720, 480);
+            sheet->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+            ArtistWebView* view = place->view();
+            ASSERT_TRUE(view);
+            if (!first)
+                first = view;
+            EXPECT_EQ(view, first) << "one view for the page's whole life";
+            EXPECT_TRUE(painted(*view));
+            QStringList said;
+            const bool read = QTest::qWaitFor(
+                [&] {
+                    said = names(*sheet);
+                    return said.contains(QStringLiteral("Sign in")) && said.contains(QStringLiteral("Email")) &&
+                           said.contains(QStringLiteral("Reset your password"));
+                },
+                ArtistStandIn::waitMs);
+            EXPECT_TRUE(read) << said.join(QStringLiteral(" | ")).toStdString();
+            if (opening == 0)
+                saveScreen(*sheet);
+            QTest::keyClick(sheet.get(), Qt::Key_Escape);
+            sheet.reset();
+            // A walker that holds on to the page's nodes reads them with no view shown.
+            names(*first);
+            QTest::qWait(50);
+        }
+    }
+    QAccessible::setActive(false);
 }

@@ -2,18 +2,22 @@
 
 #include "settings/ui/CreatorOutputSettings.h"
 #include "settings/ui/CreatorSettingsSheets.h"
+#include "settings/ui/CreatorSettingsWindow.h"
 #include "settings/ui/CreatorUserGuideLink.h"
+#include "ui/AccessibleLabel.h"
 #include "ui/DisclosureGroup.h"
 #include "base/DesktopServices.h"
 #include "base/UserDefaults.h"
 #include "model/CreatorPreferences.h"
 
+#include "support/AccessibleTreeWalk.h"
 #include "support/ScreenGrab.h"
 
 #include "PickerInput.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -275,3 +279,49 @@ TEST_F(CreatorSettingsViewTest, TheGuideLinkOpensTheShippedGuideOrSaysItIsUnavai
 }
 
 } // namespace
+
+// In the settings window a screen reader says each picker's title with its value, names every
+// control, and the keyboard reaches them all.
+TEST_F(CreatorSettingsViewTest, AScreenReaderHearsEachPickerByTitleAndValueAndTheKeyboardReachesAll)
+{
+    VideoDesign design;
+    design.destinations = {D::tikTok, D::youtube};
+    design.setTimelineSettings(1080, 30);
+    attach(design);
+    CreatorSettingsWindow window;
+    CreatorSettingsView& view = window.view();
+    view.newProjectGroup()->header()->click();
+    view.advancedGroup()->header()->click();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct Picker {
+        QComboBox* picker;
+        QString label;
+    };
+    const Picker pickers[] = {
+        {view.newResolutionPicker(), QStringLiteral("Resolution")},
+        {view.newRatePicker(), QStringLiteral("Frame rate")},
+        {view.previewQualityPicker(), QStringLiteral("New project preview quality")},
+        {view.timelineResolutionPicker(), QStringLiteral("Resolution")},
+        {view.timelineRatePicker(), QStringLiteral("Frame rate")},
+        {view.playbackDetailPicker(), QStringLiteral("Playback detail")},
+        {view.outputSettings()[0]->resolutionPicker(), QStringLiteral("Resolution")},
+    };
+    for (const Picker& each : pickers) {
+        ASSERT_TRUE(each.picker);
+        SCOPED_TRACE(each.label.toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(each.picker);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(accessibleLabel(each.picker), each.label) << "the label a screen reader says";
+        EXPECT_EQ(face->text(QAccessible::Value), each.picker->currentText()) << "and the value";
+    }
+    const QStringList faults = AccessibleTreeWalk::audit(
+        window, QStringLiteral("Settings"),
+        {QStringLiteral("Clip thumbnails"), QStringLiteral("Section hover explanations"),
+         QStringLiteral("Preview safe-area guides"), QStringLiteral("Resolution"), QStringLiteral("Frame rate"),
+         QStringLiteral("New project preview quality")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    context.detach(editor);
+}

@@ -3,8 +3,10 @@
 #include "viewer/CreatorPreviewChoiceState.h"
 #include "viewer/ui/CreatorPreviewChoiceRow.h"
 
+#include "support/AccessibleTreeWalk.h"
 #include "support/ScreenGrab.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -222,3 +224,22 @@ TEST(CreatorPreviewChoice, InEachAppearance)
 }
 
 } // namespace
+
+// A screen reader hears the sheet by its heading and the two ways as a choice of one; every
+// control has a name and the keyboard reaches each.
+TEST_F(ChoiceSheet, AScreenReaderHearsTheSheetTheWaysAsOneChoiceAndEveryControl)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(sheet.get());
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::Dialog);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("How would you like to edit?"));
+    for (const P presentation : {P::multiformat, P::guided}) {
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(sheet->row(presentation));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->role(), QAccessible::RadioButton) << row->text(QAccessible::Name).toStdString();
+    }
+    const QStringList faults = AccessibleTreeWalk::audit(
+        *sheet, QStringLiteral("chooser"), {QStringLiteral("Multiple previews"), QStringLiteral("Guided canvas"),
+                                            QStringLiteral("Cancel"), sheet->createButton()->text()});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}

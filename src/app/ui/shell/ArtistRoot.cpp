@@ -7,6 +7,8 @@
 #include "app/ui/shell/ArtistWelcomePanel.h"
 #include "app/ui/shell/ArtistWorkspace.h"
 #include "session/ArtistSession.h"
+#include "session/ArtistSessionBrowser.h"
+#include "session/ui/ArtistWebView.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +20,11 @@ ArtistRoot::ArtistRoot(ArtistSession& session, std::shared_ptr<DesktopServices> 
     , m_desktop(std::move(desktop))
 {
     setAutoFillBackground(true);
+    // Each web page gets its one view while it first loads, before any sheet shows it.
+    for (ArtistSessionBrowser* each : {&session.browser(), &session.musicBrowser()}) {
+        if (ArtistBrowser* web = each->webBrowser())
+            ArtistWebView::of(*web);
+    }
     m_gate = makeGate();
     m_welcome = new ArtistWelcomePanel(*m_state, this);
 

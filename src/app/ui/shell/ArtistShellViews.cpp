@@ -17,7 +17,7 @@ namespace ArtistShellViews {
 QWidget* webView(ArtistSessionBrowser& browser, QWidget* parent)
 {
     if (ArtistBrowser* web = browser.webBrowser())
-        return new ArtistWebView(*web, parent);
+        return new ArtistWebViewSlot(*web, parent);
     auto* empty = new QWidget(parent);
     empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return empty;

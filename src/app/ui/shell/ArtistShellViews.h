@@ -11,7 +11,7 @@ class QWidget;
 // Small pieces the shell's views share.
 namespace ArtistShellViews {
 
-// The browser's web view; an empty area for a browser without one (a stand-in).
+// A place for the browser's one web view; an empty area for a browser without one (a stand-in).
 QWidget* webView(ArtistSessionBrowser& browser, QWidget* parent);
 
 // A label showing outside or fixed text as plain text, wrapped.

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -121,7 +122,15 @@ QWidget* ArtistWorkspace::makeSidebar()
         row->setCheckable(true);
         row->setAutoExclusive(false);
         row->setProperty("sidebarRow", true);
-        connect(row, &QPushButton::clicked, this, [this, area] { m_state->select(area); });
+        // Toggled, not clicked: a screen reader's toggle action reaches a row without a click. A row
+        // turned off by the user stays on and shows its area again.
+        connect(row, &QPushButton::toggled, this, [this, row, area](bool on) {
+            if (!on) {
+                const QSignalBlocker quiet(row);
+                row->setChecked(true);
+            }
+            m_state->select(area);
+        });
         m_rows.insert(area, row);
         rows->addWidget(row);
     }
@@ -189,8 +198,10 @@ QWidget* ArtistWorkspace::makeWebArea()
 void ArtistWorkspace::refresh()
 {
     const ArtistArea area = m_state->area();
-    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row)
+    for (auto row = m_rows.cbegin(); row != m_rows.cend(); ++row) {
+        const QSignalBlocker quiet(row.value());
         row.value()->setChecked(row.key() == area);
+    }
     switch (area) {
     case ArtistArea::posts:
         showPlanner();

@@ -9,6 +9,7 @@
 #include "settings/ui/CreatorSettingsLink.h"
 #include "settings/ui/CreatorSettingsSheets.h"
 #include "settings/ui/CreatorSettingsView.h"
+#include "settings/ui/CreatorSettingsWindow.h"
 #include "settings/ui/CreatorUserGuideLink.h"
 #include "ui/QtDesktopServices.h"
 #include "ui/QtFileDialogs.h"
@@ -80,6 +81,10 @@ int VellumtideArtistApp::run(int argc, char* argv[])
 {
     // The web views share their OpenGL contexts with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // This web engine builds no accessibility tree for its pages on Linux unless asked before it
+    // starts; asked, it builds one while a screen reader is on, so the sign-in page can be read.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Vellumtide"));
     QApplication::setApplicationName(QStringLiteral("VellumtideManager"));
@@ -218,20 +223,16 @@ void VellumtideArtistApp::show()
     window().show();
 }
 
-CreatorSettingsView& VellumtideArtistApp::settingsWindow()
+CreatorSettingsWindow& VellumtideArtistApp::settingsWindow()
 {
-    if (!m_settings) {
-        m_settings = std::make_unique<CreatorSettingsView>();
-        m_settings->setWindowFlag(Qt::Window);
-        m_settings->setWindowTitle(QStringLiteral("Settings"));
-        m_settings->setAttribute(Qt::WA_QuitOnClose, false);
-    }
+    if (!m_settings)
+        m_settings = std::make_unique<CreatorSettingsWindow>();
     return *m_settings;
 }
 
 void VellumtideArtistApp::openSettings()
 {
-    CreatorSettingsView& settings = settingsWindow();
+    CreatorSettingsWindow& settings = settingsWindow();
     settings.show();
     settings.raise();
     settings.activateWindow();

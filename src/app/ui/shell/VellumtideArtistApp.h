@@ -14,6 +14,7 @@
 class ArtistMainWindow;
 class ArtistRoot;
 class CreatorSettingsView;
+class CreatorSettingsWindow;
 class QAction;
 class QApplication;
 class QSessionManager;
@@ -46,7 +47,7 @@ public:
     void show();
 
     // The one settings window, made on first use; it never keeps the program running.
-    CreatorSettingsView& settingsWindow();
+    CreatorSettingsWindow& settingsWindow();
     // Shows the settings window, or raises it when it is open (Ctrl+, the "Settings" menu, the toolbar).
     void openSettings();
     QAction& settingsAction() { window(); return *m_settingsAction; }
@@ -60,7 +61,7 @@ private:
     std::unique_ptr<ArtistSession> m_session;
     std::unique_ptr<ArtistMainWindow> m_window;
     QPointer<ArtistRoot> m_root;
-    std::unique_ptr<CreatorSettingsView> m_settings;
+    std::unique_ptr<CreatorSettingsWindow> m_settings;
     QAction* m_settingsAction = nullptr;
     QAction* m_userGuideAction = nullptr;
 };

@@ -6,6 +6,9 @@
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/ArtistWelcomePanel.h"
+#include "app/ui/shell/ArtistWorkspace.h"
+#include "app/ArtistArea.h"
+#include "base/EnumRaw.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
 #include "import/ui/MediaImportSettingsView.h"
 #include "library/ui/CreationAttachSheet.h"
@@ -14,8 +17,11 @@
 
 #include "base/DesktopServices.h"
 
+#include "support/AccessibleTreeWalk.h"
+#include "ui/AppStyle.h"
 #include "support/ScreenGrab.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -271,7 +277,7 @@ TEST_F(ArtistRootTest, TheWindowAsksBeforeClosingOverUnsavedEdits)
     ArtistMainWindow window(delegate);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vellumtide Content Manager"));
     EXPECT_EQ(window.size(), QSize(1380, 900));
-    EXPECT_EQ(window.minimumSize(), QSize(1100, 760));
+    EXPECT_EQ(window.minimumSize(), QSize(1100, 640));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -300,10 +306,56 @@ TEST(VellumtideArtistAppTest, MakesOneSessionAndADarkWindowWithTheAccent)
     EXPECT_EQ(&app.session(), first);
     EXPECT_EQ(&app.root().state().session(), first);
     EXPECT_EQ(app.window().centralWidget(), &app.root());
-    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(168, 85, 247));
+    // The accent's fill that white text reads on (brand A855F7 stays the accent itself).
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), AppStyle::colors().accentFill);
+    EXPECT_EQ(AppStyle::colors().accent, QColor(168, 85, 247));
     EXPECT_LT(QApplication::palette().color(QPalette::Window).lightness(), 80);
     // The bundled fonts are registered before any view draws.
     EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Anton")));
 }
 
 } // namespace
+
+// A screen reader names every control of the welcome panel and the terms gate, and the keyboard
+// reaches each; in the workspace, its toggle action on a sidebar row shows that area, as a click
+// does.
+TEST_F(ArtistRootTest, TheWelcomeTheTermsAndTheSidebarWorkForAScreenReader)
+{
+    show();
+    root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
+    ASSERT_TRUE(turnUntil([&] { return identityRequests() == 1; }));
+    QStringList faults = AccessibleTreeWalk::audit(
+        root->welcome(), QStringLiteral("welcome"),
+        {QStringLiteral("Sign in"), QStringLiteral("Retry"), QStringLiteral("Terms & privacy")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    signInAs(accountA);
+    ASSERT_TRUE(turnUntil([&] { return root->gate().isVisible(); }));
+    faults = AccessibleTreeWalk::audit(root->gate(), QStringLiteral("terms"),
+                                       {QStringLiteral("Agree & continue"), QStringLiteral("Not now · Sign out")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    agree();
+    ArtistWorkspace* workspace = root->workspace();
+    ASSERT_TRUE(workspace && workspace->isVisible());
+    for (const ArtistArea area : {ArtistArea::create, ArtistArea::posts, ArtistArea::music, ArtistArea::albums}) {
+        QPushButton* row = nullptr;
+        for (QPushButton* each : workspace->findChildren<QPushButton*>())
+            if (each->property("sidebarRow").toBool() && each->text() == title(area))
+                row = each;
+        if (!row) {
+            ADD_FAILURE() << "no sidebar row " << title(area).toStdString();
+            continue;
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(workspace->state().area(), area) << title(area).toStdString();
+        EXPECT_TRUE(row->isChecked());
+        // Toggled again, the chosen row stays on.
+        face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(workspace->state().area(), area);
+        EXPECT_TRUE(row->isChecked());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "settings/ui/CreatorSettingsLink.h"
 #include "settings/ui/CreatorSettingsView.h"
+#include "settings/ui/CreatorSettingsWindow.h"
 #include "settings/ui/CreatorUserGuideLink.h"
 #include "app/ui/shell/ArtistMainWindow.h"
 #include "app/ui/shell/VellumtideArtistApp.h"
@@ -13,6 +14,7 @@
 
 #include "support/ScreenGrab.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -63,26 +65,47 @@ TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWind
     EXPECT_EQ(app.settingsAction().shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
 
     QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
-    CreatorSettingsView* view = &app.settingsWindow();
+    CreatorSettingsWindow* settingsWindow = &app.settingsWindow();
+    CreatorSettingsView* view = &settingsWindow->view();
     ASSERT_TRUE(view->isVisible());
-    EXPECT_TRUE(view->isWindow());
+    EXPECT_TRUE(settingsWindow->isWindow());
+    EXPECT_FALSE(settingsWindow->isModal());
+    EXPECT_EQ(view->window(), settingsWindow);
     EXPECT_EQ(view->doneButton(), nullptr);
-    EXPECT_FALSE(view->testAttribute(Qt::WA_QuitOnClose));
-    view->close();
+    EXPECT_FALSE(settingsWindow->testAttribute(Qt::WA_QuitOnClose));
+    settingsWindow->close();
     link->click();
     EXPECT_TRUE(view->isVisible());
     app.settingsAction().trigger();
-    EXPECT_EQ(&app.settingsWindow(), view);
+    EXPECT_EQ(&app.settingsWindow(), settingsWindow);
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
-                            [](const QWidget* each) { return qobject_cast<const CreatorSettingsView*>(each); }),
+                            [](const QWidget* each) { return qobject_cast<const CreatorSettingsWindow*>(each); }),
               1);
     saveScreen(window);
+
+    // A screen reader finds a window named "Settings", not a bare area.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(settingsWindow);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::Dialog);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Settings"));
+
+    // Escape and Ctrl+W close it, as they close a window.
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        app.openSettings();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow));
+        view->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : settingsWindow, key.key(),
+                        key.keyboardModifiers());
+        EXPECT_FALSE(settingsWindow->isVisible());
+    }
+    app.openSettings();
 
     // Its import settings open over it as a sheet.
     ASSERT_TRUE(view->importSettingsButton()->isEnabled());
     view->importSettingsButton()->click();
-    auto* importSettings = view->findChild<MediaImportSettingsView*>();
+    auto* importSettings = settingsWindow->findChild<MediaImportSettingsView*>();
     ASSERT_TRUE(importSettings);
     EXPECT_EQ(importSettings->window()->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(importSettings->isVisible());
@@ -104,7 +127,7 @@ TEST(CreatorSettingsWindowTest, CtrlCommaTheMenuAndTheToolbarOpenOneSettingsWind
     // The font library opens over it on the application's desktop.
     ASSERT_TRUE(view->fontLibraryButton()->isEnabled());
     view->fontLibraryButton()->click();
-    auto* fonts = view->findChild<CreatorFontLibrary*>();
+    auto* fonts = settingsWindow->findChild<CreatorFontLibrary*>();
     ASSERT_TRUE(fonts);
     EXPECT_TRUE(fonts->isVisible());
     EXPECT_EQ(fonts->windowModality(), Qt::WindowModal);

@@ -45,10 +45,14 @@
 
 #include "base/UserDefaults.h"
 
+#include "support/AccessibleTreeWalk.h"
 #include "support/ScreenGrab.h"
+#include "ui/AccessibleLabel.h"
+#include "ui/SheetParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
@@ -312,6 +316,19 @@ TEST(VideoEditorSurfaces, AGraphicCreationGetsTheDesignerWritingThroughItsSetup)
     EXPECT_TRUE(stored.layers.last().asset->bundledLogo);
     saveScreen(*view);
 
+    // A screen reader hears every control of the designer by name, the canvas size picker by its
+    // label with its value.
+    QStringList faults = AccessibleTreeWalk::unnamed(*view, QStringLiteral("designer"));
+    faults += AccessibleTreeWalk::missingLabels(*view, QStringLiteral("designer"),
+                                                {QStringLiteral("Canvas"), QStringLiteral("File"),
+                                                 QStringLiteral("Editor settings")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    for (QComboBox* picker : view->findChildren<QComboBox*>()) {
+        if (picker->isVisible()) {
+            EXPECT_FALSE(accessibleLabel(picker).isEmpty()) << AccessibleTreeWalk::describe(picker).toStdString();
+        }
+    }
+
     QTest::mouseClick(view->exportThisSizeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->session().exporting(); }, 20'000));
     ASSERT_EQ(exported.size(), 1) << view->session().message().value_or(QString()).toStdString();
@@ -395,6 +412,17 @@ TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
     auto* content = sheet->findChild<DestinationSheetContent*>();
     ASSERT_NE(content, nullptr);
     saveScreen(*sheet);
+
+    // A screen reader hears the sheet by its title, and every control by name; the keyboard
+    // reaches them all.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(sheet);
+    ASSERT_TRUE(face);
+    EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(face->text(QAccessible::Name), SheetParts::heading(*sheet));
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const QStringList faults = AccessibleTreeWalk::audit(*sheet, QStringLiteral("formats"), {QStringLiteral("Done")});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
     // One platform turned on is one project write; "Done" closes the sheet.
     content->box(VideoDestination::youtube)->click();
