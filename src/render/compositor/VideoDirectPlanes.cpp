@@ -15,6 +15,7 @@
 #include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
 #include "platform/image/SrgbTransfer.h"
+#include "platform/media/MediaColorConversion.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -800,7 +801,8 @@ std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, W
     const auto frame = snapshot.frames.constFind(layer.trackID);
     if (!layer.readsCompositionTrack() || snapshot.sources.contains(layer.trackID) || frame == snapshot.frames.cend()
         || frame->isNull() || frame->pixelFormat() != MediaPixelFormat::yuv420p
-        || frame->matrix() != MediaColorMatrix::bt709 || frame->colorTags().range != MediaColorRange::video)
+        || frame->matrix() != MediaColorMatrix::bt709 || frame->colorTags().range != MediaColorRange::video
+        || MediaColorConversion::isNeeded(frame->colorTags()))
         return std::nullopt;
 
     // The same checks, in the same order, as drawing would make; on the plain way nothing may
