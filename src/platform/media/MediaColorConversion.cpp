@@ -205,6 +205,19 @@ MediaColorConversion::MediaColorConversion(MediaColorPrimaries primaries, MediaC
         for (float& value : m_linear)
             value = std::pow(std::max(0.0f, value) * float(referenceWhite / hlgPeak), 1.0f / hlgGamma);
     }
+
+    constexpr int side = cubeCells + 1;
+    m_cube.resize(size_t(3 * side * side * side));
+    float* entry = m_cube.data();
+    for (int b = 0; b < side; ++b)
+        for (int g = 0; g < side; ++g)
+            for (int r = 0; r < side; ++r) {
+                const std::array<float, 3> e = convertIndices(r * cellSteps - lowestStep, g * cellSteps - lowestStep,
+                                                              b * cellSteps - lowestStep);
+                *entry++ = e[0];
+                *entry++ = e[1];
+                *entry++ = e[2];
+            }
 }
 
 const MediaColorConversion* MediaColorConversion::forTags(const MediaColorTags& tags)

@@ -16,6 +16,7 @@ extern "C" {
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -386,6 +387,48 @@ TEST(MediaColorConversion, TenBitRampsStayMonotoneInEightBitPlanes)
             widest = std::max(widest, int(y[size_t(x)]) - int(y[size_t(x - 1)]));
         }
         EXPECT_LE(widest, int(std::ceil(ownStep)) + 1) << "own step " << ownStep;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Frames convert through a table of the conversion: it agrees with the conversion itself over the
+// whole range of encoded values, out-of-gamut and rolled-off colours included.
+TEST(MediaColorConversion, TheFramesTableAgreesWithTheConversion)
+{
+    const MediaColorTags sets[] = {
+        {MediaColorMatrix::bt2020, MediaColorRange::video, MediaColorPrimaries::bt2020, MediaColorTransfer::hlg},
+        {MediaColorMatrix::bt2020, MediaColorRange::video, MediaColorPrimaries::bt2020, MediaColorTransfer::pq},
+        {MediaColorMatrix::bt2020, MediaColorRange::video, MediaColorPrimaries::bt2020, MediaColorTransfer::bt709},
+        {MediaColorMatrix::bt709, MediaColorRange::full, MediaColorPrimaries::bt709, MediaColorTransfer::srgb},
+        {MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::displayP3, MediaColorTransfer::srgb},
+    };
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-MediaColorConversion::lowestStep,
+                                            -MediaColorConversion::lowestStep + MediaColorConversion::unitSteps);
+    for (const MediaColorTags& tags : sets) {
+        SCOPED_TRACE(testing::Message() << "transfer " << int(tags.transfer) << ", primaries " << int(tags.primaries));
+        const MediaColorConversion* conversion = MediaColorConversion::forTags(tags);
+        ASSERT_NE(conversion, nullptr);
+        std::vector<double> differences;
+        for (int i = 0; i < 20000; ++i) {
+            int r = step(random), g = step(random), b = step(random);
+            const Rgb exact = conversion->convertIndices(r, g, b);
+            conversion->convertSteps(r, g, b);
+            const auto encoded = [](int index) {
+                return double(index + MediaColorConversion::lowestStep) / MediaColorConversion::unitSteps;
+            };
+            differences.push_back(ColorDifference::deltaE2000(
+                ColorDifference::labOfEncoded(encoded(r), encoded(g), encoded(b)),
+                ColorDifference::labOfEncoded(exact[0], exact[1], exact[2])));
+        }
+        const ColorDifference::Difference d = ColorDifference::summary(differences);
+        std::printf("table against the conversion: mean dE00 %.3f, p99 %.3f, largest %.3f\n", d.mean, d.p99,
+                    d.worst);
+        EXPECT_LE(d.mean, 0.1);
+        EXPECT_LE(d.p99, 0.5);
     }
 }
 
