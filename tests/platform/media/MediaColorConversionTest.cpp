@@ -1,6 +1,7 @@
 #include "platform/image/FramePlanes.h"
 #include "platform/image/SrgbTransfer.h"
 #include "platform/media/MediaColorConversion.h"
+#include "platform/media/MediaPixelBuffer.h"
 #include "platform/media/MediaVideoFrame.h"
 
 #include "support/ColorDifference.h"
@@ -429,6 +430,49 @@ TEST(MediaColorConversion, TheFramesTableAgreesWithTheConversion)
                     d.worst);
         EXPECT_LE(d.mean, 0.1);
         EXPECT_LE(d.p99, 0.5);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A frame copied into a BT.709 pixel buffer (passthrough instructions, compositors that take one
+// layout) comes in with its colours converted, as the other ways read it.
+TEST(MediaColorConversion, FramesCopiedIntoPixelBuffersAreConverted)
+{
+    std::vector<Rgb> colours;
+    for (const Rgb& colour : referenceColours())
+        for (int i = 0; i < 8; ++i) // blocks of one colour, wider than the scaler's chroma taps
+            colours.push_back(colour);
+    for (const TagSet& set : {tagSets[4], tagSets[5], tagSets[6]}) {
+        SCOPED_TRACE(set.name);
+        OwnedFrame row = encodedFrame(colours, set, 10);
+        // Two rows of the same pixels.
+        OwnedFrame frame(av_frame_alloc());
+        frame->format = row->format;
+        frame->width = row->width;
+        frame->height = 2;
+        ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+        ASSERT_GE(av_frame_copy_props(frame.get(), row.get()), 0);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < 2; ++y)
+                std::memcpy(frame->data[p] + y * frame->linesize[p], row->data[p], size_t(row->width) * 2);
+        const MediaVideoFrame source = MediaVideoFrame::adopt(frame.get(), MediaTime());
+        MediaPixelBuffer buffer = MediaPixelBuffer::create(QSize(source.width(), 2), MediaPixelFormat::yuv420p,
+                                                           {MediaColorMatrix::bt709, MediaColorRange::video,
+                                                            MediaColorPrimaries::bt709, MediaColorTransfer::bt709});
+        buffer.copyFrom(source);
+        const QImage copied = buffer.toQImage();
+        std::vector<double> differences;
+        for (size_t i = 0; i < colours.size(); i += 8) {
+            const QRgb pixel = copied.pixel(int(i) + 4, 0);
+            differences.push_back(ColorDifference::deltaE2000(
+                ColorDifference::lab(pixel), ColorDifference::labOfEncoded(colours[i][0], colours[i][1], colours[i][2])));
+        }
+        const ColorDifference::Difference d = ColorDifference::summary(differences);
+        EXPECT_LE(d.mean, 0.6);
+        EXPECT_LE(d.worst, 2.0);
     }
 }
 
