@@ -82,3 +82,48 @@ TEST_F(VideoSourceColorTest, SourcesOfOtherColourSpacesExportWithTheColoursOfThe
 }
 
 } // namespace
+
+namespace {
+
+// A smooth 10-bit ramp, BT.709 or HLG, exports monotone in 8 bits: no step between neighbouring
+// columns wider than one code beyond the ramp's own.
+TEST_F(VideoSourceColorTest, TenBitRampsExportMonotone)
+{
+    for (const bool hlg : {false, true}) {
+        SCOPED_TRACE(hlg ? "HLG" : "BT.709");
+        const QString clip = root + (hlg ? "/ramp-hlg.mp4" : "/ramp.mp4");
+        const QString tags = hlg ? "bt2020" : "bt709";
+        ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "nullsrc=s=1280x720:r=30", "-frames:v", "8", "-vf",
+                               "format=yuv420p10le,geq=lum='64+876*X/W':cb=512:cr=512", "-c:v", "libx265",
+                               "-x265-params", "lossless=1:log-level=error", "-color_primaries", tags, "-color_trc",
+                               hlg ? "arib-std-b67" : "bt709", "-colorspace", hlg ? "bt2020nc" : "bt709", clip}));
+        // The luma plane of the export's frame as the encoder receives it (the codec's own noise aside).
+        const VideoRenderPlan plan = VideoRenderer::prepare(clipProject(clip), landscapeProfile(), root, true, true);
+        MediaAssetReader reader(*plan.composition);
+        ASSERT_TRUE(reader.addVideoCompositionOutput(*plan.videoComposition, MediaPixelFormat::yuv420p));
+        ASSERT_TRUE(reader.startReading());
+        const std::optional<MediaCompositedFrame> frame = reader.copyNextVideoFrame();
+        ASSERT_TRUE(frame);
+        const MediaPixelBuffer& buffer = frame->buffer;
+        const int width = buffer.width(), height = buffer.height();
+        ASSERT_EQ(width, 1280);
+        std::vector<double> means(size_t(width), 0.0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                means[size_t(x)] += buffer.plane(0)[y * buffer.bytesPerLine(0) + x] / double(height);
+        // The ramp's own step: its span of codes over its columns.
+        const double own = (means.back() - means.front()) / (width - 1);
+        double widest = 0, deepest = 0;
+        for (size_t x = 1; x < means.size(); ++x) {
+            widest = std::max(widest, means[x] - means[x - 1]);
+            deepest = std::min(deepest, means[x] - means[x - 1]);
+        }
+        std::printf("%s ramp: own step %.2f, widest %.2f, deepest fall %.2f codes\n", hlg ? "HLG" : "BT.709", own,
+                    widest, deepest);
+        EXPECT_GT(own, 0.05);
+        EXPECT_GE(deepest, 0.0);
+        EXPECT_LE(widest, std::ceil(own) + 1);
+    }
+}
+
+} // namespace
