@@ -417,6 +417,11 @@ OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int 
 
 } // namespace
 
+struct MediaVideoFrame::Derived {
+    std::once_flag planesMade;
+    std::shared_ptr<const AVFrame> planes;
+};
+
 MediaColorMatrix MediaColorTags::effectiveMatrix(int width, int height) const
 {
     if (matrix != MediaColorMatrix::unspecified)
@@ -448,6 +453,7 @@ MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
 
     MediaVideoFrame result;
     result.m_frame = std::shared_ptr<const AVFrame>(owned.release(), FrameDeleter());
+    result.m_derived = std::make_shared<Derived>();
     result.m_time = time;
     result.m_format = *format;
     result.m_tags = tags;
@@ -748,4 +754,81 @@ MediaVideoFrame MediaVideoFrame::toRec709() const
         };
     });
     return adopt(converted.get(), m_time);
+}
+
+bool MediaVideoFrame::isRec709Planes() const
+{
+    return m_frame && m_format == MediaPixelFormat::yuv420p && matrix() == MediaColorMatrix::bt709
+           && m_tags.range == MediaColorRange::video && !MediaColorConversion::isNeeded(m_tags);
+}
+
+MediaVideoFrame MediaVideoFrame::toRec709Planes() const
+{
+    if (!m_frame || m_format == MediaPixelFormat::bgra)
+        return {};
+    if (isRec709Planes())
+        return *this;
+    std::call_once(m_derived->planesMade, [this] {
+        const AVFrame* source = m_frame.get();
+        const int width = source->width, height = source->height;
+        OwnedFrame planes(av_frame_alloc());
+        if (!planes)
+            throw std::bad_alloc();
+        planes->format = AV_PIX_FMT_YUV420P;
+        planes->width = width;
+        planes->height = height;
+        if (av_frame_get_buffer(planes.get(), 0) < 0 || av_frame_copy_props(planes.get(), source) < 0)
+            throw MediaError(QStringLiteral("A video frame could not be converted."));
+        planes->colorspace = AVCOL_SPC_BT709;
+        planes->color_range = AVCOL_RANGE_MPEG;
+        planes->color_primaries = AVCOL_PRI_BT709;
+        planes->color_trc = AVCOL_TRC_BT709;
+        const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
+        const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
+        const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
+        // Chroma of each pixel, before the blocks are averaged.
+        std::vector<float> cb(size_t(width) * size_t(height)), cr(cb.size());
+        AVFrame* target = planes.get();
+        convertFrame(source, m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), [&](int row) {
+            std::uint8_t* y = target->data[0] + ptrdiff_t(row) * target->linesize[0];
+            float* blue = cb.data() + ptrdiff_t(row) * width;
+            float* red = cr.data() + ptrdiff_t(row) * width;
+            return [=](int x, int r, int g, int b) {
+                // Clipped to 0 to 1, as the general path writes its pixels.
+                const auto encoded = [](int step) {
+                    return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
+                };
+                const float re = encoded(r), ge = encoded(g), be = encoded(b);
+                const float luma = wr * re + wg * ge + wb * be;
+                y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
+                blue[x] = cbScale * (be - luma);
+                red[x] = crScale * (re - luma);
+            };
+        });
+        const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+        PixelPass::forRows(chromaHeight, chromaWidth, [&](int begin, int end) {
+            for (int cy = begin; cy < end; ++cy) {
+                const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
+                std::uint8_t* u = target->data[1] + ptrdiff_t(cy) * target->linesize[1];
+                std::uint8_t* v = target->data[2] + ptrdiff_t(cy) * target->linesize[2];
+                for (int cx = 0; cx < chromaWidth; ++cx) {
+                    const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
+                    const size_t a = size_t(y0) * size_t(width), c = size_t(y1) * size_t(width);
+                    const float meanB = 0.25f * (cb[a + size_t(x0)] + cb[a + size_t(x1)] + cb[c + size_t(x0)] + cb[c + size_t(x1)]);
+                    const float meanR = 0.25f * (cr[a + size_t(x0)] + cr[a + size_t(x1)] + cr[c + size_t(x0)] + cr[c + size_t(x1)]);
+                    u[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanB + 0.5f), 0, 255));
+                    v[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanR + 0.5f), 0, 255));
+                }
+            }
+        });
+        m_derived->planes = std::shared_ptr<const AVFrame>(planes.release(), FrameDeleter());
+    });
+    MediaVideoFrame result;
+    result.m_frame = m_derived->planes;
+    result.m_derived = std::make_shared<Derived>();
+    result.m_time = m_time;
+    result.m_format = MediaPixelFormat::yuv420p;
+    result.m_tags = {MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
+                     MediaColorTransfer::bt709};
+    return result;
 }

@@ -132,11 +132,20 @@ public:
     // The picture with its colours in BT.709 (primaries, transfer, matrix; video range), as the
     // conversions above read it: itself when it needs no colour conversion, else a 10-bit 4:4:4 frame.
     MediaVideoFrame toRec709() const;
+    // The same picture as 8-bit 4:2:0 planes in BT.709, video range, each chroma sample the mean of
+    // its (up to) 2 × 2 converted pixels: itself when it is such a frame already; null for bgra.
+    // Made once for this frame and every copy of its handle.
+    MediaVideoFrame toRec709Planes() const;
+    // Whether it is an 8-bit 4:2:0 frame in BT.709 (matrix, video range, primaries and transfer).
+    bool isRec709Planes() const;
 
 private:
     MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth) const;
 
+    struct Derived;
+
     std::shared_ptr<const AVFrame> m_frame;
+    std::shared_ptr<Derived> m_derived; // shared by the copies of one adoption
     MediaTime m_time;
     MediaPixelFormat m_format = MediaPixelFormat::yuv420p;
     MediaColorTags m_tags;
