@@ -287,6 +287,8 @@ TEST(MediaColorConversion, HdrReferenceWhiteIsSdrWhiteAndHighlightsRollOffBelowI
         const double bright = pqSignal(1000), brighter = pqSignal(4000);
         const Rgb at1000 = convertedBt2020(AVCOL_TRC_SMPTE2084, bright, bright, bright, bits);
         const Rgb at4000 = convertedBt2020(AVCOL_TRC_SMPTE2084, brighter, brighter, brighter, bits);
+        std::printf("%d bits: HLG 75 %% grey %.4f, PQ 203 %.4f, 1000 %.4f, 4000 cd/m² %.4f (encoded)\n", bits,
+                    hlgWhite[1], pqWhite[1], at1000[1], at4000[1]);
         EXPECT_LT(pqWhite[1], at1000[1]);
         EXPECT_LT(at1000[1], at4000[1]);
         EXPECT_LT(at4000[1], 1.0f);
