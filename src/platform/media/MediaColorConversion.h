@@ -11,8 +11,9 @@
 // BT.1886, sRGB as its own curve); PQ is absolute, HLG is shown on a nominal 1,000 cd/m² display
 // (its OOTF), and both have their reference white (203 cd/m², HLG's 75 % signal) at SDR white.
 // Other primaries are converted in linear light. Colours outside BT.709 are pulled towards the grey
-// of their luminance until they fit, and light above SDR white is rolled off on the largest
-// component, so hue is kept: a saturated red brighter than white stays red, below white.
+// of their luminance until they fit, and light above 0.85 of SDR white is rolled off on the largest
+// component, in PQ's perceptual scale, so that 10,000 cd/m² lands on white (reference white itself
+// at 0.97 encoded) and hue is kept: a saturated red brighter than white stays red, below white.
 //
 // Encoded values are handled as steps of 1/4096 from -1 (step index 0) to 2, as the frame
 // conversions index their tables. Immutable once made; shared between threads.
