@@ -84,6 +84,46 @@ QImage finished(QImage image, int maxPixels)
     return image;
 }
 
+// The colour space a HEIF image's profile names (its ICC profile, or its nclx primaries and
+// transfer); invalid when it names none, or sRGB.
+QColorSpace heifColorSpace(const heif_image_handle* handle)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_rICC || type == heif_color_profile_type_prof) {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (icc.isEmpty() || heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return QColorSpace::fromIccProfile(icc);
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (type != heif_color_profile_type_nclx || heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok
+        || !nclx)
+        return {};
+    QColorSpace::TransferFunction transfer = QColorSpace::TransferFunction::SRgb;
+    float gamma = 0;
+    switch (nclx->transfer_characteristics) {
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit:
+        transfer = QColorSpace::TransferFunction::Gamma; // as BT.1886 shows them
+        gamma = 2.4f;
+        break;
+    case heif_transfer_characteristic_linear: transfer = QColorSpace::TransferFunction::Linear; break;
+    default: break;
+    }
+    const bool plainPrimaries = nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5
+                                || nclx->color_primaries == heif_color_primaries_unspecified;
+    QColorSpace space;
+    if (!plainPrimaries || transfer != QColorSpace::TransferFunction::SRgb)
+        space = QColorSpace(QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
+                            QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
+                            QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
+                            QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y), transfer, gamma);
+    heif_nclx_color_profile_free(nclx);
+    return space;
+}
+
 bool isHeif(const QString& path)
 {
     QFile file(path);
@@ -228,6 +268,7 @@ QImage GraphicImageFile::heifFrame(int maxPixels) const
         return {};
     for (int row = 0; row < h; ++row)
         std::memcpy(image.scanLine(row), pixels + static_cast<qsizetype>(row) * stride, static_cast<size_t>(w) * 4);
+    image.setColorSpace(heifColorSpace(heif.handle));
     return finished(std::move(image), maxPixels);
 }
 

@@ -5,6 +5,7 @@
 #include "support/TestImageFiles.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDateTime>
 #include <QtEndian>
 #include <QFile>
@@ -203,4 +204,75 @@ TEST_F(GraphicRendererTest, DecodesHeicStills)
     EXPECT_EQ(image->size(), QSize(64, 32));
     EXPECT_GT(qRed(image->pixel(8, 16)), 180);
     EXPECT_GT(qBlue(image->pixel(56, 16)), 180);
+}
+
+// A Display P3 still, as HEIC with an ICC profile or with nclx tags, imports with the colours the
+// same picture has as a P3 PNG: converted into sRGB.
+TEST_F(GraphicRendererTest, HeicStillsWithADisplayP3ProfileImportAsAP3PngDoes)
+{
+    const QRgb p3Colour = qRgb(200, 120, 60);
+    QImage png(64, 32, QImage::Format_RGB32);
+    png.fill(p3Colour);
+    png.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    ASSERT_TRUE(png.save(path("p3.png")));
+    const std::optional<QImage> fromPng = GraphicRenderer::image(url("p3.png"), 64, false);
+    ASSERT_TRUE(fromPng);
+    const QRgb expected = fromPng->pixel(32, 16);
+    // The PNG's colours were converted.
+    ASSERT_GT(std::abs(qRed(expected) - qRed(p3Colour)) + std::abs(qBlue(expected) - qBlue(p3Colour)), 12);
+
+    for (const bool icc : {true, false}) {
+        SCOPED_TRACE(icc ? "ICC profile" : "nclx");
+        heif_context* context = heif_context_alloc();
+        heif_encoder* encoder = nullptr;
+        if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
+            heif_context_free(context);
+            GTEST_SKIP() << "libheif has no HEVC encoder here";
+        }
+        heif_encoder_set_lossless(encoder, 1);
+        heif_image* picture = nullptr;
+        ASSERT_EQ(heif_image_create(64, 32, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture).code,
+                  heif_error_Ok);
+        ASSERT_EQ(heif_image_add_plane(picture, heif_channel_interleaved, 64, 32, 8).code, heif_error_Ok);
+        int stride = 0;
+        uint8_t* pixels = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint8_t* p = pixels + y * stride + x * 3;
+                p[0] = uint8_t(qRed(p3Colour));
+                p[1] = uint8_t(qGreen(p3Colour));
+                p[2] = uint8_t(qBlue(p3Colour));
+            }
+        const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        nclx->color_primaries = heif_color_primaries_SMPTE_EG_432_1;
+        nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+        nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+        nclx->full_range_flag = 1;
+        if (icc)
+            ASSERT_EQ(heif_image_set_raw_color_profile(picture, "prof", profile.constData(), size_t(profile.size())).code,
+                      heif_error_Ok);
+        else
+            ASSERT_EQ(heif_image_set_nclx_color_profile(picture, nclx).code, heif_error_Ok);
+        // libheif leaves nclx out of its files unless told otherwise.
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
+        if (!icc)
+            options->output_nclx_profile = nclx;
+        ASSERT_EQ(heif_context_encode_image(context, picture, encoder, options, nullptr).code, heif_error_Ok);
+        heif_encoding_options_free(options);
+        heif_nclx_color_profile_free(nclx);
+        ASSERT_EQ(heif_context_write_to_file(context, QFile::encodeName(path("p3.heic")).constData()).code,
+                  heif_error_Ok);
+        heif_image_release(picture);
+        heif_encoder_release(encoder);
+        heif_context_free(context);
+
+        const std::optional<QImage> image = GraphicRenderer::image(url("p3.heic"), 64, false);
+        ASSERT_TRUE(image);
+        const QRgb actual = image->pixel(32, 16);
+        EXPECT_NEAR(qRed(actual), qRed(expected), 3);
+        EXPECT_NEAR(qGreen(actual), qGreen(expected), 3);
+        EXPECT_NEAR(qBlue(actual), qBlue(expected), 3);
+    }
 }

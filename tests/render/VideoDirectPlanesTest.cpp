@@ -100,6 +100,70 @@ TEST(VideoDirectPlanesTest, CropsAndScalesMatchTheGeneralPath)
     }
 }
 
+// A smooth 10-bit 4:2:0 frame with the tags given, its samples spanning most of the range.
+MediaVideoFrame tenBitFrame(int width, int height, AVColorPrimaries primaries, AVColorTransferCharacteristic transfer,
+                            AVColorSpace matrix)
+{
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV420P10LE;
+    frame->width = width;
+    frame->height = height;
+    frame->color_primaries = primaries;
+    frame->color_trc = transfer;
+    frame->colorspace = matrix;
+    frame->color_range = AVCOL_RANGE_MPEG;
+    EXPECT_GE(av_frame_get_buffer(frame, 0), 0);
+    for (int y = 0; y < height; ++y) {
+        auto* luma = reinterpret_cast<std::uint16_t*>(frame->data[0] + y * frame->linesize[0]);
+        for (int x = 0; x < width; ++x)
+            luma[x] = std::uint16_t(80 + 800 * (x + y) / (width + height));
+    }
+    for (int y = 0; y < (height + 1) / 2; ++y) {
+        auto* cb = reinterpret_cast<std::uint16_t*>(frame->data[1] + y * frame->linesize[1]);
+        auto* cr = reinterpret_cast<std::uint16_t*>(frame->data[2] + y * frame->linesize[2]);
+        for (int x = 0; x < (width + 1) / 2; ++x) {
+            cb[x] = std::uint16_t(420 + 160 * x / width);
+            cr[x] = std::uint16_t(600 - 160 * y / height);
+        }
+    }
+    const MediaVideoFrame result = MediaVideoFrame::adopt(frame, {});
+    av_frame_free(&frame);
+    return result;
+}
+
+// 10-bit frames and frames of other colours take the short way from their BT.709 planes, within the
+// bounds 8-bit ones keep.
+TEST(VideoDirectPlanesTest, TenBitAndHdrFramesMatchTheGeneralPath)
+{
+    struct Source {
+        const char* name;
+        AVColorPrimaries primaries;
+        AVColorTransferCharacteristic transfer;
+        AVColorSpace matrix;
+    };
+    const Source sources[] = {
+        {"BT.709", AVCOL_PRI_BT709, AVCOL_TRC_BT709, AVCOL_SPC_BT709},
+        {"HLG", AVCOL_PRI_BT2020, AVCOL_TRC_ARIB_STD_B67, AVCOL_SPC_BT2020_NCL},
+        {"PQ", AVCOL_PRI_BT2020, AVCOL_TRC_SMPTE2084, AVCOL_SPC_BT2020_NCL},
+    };
+    const Geometry::Size canvases[] = {{160, 90}, {108, 192}, {100, 56}};
+    for (const Source& source : sources) {
+        const MediaVideoFrame decoded = tenBitFrame(192, 108, source.primaries, source.transfer, source.matrix);
+        for (const Geometry::Size canvas : canvases) {
+            SCOPED_TRACE(testing::Message() << source.name << " on " << canvas.width << " x " << canvas.height);
+            const VideoFrameSnapshot frame = snapshot(scene(canvas), decoded);
+            MediaPixelBuffer direct = blank(canvas);
+            ASSERT_TRUE(VideoDirectPlanes::draw(frame, direct));
+            const Difference d = difference(direct, general(frame));
+            EXPECT_LE(d.worst, 2);
+            EXPECT_LE(d.mean, 0.5);
+        }
+        // Its planes are made once for the decoded frame and all its copies.
+        const MediaVideoFrame copy = decoded;
+        EXPECT_TRUE(decoded.toRec709Planes().sharesBuffer(copy.toRec709Planes()));
+    }
+}
+
 // A title is laid over in linear light where it covers, like the general path does.
 TEST(VideoDirectPlanesTest, ATitleOverFootageMatchesTheGeneralPath)
 {

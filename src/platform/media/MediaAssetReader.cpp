@@ -1,6 +1,7 @@
 #include "MediaAssetReader.h"
 
 #include "BoundedQueue.h"
+#include "MediaColorConversion.h"
 #include "MediaCompositionAudioRenderer.h"
 #include "MediaDecodedFrameBroker.h"
 #include "MediaError.h"
@@ -161,6 +162,11 @@ struct MediaAssetReader::State {
                 continue;
             MediaColorTags tags = frame.colorTags();
             tags.matrix = frame.matrix();
+            if (MediaColorConversion::isNeeded(tags)) {
+                // The copy brings the colours into BT.709.
+                tags.primaries = MediaColorPrimaries::bt709;
+                tags.transfer = MediaColorTransfer::bt709;
+            }
             MediaPixelBuffer converted = MediaPixelBuffer::create(QSize(frame.width(), frame.height()), format, tags);
             converted.copyFrom(frame);
             AVFrame* reference = av_frame_clone(converted.avFrame());

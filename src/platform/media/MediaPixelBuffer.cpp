@@ -1,5 +1,6 @@
 #include "MediaPixelBuffer.h"
 
+#include "MediaColorConversion.h"
 #include "MediaError.h"
 #include "MediaFrameScaling.h"
 
@@ -36,6 +37,9 @@ AVColorPrimaries avPrimaries(MediaColorPrimaries primaries)
     case MediaColorPrimaries::bt709: return AVCOL_PRI_BT709;
     case MediaColorPrimaries::bt601: return AVCOL_PRI_SMPTE170M;
     case MediaColorPrimaries::bt2020: return AVCOL_PRI_BT2020;
+    case MediaColorPrimaries::bt470bg: return AVCOL_PRI_BT470BG;
+    case MediaColorPrimaries::dciP3: return AVCOL_PRI_SMPTE431;
+    case MediaColorPrimaries::displayP3: return AVCOL_PRI_SMPTE432;
     case MediaColorPrimaries::unspecified:
     case MediaColorPrimaries::other: break;
     }
@@ -158,6 +162,10 @@ void MediaPixelBuffer::copyFrom(const MediaVideoFrame& source)
 {
     if (!m_frame || source.isNull())
         return;
+    if (MediaColorConversion::isNeeded(source.colorTags()) && source.pixelFormat() != MediaPixelFormat::bgra) {
+        copyFrom(source.toRec709());
+        return;
+    }
     const AVFrame* from = source.avFrame();
     const bool sourceFull = source.colorTags().range == MediaColorRange::full;
     const bool targetFull = m_tags.range == MediaColorRange::full;

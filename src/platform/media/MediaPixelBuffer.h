@@ -62,8 +62,9 @@ public:
 
     // Black, opaque.
     void fillBlack();
-    // The frame's picture converted to this buffer's layout and scaled to its size (a plane copy
-    // when both agree). Throws MediaError when it cannot be converted.
+    // The frame's picture, its colours in BT.709 (MediaVideoFrame::toRec709), converted to this
+    // buffer's layout and scaled to its size (a plane copy when both agree). Throws MediaError when
+    // it cannot be converted.
     void copyFrom(const MediaVideoFrame& frame);
     // The picture as 8-bit BGRA (QImage::Format_ARGB32), the encoded values unchanged.
     QImage toQImage() const;

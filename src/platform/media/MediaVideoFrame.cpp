@@ -1,5 +1,6 @@
 #include "MediaVideoFrame.h"
 
+#include "MediaColorConversion.h"
 #include "MediaError.h"
 #include "MediaFrameScaling.h"
 
@@ -169,26 +170,41 @@ void convertRows(const AVFrame* frame, const Layout& layout, const MatrixTables&
     }
 }
 
-// Converts the frame rows [top, top + rows) and columns [left, left + columns).
+// Converts the frame rows [top, top + rows) and columns [left, left + columns); with a colour
+// conversion, the writer gets BT.709 steps.
 template <typename Store>
 void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
-                  int left, int top, int columns, int rows, Store store)
+                  const MediaColorConversion* conversion, int left, int top, int columns, int rows, Store store)
 {
     const Layout layout = layoutOf(format);
     const MatrixTables& tables = matrixTables(matrix, range, layout.bits);
-    PixelPass::forRows(rows, columns, [&](int begin, int end) {
-        if (layout.bits > 8)
-            convertRows<std::uint16_t>(frame, layout, tables, top + begin, top + end, left, left + columns, store);
-        else
-            convertRows<std::uint8_t>(frame, layout, tables, top + begin, top + end, left, left + columns, store);
+    const auto run = [&](auto rowStore) {
+        PixelPass::forRows(rows, columns, [&](int begin, int end) {
+            if (layout.bits > 8)
+                convertRows<std::uint16_t>(frame, layout, tables, top + begin, top + end, left, left + columns,
+                                           rowStore);
+            else
+                convertRows<std::uint8_t>(frame, layout, tables, top + begin, top + end, left, left + columns,
+                                          rowStore);
+        });
+    };
+    if (!conversion) {
+        run(store);
+        return;
+    }
+    run([&](int row) {
+        return [write = store(row), conversion](int x, int r, int g, int b) mutable {
+            conversion->convertSteps(r, g, b);
+            write(x, r, g, b);
+        };
     });
 }
 
 template <typename Store>
 void convertFrame(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
-                  Store store)
+                  const MediaColorConversion* conversion, Store store)
 {
-    convertFrame(frame, format, matrix, range, 0, 0, frame->width, frame->height, store);
+    convertFrame(frame, format, matrix, range, conversion, 0, 0, frame->width, frame->height, store);
 }
 
 // 8-bit 4:2:0 Y'CbCr to B, G, R, A words in 16-bit fixed point: each channel is
@@ -282,10 +298,10 @@ void fixedRow(const FixedMatrix& m, const std::uint8_t* y, const std::uint8_t* c
 
 // A Y'CbCr frame as 32-bit ARGB words (B, G, R, A bytes), alpha 255, into rows of `stride` bytes.
 void writeBgraRows(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
-                   std::uint8_t* bits, qsizetype stride)
+                   const MediaColorConversion* conversion, std::uint8_t* bits, qsizetype stride)
 {
     const std::uint8_t* bytes = encodedTables().bytes.data();
-    convertFrame(frame, format, matrix, range, [&](int row) {
+    convertFrame(frame, format, matrix, range, conversion, [&](int row) {
         auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * row);
         return [line, bytes](int x, int r, int g, int b) {
             line[x] = 0xff000000u | (std::uint32_t(bytes[r]) << 16) | (std::uint32_t(bytes[g]) << 8) | bytes[b];
@@ -353,9 +369,12 @@ MediaColorTags tagsOf(const AVFrame* frame)
     switch (frame->color_primaries) {
     case AVCOL_PRI_UNSPECIFIED: break;
     case AVCOL_PRI_BT709: tags.primaries = MediaColorPrimaries::bt709; break;
-    case AVCOL_PRI_BT470BG:
-    case AVCOL_PRI_SMPTE170M: tags.primaries = MediaColorPrimaries::bt601; break;
+    case AVCOL_PRI_SMPTE170M:
+    case AVCOL_PRI_SMPTE240M: tags.primaries = MediaColorPrimaries::bt601; break;
+    case AVCOL_PRI_BT470BG: tags.primaries = MediaColorPrimaries::bt470bg; break;
     case AVCOL_PRI_BT2020: tags.primaries = MediaColorPrimaries::bt2020; break;
+    case AVCOL_PRI_SMPTE431: tags.primaries = MediaColorPrimaries::dciP3; break;
+    case AVCOL_PRI_SMPTE432: tags.primaries = MediaColorPrimaries::displayP3; break;
     default: tags.primaries = MediaColorPrimaries::other; break;
     }
     switch (frame->color_trc) {
@@ -398,6 +417,11 @@ OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int 
 
 } // namespace
 
+struct MediaVideoFrame::Derived {
+    std::once_flag planesMade;
+    std::shared_ptr<const AVFrame> planes;
+};
+
 MediaColorMatrix MediaColorTags::effectiveMatrix(int width, int height) const
 {
     if (matrix != MediaColorMatrix::unspecified)
@@ -429,6 +453,7 @@ MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
 
     MediaVideoFrame result;
     result.m_frame = std::shared_ptr<const AVFrame>(owned.release(), FrameDeleter());
+    result.m_derived = std::make_shared<Derived>();
     result.m_time = time;
     result.m_format = *format;
     result.m_tags = tags;
@@ -504,7 +529,8 @@ FrameImage MediaVideoFrame::toFrameImage(const PixelRect& part) const
     const float* linear = encodedTables().linear.data();
     // Frame rows run top down, image rows bottom up.
     const int top = height - area.maxY();
-    convertFrame(frame, m_format, matrix(), m_tags.range, area.x, top, area.width, area.height,
+    convertFrame(frame, m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), area.x, top,
+                 area.width, area.height,
                  [&](int row) {
                      Rgba* line = pixels.ptr<Rgba>(height - 1 - row - area.y);
                      return [line, linear, left = area.x](int x, int r, int g, int b) {
@@ -519,7 +545,8 @@ void MediaVideoFrame::toLinearRow(int row, int first, int last, Rgba* out) const
     if (!m_frame || m_format == MediaPixelFormat::bgra || last <= first)
         return;
     const float* linear = encodedTables().linear.data();
-    convertFrame(m_frame.get(), m_format, matrix(), m_tags.range, first, row, last - first, 1, [&](int) {
+    convertFrame(m_frame.get(), m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), first, row,
+                 last - first, 1, [&](int) {
         return [out, linear, first](int x, int r, int g, int b) { out[x - first] = Rgba{linear[r], linear[g], linear[b], 1.0f}; };
     });
 }
@@ -533,7 +560,8 @@ QImage MediaVideoFrame::toQImage() const
         return wrapBgra(frame).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage image(frame->width, frame->height, QImage::Format_ARGB32_Premultiplied);
     image.setColorSpace(QColorSpace::SRgb);
-    writeBgraRows(frame, m_format, matrix(), m_tags.range, image.bits(), image.bytesPerLine());
+    writeBgraRows(frame, m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), image.bits(),
+                  image.bytesPerLine());
     return image;
 }
 
@@ -542,7 +570,8 @@ void MediaVideoFrame::writeBgra(std::uint8_t* pixels, qsizetype bytesPerLine) co
     if (!m_frame || m_format == MediaPixelFormat::bgra)
         return;
     const AVFrame* frame = m_frame.get();
-    if (m_format == MediaPixelFormat::yuv420p) {
+    const MediaColorConversion* conversion = MediaColorConversion::forTags(m_tags);
+    if (m_format == MediaPixelFormat::yuv420p && !conversion) {
         const FixedMatrix m = fixedMatrix(matrix(), m_tags.range);
         for (int row = 0; row < frame->height; ++row)
             fixedRow(m, frame->data[0] + ptrdiff_t(row) * frame->linesize[0],
@@ -552,7 +581,7 @@ void MediaVideoFrame::writeBgra(std::uint8_t* pixels, qsizetype bytesPerLine) co
         return;
     }
     const PixelPass::SerialRows serial;
-    writeBgraRows(frame, m_format, matrix(), m_tags.range, pixels, bytesPerLine);
+    writeBgraRows(frame, m_format, matrix(), m_tags.range, conversion, pixels, bytesPerLine);
 }
 
 namespace {
@@ -686,4 +715,120 @@ QImage MediaVideoFrame::toQImage(int width, int height) const
     if (width == this->width() && height == this->height())
         return toQImage();
     return resampledFrame(*this, width, height).toQImage();
+}
+
+MediaVideoFrame MediaVideoFrame::toRec709() const
+{
+    const MediaColorConversion* conversion = MediaColorConversion::forTags(m_tags);
+    if (!m_frame || m_format == MediaPixelFormat::bgra || !conversion)
+        return *this;
+    const AVFrame* source = m_frame.get();
+    OwnedFrame converted(av_frame_alloc());
+    if (!converted)
+        throw std::bad_alloc();
+    converted->format = AV_PIX_FMT_YUV444P10LE;
+    converted->width = source->width;
+    converted->height = source->height;
+    if (av_frame_get_buffer(converted.get(), 0) < 0 || av_frame_copy_props(converted.get(), source) < 0)
+        throw MediaError(QStringLiteral("A video frame could not be converted."));
+    converted->colorspace = AVCOL_SPC_BT709;
+    converted->color_range = AVCOL_RANGE_MPEG;
+    converted->color_primaries = AVCOL_PRI_BT709;
+    converted->color_trc = AVCOL_TRC_BT709;
+    const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
+    const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
+    const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
+    AVFrame* target = converted.get();
+    const auto code = [](float value) { return std::uint16_t(std::clamp(int(std::lround(value)), 0, 1023)); };
+    convertFrame(source, m_format, matrix(), m_tags.range, conversion, [&](int row) {
+        auto* y = reinterpret_cast<std::uint16_t*>(target->data[0] + ptrdiff_t(row) * target->linesize[0]);
+        auto* cb = reinterpret_cast<std::uint16_t*>(target->data[1] + ptrdiff_t(row) * target->linesize[1]);
+        auto* cr = reinterpret_cast<std::uint16_t*>(target->data[2] + ptrdiff_t(row) * target->linesize[2]);
+        return [=](int x, int r, int g, int b) {
+            const float red = float(r + lowestStep) / unitSteps, green = float(g + lowestStep) / unitSteps,
+                        blue = float(b + lowestStep) / unitSteps;
+            const float luma = wr * red + wg * green + wb * blue;
+            y[x] = code(64 + 876 * luma);
+            cb[x] = code(512 + 896 * cbScale * (blue - luma));
+            cr[x] = code(512 + 896 * crScale * (red - luma));
+        };
+    });
+    return adopt(converted.get(), m_time);
+}
+
+bool MediaVideoFrame::isRec709Planes() const
+{
+    return m_frame && m_format == MediaPixelFormat::yuv420p && matrix() == MediaColorMatrix::bt709
+           && m_tags.range == MediaColorRange::video && !MediaColorConversion::isNeeded(m_tags);
+}
+
+MediaVideoFrame MediaVideoFrame::toRec709Planes() const
+{
+    if (!m_frame || m_format == MediaPixelFormat::bgra)
+        return {};
+    if (isRec709Planes())
+        return *this;
+    std::call_once(m_derived->planesMade, [this] {
+        const AVFrame* source = m_frame.get();
+        const int width = source->width, height = source->height;
+        OwnedFrame planes(av_frame_alloc());
+        if (!planes)
+            throw std::bad_alloc();
+        planes->format = AV_PIX_FMT_YUV420P;
+        planes->width = width;
+        planes->height = height;
+        if (av_frame_get_buffer(planes.get(), 0) < 0 || av_frame_copy_props(planes.get(), source) < 0)
+            throw MediaError(QStringLiteral("A video frame could not be converted."));
+        planes->colorspace = AVCOL_SPC_BT709;
+        planes->color_range = AVCOL_RANGE_MPEG;
+        planes->color_primaries = AVCOL_PRI_BT709;
+        planes->color_trc = AVCOL_TRC_BT709;
+        const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
+        const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
+        const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
+        // Chroma of each pixel, before the blocks are averaged.
+        std::vector<float> cb(size_t(width) * size_t(height)), cr(cb.size());
+        AVFrame* target = planes.get();
+        convertFrame(source, m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), [&](int row) {
+            std::uint8_t* y = target->data[0] + ptrdiff_t(row) * target->linesize[0];
+            float* blue = cb.data() + ptrdiff_t(row) * width;
+            float* red = cr.data() + ptrdiff_t(row) * width;
+            return [=](int x, int r, int g, int b) {
+                // Clipped to 0 to 1, as the general path writes its pixels.
+                const auto encoded = [](int step) {
+                    return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
+                };
+                const float re = encoded(r), ge = encoded(g), be = encoded(b);
+                const float luma = wr * re + wg * ge + wb * be;
+                y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
+                blue[x] = cbScale * (be - luma);
+                red[x] = crScale * (re - luma);
+            };
+        });
+        const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+        PixelPass::forRows(chromaHeight, chromaWidth, [&](int begin, int end) {
+            for (int cy = begin; cy < end; ++cy) {
+                const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
+                std::uint8_t* u = target->data[1] + ptrdiff_t(cy) * target->linesize[1];
+                std::uint8_t* v = target->data[2] + ptrdiff_t(cy) * target->linesize[2];
+                for (int cx = 0; cx < chromaWidth; ++cx) {
+                    const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
+                    const size_t a = size_t(y0) * size_t(width), c = size_t(y1) * size_t(width);
+                    const float meanB = 0.25f * (cb[a + size_t(x0)] + cb[a + size_t(x1)] + cb[c + size_t(x0)] + cb[c + size_t(x1)]);
+                    const float meanR = 0.25f * (cr[a + size_t(x0)] + cr[a + size_t(x1)] + cr[c + size_t(x0)] + cr[c + size_t(x1)]);
+                    u[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanB + 0.5f), 0, 255));
+                    v[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanR + 0.5f), 0, 255));
+                }
+            }
+        });
+        m_derived->planes = std::shared_ptr<const AVFrame>(planes.release(), FrameDeleter());
+    });
+    MediaVideoFrame result;
+    result.m_frame = m_derived->planes;
+    result.m_derived = std::make_shared<Derived>();
+    result.m_time = m_time;
+    result.m_format = MediaPixelFormat::yuv420p;
+    result.m_tags = {MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
+                     MediaColorTransfer::bt709};
+    return result;
 }

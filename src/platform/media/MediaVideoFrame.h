@@ -28,7 +28,8 @@ enum class MediaPixelFormat {
 enum class MediaColorRange { video, full };
 // Y'CbCr matrix; bt601 covers BT.470 BG and SMPTE 170M, bt2020 the non-constant luminance one.
 enum class MediaColorMatrix { unspecified, bt601, bt709, bt2020 };
-enum class MediaColorPrimaries { unspecified, bt709, bt601, bt2020, other };
+// bt601 is SMPTE 170M (525 lines), bt470bg the 625-line one; dciP3 is SMPTE 431-2, displayP3 432-1.
+enum class MediaColorPrimaries { unspecified, bt709, bt601, bt2020, other, bt470bg, dciP3, displayP3 };
 enum class MediaColorTransfer { unspecified, bt709, srgb, pq, hlg, other };
 
 // The colour tags a frame came with.
@@ -53,6 +54,8 @@ struct MediaColorTags {
 // transform). The Y'CbCr to R'G'B' matrix and the linearisation are fused per row through look-up
 // tables; the encoded values are linearised with the image layer's one transfer curve
 // (SrgbTransfer), so a frame that nobody changes leaves the pipeline with the values it came in with.
+// Every conversion of a Y'CbCr frame brings its colours into BT.709 first, from its primaries and
+// transfer (MediaColorConversion); BT.709 and untagged frames pass unchanged.
 // Chroma is taken from the nearest sample; resampling to another size filters in the encoded values.
 // Buffers for the frames that one producer makes again and again at one size and layout (a
 // reduced decode), reused once their frames are gone rather than allocated anew each time.
@@ -126,11 +129,23 @@ public:
     // (sizes rounded to whole chroma samples); itself when no larger or `shortEdge` is 0.
     // Reduced bilinearly (its taps widened to the reduction), with its buffers from `pool` if any.
     MediaVideoFrame reducedTo(int shortEdge, MediaFramePool* pool = nullptr) const;
+    // The picture with its colours in BT.709 (primaries, transfer, matrix; video range), as the
+    // conversions above read it: itself when it needs no colour conversion, else a 10-bit 4:4:4 frame.
+    MediaVideoFrame toRec709() const;
+    // The same picture as 8-bit 4:2:0 planes in BT.709, video range, each chroma sample the mean of
+    // its (up to) 2 × 2 converted pixels: itself when it is such a frame already; null for bgra.
+    // Made once for this frame and every copy of its handle.
+    MediaVideoFrame toRec709Planes() const;
+    // Whether it is an 8-bit 4:2:0 frame in BT.709 (matrix, video range, primaries and transfer).
+    bool isRec709Planes() const;
 
 private:
     MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth) const;
 
+    struct Derived;
+
     std::shared_ptr<const AVFrame> m_frame;
+    std::shared_ptr<Derived> m_derived; // shared by the copies of one adoption
     MediaTime m_time;
     MediaPixelFormat m_format = MediaPixelFormat::yuv420p;
     MediaColorTags m_tags;

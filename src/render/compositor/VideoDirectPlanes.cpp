@@ -15,6 +15,7 @@
 #include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
 #include "platform/image/SrgbTransfer.h"
+#include "platform/media/MediaColorConversion.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -787,6 +788,21 @@ std::shared_ptr<void> keepGradeTables()
     });
 }
 
+namespace {
+
+// 8-bit 4:2:0 BT.709 frames, and 4:2:0 frames of 10 bits or other colours, which are drawn from
+// their BT.709 planes (made once per decoded frame).
+bool takesShortWay(const MediaVideoFrame& frame)
+{
+    if (frame.isRec709Planes())
+        return true;
+    const MediaPixelFormat format = frame.pixelFormat();
+    return format == MediaPixelFormat::yuv420p10
+           || (format == MediaPixelFormat::yuv420p && MediaColorConversion::isNeeded(frame.colorTags()));
+}
+
+} // namespace
+
 std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, Ways ways)
 {
     if (!snapshot.instruction)
@@ -799,8 +815,7 @@ std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, W
     const VideoFrameLayer& layer = slice.layers().front();
     const auto frame = snapshot.frames.constFind(layer.trackID);
     if (!layer.readsCompositionTrack() || snapshot.sources.contains(layer.trackID) || frame == snapshot.frames.cend()
-        || frame->isNull() || frame->pixelFormat() != MediaPixelFormat::yuv420p
-        || frame->matrix() != MediaColorMatrix::bt709 || frame->colorTags().range != MediaColorRange::video)
+        || frame->isNull() || !takesShortWay(*frame))
         return std::nullopt;
 
     // The same checks, in the same order, as drawing would make; on the plain way nothing may
@@ -934,7 +949,8 @@ namespace {
 void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPixelBuffer& buffer, Ways ways,
                const QList<FrameImage>& over)
 {
-    const MediaVideoFrame frame = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
+    const MediaVideoFrame frame =
+        snapshot.frames.value(snapshot.instruction->layers().front().trackID).toRec709Planes();
     if (found.grade) {
         // The thread's latest grades stay for its next frames; each compositor draws on a thread
         // of its own, which goes with it.

@@ -9,8 +9,10 @@
 
 #include <optional>
 
-// The short way to a Y'CbCr 4:2:0 frame: when a frame is one decoded 8-bit 4:2:0 BT.709 picture,
-// cropped and scaled (by at most half) over the whole canvas, its planes are resampled straight
+// The short way to a Y'CbCr 4:2:0 frame: when a frame is one decoded 8-bit 4:2:0 BT.709 picture
+// (or a 4:2:0 one of 10 bits or other colours, drawn from its BT.709 planes, made once per decoded
+// frame: MediaVideoFrame::toRec709Planes), cropped and scaled (by at most half) over the whole
+// canvas, its planes are resampled straight
 // into the buffer: luma in linear light, as the general path resamples, chroma in its codes. The
 // plain way takes frames with nothing that changes their colours (no effects, colour controls,
 // opacity, blend mode, look, graphics or master effects) and lays the titles over. The graded way
