@@ -240,7 +240,7 @@ void plugins()
     const QString indexFolder = workPath(QStringLiteral("lv2-index"));
     Lv2CatalogIndex::setFolderOverride(indexFolder);
     const Lv2BundleStamp stamp = Lv2BundleStamp::read(searchPath);
-    if (!Lv2CatalogIndex::write(QStringLiteral("$PATH"), stamp, effects))
+    if (!Lv2CatalogIndex::write(QStringLiteral("$PATH"), stamp, Lv2Listing{effects, {}, std::nullopt}))
         fail(QStringLiteral("cannot keep the listing"));
     QByteArray kept = readAll(Lv2CatalogIndex::filePath(QStringLiteral("$PATH")));
     kept.replace(stamp.digest().toUtf8(), "$STAMP");

@@ -28,6 +28,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QTimer>
@@ -91,6 +93,11 @@ int VellumtideArtistApp::run(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Vellumtide Content Manager"));
     // The desktop matches the windows to the entry of this name and shows its icon.
     QGuiApplication::setDesktopFileName(ArtistCommandLine::desktopId());
+    // Its icon from the installed hicolor theme, the prefix's own included, for desktops that read
+    // the window's icon instead; none from the build tree.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
+                               << QDir(AppPaths::resources()).absoluteFilePath(QStringLiteral("../icons")));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(ArtistCommandLine::desktopId()));
     // Qt has taken its own options: the rest must be the program's.
     if (const std::optional<ArtistCommandLine::Answer> answer = ArtistCommandLine::afterQt(QCoreApplication::arguments()))
         return ArtistCommandLine::print(*answer);
