@@ -135,9 +135,11 @@ AudioPluginFinder::AudioPluginFinder(AudioEffectRackState& state, QWidget* paren
     AppStyle::setSecondary(m_progress);
     column->addWidget(m_progress);
 
-    // Each sentence on a line of its own, its folder shortened in the middle to fit.
+    // Each sentence in a paragraph of its own, wrapped; a folder too long for a line is shortened
+    // in the middle.
     m_unreadable = AppStyle::styledLabel(QString(), AppStyle::TextStyle::caption, frame);
     m_unreadable->setTextFormat(Qt::PlainText);
+    m_unreadable->setWordWrap(true);
     AppStyle::setSecondary(m_unreadable);
     column->addWidget(m_unreadable);
 
@@ -173,8 +175,12 @@ void AudioPluginFinder::refresh()
     QStringList lines;
     const QFontMetrics metrics(m_unreadable->font());
     const int width = contentSize.width() - 2 * padding;
-    for (const QString& sentence : unreadable)
-        lines.append(metrics.elidedText(sentence, Qt::ElideMiddle, width));
+    for (const QString& sentence : unreadable) {
+        QStringList words = sentence.split(QLatin1Char(' '));
+        for (QString& word : words)
+            word = metrics.elidedText(word, Qt::ElideMiddle, width);
+        lines.append(words.join(QLatin1Char(' ')));
+    }
     m_unreadable->setText(lines.join(QLatin1Char('\n')));
     m_unreadable->setToolTip(unreadable.join(QLatin1Char('\n')));
     m_unreadable->setAccessibleName(unreadable.join(QLatin1Char(' ')));

@@ -402,8 +402,8 @@ TEST(AudioEffectRackView, TheFinderFiltersAddsAndOpensTheNewSlot)
     // "Done" closes; an empty catalogue says so, and names the bundles it could not read.
     installed.clear();
     const QString unreadable = QStringLiteral("The plug-in bundle \u201c/usr/lib/lv2/a-very-long-bundle-name-that-"
-                                              "cannot-fit.lv2\u201d could not be read. Its plug-ins are left out "
-                                              "until it changes.");
+                                              "cannot-fit-on-one-line-of-the-finder.lv2\u201d could not be read. Its "
+                                              "plug-ins are left out until it changes.");
     rack.state()->setUnreadable([unreadable] { return QStringList{unreadable}; });
     EXPECT_FALSE(shows(finder->unreadableNote()));
     chooseToAdd(rack, QStringLiteral("Audio plug-in…"));
@@ -414,7 +414,8 @@ TEST(AudioEffectRackView, TheFinderFiltersAddsAndOpensTheNewSlot)
     EXPECT_EQ(finder->emptyNote()->text(), QStringLiteral("No audio plug-in effects found."));
     EXPECT_TRUE(shows(finder->unreadableNote()));
     EXPECT_TRUE(finder->unreadableNote()->text().startsWith(QStringLiteral("The plug-in bundle")));
-    EXPECT_TRUE(finder->unreadableNote()->text().contains(QChar(0x2026))) << "shortened to fit";
+    EXPECT_TRUE(finder->unreadableNote()->text().endsWith(QStringLiteral("could not be read. Its plug-ins are left out until it changes.")));
+    EXPECT_TRUE(finder->unreadableNote()->text().contains(QChar(0x2026))) << "the folder shortened to fit";
     EXPECT_EQ(finder->unreadableNote()->toolTip(), unreadable);
     EXPECT_EQ(layoutFaults(*panel), QStringList());
     saveScreen(*panel, QStringLiteral("empty"));
