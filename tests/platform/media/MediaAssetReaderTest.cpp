@@ -953,8 +953,11 @@ TEST(MediaDecodedFrameBroker, ReadersOfACutProjectWaitForEachOtherAndShareTheirD
     }
     const auto broker = std::make_shared<MediaDecodedFrameBroker>(window);
     {
-        CutRead leading(broker);
+        // The one that stands still starts first: a reader that starts more than the broker's
+        // history behind the other decodes alone by design (a preview sought on its own), and
+        // on a busy machine the second could start that late.
         CutRead pausing(broker);
+        CutRead leading(broker);
         std::future<qsizetype> one =
             std::async(std::launch::async, [&] { return readAllFrames(*leading.reader).size(); });
         // The second stands still a moment early in the first clip (a player that fell behind).
@@ -971,8 +974,9 @@ TEST(MediaDecodedFrameBroker, ReadersOfACutProjectWaitForEachOtherAndShareTheirD
         EXPECT_EQ(leading.sources(), expected);
         EXPECT_EQ(pausing.sources(), expected);
     }
-    // Decoded about once between them, not the rest of a clip twice.
-    EXPECT_LE(broker->decodedFrames(), aloneBroker->decodedFrames() + 20)
+    // Decoded about once between them, not the rest of a clip twice: a late start and each
+    // cut cost up to a group of pictures again, depending on who gets there first.
+    EXPECT_LE(broker->decodedFrames(), aloneBroker->decodedFrames() + 40)
         << broker->decodedFrames() << " shared, " << aloneBroker->decodedFrames() << " alone";
     EXPECT_EQ(broker->openDecoders(), 0);
 }
