@@ -145,6 +145,7 @@ void CreatorAssetLibrary::build()
     for (const auto& [title, value] : segments) {
         auto* segment = new QPushButton(title, picker);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         segment->setProperty("filter", value);
         segmentsRow->addWidget(segment, 1);

@@ -253,6 +253,7 @@ CreatorFontBrowser::CreatorFontBrowser(EditorBinding<QString> selection, std::fu
     for (const CreatorFontCategory category : allCases<CreatorFontCategory>()) {
         auto* segment = new QPushButton(CreatorFontCategories::title(category));
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         segment->setProperty("compact", true);
         AppStyle::setTextStyle(segment, AppStyle::TextStyle::footnote);

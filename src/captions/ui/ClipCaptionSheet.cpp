@@ -156,6 +156,7 @@ ClipCaptionSheet::ClipCaptionSheet(ClipCaptionSheetState::Inputs inputs, std::sh
     for (const ClipCaptionSheetState::PhraseLength& length : ClipCaptionSheetState::phraseLengths()) {
         auto* segment = new QPushButton(length.title, m_phraseLength);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setAutoDefault(false);
         segment->setProperty("segment", true);
         segments->addWidget(segment, 1);

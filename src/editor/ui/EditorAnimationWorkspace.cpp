@@ -211,6 +211,7 @@ QWidget* EditorAnimationWorkspace::buildCaptureColumn(QWidget* parent)
     for (CreatorMotionCapture capture : allCases<CreatorMotionCapture>()) {
         auto* segment = new QPushButton(rawValue(capture), holder);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         m_capture->addButton(segment, int(capture));
         segments->addWidget(segment);

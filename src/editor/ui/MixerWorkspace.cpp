@@ -298,6 +298,7 @@ QWidget* MixerWorkspace::buildHeader()
     const auto segment = [this, segments](const QString& title) {
         auto* button = new QPushButton(title, m_picker);
         button->setCheckable(true);
+        button->setAutoExclusive(true); // read as a radio button
         button->setProperty("segment", true);
         button->setProperty("compact", true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -109,6 +109,7 @@ ColorWheelsEditor::ColorWheelsEditor(EditorBinding<VideoColorWheels> value, std:
     for (ColorControlSection section : allCases<ColorControlSection>()) {
         auto* segment = new QPushButton(rawValue(section), picker);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         segment->setChecked(section == m_section);
         m_sections->addButton(segment, int(section));

@@ -134,6 +134,7 @@ CreatorProjectStyleEditor::CreatorProjectStyleEditor(ProjectStyleEditorState* st
     for (int n = 0; n < pages.size(); ++n) {
         auto* segment = new QPushButton(pages[n], picker);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         segments->addWidget(segment, 1);
         m_pages->addButton(segment, n);

@@ -52,6 +52,7 @@ std::pair<QPushButton*, QPushButton*> segments(const QString& title, const QStri
     for (int i = 0; i < 2; ++i) {
         made[i] = new QPushButton(texts[i], row);
         made[i]->setCheckable(true);
+        made[i]->setAutoExclusive(true); // read as a radio button
         made[i]->setProperty("segment", true);
         made[i]->setAccessibleName(title + QStringLiteral(": ") + texts[i]);
         AppStyle::setTextStyle(made[i], AppStyle::TextStyle::caption);

@@ -184,6 +184,7 @@ ContentPostEditor::ContentPostEditor(ContentStore& store, CreationStore& creatio
     for (const ContentKind kind : allCases<ContentKind>()) {
         QPushButton* segment = plainButton(::label(kind), formWidget);
         segment->setCheckable(true);
+        segment->setAutoExclusive(true); // read as a radio button
         segment->setProperty("segment", true);
         formats->addButton(segment);
         formatRow->addWidget(segment);

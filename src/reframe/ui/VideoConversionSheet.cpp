@@ -41,8 +41,10 @@ QWidget* sliderRow(const QString& text, DoubleSlider*& slider, QWidget* parent)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppStyle::Spacing::small);
-    layout->addWidget(new QLabel(text, row));
+    auto* label = new QLabel(text, row);
+    layout->addWidget(label);
     slider = new DoubleSlider(row);
+    label->setBuddy(slider);
     slider->setRange(0, 1);
     layout->addWidget(slider, 1);
     return row;
@@ -125,19 +127,24 @@ VideoConversionSheet::VideoConversionSheet(CreationStore& store, std::function<v
     stack->addWidget(m_sourceName);
     m_title = new QLineEdit(controls);
     m_title->setPlaceholderText(QStringLiteral("Name this conversion"));
+    m_title->setAccessibleName(QStringLiteral("Name this conversion"));
     stack->addWidget(m_title);
 
     auto* formatRow = new QHBoxLayout;
-    formatRow->addWidget(new QLabel(QStringLiteral("New format"), controls));
+    auto* formatLabel = new QLabel(QStringLiteral("New format"), controls);
+    formatRow->addWidget(formatLabel);
     m_format = new QComboBox(controls);
+    formatLabel->setBuddy(m_format);
     for (VideoAspect aspect : VideoConversionSheetState::offeredAspects())
         m_format->addItem(VideoConversionSheetState::aspectLabel(aspect), QVariant::fromValue(int(aspect)));
     formatRow->addWidget(m_format, 1);
     stack->addLayout(formatRow);
 
     auto* layoutRow = new QHBoxLayout;
-    layoutRow->addWidget(new QLabel(QStringLiteral("Picture layout"), controls));
+    auto* layoutLabel = new QLabel(QStringLiteral("Picture layout"), controls);
+    layoutRow->addWidget(layoutLabel);
     m_layout = new QComboBox(controls);
+    layoutLabel->setBuddy(m_layout);
     for (VideoConversionFill fill : allCases<VideoConversionFill>())
         m_layout->addItem(rawValue(fill), QVariant::fromValue(int(fill)));
     layoutRow->addWidget(m_layout, 1);

@@ -23,6 +23,7 @@
 #include "ui/DoubleSlider.h"
 #include "ui/NumberField.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -176,7 +177,10 @@ TEST_F(ClipInspectorPages, VideoPageRowsInOrderForAMissingRedSource)
     EXPECT_EQ(page->speedRow()->button()->text(), QStringLiteral("100% · 4.00s"));
     EXPECT_FALSE(shows(page->freezeRow()));
     EXPECT_TRUE(shows(page->separateAudioButton()));
-    // Revealing the clip's inspector turned to Edit; Effects holds the rack.
+    // Revealing the clip's inspector turned to Edit; Effects holds the rack. The halves are one
+    // choice, announced as radio buttons.
+    for (QPushButton* segment : {page->editSegment(), page->effectsSegment()})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(segment)->role(), QAccessible::RadioButton);
     EXPECT_TRUE(page->editSegment()->isChecked());
     EXPECT_TRUE(shows(page->editHalf()));
     session->setInspectorPage(QStringLiteral("Effects"));

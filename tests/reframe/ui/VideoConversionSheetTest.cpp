@@ -8,8 +8,10 @@
 
 #include "base/Cancellation.h"
 
+#include "ui/AccessibleLabel.h"
 #include "ui/DoubleSlider.h"
 
+#include "support/AccessibilityAudit.h"
 #include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
 #include "support/ScreenGrab.h"
@@ -138,6 +140,14 @@ TEST_F(VideoConversionSheetTest, OpensEmptyWithTheFormatsAndLayoutsOffered)
     QTest::mouseClick(sheet->autoReframeButton(), Qt::LeftButton);
     EXPECT_EQ(sheet->messageLabel()->text(), "Choose a video first, then run Auto Reframe.");
     saveScreen(*sheet, "empty");
+}
+
+TEST_F(VideoConversionSheetTest, AScreenReaderNamesEveryControlAndEachPickerByItsTitle)
+{
+    sheet->show();
+    EXPECT_EQ(AccessibilityAudit::unnamed(sheet.get(), QStringLiteral("Convert Video")), QStringList());
+    EXPECT_EQ(accessibleLabel(sheet->formatPicker()), "New format");
+    EXPECT_EQ(accessibleLabel(sheet->layoutPicker()), "Picture layout");
 }
 
 TEST_F(VideoConversionSheetTest, AChosenVideoShowsItsPreviewAndEnablesCreation)
