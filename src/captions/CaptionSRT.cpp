@@ -205,7 +205,8 @@ QList<CaptionCue> parse(const QByteArray& data, double frameDuration)
             fail(QStringLiteral("Use up to 1,000 captions with 1–2,000 characters each."));
         cues.append({*start, std::max(*end, *start + frameDuration), cueText});
     }
-    if (cues.isEmpty())
+    // Cues that are blank once their tags are gone make no caption.
+    if (std::all_of(cues.cbegin(), cues.cend(), [](const CaptionCue& cue) { return isBlank(withoutBlankLines(cue.text)); }))
         fail(QStringLiteral("This SRT file contains no captions."));
     return sortedByStart(std::move(cues));
 }

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"TooLarge", QByteArray(2'000'001, '\n'), "Choose a UTF-8 SRT file smaller than 2 MB."},
         Refused{"MarkAndBlankLines", "\xEF\xBB\xBF\n  \n\t\r\n", "This SRT file contains no captions."},
         Refused{"Empty", "", "This SRT file contains no captions."},
+        Refused{"OnlyCuesBlankOnceTagsAreGone", "00:00:01,000 --> 00:00:02,000\n<b> </b>\n\n00:00:03,000 --> 00:00:04,000\n<i\n>\t\n",
+                "This SRT file contains no captions."},
         Refused{"NumberIsLastLine", "00:00:01,000 --> 00:00:02,000\nA\n\n2", "A caption is missing its time range."},
         Refused{"NumberWithLetter", "\n\n1a\n00:00:01,000 --> 00:00:02,000\nA\n", timingFailure(3)},
         Refused{"EndEqualsStart", "1\n00:00:01,000 --> 00:00:01,000\nA\n", timingFailure(2)},

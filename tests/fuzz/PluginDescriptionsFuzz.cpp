@@ -3,6 +3,7 @@
 #include "platform/plugins/Lv2Catalog.h"
 #include "platform/plugins/Lv2CatalogIndex.h"
 #include "platform/plugins/Lv2World.h"
+#include "pluginrecords/AudioPluginError.h"
 
 #include <QDir>
 
@@ -27,7 +28,12 @@ VT_FUZZ_TARGET(plugin_descriptions)
 
     const Lv2World world(searchPath);
     for (const Lv2Plugin& plugin : world.plugins()) {
-        for (const Lv2Preset& preset : world.presets(plugin.uri))
-            world.presetValues(plugin.uri, preset.number);
+        for (const Lv2Preset& preset : world.presets(plugin.uri)) {
+            // A preset that sets nothing is refused, as the worker refuses it.
+            try {
+                world.presetValues(plugin.uri, preset.number);
+            } catch (const AudioPluginError&) {
+            }
+        }
     }
 }
