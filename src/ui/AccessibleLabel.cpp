@@ -1,6 +1,8 @@
 #include "ui/AccessibleLabel.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -44,7 +46,33 @@ private:
     QPointer<QLabel> m_label;
 };
 
+class NamedPickers final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* picker = qobject_cast<QComboBox*>(watched);
+                picker && !picker->accessibleName().isEmpty() && accessibleLabel(picker).isEmpty())
+                setAccessibleLabel(picker, picker->accessibleName());
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void labelEveryNamedPicker()
+{
+    static QPointer<QObject> filter; // one per application; goes with it
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || (filter && filter->parent() == application))
+        return;
+    filter = new NamedPickers(application);
+    application->installEventFilter(filter);
+}
 
 QLabel* setAccessibleLabel(QWidget* field, const QString& title)
 {

@@ -14,3 +14,7 @@ QLabel* setAccessibleLabel(QWidget* field, const QString& title);
 // The label a screen reader says for the widget: the text of the first widget it is labelled by,
 // or empty.
 QString accessibleLabel(QWidget* widget);
+
+// From now on, every picker (QComboBox) that shows with an accessible name and no label is labelled
+// by that name too, so a screen reader says its title with its value. Once per application.
+void labelEveryNamedPicker();

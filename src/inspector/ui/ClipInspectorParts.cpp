@@ -61,6 +61,7 @@ QComboBox* picker(const QString& title, QWidget* parent)
     layout->addWidget(label);
     auto* box = new QComboBox(row);
     box->setAccessibleName(title);
+    label->setBuddy(box);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     layout->addWidget(box, 1);
     return box;

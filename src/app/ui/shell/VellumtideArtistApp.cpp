@@ -5,6 +5,7 @@
 #include "app/ui/shell/ArtistRoot.h"
 #include "app/ui/shell/QtCreatorQuitAlert.h"
 #include "ui/AppStyle.h"
+#include "ui/AccessibleLabel.h"
 #include "ui/SheetDimming.h"
 #include "settings/ui/CreatorSettingsLink.h"
 #include "settings/ui/CreatorSettingsSheets.h"
@@ -137,6 +138,7 @@ VellumtideArtistApp::VellumtideArtistApp(QApplication& application, Setup setup)
 
     AppStyle::apply(application, AppStyle::Appearance::dark);
     SheetDimming::dimEverySheet();
+    labelEveryNamedPicker();
     GraphicFonts::registerBundled();
     CreatorSettingsLink::setOpener([this] { openSettings(); });
     CreatorSettingsSheets::registerImportSettings(&MediaImportSettingsView::sheet);
