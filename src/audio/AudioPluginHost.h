@@ -2,6 +2,7 @@
 
 #include "pluginrecords/AudioPluginInspection.h"
 #include "pluginrecords/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginWorkerProcess.h"
 #include "pluginrecords/AudioPluginWorkerProgram.h"
 #include "pluginrecords/AudioPluginWorkerRequest.h"
 
@@ -27,10 +28,10 @@ inline const QString cacheFolderName = QStringLiteral("AudioUnitCache");
 inline constexpr double inspectTimeLimit = 25;        // seconds
 inline constexpr double minimumRenderTimeLimit = 45;  // seconds
 inline constexpr double maximumRenderTimeLimit = 1800;
-inline constexpr std::chrono::milliseconds pollInterval{25};
+inline constexpr std::chrono::milliseconds pollInterval = AudioPluginWorkerProcess::pollInterval;
 // Stopping a worker: terminate, then up to this many waits before it is killed.
-inline constexpr int stopWaits = 10;
-inline constexpr std::chrono::milliseconds stopWaitInterval{20};
+inline constexpr int stopWaits = AudioPluginWorkerProcess::stopWaits;
+inline constexpr std::chrono::milliseconds stopWaitInterval = AudioPluginWorkerProcess::stopWaitInterval;
 // User-perceived characters of the worker's error text shown in a failure.
 inline constexpr int errorTextLength = 1200;
 
