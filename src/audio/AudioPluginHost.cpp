@@ -99,7 +99,7 @@ AudioPluginInspection inspect(const AudioPluginSlot& slot, std::stop_token stop)
 {
     AudioPluginCatalog::resolve(slot);
     const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::inspectOperation, slot, std::nullopt,
-                                           std::nullopt};
+                                           std::nullopt, AudioPluginCatalog::unreadableBundles()};
     return StoredJson::decode<AudioPluginInspection>(runWorker(request, inspectTimeLimit, stop));
 }
 
@@ -131,7 +131,8 @@ QUrl process(const QUrl& url, const AudioPluginSlot& slot, const QString& direct
     const QString rendered =
         QDir(folder).filePath(QStringLiteral(".au-") + upperUuid(QUuid::createUuid()) + QStringLiteral(".wav"));
     const ScopeExit renderedRemoval([&rendered] { QFile::remove(rendered); });
-    const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::renderOperation, slot, input, rendered};
+    const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::renderOperation, slot, input, rendered,
+                                           AudioPluginCatalog::unreadableBundles()};
     runWorker(request, renderTimeLimit(frames), stop);
     Cancellation::check(stop);
     if (!AudioCacheFile::isValid(rendered, frames))

@@ -19,7 +19,9 @@
 // process with its own exchange folder and a time limit, so no plug-in code ever runs in the
 // application. Every call blocks until its job has ended: call it off the GUI thread (a QCoro
 // flow awaits it through QtConcurrent::run). A requested stop ends the job with
-// CancellationError after the worker has been stopped.
+// CancellationError after the worker has been stopped. The worker reads the installed
+// descriptions without the bundles the catalogue could not read (AudioPluginCatalog::
+// unreadableBundles), so a bundle that ends a reading fails no job for another plug-in.
 namespace AudioPluginHost {
 
 inline const QString workerName = AudioPluginWorkerProgram::name;
