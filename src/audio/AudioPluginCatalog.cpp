@@ -40,6 +40,11 @@ QStringList unreadable()
     return sentences;
 }
 
+QStringList unreadableBundles()
+{
+    return Lv2Catalog::unreadableBundles();
+}
+
 AudioPluginDescriptor resolve(const AudioPluginSlot& slot)
 {
     slot.validated();

@@ -21,6 +21,10 @@ QList<AudioPluginDescriptor> discover();
 // of discover until they change), and for a listing that could not be read at all.
 QStringList unreadable();
 
+// The installed bundle folders whose descriptions could not be read, while they stay unchanged.
+// The plug-in jobs leave them out. Reads no description.
+QStringList unreadableBundles();
+
 // The installed effect with the slot's three codes (compared exactly). Reads only that plug-in's
 // description when nothing current is at hand. Throws AudioPluginError: the invalid-settings
 // message for an invalid slot, the reading's sentence when no description could be read (the

@@ -5,14 +5,13 @@
 
 #include "pluginrecords/AudioPluginError.h"
 #include "pluginrecords/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginWorkerProcess.h"
 #include "pluginrecords/AudioPluginWorkerProgram.h"
 #include "platform/media/AudioFile.h"
 #include "platform/media/MediaAudio.h"
 
-#include "base/AppPaths.h"
-#include "base/AtomicFile.h"
-#include "base/ScopeExit.h"
 #include "base/Cancellation.h"
+#include "base/ScopeExit.h"
 #include "base/Hashing.h"
 #include "base/NumberText.h"
 #include "base/StoredJson.h"
@@ -20,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -29,69 +27,9 @@
 namespace AudioPluginHost {
 namespace {
 
-// Waiting for a killed worker to be reaped; SIGKILL cannot be ignored, so this is short.
-constexpr int reapMilliseconds = 5000;
-
 QString upperUuid(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-bool isRunning(const QProcess& process)
-{
-    return process.state() != QProcess::NotRunning;
-}
-
-// Terminate, give the worker ten short waits, then kill it. QProcess signals only its own child
-// that it has not reaped yet, so no other process can ever receive these signals.
-void stopWorker(QProcess& process)
-{
-    if (!isRunning(process))
-        return;
-    process.terminate();
-    for (int i = 0; i < stopWaits && isRunning(process); ++i)
-        process.waitForFinished(int(stopWaitInterval.count()));
-    if (isRunning(process)) {
-        process.kill();
-        process.waitForFinished(reapMilliseconds);
-    }
-}
-
-// Stops a worker that is still running when the job ends for any reason.
-class WorkerStop {
-public:
-    explicit WorkerStop(QProcess& process) : m_process(process) {}
-    ~WorkerStop() { stopWorker(m_process); }
-    WorkerStop(const WorkerStop&) = delete;
-    WorkerStop& operator=(const WorkerStop&) = delete;
-
-private:
-    QProcess& m_process;
-};
-
-void createEmptyFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw UserFacingError(QStringLiteral("The file \u201c%1\u201d could not be created (%2).")
-                                  .arg(QFileInfo(path).fileName(), file.errorString()));
-}
-
-QByteArray readResult(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserFacingError(QStringLiteral("The file \u201c%1\u201d could not be read (%2).")
-                                  .arg(QFileInfo(path).fileName(), file.errorString()));
-    return file.readAll();
-}
-
-QString readErrorText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
 }
 
 QString lastGraphemes(const QString& text, int count)
@@ -136,54 +74,32 @@ QString createExchangeFolder(const QString& parent, const QUuid& id)
 QByteArray runWorker(const AudioPluginWorkerRequest& request, double timeLimit, std::stop_token stop)
 {
     const QString worker = workerExecutable();
-
-    const QString folder = createExchangeFolder(AppPaths::temporary(), QUuid::createUuid());
-    const ScopeExit folderRemoval([&folder] { QDir(folder).removeRecursively(); });
-    const QDir exchange(folder);
-    const QString requestPath = exchange.filePath(AudioPluginExchange::requestFileName);
-    const QString resultPath = exchange.filePath(AudioPluginExchange::resultFileName);
-    const QString errorPath = exchange.filePath(AudioPluginExchange::errorFileName);
-    AtomicFile::write(requestPath, StoredJson::encode(request, -1));
-    createEmptyFile(errorPath);
-
-    QProcess process;
-    process.setProgram(worker);
-    process.setArguments({requestPath, resultPath});
-    process.setStandardErrorFile(errorPath, QIODevice::Append);
-    process.setStandardOutputFile(QProcess::nullDevice());
-
-    Cancellation::check(stop);
-    process.start();
-    if (!process.waitForStarted(-1))
-        throw UserFacingError(
-            QStringLiteral("The audio plug-in worker could not be started (%1).").arg(process.errorString()));
-    const WorkerStop workerStop(process);
-
-    const auto deadline = std::chrono::steady_clock::now()
-                          + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(std::max(timeLimit, 0.0)));
-    while (isRunning(process)) {
-        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) {
-            stopWorker(process);
-            Cancellation::check(stop);
-            throw AudioPluginError(request.slot.name
-                                   + QStringLiteral(" took too long to respond. Bypass or remove it, then try again."));
-        }
-        process.waitForFinished(int(pollInterval.count()));
-    }
-
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == AudioPluginExchange::successStatus) {
+    const AudioPluginWorkerProcess::Run run =
+        AudioPluginWorkerProcess::run(worker, StoredJson::encode(request, -1), {timeLimit, {}, std::nullopt}, stop);
+    switch (run.ending) {
+    case AudioPluginWorkerProcess::Ending::succeeded:
         Cancellation::check(stop);
-        return readResult(resultPath);
+        if (!run.result)
+            throw UserFacingError(QStringLiteral("The file \u201c%1\u201d could not be read (%2).")
+                                      .arg(AudioPluginExchange::resultFileName, run.resultProblem));
+        return *run.result;
+    case AudioPluginWorkerProcess::Ending::stopped:
+    case AudioPluginWorkerProcess::Ending::timedOut:
+        Cancellation::check(stop);
+        throw AudioPluginError(request.slot.name
+                               + QStringLiteral(" took too long to respond. Bypass or remove it, then try again."));
+    case AudioPluginWorkerProcess::Ending::failed:
+    case AudioPluginWorkerProcess::Ending::crashed:
+        break;
     }
-    throw AudioPluginError(failureMessage(request.slot.name, readErrorText(errorPath)));
+    throw AudioPluginError(failureMessage(request.slot.name, run.errorText));
 }
 
 AudioPluginInspection inspect(const AudioPluginSlot& slot, std::stop_token stop)
 {
     AudioPluginCatalog::resolve(slot);
     const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::inspectOperation, slot, std::nullopt,
-                                           std::nullopt};
+                                           std::nullopt, AudioPluginCatalog::unreadableBundles()};
     return StoredJson::decode<AudioPluginInspection>(runWorker(request, inspectTimeLimit, stop));
 }
 
@@ -215,7 +131,8 @@ QUrl process(const QUrl& url, const AudioPluginSlot& slot, const QString& direct
     const QString rendered =
         QDir(folder).filePath(QStringLiteral(".au-") + upperUuid(QUuid::createUuid()) + QStringLiteral(".wav"));
     const ScopeExit renderedRemoval([&rendered] { QFile::remove(rendered); });
-    const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::renderOperation, slot, input, rendered};
+    const AudioPluginWorkerRequest request{AudioPluginWorkerRequest::renderOperation, slot, input, rendered,
+                                           AudioPluginCatalog::unreadableBundles()};
     runWorker(request, renderTimeLimit(frames), stop);
     Cancellation::check(stop);
     if (!AudioCacheFile::isValid(rendered, frames))

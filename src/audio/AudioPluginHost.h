@@ -2,6 +2,7 @@
 
 #include "pluginrecords/AudioPluginInspection.h"
 #include "pluginrecords/AudioPluginSlot.h"
+#include "pluginrecords/AudioPluginWorkerProcess.h"
 #include "pluginrecords/AudioPluginWorkerProgram.h"
 #include "pluginrecords/AudioPluginWorkerRequest.h"
 
@@ -18,7 +19,9 @@
 // process with its own exchange folder and a time limit, so no plug-in code ever runs in the
 // application. Every call blocks until its job has ended: call it off the GUI thread (a QCoro
 // flow awaits it through QtConcurrent::run). A requested stop ends the job with
-// CancellationError after the worker has been stopped.
+// CancellationError after the worker has been stopped. The worker reads the installed
+// descriptions without the bundles the catalogue could not read (AudioPluginCatalog::
+// unreadableBundles), so a bundle that ends a reading fails no job for another plug-in.
 namespace AudioPluginHost {
 
 inline const QString workerName = AudioPluginWorkerProgram::name;
@@ -27,10 +30,10 @@ inline const QString cacheFolderName = QStringLiteral("AudioUnitCache");
 inline constexpr double inspectTimeLimit = 25;        // seconds
 inline constexpr double minimumRenderTimeLimit = 45;  // seconds
 inline constexpr double maximumRenderTimeLimit = 1800;
-inline constexpr std::chrono::milliseconds pollInterval{25};
+inline constexpr std::chrono::milliseconds pollInterval = AudioPluginWorkerProcess::pollInterval;
 // Stopping a worker: terminate, then up to this many waits before it is killed.
-inline constexpr int stopWaits = 10;
-inline constexpr std::chrono::milliseconds stopWaitInterval{20};
+inline constexpr int stopWaits = AudioPluginWorkerProcess::stopWaits;
+inline constexpr std::chrono::milliseconds stopWaitInterval = AudioPluginWorkerProcess::stopWaitInterval;
 // User-perceived characters of the worker's error text shown in a failure.
 inline constexpr int errorTextLength = 1200;
 

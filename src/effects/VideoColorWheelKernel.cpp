@@ -99,7 +99,7 @@ VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count)
     const float black = m_blackPoint * 0.12f, stretch = 1 / (1 - black);
     const float mix = m_mix, keep = 1 - mix;
     // The channels scale together by curve(l) / l, so hue holds.
-    const auto scaleByCurve = [](const ToneTable& curve, const RgbLanes& c) {
+    const auto scaleByCurve = [](const ToneTable& curve, const RgbLanes& c) VT_VECTOR_LAMBDA {
         const Floats l = VectorMath::max(luma(c), 0.0f);
         return c * (curve(l) / VectorMath::max(l, 0.000001f));
     };
@@ -115,7 +115,7 @@ VT_VECTOR_INLINE void VideoColorWheelKernel::run(PixelPass::Lanes& l, int count)
         const Floats ws = 1.0f - smoothstep(0.02f, 0.35f, y);
         const Floats wh = smoothstep(0.35f, 0.9f, y);
         const Floats wm = VectorMath::max(0.0f, 1.0f - ws - wh);
-        const auto local = [&](float s, float m, float h) { return s * ws + m * wm + h * wh; };
+        const auto local = [&](float s, float m, float h) VT_VECTOR_LAMBDA { return s * ws + m * wm + h * wh; };
 
         // Tint without luma: red at angle 0, the other primaries 120 degrees apart.
         const Floats tx = master.x + local(shadows.x, midtones.x, highlights.x);

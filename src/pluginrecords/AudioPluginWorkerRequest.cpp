@@ -7,6 +7,7 @@ AudioPluginWorkerRequest AudioPluginWorkerRequest::fromJson(const JsonReader& re
     request.slot = reader.read<AudioPluginSlot>("slot");
     request.inputPath = reader.readOptional<QString>("inputPath");
     request.outputPath = reader.readOptional<QString>("outputPath");
+    request.skippedBundles = reader.read<QStringList>("skippedBundles", {});
     return request;
 }
 
@@ -17,5 +18,7 @@ Json AudioPluginWorkerRequest::toJson() const
         .put("slot", slot)
         .putIfPresent("inputPath", inputPath)
         .putIfPresent("outputPath", outputPath);
+    if (!skippedBundles.isEmpty())
+        writer.put("skippedBundles", skippedBundles);
     return writer.take();
 }

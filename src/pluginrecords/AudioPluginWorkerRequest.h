@@ -5,6 +5,7 @@
 #include "base/StoredJson.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,6 +18,10 @@ struct AudioPluginWorkerRequest {
     AudioPluginSlot slot;
     std::optional<QString> inputPath;  // render only
     std::optional<QString> outputPath; // render only
+    // Bundle folders (absolute clean paths) the worker leaves out when it reads the installed
+    // descriptions: those the catalogue could not read, so that a bundle on which reading ends
+    // fails no job for another plug-in.
+    QStringList skippedBundles = {};
 
     bool operator==(const AudioPluginWorkerRequest&) const = default;
 

@@ -63,13 +63,14 @@ void run(const QStringList& arguments)
     const auto request = StoredJson::decode<AudioPluginWorkerRequest>(bytes);
 
     if (request.operation == AudioPluginWorkerRequest::inspectOperation) {
-        const auto unit = AudioPluginOfflineRenderer::instantiate(request.slot);
+        const auto unit = AudioPluginOfflineRenderer::instantiate(request.slot, request.skippedBundles);
         const AudioPluginInspection inspection = AudioPluginOfflineRenderer::inspect(*unit, request.slot.name);
         writeResult(paths->resultPath, StoredJson::encode(inspection, -1));
         return;
     }
     if (request.operation == AudioPluginWorkerRequest::renderOperation && request.inputPath && request.outputPath) {
-        AudioPluginOfflineRenderer::render(request.slot, *request.inputPath, *request.outputPath);
+        AudioPluginOfflineRenderer::render(request.slot, *request.inputPath, *request.outputPath,
+                                           request.skippedBundles);
         writeResult(paths->resultPath, AudioPluginExchange::renderResult);
         return;
     }

@@ -11,7 +11,8 @@ namespace AudioPluginWorker {
 
 // Runs the job named by the command line (program name excluded): the request file's path and
 // the result file's path. An "inspect" job writes the plug-in's inspection as compact JSON, a
-// "render" job renders its input file and writes "{}"; both write the result atomically.
+// "render" job renders its input file and writes "{}"; both write the result atomically and read
+// the installed descriptions without the request's skipped bundles.
 // Throws on any failure: AudioPluginError for a bad command line or operation and from the
 // renderer, other UserFacingError values for files and JSON.
 void run(const QStringList& arguments);

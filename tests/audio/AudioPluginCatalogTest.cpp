@@ -308,16 +308,7 @@ TEST(AudioPluginCatalog, MalformedDescriptionsCostOnlyTheirOwnBundlesUntilTheyCh
     EXPECT_EQ(AudioPluginCatalog::unreadable(), (QStringList{badIndex, blank}));
 
     // The bundle mended: read again, and listed.
-    const QString manifest = malformed + QStringLiteral("/vt-badindex.lv2/manifest.ttl");
-    QFile file(manifest);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray text = file.readAll();
-    file.close();
-    ASSERT_TRUE(text.contains("lv2:index -1"));
-    text.replace("lv2:index -1", "lv2:index 4");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-    file.close();
+    ASSERT_TRUE(editLv2Manifest(malformed + QStringLiteral("/vt-badindex.lv2"), {{"lv2:index -1", "lv2:index 4"}}));
     listed = names(AudioPluginCatalog::discover());
     EXPECT_EQ(readings(), 1);
     EXPECT_TRUE(listed.contains(QStringLiteral("Vellumtide Test Bad Index")));

@@ -1,9 +1,14 @@
 #include "AudioJobEnvironment.h"
 
+#include "audio/AudioPluginCatalog.h"
 #include "audio/AudioPluginHost.h"
 #include "pluginrecords/AudioPluginError.h"
+#include "platform/plugins/Lv2CatalogIndex.h"
 #include "base/Cancellation.h"
+#include "base/ScopeExit.h"
 #include "base/StoredJson.h"
+
+#include "../platform/plugins/Lv2TestBundles.h"
 
 #include "support/FailureMessage.h"
 
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -415,4 +421,41 @@ TEST_F(PluginJobs, AStopBeforeTheStartStartsNoWorker)
     EXPECT_FALSE(QFileInfo::exists(QDir(marks).filePath(QStringLiteral("pid"))));
     EXPECT_EQ(cacheFiles(), QStringList());
     EXPECT_EQ(entries(temporary), QStringList());
+}
+
+TEST_F(PluginJobs, ABundleTheCatalogueCouldNotReadIsLeftOutOfTheJobs)
+{
+    // The bad index's bundle claiming the gain's URI in a newer version, which lilv takes in place
+    // of the real gain: every reading of the gain's ports then ends the worker.
+    const QString impostors = root.filePath(QStringLiteral("impostors"));
+    const QString impostor = impostors + QStringLiteral("/vt-impostor.lv2");
+    ASSERT_TRUE(copyLv2Folder(QStringLiteral(VT_MALFORMED_LV2_DIR) + QStringLiteral("/vt-badindex.lv2"), impostor));
+    const QByteArray newer = "    a lv2:Plugin ;\n    lv2:minorVersion 99 ;\n    lv2:microVersion 0 ;";
+    ASSERT_TRUE(editLv2Manifest(impostor, {{"urn:vellumtide:test:badindex", "urn:vellumtide:test:gain"},
+                                           {"    a lv2:Plugin ;", newer}}));
+    const QString searchPath = impostors + QLatin1Char(':') + pluginFolder;
+    qputenv("LV2_PATH", QFile::encodeName(searchPath));
+    Lv2World::setSearchPathOverride(searchPath);
+    QTemporaryDir index;
+    Lv2CatalogIndex::setFolderOverride(index.path());
+    const ScopeExit indexRestore([] { Lv2CatalogIndex::setFolderOverride(std::nullopt); });
+
+    // Without a skip list the job ends with its worker.
+    EXPECT_TRUE(failureMessage([&] { AudioPluginHost::runWorker(inspectRequest(gainSlot(-6)), 25); })
+                    .startsWith(QStringLiteral("Audio plug-in \u2018Test gain\u2019 failed.")));
+
+    // The catalogue's listing blames the impostor and lists the real gain; the jobs leave it out.
+    const QList<AudioPluginDescriptor> listed = AudioPluginCatalog::discover();
+    EXPECT_TRUE(std::any_of(listed.cbegin(), listed.cend(),
+                            [](const AudioPluginDescriptor& d) { return d.name == QStringLiteral("Vellumtide Test Gain"); }));
+    EXPECT_EQ(AudioPluginCatalog::unreadableBundles(), QStringList{impostor});
+    EXPECT_FALSE(AudioPluginHost::inspect(gainSlot(-6)).parameters.isEmpty());
+    const QUrl input = QUrl::fromLocalFile(writeInput(QStringLiteral("in.wav"), 4800));
+    const Audio rendered = readAudio(AudioPluginHost::process(input, gainSlot(-6), directory).toLocalFile());
+    ASSERT_EQ(rendered.frames(), 4800);
+    EXPECT_NEAR(rendered.at(0, 0), 0.5f * std::pow(10.0f, -6.0f / 20.0f), 1e-6);
+
+    // Mended, it is no longer skipped.
+    ASSERT_TRUE(editLv2Manifest(impostor, {{"lv2:index -1", "lv2:index 4"}}));
+    EXPECT_EQ(AudioPluginCatalog::unreadableBundles(), QStringList());
 }

@@ -210,7 +210,8 @@ void plugins()
     const AudioPluginWorkerRequest inspect{AudioPluginWorkerRequest::inspectOperation, slot, std::nullopt, std::nullopt};
     seed("plugin_exchange", QStringLiteral("request-inspect"), '\0' + StoredJson::encode(inspect, -1));
     const AudioPluginWorkerRequest render{AudioPluginWorkerRequest::renderOperation, slot,
-                                          workPath(QStringLiteral("exchange/in.wav")), workPath(QStringLiteral("exchange/out.wav"))};
+                                          workPath(QStringLiteral("exchange/in.wav")), workPath(QStringLiteral("exchange/out.wav")),
+                                          {workPath(QStringLiteral("lv2/unreadable.lv2"))}};
     seed("plugin_exchange", QStringLiteral("request-render"), '\0' + StoredJson::encode(render, -1));
 
     // The inspection and the kept listing of the effect above, as the worker and the catalogue write them.

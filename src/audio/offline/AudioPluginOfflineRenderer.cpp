@@ -35,9 +35,12 @@ void require(int status, const QString& step)
     fail(QStringLiteral("A saved parameter is incompatible with %1. Reset the slot before rendering.").arg(slot.name));
 }
 
-std::shared_ptr<const Lv2World> defaultWorld()
+// The installed descriptions without the skipped bundles; the manifests that lilv cannot take are
+// left out as in every reading.
+std::shared_ptr<const Lv2World> defaultWorld(const QStringList& skippedBundles)
 {
-    return std::make_shared<const Lv2World>();
+    return std::make_shared<const Lv2World>(Lv2World::searchPath(), Lv2World::Reading::full,
+                                            Lv2ReadingTrace{skippedBundles, {}});
 }
 
 std::optional<Lv2Plugin> installedPlugin(const Lv2World& world, const AudioPluginSlot& slot)
@@ -99,10 +102,10 @@ bool namesSteps(const QList<Lv2ScalePoint>& points, float minimum)
     return true;
 }
 
-std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot)
+std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot, const QStringList& skippedBundles)
 {
     slot.validated();
-    const auto world = defaultWorld();
+    const auto world = defaultWorld(skippedBundles);
     const std::optional<Lv2Plugin> plugin = installedPlugin(*world, slot);
     if (!plugin)
         fail(QStringLiteral("The selected audio plug-in is no longer installed."));
@@ -147,9 +150,10 @@ AudioPluginInspection inspect(Lv2Instance& unit, const QString& name)
     return inspection;
 }
 
-void render(const AudioPluginSlot& slot, const QString& inputPath, const QString& outputPath)
+void render(const AudioPluginSlot& slot, const QString& inputPath, const QString& outputPath,
+            const QStringList& skippedBundles)
 {
-    const auto world = defaultWorld();
+    const auto world = defaultWorld(skippedBundles);
     const std::optional<Lv2Plugin> plugin = installedPlugin(*world, slot);
     if (!plugin)
         fail(QStringLiteral("The selected audio plug-in is no longer installed."));

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <memory>
@@ -24,8 +25,9 @@ inline constexpr quint32 blockFrames = 4096;
 inline constexpr double maximumLatency = 10; // seconds
 
 // Validates the slot, loads its plug-in (a stereo effect without extra buses), selects its factory
-// preset and applies its saved parameter values in ascending address order. Throws AudioPluginError.
-std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot);
+// preset and applies its saved parameter values in ascending address order. The skipped bundle
+// folders are not read. Throws AudioPluginError.
+std::unique_ptr<Lv2Instance> instantiate(const AudioPluginSlot& slot, const QStringList& skippedBundles = {});
 
 // The value-name points of a port (ordered by value) name its steps from `minimum`: the i-th
 // point's value is exactly minimum + i, which is what choosing the i-th name stores.
@@ -39,8 +41,10 @@ AudioPluginInspection inspect(Lv2Instance& unit, const QString& name);
 // Renders the 48 kHz stereo float file at inputPath through the slot's plug-in into outputPath
 // (a CAF file for the extension "caf", else WAV), compensating the plug-in's latency so that
 // output frame i belongs to input frame i and both files have the same length. Does not validate
-// the slot. Throws AudioPluginError, or MediaError for the files.
-void render(const AudioPluginSlot& slot, const QString& inputPath, const QString& outputPath);
+// the slot; the skipped bundle folders are not read. Throws AudioPluginError, or MediaError for the
+// files.
+void render(const AudioPluginSlot& slot, const QString& inputPath, const QString& outputPath,
+            const QStringList& skippedBundles = {});
 
 // A latency of 0 to 10 s (negative zero counts as 0) as frames at 48 kHz, halves away from zero;
 // nothing for any other value.

@@ -52,7 +52,7 @@ VT_VECTOR_INLINE VectorMath::RgbLanes<Isa::width> ColorCube::lookup(const Vector
     using namespace VectorMath;
     constexpr int w = Isa::width;
     const int last = m_dimension - 1, n = m_dimension;
-    const auto locate = [last](const Floats<w>& v, Ints<w>& index, Floats<w>& fraction) {
+    const auto locate = [last](const Floats<w>& v, Ints<w>& index, Floats<w>& fraction) VT_VECTOR_LAMBDA {
         const Floats<w> position = ColorMath::clamp01(v) * static_cast<float>(last);
         // Not a number reads the first cell (and gives not a number).
         index = select(position >= 0.0f, min(truncated(position), last - 1), Ints<w>::splat(0));
@@ -162,11 +162,11 @@ struct CubeRun {
         const ToneTable& encode = SrgbTransfer::encodeCurve();
         const ToneTable& decode = SrgbTransfer::decodeCurve();
         // Lookups clamp to 0 to 1, so only that part of the curve is needed going in.
-        const auto encoded = [&](const Floats<w>& v) {
+        const auto encoded = [&](const Floats<w>& v) VT_VECTOR_LAMBDA {
             const Mask<w> inside = (v > 0.0f) & (v < 1.0f);
             return select(inside, encode(select(inside, v, 0.0f)), select(v > 0.0f, Floats<w>::splat(1.0f), 0.0f));
         };
-        const auto decoded = [&](const Floats<w>& v) {
+        const auto decoded = [&](const Floats<w>& v) VT_VECTOR_LAMBDA {
             const Mask<w> negative = v < 0.0f;
             const Floats<w> magnitude = decode(select(negative, -v, v));
             return select(negative, -magnitude, magnitude);

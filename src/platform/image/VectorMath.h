@@ -22,6 +22,11 @@ struct Wide {
 inline constexpr int maximumWidth = Wide::width;
 
 #define VT_VECTOR_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, written after its parameter list. A lambda's call operator is a function
+// of its own, built for baseline x86-64 whatever the function around it is built for; left out of
+// line in AVX2 code (clang does, despite flatten), it would take and return eight-wide vectors in
+// other registers than its caller uses.
+#define VT_VECTOR_LAMBDA __attribute__((always_inline))
 
 // Lane masks: every bit set where true.
 template <int N>

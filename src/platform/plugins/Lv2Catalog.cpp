@@ -172,4 +172,28 @@ std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes)
     return effect(codes, Lv2World::searchPath());
 }
 
+QStringList unreadableBundles(const QString& searchPath)
+{
+    QList<Lv2UnreadableBundle> known;
+    {
+        const std::lock_guard lock(mutex);
+        const auto kept = std::find_if(listings.cbegin(), listings.cend(),
+                                       [&](const Kept& entry) { return entry.searchPath == searchPath; });
+        if (kept != listings.cend())
+            known = kept->listing.unreadable;
+    }
+    known += Lv2CatalogIndex::unreadable(searchPath);
+    QStringList paths;
+    for (const Lv2UnreadableBundle& bundle : known) {
+        if (!paths.contains(bundle.bundlePath) && Lv2BundleStamp::readFolder(bundle.bundlePath).digest() == bundle.stamp)
+            paths.append(bundle.bundlePath);
+    }
+    return paths;
+}
+
+QStringList unreadableBundles()
+{
+    return unreadableBundles(Lv2World::searchPath());
+}
+
 } // namespace Lv2Catalog

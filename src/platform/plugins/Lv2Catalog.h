@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,5 +36,10 @@ QList<Lv2Plugin> effects(); // in Lv2World::searchPath()
 // AudioPluginError with the reading's sentence when the descriptions could not be read at all.
 std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes, const QString& searchPath);
 std::optional<Lv2Plugin> effect(const Lv2ComponentCodes& codes); // in Lv2World::searchPath()
+
+// The bundle folders known to be unreadable while their files stay the same: those of the latest
+// listing of the path in this process and those kept on disk. Reads no description.
+QStringList unreadableBundles(const QString& searchPath);
+QStringList unreadableBundles(); // in Lv2World::searchPath()
 
 } // namespace Lv2Catalog

@@ -4,26 +4,20 @@
 #include "platform/plugins/Lv2World.h"
 
 #include "pluginrecords/AudioPluginExchange.h"
+#include "pluginrecords/AudioPluginWorkerProcess.h"
 #include "pluginrecords/AudioPluginWorkerProgram.h"
 
-#include "base/AppPaths.h"
-#include "base/AtomicFile.h"
 #include "base/ScopeExit.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QProcess>
-#include <QUuid>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace Lv2DescriptionJob {
@@ -33,27 +27,12 @@ namespace {
 QMutex overrideMutex;
 std::optional<QString> chosenProgram;
 
-// Waiting for a killed worker to be reaped; SIGKILL cannot be ignored, so this is short.
-constexpr int reapMilliseconds = 5000;
-constexpr std::chrono::milliseconds pollInterval{50};
-
 // A description can make lilv ask for any amount of memory: it sizes a plug-in's port table by
 // the highest port index before it looks for gaps, and clears it, so an index of two thousand
 // million takes 16 GB. The reading worker's data is capped, so that such a description ends the
 // worker (and counts as unreadable) instead of taking the computer's memory. The seven Debian
-// suites read in well under this. Sanitizers map their shadow memory as data; they go uncapped.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool capData = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool capData = false;
-#else
-constexpr bool capData = true;
-#endif
-#else
-constexpr bool capData = true;
-#endif
-constexpr rlim_t dataLimit = rlim_t(2) << 30;
+// suites read in well under this.
+constexpr qint64 dataLimit = qint64(2) << 30;
 
 void writeAll(int file, const QByteArray& bytes)
 {
@@ -77,23 +56,12 @@ QString program()
 }
 
 // The last bundle the worker's progress names; none once it has read them all.
-QString lastBundle(const QString& progressPath)
+QString lastBundle(const QByteArray& progress)
 {
-    QFile file(progressPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray progress = file.readAll();
     if (!progress.endsWith('\0'))
         return {};
     const qsizetype start = progress.lastIndexOf('\0', progress.size() - 2) + 1;
     return QFile::decodeName(progress.mid(start, progress.size() - 1 - start));
-}
-
-QString failureText(const QString& errorPath)
-{
-    QFile file(errorPath);
-    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-    return text.isEmpty() ? QStringLiteral("The plug-in descriptions could not be read.") : text;
 }
 
 } // namespace
@@ -149,55 +117,12 @@ Outcome read(const Request& request)
 {
     Outcome outcome;
     try {
-        const QString worker = program();
-        const QString folder = AudioPluginWorkerProgram::createExchangeFolder(AppPaths::temporary(), QUuid::createUuid());
-        const ScopeExit folderRemoval([&folder] { QDir(folder).removeRecursively(); });
-        const QDir exchange(folder);
-        const QString requestPath = exchange.filePath(AudioPluginExchange::requestFileName);
-        const QString resultPath = exchange.filePath(AudioPluginExchange::resultFileName);
-        const QString errorPath = exchange.filePath(AudioPluginExchange::errorFileName);
-        AtomicFile::write(requestPath, StoredJson::encode(request, -1));
-
-        QProcess process;
-        process.setProgram(worker);
-        process.setArguments({requestPath, resultPath});
-        process.setStandardErrorFile(errorPath);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        if constexpr (capData) {
-            // Runs in the child between fork and exec: setrlimit is safe there.
-            process.setChildProcessModifier([] {
-                const rlimit limit{dataLimit, dataLimit};
-                ::setrlimit(RLIMIT_DATA, &limit);
-            });
-        }
-        process.start();
-        if (!process.waitForStarted(-1))
-            throw UserFacingError(
-                QStringLiteral("The audio plug-in worker could not be started (%1).").arg(process.errorString()));
-        // The limit is on each bundle, not on the whole reading: it runs again whenever the
-        // worker enters another bundle.
-        const QString progressPath = exchange.filePath(progressFileName);
-        qint64 progressed = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(timeLimit * 1000));
-        bool killed = false;
-        while (!process.waitForFinished(int(pollInterval.count())) && process.state() != QProcess::NotRunning) {
-            const qint64 size = QFileInfo(progressPath).size();
-            if (size != progressed) {
-                progressed = size;
-                deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(timeLimit * 1000));
-            } else if (std::chrono::steady_clock::now() >= deadline) {
-                process.kill();
-                process.waitForFinished(reapMilliseconds);
-                killed = true;
-                break;
-            }
-        }
-        const bool exited = !killed && process.exitStatus() == QProcess::NormalExit;
-        if (exited && process.exitCode() == AudioPluginExchange::successStatus) {
-            QFile result(resultPath);
-            if (!result.open(QIODevice::ReadOnly))
+        const AudioPluginWorkerProcess::Run run = AudioPluginWorkerProcess::run(
+            program(), StoredJson::encode(request, -1), {timeLimit, progressFileName, dataLimit});
+        if (run.ending == AudioPluginWorkerProcess::Ending::succeeded) {
+            if (!run.result)
                 throw UserFacingError(QStringLiteral("The plug-in descriptions could not be read."));
-            const Json document = StoredJson::parse(result.readAll());
+            const Json document = StoredJson::parse(*run.result);
             const JsonPath root;
             const JsonReader reader(document, root);
             outcome.effects = reader.read<QList<Lv2Plugin>>("effects");
@@ -207,9 +132,11 @@ Outcome read(const Request& request)
         // Crashed, aborted, out of time or out of memory while on a bundle: that bundle is to
         // blame. A sanitizer may end a crashed worker with the failure status, so the status
         // alone does not tell.
-        outcome.bundlePath = lastBundle(progressPath);
-        outcome.failure = outcome.bundlePath.isEmpty() && exited && process.exitCode() == AudioPluginExchange::failureStatus
-                              ? failureText(errorPath)
+        outcome.bundlePath = lastBundle(run.progress);
+        const QString text = run.errorText.trimmed();
+        outcome.failure = outcome.bundlePath.isEmpty() && run.ending == AudioPluginWorkerProcess::Ending::failed
+                                  && run.exitCode == AudioPluginExchange::failureStatus && !text.isEmpty()
+                              ? text
                               : QStringLiteral("The plug-in descriptions could not be read.");
     } catch (const UserFacingError& error) {
         outcome.failure = error.message();

@@ -129,15 +129,7 @@ TEST_F(DescriptionJob, ADescriptionAskingForGigabytesEndsTheWorkerNotTheComputer
     const QString folder = root.filePath(QStringLiteral("lv2"));
     const QString bundle = folder + QStringLiteral("/vt-badindex.lv2");
     ASSERT_TRUE(copyLv2Folder(malformedFolder + QStringLiteral("/vt-badindex.lv2"), bundle));
-    QFile manifest(bundle + QStringLiteral("/manifest.ttl"));
-    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly));
-    QByteArray text = manifest.readAll();
-    manifest.close();
-    ASSERT_TRUE(text.contains("lv2:index -1"));
-    text.replace("lv2:index -1", "lv2:index 300000000");
-    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    manifest.write(text);
-    manifest.close();
+    ASSERT_TRUE(editLv2Manifest(bundle, {{"lv2:index -1", "lv2:index 300000000"}}));
     const Lv2DescriptionJob::Outcome outcome = Lv2DescriptionJob::read({folder, {}, std::nullopt});
     EXPECT_FALSE(outcome.effects);
     EXPECT_EQ(outcome.bundlePath, bundle);

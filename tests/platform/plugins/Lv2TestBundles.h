@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 struct Lv2TestPlugin {
     QString uri;
@@ -90,6 +91,23 @@ inline bool copyLv2Folder(const QString& from, const QString& to)
         if (!copyLv2Folder(source.filePath(folder), to + QLatin1Char('/') + folder))
             return false;
     return true;
+}
+
+// Replaces texts in a bundle's manifest.ttl, each (from, to) in turn; returns false when the file
+// cannot be read or written or a text to replace is not in it.
+inline bool editLv2Manifest(const QString& bundle, const QList<std::pair<QByteArray, QByteArray>>& edits)
+{
+    QFile file(bundle + QStringLiteral("/manifest.ttl"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = file.readAll();
+    file.close();
+    for (const auto& [from, to] : edits) {
+        if (!text.contains(from))
+            return false;
+        text.replace(from, to);
+    }
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 // A copy of the project's built gain bundle in folder with one more preset, "urn:vellumtide:test:gain#a-damaged"
