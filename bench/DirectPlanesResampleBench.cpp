@@ -1,10 +1,10 @@
 // The short way's resample of one 1920 × 1080 4:2:0 frame on one thread: enlarged to a 1080 × 1920
 // portrait crop, reduced to 1280 × 720, and copied at its own size. Two pictures: smooth footage
-// with grain, and the same with coloured hard edges (bars of saturated colours, a tenth of it at
-// an edge). Prints "direct planes resample <size> <picture>: X ms", the least CPU time of the
+// with grain, and the same with coloured hard edges (bars of saturated colours over a tenth of it). Prints "direct planes resample <size> <picture>: X ms", the least CPU time of the
 // thread over 60 runs.
 #include "render/compositor/VideoDirectPlanes.h"
 
+#include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -34,28 +35,30 @@ const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, Medi
 MediaVideoFrame sourceFrame(bool edges)
 {
     constexpr int width = 1920, height = 1080;
-    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
-    std::uint32_t seed = 7;
-    const auto grain = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return int(seed >> 29) - 4;
-    };
-    // Coloured bars 48 pixels wide in every fifth band: Cb, Cr of red, green, blue, yellow.
-    const int bars[4][2] = {{102, 240}, {54, 34}, {240, 118}, {16, 146}};
+    // Smooth colours inside the gamut; with `edges`, saturated bars of red, green, blue and yellow
+    // 48 pixels wide in every fifth column and every other band of 48 rows.
+    const Rgba bars[4] = {{0.6f, 0.04f, 0.03f, 1}, {0.05f, 0.5f, 0.06f, 1}, {0.04f, 0.06f, 0.6f, 1},
+                          {0.6f, 0.55f, 0.04f, 1}};
+    FrameImage image = FrameImage::uninitialized({0, 0, width, height});
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int luma = 40 + 150 * x / width + 20 * y / height + grain();
-            planes.mutablePlane(0)[std::ptrdiff_t(y) * planes.bytesPerLine(0) + x] = std::uint8_t(luma);
+            const float u = float(x) / width, v = float(y) / height;
+            Rgba p{0.05f + 0.6f * u, 0.08f + 0.5f * v + 0.05f * std::sin(9 * u), 0.4f - 0.3f * (u + v) / 2, 1};
+            if (edges && (x / 48) % 5 == 0 && (y / 48) % 2 == 0)
+                p = bars[(x / 240) % 4];
+            image.mutableRow(y)[x] = p;
         }
-    for (int y = 0; y < height / 2; ++y)
-        for (int x = 0; x < width / 2; ++x) {
-            int cb = 110 + 30 * x / width, cr = 140 - 25 * y / height;
-            if (edges && (x / 24) % 5 == 0 && (y / 24) % 2 == 0) {
-                cb = bars[(x / 120) % 4][0];
-                cr = bars[(x / 120) % 4][1];
-            }
-            planes.mutablePlane(1)[std::ptrdiff_t(y) * planes.bytesPerLine(1) + x] = std::uint8_t(cb);
-            planes.mutablePlane(2)[std::ptrdiff_t(y) * planes.bytesPerLine(2) + x] = std::uint8_t(cr);
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    FramePlanes::writeYuv420(image, width, height,
+                             {planes.mutablePlane(0), planes.bytesPerLine(0), planes.mutablePlane(1),
+                              planes.bytesPerLine(1), planes.mutablePlane(2), planes.bytesPerLine(2)});
+    // Grain of a code or two on luma.
+    std::uint32_t seed = 7;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            std::uint8_t& luma = planes.mutablePlane(0)[std::ptrdiff_t(y) * planes.bytesPerLine(0) + x];
+            luma = std::uint8_t(std::clamp(int(luma) + int(seed >> 30) - 2, 16, 235));
         }
     AVFrame* reference = av_frame_clone(planes.avFrame());
     const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});

@@ -456,7 +456,8 @@ MediaVideoFrame edgeFrame(int width, int height, Rgba first, Rgba second)
 } // namespace
 
 // Coloured hard edges enlarged and reduced come out as the general way's, which blends R'G'B' in
-// linear light: plain and graded, at sizes from just over half to 4.5 times.
+// linear light: plain and graded, at sizes from just over half to 4.5 times. Hard edges are made
+// again as the general way makes them; a faint step of chroma is blended as codes, within 3.
 TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
 {
     struct Picture {
@@ -468,6 +469,8 @@ TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
         {"blue against yellow", {0, 0, 1, 1}, {1, 1, 0, 1}},
         {"red on black", {0, 0, 0, 1}, {1, 0, 0, 1}},
         {"dim orange against teal", {0.3f, 0.08f, 0.01f, 1}, {0.02f, 0.25f, 0.3f, 1}},
+        // Chroma a few codes apart, blended as codes.
+        {"faint warm against grey", {0.2f, 0.2f, 0.2f, 1}, {0.23f, 0.2f, 0.17f, 1}},
     };
     VideoEffectSlot grade(VideoEffectKind::colorWheels);
     grade.wheels.master.saturation = 2;
@@ -505,9 +508,18 @@ TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
                 MediaPixelBuffer ours = blank(size.canvas);
                 ASSERT_TRUE(VideoDirectPlanes::draw(frame, ours));
                 const Difference d = difference(ours, general(frame));
-                EXPECT_LE(d.worst, 6);
+                EXPECT_LE(d.worst, 3);
                 worst = std::max(worst, d.worst);
                 mean = std::max(mean, d.mean);
+                // Resampled outside a drawing, the bands run side by side and make the same planes.
+                if (!s.layers[0].videoEffects.isActive() && !s.design.look.enabled) {
+                    const std::optional<VideoDirectPlanes::Scaling> scaling =
+                        VideoDirectPlanes::scaling(frame, QSize(int(size.canvas.width), int(size.canvas.height)));
+                    ASSERT_TRUE(scaling);
+                    MediaPixelBuffer bands = blank(size.canvas);
+                    VideoDirectPlanes::resample(frames[1], *scaling, bands);
+                    EXPECT_EQ(difference(bands, ours).worst, 0);
+                }
             }
             std::printf("[          ] %-26s %-38s worst %2d code values, mean %.2f\n", picture.name, test.name, worst,
                         mean);
@@ -582,3 +594,4 @@ TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
         std::printf("[          ] %-24s worst %2d code values, mean %.2f\n", test.name, d.worst, d.mean);
     }
 }
+
