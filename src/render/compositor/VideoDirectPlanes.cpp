@@ -1161,6 +1161,7 @@ void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const S
         };
         std::vector<Run> runs;
         std::vector<Rgba> pixels;
+        std::vector<Rgba> lines[2]; // a run's two source rows in linear light
         std::vector<std::uint8_t> seen(static_cast<size_t>(caresWidth)), marks(static_cast<size_t>(chromaWidth) + 1);
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
@@ -1194,20 +1195,24 @@ void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const S
                     ++e;
                 const int x0 = 2 * c, x1 = std::min(2 * e, width);
                 runs.push_back({y0, count, x0, x1, pixels.size()});
+                // The source columns the run reads, each converted once a row.
+                const int from = columns.first[size_t(x0)], to = columns.second[size_t(x1 - 1)] + 1;
                 for (int i = 0; i < count; ++i) {
                     const int r = y0 + i;
                     const int r0 = rows.first[size_t(r)], r1 = rows.second[size_t(r)];
                     const float fy = rows.weight[size_t(r)];
+                    for (int j = 0; j < (fy != 0 ? 2 : 1); ++j) {
+                        lines[j].resize(size_t(to - from));
+                        for (int k = from; k < to; ++k)
+                            lines[j][size_t(k - from)] = linear(j == 0 ? r0 : r1, k);
+                    }
+                    const Rgba* upperLine = lines[0].data() - from;
+                    const Rgba* lowerLine = lines[fy != 0 ? 1 : 0].data() - from;
                     for (int x = x0; x < x1; ++x) {
                         const int c0 = columns.first[size_t(x)], c1 = columns.second[size_t(x)];
                         const float fx = columns.weight[size_t(x)];
-                        Rgba upper = linear(r0, c0), lower = fy != 0 ? linear(r1, c0) : upper;
-                        if (fx != 0) {
-                            upper = blend(upper, linear(r0, c1), fx);
-                            if (fy != 0)
-                                lower = blend(lower, linear(r1, c1), fx);
-                        }
-                        pixels.push_back(fy != 0 ? blend(upper, lower, fy) : upper);
+                        const Rgba upper = blend(upperLine[c0], upperLine[c1], fx);
+                        pixels.push_back(fy != 0 ? blend(upper, blend(lowerLine[c0], lowerLine[c1], fx), fy) : upper);
                     }
                 }
                 c = e;
