@@ -432,3 +432,166 @@ TEST(VideoGradedPlanesTest, AGradeTableGoesWhenNothingUsesItAnyMore)
     drawer.join();
     EXPECT_TRUE(drawnWith.expired());
 }
+
+namespace {
+
+// A decoded 4:2:0 BT.709 frame of two colours (linear light) meeting at a hard edge that steps
+// across and down, written into the planes as the frame writer writes them.
+MediaVideoFrame edgeFrame(int width, int height, Rgba first, Rgba second)
+{
+    FrameImage image = FrameImage::uninitialized({0, 0, width, height});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.mutableRow(y)[x] = x + y < 98 ? first : second;
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    FramePlanes::writeYuv420(image, width, height,
+                             {planes.mutablePlane(0), planes.bytesPerLine(0), planes.mutablePlane(1),
+                              planes.bytesPerLine(1), planes.mutablePlane(2), planes.bytesPerLine(2)});
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return frame;
+}
+
+} // namespace
+
+// Coloured hard edges enlarged and reduced come out as the general way's, which blends R'G'B' in
+// linear light: plain and graded, at sizes from just over half to 4.5 times. Hard edges are made
+// again as the general way makes them; a faint step of chroma is blended as codes, within 3.
+TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
+{
+    struct Picture {
+        const char* name;
+        Rgba first, second;
+    };
+    const Picture pictures[] = {
+        {"red against green", {1, 0, 0, 1}, {0, 1, 0, 1}},
+        {"blue against yellow", {0, 0, 1, 1}, {1, 1, 0, 1}},
+        {"red on black", {0, 0, 0, 1}, {1, 0, 0, 1}},
+        {"dim orange against teal", {0.3f, 0.08f, 0.01f, 1}, {0.02f, 0.25f, 0.3f, 1}},
+        // Chroma a few codes apart, blended as codes.
+        {"faint warm against grey", {0.2f, 0.2f, 0.2f, 1}, {0.23f, 0.2f, 0.17f, 1}},
+    };
+    VideoEffectSlot grade(VideoEffectKind::colorWheels);
+    grade.wheels.master.saturation = 2;
+    grade.wheels.midtones.setTint(0.3, 0.1);
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"plain", [](Scene&) {}},
+        {"saturation, a midtone tint and a LUT",
+         [&](Scene& s) { s.layers[0].videoEffects.effectSlots = {grade, VideoEffectSlot(lut())}; }},
+        {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }},
+    };
+    struct Size {
+        const char* name;
+        Geometry::Size canvas;
+    };
+    const Size sizes[] = {
+        {"1.5x", {240, 135}}, {"1.5x portrait crop", {81, 135}}, {"3x", {480, 270}}, {"4.5x, odd", {721, 405}},
+        {"0.75x", {120, 68}}, {"0.55x", {88, 50}},               {"0.51x, odd", {81, 46}},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const QMap<qint32, MediaVideoFrame> frames{{1, edgeFrame(160, 90, picture.first, picture.second)}};
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            int worst = 0;
+            double mean = 0;
+            for (const Size& size : sizes) {
+                SCOPED_TRACE(size.name);
+                Scene s = scene(size.canvas);
+                test.change(s);
+                const VideoFrameSnapshot frame = snapshot(s, 0, frames);
+                MediaPixelBuffer ours = blank(size.canvas);
+                ASSERT_TRUE(VideoDirectPlanes::draw(frame, ours));
+                const Difference d = difference(ours, general(frame));
+                EXPECT_LE(d.worst, 3);
+                worst = std::max(worst, d.worst);
+                mean = std::max(mean, d.mean);
+                // Resampled outside a drawing, the bands run side by side and make the same planes.
+                if (!s.layers[0].videoEffects.isActive() && !s.design.look.enabled) {
+                    const std::optional<VideoDirectPlanes::Scaling> scaling =
+                        VideoDirectPlanes::scaling(frame, QSize(int(size.canvas.width), int(size.canvas.height)));
+                    ASSERT_TRUE(scaling);
+                    MediaPixelBuffer bands = blank(size.canvas);
+                    VideoDirectPlanes::resample(frames[1], *scaling, bands);
+                    EXPECT_EQ(difference(bands, ours).worst, 0);
+                }
+            }
+            std::printf("[          ] %-26s %-38s worst %2d code values, mean %.2f\n", picture.name, test.name, worst,
+                        mean);
+        }
+    }
+}
+
+// Codes past white and black (phones record highlights above 235) are clipped in R'G'B' as the
+// general way clips them, at the source's size and enlarged, plain and graded.
+TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
+{
+    // Rows of super-whites, neutral and faintly tinted, sub-blacks and a saturated yellow past the
+    // gamut, over a ramp.
+    const auto frame = [](int width, int height) {
+        MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int band = y / 10;
+                const int luma = band == 0   ? 236 + x % 20
+                                 : band == 1 ? 255
+                                 : band == 2 ? 240 + (x + y) % 16
+                                 : band == 3 ? x % 16
+                                 : band == 4 ? 230
+                                             : 16 + (x * 219) / width;
+                planes.mutablePlane(0)[std::ptrdiff_t(y) * planes.bytesPerLine(0) + x] = std::uint8_t(luma);
+            }
+        for (int y = 0; y < (height + 1) / 2; ++y)
+            for (int x = 0; x < (width + 1) / 2; ++x) {
+                const int band = 2 * y / 10;
+                const bool tinted = band == 2 || band == 4 || band >= 5;
+                planes.mutablePlane(1)[std::ptrdiff_t(y) * planes.bytesPerLine(1) + x] =
+                    std::uint8_t(band == 4 ? 20 : tinted ? 122 + x % 12 : 128);
+                planes.mutablePlane(2)[std::ptrdiff_t(y) * planes.bytesPerLine(2) + x] =
+                    std::uint8_t(band == 4 ? 150 : tinted ? 134 - x % 12 : 128);
+            }
+        AVFrame* reference = av_frame_clone(planes.avFrame());
+        const MediaVideoFrame decoded = MediaVideoFrame::adopt(reference, {});
+        av_frame_free(&reference);
+        return decoded;
+    };
+    const QMap<qint32, MediaVideoFrame> frames{{1, frame(160, 90)}};
+    VideoEffectSlot grade(VideoEffectKind::colorWheels);
+    grade.wheels.master.saturation = 1.5;
+    struct Case {
+        const char* name;
+        Geometry::Size canvas;
+        bool graded;
+        int worst;
+    };
+    const Case cases[] = {
+        {"source size", {160, 90}, false, 1},     {"source size, graded", {160, 90}, true, 2},
+        {"square crop", {90, 90}, false, 1},      {"enlarged 1.5x", {240, 135}, false, 6},
+        {"enlarged 1.5x, graded", {240, 135}, true, 6}, {"reduced 0.6x", {96, 54}, false, 6},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Scene s = scene(test.canvas);
+        if (test.graded)
+            s.layers[0].videoEffects.effectSlots = {grade};
+        const VideoFrameSnapshot snap = snapshot(s, 0, frames);
+        MediaPixelBuffer ours = blank(test.canvas);
+        ASSERT_TRUE(VideoDirectPlanes::draw(snap, ours));
+        const MediaPixelBuffer expected = general(snap);
+        const Difference d = difference(ours, expected);
+        EXPECT_LE(d.worst, test.worst);
+        // Nothing is left past white or black.
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                const int luma = ours.plane(0)[std::ptrdiff_t(y) * ours.bytesPerLine(0) + x];
+                ASSERT_TRUE(luma >= 16 && luma <= 235) << x << ", " << y << ": " << luma;
+            }
+        std::printf("[          ] %-24s worst %2d code values, mean %.2f\n", test.name, d.worst, d.mean);
+    }
+}
+

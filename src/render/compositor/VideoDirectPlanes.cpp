@@ -441,6 +441,7 @@ void resampleLight(const std::uint8_t* source, int sourceStride, std::uint8_t* t
             });
     });
 }
+
 // A pre-drawn graphic in linear light, converted once for all the frames that show it: the
 // latest few stay.
 FrameImage stillFrame(const OverlayRaster& raster)
@@ -890,7 +891,361 @@ namespace {
 
 using Planes = VideoGradeTable::Planes;
 
-void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s, MediaPixelBuffer& buffer)
+// Codes to R'G'B' in steps of 1/4096 (from -1, so that step 4096 is 0 and 8192 is 1), and the
+// steps' light, as decoded frames are converted.
+constexpr int unitSteps = 4096;
+constexpr int stepCount = 3 * unitSteps + 1;
+
+struct RgbTables {
+    int y[256], crR[256], cbG[256], crG[256], cbB[256];
+    float linear[stepCount];
+};
+
+const RgbTables& rgbTables()
+{
+    static const RgbTables tables = [] {
+        RgbTables t{};
+        constexpr double kr = 0.2126, kb = 0.0722, kg = 1 - kr - kb;
+        const auto steps = [](double value) { return int(std::lround(value * unitSteps)); };
+        for (int v = 0; v < 256; ++v) {
+            const double chroma = (v - 128) / 224.0;
+            t.y[v] = steps((v - 16) / 219.0) + unitSteps;
+            t.crR[v] = steps(2 * (1 - kr) * chroma);
+            t.cbG[v] = steps(-2 * kb * (1 - kb) / kg * chroma);
+            t.crG[v] = steps(-2 * kr * (1 - kr) / kg * chroma);
+            t.cbB[v] = steps(2 * (1 - kb) * chroma);
+        }
+        for (int i = 0; i < stepCount; ++i)
+            t.linear[i] = SrgbTransfer::toLinear(float(i - unitSteps) / unitSteps);
+        return t;
+    }();
+    return tables;
+}
+
+// Per target index along one axis: the two source indices and the exact weight of the second.
+struct ExactTaps {
+    std::vector<int> first;
+    std::vector<int> second;
+    std::vector<float> weight;
+};
+
+ExactTaps exactTaps(int count, int sourceCount, double step, double origin)
+{
+    ExactTaps t;
+    t.first.resize(size_t(count));
+    t.second.resize(size_t(count));
+    t.weight.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        double p = (i + 0.5) * step + origin - 0.5;
+        p = p > 0 ? std::min(p, sourceCount - 1.0) : 0;
+        const int i0 = int(p);
+        t.first[size_t(i)] = i0;
+        t.second[size_t(i)] = std::min(i0 + 1, sourceCount - 1);
+        t.weight[size_t(i)] = float(p - i0);
+    }
+    return t;
+}
+
+// What a source chroma sample (with its 2 × 2 luma samples) asks of the blocks that read it.
+enum Care : std::uint8_t {
+    clips = 1, // R'G'B' beyond black or white, which the general way clips
+    edge = 2,  // a colour edge towards the next sample across or down
+};
+
+// The cares of the source chroma samples [first, last) of row `row`; the edges only with `edges`.
+// A sample clips when its luma samples' R'G'B' lie more than half a code past black or white; it
+// is at an edge when its chroma parts from the next sample's across or down by more than
+// `chromaStep`, or when, in a colour further than `colourful` from grey, the luma of its block and
+// the next ones spans more than `lumaStep`.
+constexpr int chromaStep = 8;
+constexpr int lumaStep = 40;
+constexpr int colourful = 16;
+
+// The least and the greatest of each sample's 2 × 2 luma samples, [first, last) of `pairs` whole
+// pairs across (the rest, of an odd width, have one column).
+[[gnu::target_clones("avx2", "default")]] void blockExtremes(const std::uint8_t* __restrict upper,
+                                                             const std::uint8_t* __restrict lower, int first,
+                                                             int last, int pairs, std::uint8_t* __restrict low,
+                                                             std::uint8_t* __restrict high)
+{
+    const int whole = std::min(last, pairs);
+    for (int i = first; i < whole; ++i) {
+        const std::uint8_t a = upper[2 * i], b = upper[2 * i + 1], c = lower[2 * i], d = lower[2 * i + 1];
+        low[i] = std::min(std::min(a, b), std::min(c, d));
+        high[i] = std::max(std::max(a, b), std::max(c, d));
+    }
+    for (int i = std::max(first, whole); i < last; ++i) {
+        low[i] = std::min(upper[2 * i], lower[2 * i]);
+        high[i] = std::max(upper[2 * i], lower[2 * i]);
+    }
+}
+
+// Clipping: R'G'B' from the extremes of luma and the chroma, in 1/8 of a luma code value, in 16
+// bits so that the loop vectorises widely. The chroma terms' factors (in luma codes a chroma code:
+// 1.5397 for red, 1.8142 for blue, 0.1831 and 0.4576 for green) are within 0.03 of a code at the
+// extremes of chroma.
+[[gnu::target_clones("avx2", "default")]] void clipCares(const std::uint8_t* __restrict low,
+                                                         const std::uint8_t* __restrict high,
+                                                         const std::uint8_t* __restrict cb,
+                                                         const std::uint8_t* __restrict cr, int first, int last,
+                                                         std::uint8_t* __restrict cares)
+{
+    constexpr std::int16_t white = 8 * 235 + 4, black = 8 * 16 - 4;
+    for (int i = first; i < last; ++i) {
+        const auto blue = std::int16_t(cb[i] - 128), red = std::int16_t(cr[i] - 128);
+        const auto r = std::int16_t((red * 197) >> 4);
+        const auto g = std::int16_t(-((blue * 47) >> 5) - ((red * 117) >> 5));
+        const auto b = std::int16_t(blue * 14 + ((blue * 33) >> 6));
+        const auto most = std::int16_t(8 * high[i] + std::max(std::max(r, g), b));
+        const auto least = std::int16_t(8 * low[i] + std::min(std::min(r, g), b));
+        // Without branches, so that the loop vectorises.
+        cares[i] = std::uint8_t(int(most > white) | int(least < black));
+    }
+}
+
+// Edges towards the next sample across (`right`, the same at the last) and down.
+[[gnu::target_clones("avx2", "default")]] void edgeCares(
+    const std::uint8_t* __restrict low, const std::uint8_t* __restrict high, const std::uint8_t* __restrict lowRight,
+    const std::uint8_t* __restrict highRight, const std::uint8_t* __restrict lowBelow,
+    const std::uint8_t* __restrict highBelow, const std::uint8_t* __restrict cb, const std::uint8_t* __restrict cr,
+    const std::uint8_t* __restrict cbRight, const std::uint8_t* __restrict crRight,
+    const std::uint8_t* __restrict cbBelow, const std::uint8_t* __restrict crBelow, int count,
+    std::uint8_t* __restrict cares)
+{
+    const auto apart = [](std::uint8_t a, std::uint8_t b) { return std::uint8_t(a > b ? a - b : b - a); };
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t step = std::max(std::max(apart(cb[i], cbRight[i]), apart(cr[i], crRight[i])),
+                                           std::max(apart(cb[i], cbBelow[i]), apart(cr[i], crBelow[i])));
+        const std::uint8_t most = std::max(std::max(high[i], highRight[i]), highBelow[i]);
+        const std::uint8_t least = std::min(std::min(low[i], lowRight[i]), lowBelow[i]);
+        const std::uint8_t tint = std::max(apart(cb[i], 128), apart(cr[i], 128));
+        const int at = int(step > chromaStep) | (int(std::uint8_t(most - least) > lumaStep) & int(tint > colourful));
+        cares[i] = std::uint8_t(cares[i] | at << 1);
+    }
+}
+
+void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int row, int first, int last, bool edges,
+                 std::uint8_t* cares)
+{
+    const int chromaWidth = (sourceWidth + 1) / 2, chromaHeight = (sourceHeight + 1) / 2;
+    // Per sample of this row and the next: its luma samples' least and greatest.
+    thread_local std::vector<std::uint8_t> extremes[4];
+    const int end = std::min(last + 1, chromaWidth);
+    for (auto& e : extremes)
+        e.resize(size_t(end));
+    for (int j = 0; j < (edges ? 2 : 1); ++j) {
+        const int r = std::min(row + j, chromaHeight - 1);
+        blockExtremes(source.data[0] + std::ptrdiff_t(2 * r) * source.stride[0],
+                      source.data[0] + std::ptrdiff_t(std::min(2 * r + 1, sourceHeight - 1)) * source.stride[0],
+                      first, edges ? end : last, sourceWidth / 2, extremes[2 * j].data(), extremes[2 * j + 1].data());
+    }
+    const std::uint8_t* cb = source.data[1] + std::ptrdiff_t(row) * source.stride[1];
+    const std::uint8_t* cr = source.data[2] + std::ptrdiff_t(row) * source.stride[2];
+    clipCares(extremes[0].data(), extremes[1].data(), cb, cr, first, last, cares);
+    if (!edges)
+        return;
+    const int below = std::min(row + 1, chromaHeight - 1);
+    const std::uint8_t* cbBelow = source.data[1] + std::ptrdiff_t(below) * source.stride[1];
+    const std::uint8_t* crBelow = source.data[2] + std::ptrdiff_t(below) * source.stride[2];
+    const auto edgesFrom = [&](int from, int count, int right) {
+        edgeCares(extremes[0].data() + from, extremes[1].data() + from, extremes[0].data() + from + right,
+                  extremes[1].data() + from + right, extremes[2].data() + from, extremes[3].data() + from, cb + from,
+                  cr + from, cb + from + right, cr + from + right, cbBelow + from, crBelow + from, count,
+                  cares + from);
+    };
+    const int across = std::min(last, chromaWidth - 1); // samples with one to their right
+    if (across > first)
+        edgesFrom(first, across - first, 1);
+    if (last > std::max(first, across))
+        edgesFrom(std::max(first, across), last - std::max(first, across), 0);
+}
+
+// Of `count` rows of `width` cares a line apart, which of `wanted` each column has.
+[[gnu::target_clones("avx2", "default")]] void orRows(const std::uint8_t* __restrict rows, int count, int width,
+                                                      std::uint8_t wanted, std::uint8_t* __restrict into)
+{
+    std::fill_n(into, width, std::uint8_t(0));
+    for (int r = 0; r < count; ++r) {
+        const std::uint8_t* __restrict row = rows + std::ptrdiff_t(r) * width;
+        for (int k = 0; k < width; ++k)
+            into[k] = std::uint8_t(into[k] | (row[k] & wanted));
+    }
+}
+
+// Where the luma and chroma blends above part from the general way's, each 2 × 2 block of the
+// target is made again as the general way makes it: its taps converted to linear R'G'B' (each
+// luma sample with the chroma sample it lies in), blended bilinearly with exact weights, graded
+// with `grade` if any, and written as the frame writer writes. So is any block that reads a
+// source sample that clips, and any blended block that reads one at an edge. Elsewhere the
+// blends stay within a code value or two of the general way's.
+void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s, const VideoGradeTable* grade,
+                MediaPixelBuffer& buffer)
+{
+    const int width = buffer.width(), height = buffer.height();
+    const ExactTaps columns = exactTaps(width, sourceWidth, s.stepX, s.originX);
+    const ExactTaps rows = exactTaps(height, sourceHeight, s.stepY, s.originY);
+    const RgbTables& t = rgbTables();
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    const int sourceChromaWidth = (sourceWidth + 1) / 2;
+    // The chroma samples the blends read, as the luma and chroma planes were resampled.
+    const Taps chromaColumns = taps(chromaWidth, sourceChromaWidth, s.stepX, s.originX / 2);
+    const Taps chromaRows = taps(chromaHeight, (sourceHeight + 1) / 2, s.stepY, s.originY / 2);
+    // Per target block column: the source chroma columns its luma taps lie in or its chroma
+    // blend reads, and per source chroma column the target block columns that read it.
+    std::vector<int> chromaFirst(static_cast<size_t>(chromaWidth)), chromaLast(static_cast<size_t>(chromaWidth));
+    bool blendsAcross = false;
+    for (int c = 0; c < chromaWidth; ++c) {
+        const int x0 = 2 * c, x1 = std::min(2 * c + 1, width - 1);
+        const int first = columns.first[size_t(x0)];
+        const int last = std::max(columns.second[size_t(x0)], columns.second[size_t(x1)]);
+        chromaFirst[size_t(c)] = std::min(first >> 1, chromaColumns.first[size_t(c)]);
+        chromaLast[size_t(c)] = std::max(last >> 1, chromaColumns.second[size_t(c)]);
+        blendsAcross = blendsAcross || columns.weight[size_t(x0)] != 0 || columns.weight[size_t(x1)] != 0
+                       || (x1 != x0 && columns.first[size_t(x1)] != first + 1);
+    }
+    const int low = chromaFirst.front(), high = chromaLast.back() + 1;
+    std::vector<int> readFirst(static_cast<size_t>(high), chromaWidth), readLast(static_cast<size_t>(high), -1);
+    for (int c = 0; c < chromaWidth; ++c)
+        for (int k = chromaFirst[size_t(c)]; k <= chromaLast[size_t(c)]; ++k) {
+            readFirst[size_t(k)] = std::min(readFirst[size_t(k)], c);
+            readLast[size_t(k)] = std::max(readLast[size_t(k)], c);
+        }
+    // Per target block row: the source chroma rows it reads.
+    const auto rowSpan = [&](int cy) {
+        const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1);
+        const int top = std::min(rows.first[size_t(y0)] >> 1, chromaRows.first[size_t(cy)]);
+        const int bottom = std::max(std::max(rows.second[size_t(y0)], rows.second[size_t(y1)]) >> 1,
+                                    chromaRows.second[size_t(cy)]);
+        return std::pair{top, bottom};
+    };
+    const int top = rowSpan(0).first, bottom = rowSpan(chromaHeight - 1).second + 1;
+    const auto blendsDown = [&](int cy) {
+        const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1);
+        return rows.weight[size_t(y0)] != 0 || rows.weight[size_t(y1)] != 0
+               || (y1 != y0 && rows.first[size_t(y1)] != rows.first[size_t(y0)] + 1);
+    };
+    bool blendsAnywhere = blendsAcross;
+    for (int cy = 0; cy < chromaHeight && !blendsAnywhere; ++cy)
+        blendsAnywhere = blendsDown(cy);
+
+    // The cares of every source sample read (the calling thread's, which the bands share).
+    thread_local std::vector<std::uint8_t> kept;
+    std::vector<std::uint8_t>& cares = kept;
+    const int caresWidth = high - low;
+    cares.resize(size_t(caresWidth) * size_t(bottom - top));
+    PixelPass::forRows(bottom - top, 4 * caresWidth, [&](int begin, int end) {
+        for (int r = begin; r < end; ++r)
+            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, blendsAnywhere,
+                        cares.data() + std::ptrdiff_t(r) * caresWidth - low);
+    });
+
+    const auto sample = [&](int plane, int row, int column) {
+        return source.data[plane][std::ptrdiff_t(row) * source.stride[plane] + column];
+    };
+    // A source pixel in linear light.
+    const auto linear = [&](int row, int column) {
+        const int luma = t.y[sample(0, row, column)];
+        const int cb = sample(1, row >> 1, column >> 1), cr = sample(2, row >> 1, column >> 1);
+        const auto light = [&](int step) { return t.linear[std::clamp(step, 0, stepCount - 1)]; };
+        return Rgba{light(luma + t.crR[cr]), light(luma + t.cbG[cb] + t.crG[cr]), light(luma + t.cbB[cb]), 1.0f};
+    };
+    const auto blend = [](const Rgba& a, const Rgba& b, float f) {
+        return Rgba{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f};
+    };
+    PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
+        // The band's runs of blocks made again, and their pixels in linear light, run by run and
+        // row by row.
+        struct Run {
+            int top, rows, first, last;
+            std::size_t offset;
+        };
+        std::vector<Run> runs;
+        std::vector<Rgba> pixels;
+        std::vector<Rgba> lines[2]; // a run's two source rows in linear light
+        std::vector<std::uint8_t> seen(static_cast<size_t>(caresWidth)), marks(static_cast<size_t>(chromaWidth) + 1);
+        for (int cy = begin; cy < end; ++cy) {
+            const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
+            const bool blends = blendsAcross || blendsDown(cy);
+            const std::uint8_t wanted = blends ? clips | edge : clips;
+            // The cares of the rows this block row reads, then the blocks that read any.
+            const auto [first, last] = rowSpan(cy);
+            orRows(cares.data() + std::ptrdiff_t(first - top) * caresWidth, last - first + 1, caresWidth, wanted,
+                   seen.data());
+            std::fill(marks.begin(), marks.end(), std::uint8_t(0));
+            bool any = false;
+            for (int k = 0; k < caresWidth; k += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, seen.data() + k, size_t(std::min(8, caresWidth - k)));
+                if (word == 0)
+                    continue;
+                for (int j = k; j < std::min(k + 8, caresWidth); ++j)
+                    if (seen[size_t(j)])
+                        for (int c = readFirst[size_t(low + j)]; c <= readLast[size_t(low + j)]; ++c)
+                            marks[size_t(c)] = 1, any = true;
+            }
+            if (!any)
+                continue;
+            for (int c = 0; c < chromaWidth;) {
+                const void* next = std::memchr(marks.data() + c, 1, size_t(chromaWidth - c));
+                if (!next)
+                    break;
+                c = int(static_cast<const std::uint8_t*>(next) - marks.data());
+                int e = c + 1;
+                while (marks[size_t(e)])
+                    ++e;
+                const int x0 = 2 * c, x1 = std::min(2 * e, width);
+                runs.push_back({y0, count, x0, x1, pixels.size()});
+                // The source columns the run reads, each converted once a row.
+                const int from = columns.first[size_t(x0)], to = columns.second[size_t(x1 - 1)] + 1;
+                for (int i = 0; i < count; ++i) {
+                    const int r = y0 + i;
+                    const int r0 = rows.first[size_t(r)], r1 = rows.second[size_t(r)];
+                    const float fy = rows.weight[size_t(r)];
+                    for (int j = 0; j < (fy != 0 ? 2 : 1); ++j) {
+                        lines[j].resize(size_t(to - from));
+                        for (int k = from; k < to; ++k)
+                            lines[j][size_t(k - from)] = linear(j == 0 ? r0 : r1, k);
+                    }
+                    const Rgba* upperLine = lines[0].data() - from;
+                    const Rgba* lowerLine = lines[fy != 0 ? 1 : 0].data() - from;
+                    for (int x = x0; x < x1; ++x) {
+                        const int c0 = columns.first[size_t(x)], c1 = columns.second[size_t(x)];
+                        const float fx = columns.weight[size_t(x)];
+                        const Rgba upper = blend(upperLine[c0], upperLine[c1], fx);
+                        pixels.push_back(fy != 0 ? blend(upper, blend(lowerLine[c0], lowerLine[c1], fx), fy) : upper);
+                    }
+                }
+                c = e;
+            }
+        }
+        if (runs.empty())
+            return;
+        // The band's pixels graded at once, as the general way grades each pixel.
+        FrameImage graded;
+        const Rgba* made = pixels.data();
+        if (grade) {
+            FrameImage image = FrameImage::uninitialized({0, 0, int(pixels.size()), 1});
+            std::copy(pixels.cbegin(), pixels.cend(), image.mutableRow(0));
+            graded = grade->graded(std::move(image));
+            made = graded.row(0);
+        }
+        const auto at = [&](int plane, int row, int column) {
+            return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
+        };
+        for (const Run& run : runs) {
+            const int w = run.last - run.first;
+            const Rgba* const lines[2] = {made + run.offset, made + run.offset + w};
+            FramePlanes::writeYuv420Rows(lines, run.rows, w,
+                                         {at(0, run.top, run.first), buffer.bytesPerLine(0),
+                                          at(1, run.top / 2, run.first / 2), buffer.bytesPerLine(1),
+                                          at(2, run.top / 2, run.first / 2), buffer.bytesPerLine(2)});
+        }
+    });
+}
+
+// The planes resampled, graded by `grade` if any, with the blocks that need it made again.
+void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s,
+                    const VideoGradeTable* grade, MediaPixelBuffer& buffer)
 {
     const int width = buffer.width(), height = buffer.height();
     if (width <= 0 || height <= 0)
@@ -903,6 +1258,9 @@ void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, con
                       {(sourceWidth + 1) / 2, (sourceHeight + 1) / 2, (width + 1) / 2, (height + 1) / 2, s.stepX,
                        s.stepY, s.originX / 2, s.originY / 2});
     }
+    if (grade)
+        grade->apply(buffer);
+    redoBlocks(source, sourceWidth, sourceHeight, s, grade, buffer);
 }
 
 // Where a resample along one axis starts reading (an even luma index), and whether it reads the
@@ -932,15 +1290,14 @@ void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGrade
         grade.apply(source, across.first, down.first, buffer);
         return;
     }
-    resamplePlanes(source, frame.width(), frame.height(), s, buffer);
-    grade.apply(buffer);
+    resamplePlanes(source, frame.width(), frame.height(), s, &grade, buffer);
 }
 
 } // namespace
 
 void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
 {
-    resamplePlanes(Planes::of(frame), frame.width(), frame.height(), s, buffer);
+    resamplePlanes(Planes::of(frame), frame.width(), frame.height(), s, nullptr, buffer);
 }
 
 namespace {

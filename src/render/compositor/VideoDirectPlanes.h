@@ -12,8 +12,13 @@
 // The short way to a Y'CbCr 4:2:0 frame: when a frame is one decoded 8-bit 4:2:0 BT.709 picture
 // (or a 4:2:0 one of 10 bits or other colours, drawn from its BT.709 planes, made once per decoded
 // frame: MediaVideoFrame::toRec709Planes), cropped and scaled (by at most half) over the whole
-// canvas, its planes are resampled straight
-// into the buffer: luma in linear light, as the general path resamples, chroma in its codes. The
+// canvas, its planes are resampled straight into the buffer: luma in linear light, as the general
+// path resamples, chroma in its codes. Where that would part from the general path, each 2 × 2
+// block is made again as the general path makes it (R'G'B' of each tap in linear light, blended
+// with exact weights, graded pixel by pixel, written as the frame writer writes): blocks that read
+// a source sample whose R'G'B' lies more than half a code past white or black (super-whites, which
+// phones record), and, enlarged or reduced, blocks that read a colour edge (neighbouring chroma
+// more than 8 codes apart, or luma more than 40 apart in colours more than 16 from grey). The
 // plain way takes frames with nothing that changes their colours (no effects, colour controls,
 // opacity, blend mode, look, graphics or master effects) and lays the titles over. The graded way
 // also takes colour stages that work on each pixel alone (colour controls, colour wheels,
@@ -22,10 +27,14 @@
 // effects), folded into one table of codes that grades the resampled frame, and lays the graphics
 // and titles over. Overlays are laid over in linear light only in the blocks they cover. Shown at
 // the source's size the pixels agree with the general path's to within a code value (7 under a 3D
-// title). Enlarged or reduced, hard edges and one-pixel detail agree to within 6, plain or graded,
-// and smooth pictures to within 2 on the plain way; graded, to within 25 on single samples (means
-// below 1.5), most under stages that saturate: the general path grades each pixel with chroma of
-// its own, the graded way each 2 × 2 block with one.
+// title), super-whites and sub-blacks clipped alike. Enlarged or reduced (0.51 to 4.5 times tested),
+// coloured hard edges (red against green, blue against yellow, red on black) agree to within a
+// code value, plain or graded, steps of colour below those limits to within 3, neutral hard edges
+// and one-pixel detail to within 6, and smooth pictures to within 2 on the plain way; graded, to
+// within 25 on single samples (means below 1.5), most under stages that saturate: the general path
+// grades each pixel with chroma of its own, the graded way each 2 × 2 block with one. Blocks made
+// again cost about what the general path costs for them; footage with few edges pays a pass over
+// the source's samples (about 0.5 ms a 1080p frame on one core).
 namespace VideoDirectPlanes {
 
 // Where each buffer pixel reads the source, per axis: the sample position (top-down pixel
@@ -61,8 +70,9 @@ std::optional<Drawing> drawing(const VideoFrameSnapshot& snapshot, QSize size, W
 // The plain way's scaling.
 std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
 
-// The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated; luma in linear light)
-// into the buffer.
+// The 8-bit 4:2:0 planes of `frame` resampled (bilinear, edges repeated; luma in linear light,
+// blocks at colour edges and past white or black made again as the general path makes them) into
+// the buffer.
 void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBuffer& buffer);
 
 // Draws the snapshot, then the pictures `over` (premultiplied linear light, in drawing order), into

@@ -48,6 +48,9 @@ public:
     // even, the part inside the source) into the 4:2:0 target.
     void apply(const Planes& source, int left, int top, MediaPixelBuffer& target) const;
 
+    // The stages run on `image` itself, for pixels the table would not serve closely enough.
+    FrameImage graded(FrameImage image) const { return m_grade(std::move(image)); }
+
     // Chroma pairs whose rows have been made.
     int rowCount() const;
 
