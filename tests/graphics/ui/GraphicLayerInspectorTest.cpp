@@ -285,6 +285,41 @@ TEST_F(GraphicLayerInspectorTest, TheListShowsFrontToBackAndItsRowsSelectToggleM
     EXPECT_FALSE(inspector->emptySelectionText()->isHidden());
 }
 
+TEST_F(GraphicLayerInspectorTest, TheKeyboardWalksTheRowsSpacePressesTheEyeAndReturnTheTitle)
+{
+    const GraphicLayer a = layer(GraphicLayerKind::text, QStringLiteral("A"));
+    const GraphicLayer b = layer(GraphicLayerKind::text, QStringLiteral("B"));
+    const GraphicLayer c = layer(GraphicLayerKind::text, QStringLiteral("C"));
+    GraphicDesign design = GraphicDesign::blank();
+    design.layers = {a, b, c};
+    build(design);
+    const QRect eyeArea = GraphicLayerDelegate::eyeRect(list()->visualRect(list()->model()->index(0, 0))).adjusted(-4, -4, 4, 4);
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    list()->clearFocus();
+    const QImage before = list()->viewport()->grab(eyeArea).toImage();
+
+    list()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list()->currentIndex().row(), 0) << "the keyboard starts on the front row";
+    EXPECT_NE(list()->viewport()->grab(eyeArea).toImage(), before) << "the focused row's eye shows the ring";
+
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(list()->currentIndex().row(), 1);
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_FALSE(stored(1).visible) << "Space hides B";
+    EXPECT_EQ(session->selected(), std::nullopt) << "the eye does not select";
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(session->selected(), b.id);
+    EXPECT_EQ(list()->currentIndex().row(), 1) << "the keyboard stays on the row after the refresh";
+    saveScreen(*inspector, QStringLiteral("keyboard"));
+    QTest::keyClick(list(), Qt::Key_End);
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_FALSE(stored(0).visible) << "End reaches A, the back row";
+    QTest::keyClick(list(), Qt::Key_Home);
+    QTest::keyClick(list(), Qt::Key_Enter);
+    EXPECT_EQ(session->selected(), c.id);
+}
+
 TEST_F(GraphicLayerInspectorTest, OneSelectedLayerCannotMoveEitherWay)
 {
     const GraphicLayer only = layer(GraphicLayerKind::rectangle);
