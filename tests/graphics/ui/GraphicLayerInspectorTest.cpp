@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +72,18 @@ protected:
         inspector->resize(250, 900);
         inspector->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    }
+
+    // Text layers A, B and C from back to front, nothing selected.
+    std::tuple<GraphicLayer, GraphicLayer, GraphicLayer> buildThreeLayers()
+    {
+        const GraphicLayer a = layer(GraphicLayerKind::text, QStringLiteral("A"));
+        const GraphicLayer b = layer(GraphicLayerKind::text, QStringLiteral("B"));
+        const GraphicLayer c = layer(GraphicLayerKind::text, QStringLiteral("C"));
+        GraphicDesign design = GraphicDesign::blank();
+        design.layers = {a, b, c};
+        build(design);
+        return {a, b, c};
     }
 
     GraphicLayer stored(qsizetype index = 0) const { return binding.value().layers.at(index); }
@@ -233,12 +246,7 @@ TEST_F(GraphicLayerInspectorTest, NoticesAndControlsFollowTheLayerKind)
 
 TEST_F(GraphicLayerInspectorTest, TheListShowsFrontToBackAndItsRowsSelectToggleMoveAndRemove)
 {
-    const GraphicLayer a = layer(GraphicLayerKind::text, QStringLiteral("A"));
-    const GraphicLayer b = layer(GraphicLayerKind::text, QStringLiteral("B"));
-    const GraphicLayer c = layer(GraphicLayerKind::text, QStringLiteral("C"));
-    GraphicDesign design = GraphicDesign::blank();
-    design.layers = {a, b, c};
-    build(design);
+    const auto [a, b, c] = buildThreeLayers();
     EXPECT_EQ(listed(), QStringList({"C", "B", "A"}));
 
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, titleOf(1));
@@ -287,12 +295,7 @@ TEST_F(GraphicLayerInspectorTest, TheListShowsFrontToBackAndItsRowsSelectToggleM
 
 TEST_F(GraphicLayerInspectorTest, TheKeyboardWalksTheRowsSpacePressesTheEyeAndReturnTheTitle)
 {
-    const GraphicLayer a = layer(GraphicLayerKind::text, QStringLiteral("A"));
-    const GraphicLayer b = layer(GraphicLayerKind::text, QStringLiteral("B"));
-    const GraphicLayer c = layer(GraphicLayerKind::text, QStringLiteral("C"));
-    GraphicDesign design = GraphicDesign::blank();
-    design.layers = {a, b, c};
-    build(design);
+    const auto [a, b, c] = buildThreeLayers();
     const QRect eyeArea = GraphicLayerDelegate::eyeRect(list()->visualRect(list()->model()->index(0, 0))).adjusted(-4, -4, 4, 4);
     inspector->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
