@@ -325,7 +325,7 @@ VT_ENGINE_INTERFACES QStringList ancestorNames(QAccessibleInterface* face)
     return names;
 }
 
-QList<Element> interactive(QWidget& root)
+VT_ENGINE_INTERFACES QList<Element> interactive(QWidget& root)
 {
     QList<Element> found;
     for (const Element& element : elements(root)) {
