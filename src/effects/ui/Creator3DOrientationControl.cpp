@@ -84,7 +84,7 @@ Creator3DOrientationControl::Creator3DOrientationControl(EditorBinding<Creator3D
         m_configuration = m_binding.value();
     for (QPolygonF& circle : m_shape.circles)
         circle.resize(circlePoints);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::OpenHandCursor);
     // Attached first: setting the name already asks for the control's accessible interface.
     AccessibleValue value;
@@ -330,12 +330,14 @@ void Creator3DOrientationControl::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     listenForKeys(true);
+    update();
 }
 
 void Creator3DOrientationControl::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     listenForKeys(false);
+    update();
 }
 
 void Creator3DOrientationControl::resizeEvent(QResizeEvent* event)
@@ -521,4 +523,12 @@ void Creator3DOrientationControl::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(style.centre);
     painter.drawEllipse(shape.centre, 2.0, 2.0);
+
+    if (hasFocus()) {
+        // Just inside the mask, around the roll ring.
+        const double radius = std::min(width(), height()) / 2.0 - 1.5;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(AppStyle::focusRing(AppStyle::colors()), 2));
+        painter.drawEllipse(shape.centre, radius, radius);
+    }
 }

@@ -24,7 +24,8 @@ class QMenu;
 // title's axes at its orientation, inside a blue ring with a roll handle. Dragging the sphere turns
 // and tilts the title, dragging the ring rolls it; the arrow keys turn and tilt and the bracket keys
 // roll, by 5 degrees or by 1 with Shift; Escape cancels a drag; the context menu offers preset views
-// and a reset. Presses outside the inscribed circle reach the widgets beneath.
+// and a reset. Presses outside the inscribed circle reach the widgets beneath. Tab and a press give
+// it the focus, shown as a ring just inside its edge.
 //
 // Every change is written through the configuration binding: during a drag at most once per 1/30 s
 // of event time and always at its end, once per key press or menu choice, never when the result

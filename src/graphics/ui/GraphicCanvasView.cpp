@@ -4,6 +4,7 @@
 #include "graphics/GraphicRenderer.h"
 
 #include "base/UserFacingError.h"
+#include "ui/AppStyle.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,8 +12,9 @@
 
 GraphicCanvasView::GraphicCanvasView(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Design canvas"));
 }
 
 const QColor& GraphicCanvasView::outlineColor()
@@ -51,6 +53,11 @@ void GraphicCanvasView::paintEvent(QPaintEvent*)
     } catch (const UserFacingError&) {
         // The preview shows what was drawn before the failure.
     }
+    if (hasFocus()) {
+        painter.setPen(QPen(AppStyle::focusRing(AppStyle::colors()), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
     const std::optional<Geometry::Rect> outline = GraphicCanvasGeometry::selectionOutline(m_design, m_selected, bounds());
     if (!outline)
         return;
@@ -61,6 +68,18 @@ void GraphicCanvasView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawRect(QRectF(outline->origin.x, outline->origin.y, outline->size.width, outline->size.height));
+}
+
+void GraphicCanvasView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void GraphicCanvasView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void GraphicCanvasView::mousePressEvent(QMouseEvent* event)

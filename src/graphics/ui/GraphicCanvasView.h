@@ -15,7 +15,8 @@
 // The designer's live canvas: draws the design at its format over the whole widget, outlines the
 // selected layer, selects the layer under a press and moves it by dragging. It never writes the
 // design itself: it reports a selection on every press and a finished move once, on release.
-// The owner sizes it to the aspect of the design's format.
+// The owner sizes it to the aspect of the design's format. Tab and a press give it the focus, shown
+// as a ring inside its edge; it has no keys of its own.
 class GraphicCanvasView final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

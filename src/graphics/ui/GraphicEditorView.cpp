@@ -184,6 +184,7 @@ QWidget* GraphicEditorView::buildToolbar()
     m_toolbar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_toolbar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_toolbar->setWidgetResizable(true);
+    m_toolbar->setFocusPolicy(Qt::NoFocus);
     auto* strip = new QWidget(m_toolbar);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 12, 12, 12);
@@ -292,6 +293,8 @@ QWidget* GraphicEditorView::buildWorkArea()
     m_inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_inspector->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_inspector->setWidgetResizable(true);
+    // The column follows the focus of its controls; it is no stop of its own.
+    m_inspector->setFocusPolicy(Qt::NoFocus);
     m_layerInspector = new GraphicLayerInspector(*session, m_inspector);
     m_inspector->setWidget(m_layerInspector);
 

@@ -56,6 +56,11 @@ void GraphicLayerDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawText(title, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, text);
     const QIcon& icon = index.data(GraphicLayerListModel::visibleRole).toBool() ? m_eye : m_eyeSlash;
     icon.paint(painter, eye);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(AppStyle::focusRing(AppStyle::colors()), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(eye).adjusted(-3, -3, 3, 3), 4, 4);
+    }
     painter->restore();
 }
 

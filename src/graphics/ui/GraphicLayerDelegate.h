@@ -7,7 +7,8 @@
 #include <functional>
 
 // One layer row: a rounded highlight when selected, the title elided on one line and an eye at the
-// trailing edge. A click on the eye toggles the layer; a click elsewhere selects it.
+// trailing edge. A click on the eye toggles the layer; a click elsewhere selects it. The eye of the
+// row that has the keyboard focus wears the focus ring.
 class GraphicLayerDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

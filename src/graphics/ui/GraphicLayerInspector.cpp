@@ -3,6 +3,7 @@
 #include "designer/GraphicEditorSession.h"
 #include "graphics/ui/GraphicColorWell.h"
 #include "graphics/ui/GraphicLayerDelegate.h"
+#include "graphics/ui/GraphicLayerListView.h"
 #include "graphics/ui/GraphicLayerListModel.h"
 
 #include "assets/ui/CreatorFontChooser.h"
@@ -303,12 +304,12 @@ void GraphicLayerInspector::buildLayerList(QVBoxLayout* column)
     m_layersHeading = label(QStringLiteral("Layers \u00B7 front to back"), AppStyle::TextStyle::headline, this);
     column->addWidget(m_layersHeading);
     m_model = new GraphicLayerListModel(m_session, this);
-    m_list = new QListView(this);
-    m_list->setModel(m_model);
-    auto* delegate = new GraphicLayerDelegate(m_list);
+    auto* delegate = new GraphicLayerDelegate;
     delegate->onSelect = [this](const QUuid& id) { m_session.select(id); };
     delegate->onToggleVisible = [this](const QUuid& id) { m_session.toggleVisible(id); };
-    m_list->setItemDelegate(delegate);
+    m_list = new GraphicLayerListView(delegate, this);
+    m_list->setModel(m_model);
+    m_list->setAccessibleName(QStringLiteral("Layers"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFrameShape(QFrame::NoFrame);

@@ -128,6 +128,8 @@ CalendarWorkspace::CalendarWorkspace(ContentPlannerState& state, CreationStore& 
     m_page->setFrameShape(QFrame::NoFrame);
     m_page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page follows the focus of its controls; it is no stop of its own.
+    m_page->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(m_page);
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(18, 18, 18, 18);

@@ -2,7 +2,10 @@
 
 #include "planner/ui/PlannerLabels.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -63,6 +66,9 @@ MonthGrid::MonthGrid(CalendarActions actions, QWidget* parent)
 
 void MonthGrid::setCells(const QList<ContentMonthGridCell>& cells, bool readOnly)
 {
+    QWidget* focus = QApplication::focusWidget();
+    const bool focused = focus && isAncestorOf(focus);
+    const QString current = m_current ? m_current->cell().day : QString();
     // A click may be running inside one of the old cells: they go later.
     for (QWidget* old : std::as_const(m_cells)) {
         m_grid->removeWidget(old);
@@ -75,7 +81,127 @@ void MonthGrid::setCells(const QList<ContentMonthGridCell>& cells, bool readOnly
                                         : new BlankDay(this);
         m_grid->addWidget(widget, int(i / columns), int(i % columns));
         m_cells.append(widget);
+        if (auto* day = qobject_cast<CalendarDay*>(widget)) {
+            for (QAbstractButton* button : buttonsOf(day))
+                button->installEventFilter(this);
+        }
     }
+    // A day of a read-only month without posts has no button to go to.
+    const auto reachable = [](CalendarDay* day) { return day && !buttonsOf(day).isEmpty() ? day : nullptr; };
+    CalendarDay* next = reachable(day(current));
+    for (const ContentMonthGridCell& cell : cells) {
+        if (!next && cell.date && cell.isSelected)
+            next = reachable(day(cell.day));
+    }
+    for (const ContentMonthGridCell& cell : cells) {
+        if (!next && cell.date && cell.isToday)
+            next = reachable(day(cell.day));
+    }
+    for (QWidget* widget : std::as_const(m_cells)) {
+        if (!next)
+            next = reachable(qobject_cast<CalendarDay*>(widget));
+    }
+    m_current = nullptr;
+    setCurrent(next);
+    // The focus stays on the day it was on when the month is drawn again.
+    if (focused && next && !buttonsOf(next).isEmpty())
+        buttonsOf(next).first()->setFocus(Qt::OtherFocusReason);
+}
+
+QList<QAbstractButton*> MonthGrid::buttonsOf(const CalendarDay* day)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : day->findChildren<QAbstractButton*>())
+        if (button->isEnabled())
+            buttons.append(button);
+    return buttons;
+}
+
+void MonthGrid::setCurrent(CalendarDay* current)
+{
+    if (current == m_current)
+        return;
+    m_current = current;
+    // Only the current day's buttons are stops of the Tab chain; a click still presses any button.
+    for (QWidget* widget : std::as_const(m_cells)) {
+        auto* day = qobject_cast<CalendarDay*>(widget);
+        if (!day)
+            continue;
+        for (QAbstractButton* button : day->findChildren<QAbstractButton*>())
+            button->setFocusPolicy(day == current ? Qt::TabFocus : Qt::NoFocus);
+    }
+}
+
+CalendarDay* MonthGrid::target(qsizetype index, int key) const
+{
+    // Days without a button to press (a read-only month's days without posts) are passed over.
+    const auto dayAt = [this](qsizetype at) -> CalendarDay* {
+        auto* day = at >= 0 && at < m_cells.size() ? qobject_cast<CalendarDay*>(m_cells.at(at)) : nullptr;
+        return day && !buttonsOf(day).isEmpty() ? day : nullptr;
+    };
+    const auto step = [&](qsizetype by) -> CalendarDay* {
+        for (qsizetype at = index + by; at >= 0 && at < m_cells.size(); at += by)
+            if (CalendarDay* found = dayAt(at))
+                return found;
+        return nullptr;
+    };
+    const qsizetype rowStart = index - index % columns;
+    switch (key) {
+    case Qt::Key_Left: return step(-1);
+    case Qt::Key_Right: return step(1);
+    case Qt::Key_Up: return step(-columns);
+    case Qt::Key_Down: return step(columns);
+    case Qt::Key_Home:
+        for (qsizetype at = rowStart; at < index; ++at)
+            if (CalendarDay* found = dayAt(at))
+                return found;
+        return nullptr;
+    case Qt::Key_End:
+        for (qsizetype at = std::min<qsizetype>(rowStart + columns, m_cells.size()) - 1; at > index; --at)
+            if (CalendarDay* found = dayAt(at))
+                return found;
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+bool MonthGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    auto* day = button ? qobject_cast<CalendarDay*>(button->parentWidget()) : nullptr;
+    // A post's buttons sit in its chip inside the day.
+    if (button && !day && button->parentWidget())
+        day = qobject_cast<CalendarDay*>(button->parentWidget()->parentWidget());
+    if (!day)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        setCurrent(day);
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            button->click();
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            if (CalendarDay* next = target(m_cells.indexOf(day), key->key())) {
+                setCurrent(next);
+                if (const QList<QAbstractButton*> buttons = buttonsOf(next); !buttons.isEmpty())
+                    buttons.first()->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 CalendarDay* MonthGrid::day(const QString& day) const

@@ -126,6 +126,8 @@ CreatorSettingsView::CreatorSettingsView(std::function<void()> onDone, QWidget* 
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
+    // The page follows the focus of its controls; it is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     build();
     connect(&m_state, &CreatorSettingsState::preferenceChanged, this, &CreatorSettingsView::reloadPreferences);
     connect(&m_state, &CreatorSettingsState::timelineChanged, this, &CreatorSettingsView::reloadTimeline);

@@ -26,7 +26,7 @@ class QVBoxLayout;
 class CreatorSettingsView final : public QScrollArea {
     Q_OBJECT
 public:
-    static constexpr QSize fixedSize{550, 720};
+    static constexpr QSize fixedSize{550, 680};
 
     explicit CreatorSettingsView(QWidget* parent = nullptr);
     explicit CreatorSettingsView(std::function<void()> onDone, QWidget* parent = nullptr);

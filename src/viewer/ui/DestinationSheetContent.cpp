@@ -79,6 +79,8 @@ DestinationSheetContent::DestinationSheetContent(ViewerHost& host, QWidget* pare
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list follows the focus of its controls; it is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* column = new QWidget;
     auto* rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);

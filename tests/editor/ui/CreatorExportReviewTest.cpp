@@ -2,7 +2,7 @@
 
 #include "settings/ui/CreatorOutputSettings.h"
 #include "editor/ui/VideoExportReviewThumbnail.h"
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
@@ -427,6 +427,6 @@ TEST_F(CreatorExportReviewTest, AScreenReaderHearsTheBehaviourAsOneChoiceAndTheK
         }
     }
     EXPECT_EQ(choices.size(), 2);
-    const QStringList faults = AccessibleTreeWalk::audit(*review, QStringLiteral("export sheet"), choices);
+    const QStringList faults = AccessibilityAudit::audit(*review, QStringLiteral("export sheet"), choices);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

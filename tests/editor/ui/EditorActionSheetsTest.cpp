@@ -1,7 +1,7 @@
 #include "editor/ui/EditorActionSheets.h"
 
 #include "support/LayoutFaults.h"
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
 #include "support/ScreenGrab.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +227,6 @@ TEST(EditorActionSheets, TheSpeedSheetIsNamedAndEveryControlIsHeardAndReached)
     EXPECT_EQ(face->role(), QAccessible::Dialog);
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Clip speed"));
     const QStringList faults =
-        AccessibleTreeWalk::audit(*dialog, QStringLiteral("speed sheet"), {QStringLiteral("Speed percent")});
+        AccessibilityAudit::audit(*dialog, QStringLiteral("speed sheet"), {QStringLiteral("Speed percent")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

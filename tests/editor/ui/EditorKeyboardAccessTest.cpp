@@ -114,7 +114,7 @@ TEST_F(EditorKeyboardAccess, EveryControlIsNamedWithTheLabelsOfTheDesign)
     openEditor();
     session().setSelection(VideoTimelineSelection::video(uid(1)));
     QCoreApplication::processEvents();
-    const QStringList unnamed = AccessibilityAudit::unnamed(view.get(), screen);
+    const QStringList unnamed = AccessibilityAudit::unnamed(*view, screen);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
 
     const QStringList labels{
@@ -130,7 +130,7 @@ TEST_F(EditorKeyboardAccess, EveryControlIsNamedWithTheLabelsOfTheDesign)
         "Heal", "Delete", "Magnetic", "Timeline appearance", "Zoom out", "Timeline zoom", "Zoom in",
         "Playhead; drag the line to scrub", "Add effect to Video 1", "Resize track height",
         "Drag to reorder track"};
-    const QStringList missing = AccessibilityAudit::missing(view.get(), screen, labels);
+    const QStringList missing = AccessibilityAudit::missingLabels(*view, screen, labels);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
     grab(QStringLiteral("named"));
 }
@@ -141,12 +141,12 @@ TEST_F(EditorKeyboardAccess, TabAndTheArrowKeysReachEveryEnabledControl)
     session().setSelection(VideoTimelineSelection::video(uid(1)));
     QCoreApplication::processEvents();
     view->exportButton()->setFocus(Qt::TabFocusReason);
-    const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(view.get(), screen);
+    const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(*view, screen);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
-    const QStringList unreached = AccessibilityAudit::unreached(view.get(), walk, screen);
+    const QStringList unreached = AccessibilityAudit::unreached(*view, walk, screen);
     EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
     // The toolbars are one stop each: the arrow keys go through their buttons.
-    EXPECT_LT(walk.widgets.size(), AccessibilityAudit::interactive(view.get()).size() + 5);
+    EXPECT_LT(walk.widgets.size(), AccessibilityAudit::interactive(*view).size() + 5);
     grab(QStringLiteral("walked"));
 }
 
@@ -182,12 +182,12 @@ TEST_F(EditorKeyboardAccess, OtherStatesAreNamedAndReachedToo)
         openEditor(state.design());
         state.enter(session());
         QCoreApplication::processEvents();
-        const QStringList unnamed = AccessibilityAudit::unnamed(view.get(), where);
+        const QStringList unnamed = AccessibilityAudit::unnamed(*view, where);
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
         view->exportButton()->setFocus(Qt::TabFocusReason);
-        const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(view.get(), where);
+        const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(*view, where);
         EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
-        const QStringList unreached = AccessibilityAudit::unreached(view.get(), walk, where);
+        const QStringList unreached = AccessibilityAudit::unreached(*view, walk, where);
         EXPECT_TRUE(unreached.isEmpty()) << unreached.join(u'\n').toStdString();
         grab(QString::fromLatin1(state.name).replace(u' ', u'-'));
         view.reset();

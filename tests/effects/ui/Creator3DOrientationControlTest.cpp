@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ protected:
         stage.show();
         stage.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&stage));
+        // The window's only stop of the Tab chain takes the focus as it opens.
+        control->clearFocus();
     }
 
     void make()
@@ -360,6 +363,32 @@ TEST_F(Creator3DOrientationControlTest, KeysStepTheAnglesEachBracketedByEditingC
     QTest::keyClick(control, Qt::Key_BraceLeft);
     EXPECT_TRUE(writes.isEmpty());
     EXPECT_TRUE(editing.isEmpty());
+}
+
+TEST_F(Creator3DOrientationControlTest, TabReachesItAndItsFocusShowsAsARing)
+{
+    auto* before = new QPushButton(QStringLiteral("Before"), &stage);
+    before->setGeometry(0, 0, 40, 24);
+    before->show();
+    before->setFocus(Qt::TabFocusReason);
+    control->setConfiguration(Creator3DTextConfiguration());
+    const QImage unfocused = control->grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(control->hasFocus()) << "Tab reaches the control";
+    const QImage focused = control->grab().toImage();
+    saveScreen(stage, QStringLiteral("focused"));
+    // The ring runs round the edge: a point outside the roll ring changes, the centre does not.
+    const QPoint edge(52, 2);
+    EXPECT_NE(focused.pixelColor(edge), unfocused.pixelColor(edge));
+    EXPECT_EQ(focused.pixelColor(centre.toPoint()), unfocused.pixelColor(centre.toPoint()));
+
+    // The arrows then turn the title, and Tab leaves again.
+    QTest::keyClick(control, Qt::Key_Right);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(orientationOf(writes[0]), Creator3DOrientation(-13, 8, 0));
+    QTest::keyClick(control, Qt::Key_Tab);
+    EXPECT_TRUE(before->hasFocus());
 }
 
 TEST_F(Creator3DOrientationControlTest, ItsKeysWinOverAnApplicationWideKeyMonitorWhileItHasTheFocus)

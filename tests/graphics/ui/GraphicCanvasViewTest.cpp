@@ -165,4 +165,25 @@ TEST_F(GraphicCanvasViewTest, TheSelectedLayerGetsADashedUprightOutlineAndAHidde
     EXPECT_EQ(purpleRun(none, 0, 0, 160), 0);
 }
 
+TEST_F(GraphicCanvasViewTest, TheKeyboardFocusShowsAsARingAndTheArrowsMoveNothing)
+{
+    EXPECT_TRUE(canvas.focusPolicy() & Qt::TabFocus);
+    canvas.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&canvas));
+    canvas.clearFocus();
+    const QImage unfocused = canvas.grab().toImage();
+    canvas.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(canvas.hasFocus());
+    const QImage focused = canvas.grab().toImage();
+    saveScreen(canvas, QStringLiteral("focused"));
+    EXPECT_NE(focused.pixelColor(1, 200), unfocused.pixelColor(1, 200)) << "the ring runs inside the edge";
+    EXPECT_EQ(focused.pixelColor(200, 200), unfocused.pixelColor(200, 200));
+
+    canvas.setSelected(front.id);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+        QTest::keyClick(&canvas, key);
+    EXPECT_TRUE(moves.isEmpty());
+    EXPECT_TRUE(selections.isEmpty());
+}
+
 } // namespace

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -71,6 +72,18 @@ protected:
         inspector->resize(250, 900);
         inspector->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector.get()));
+    }
+
+    // Text layers A, B and C from back to front, nothing selected.
+    std::tuple<GraphicLayer, GraphicLayer, GraphicLayer> buildThreeLayers()
+    {
+        const GraphicLayer a = layer(GraphicLayerKind::text, QStringLiteral("A"));
+        const GraphicLayer b = layer(GraphicLayerKind::text, QStringLiteral("B"));
+        const GraphicLayer c = layer(GraphicLayerKind::text, QStringLiteral("C"));
+        GraphicDesign design = GraphicDesign::blank();
+        design.layers = {a, b, c};
+        build(design);
+        return {a, b, c};
     }
 
     GraphicLayer stored(qsizetype index = 0) const { return binding.value().layers.at(index); }
@@ -233,12 +246,7 @@ TEST_F(GraphicLayerInspectorTest, NoticesAndControlsFollowTheLayerKind)
 
 TEST_F(GraphicLayerInspectorTest, TheListShowsFrontToBackAndItsRowsSelectToggleMoveAndRemove)
 {
-    const GraphicLayer a = layer(GraphicLayerKind::text, QStringLiteral("A"));
-    const GraphicLayer b = layer(GraphicLayerKind::text, QStringLiteral("B"));
-    const GraphicLayer c = layer(GraphicLayerKind::text, QStringLiteral("C"));
-    GraphicDesign design = GraphicDesign::blank();
-    design.layers = {a, b, c};
-    build(design);
+    const auto [a, b, c] = buildThreeLayers();
     EXPECT_EQ(listed(), QStringList({"C", "B", "A"}));
 
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, titleOf(1));
@@ -283,6 +291,36 @@ TEST_F(GraphicLayerInspectorTest, TheListShowsFrontToBackAndItsRowsSelectToggleM
     EXPECT_EQ(session->selected(), std::nullopt);
     EXPECT_TRUE(inspector->layerSection()->isHidden());
     EXPECT_FALSE(inspector->emptySelectionText()->isHidden());
+}
+
+TEST_F(GraphicLayerInspectorTest, TheKeyboardWalksTheRowsSpacePressesTheEyeAndReturnTheTitle)
+{
+    const auto [a, b, c] = buildThreeLayers();
+    const QRect eyeArea = GraphicLayerDelegate::eyeRect(list()->visualRect(list()->model()->index(0, 0))).adjusted(-4, -4, 4, 4);
+    inspector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspector.get()));
+    list()->clearFocus();
+    const QImage before = list()->viewport()->grab(eyeArea).toImage();
+
+    list()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list()->currentIndex().row(), 0) << "the keyboard starts on the front row";
+    EXPECT_NE(list()->viewport()->grab(eyeArea).toImage(), before) << "the focused row's eye shows the ring";
+
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(list()->currentIndex().row(), 1);
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_FALSE(stored(1).visible) << "Space hides B";
+    EXPECT_EQ(session->selected(), std::nullopt) << "the eye does not select";
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(session->selected(), b.id);
+    EXPECT_EQ(list()->currentIndex().row(), 1) << "the keyboard stays on the row after the refresh";
+    saveScreen(*inspector, QStringLiteral("keyboard"));
+    QTest::keyClick(list(), Qt::Key_End);
+    QTest::keyClick(list(), Qt::Key_Space);
+    EXPECT_FALSE(stored(0).visible) << "End reaches A, the back row";
+    QTest::keyClick(list(), Qt::Key_Home);
+    QTest::keyClick(list(), Qt::Key_Enter);
+    EXPECT_EQ(session->selected(), c.id);
 }
 
 TEST_F(GraphicLayerInspectorTest, OneSelectedLayerCannotMoveEitherWay)

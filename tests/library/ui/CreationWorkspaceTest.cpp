@@ -21,7 +21,7 @@
 
 #include "ui/AppStyle.h"
 
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
@@ -609,7 +609,7 @@ TEST_F(CreationWorkspaceView, AScreenReaderHearsEveryControlAndTheKeyboardReache
         ASSERT_TRUE(face);
         EXPECT_EQ(face->role(), QAccessible::RadioButton) << tab.toStdString();
     }
-    QStringList faults = AccessibleTreeWalk::audit(
+    QStringList faults = AccessibilityAudit::audit(
         *view, QStringLiteral("Create"),
         {QStringLiteral("Find a creation"), QStringLiteral("Show archived"), CreationWorkspaceState::projectsTab(),
          CreationWorkspaceState::savedMediaTab(), CreationWorkspaceState::templatesTab()});
@@ -618,7 +618,7 @@ TEST_F(CreationWorkspaceView, AScreenReaderHearsEveryControlAndTheKeyboardReache
     // The editor's header: the name field and the actions menu carry their names.
     QTest::mouseClick(view->newGraphicButton(), Qt::LeftButton);
     ASSERT_NE(view->editor(), nullptr);
-    faults = AccessibleTreeWalk::missingLabels(*view->editor(), QStringLiteral("Create editor"),
+    faults = AccessibilityAudit::missingLabels(*view->editor(), QStringLiteral("Create editor"),
                                                {QStringLiteral("Creation name"), QStringLiteral("More creation actions")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -6,7 +6,8 @@
 
 #include "library/CreationLibraryFixture.h"
 
-#include "support/AccessibleTreeWalk.h"
+#include "planner/ui/MonthGrid.h"
+#include "support/AccessibilityAudit.h"
 #include "support/EventLoopWait.h"
 #include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +124,20 @@ TEST_F(ContentPlannerViewTest, AScreenReaderHearsEveryControlAndTheKeyboardReach
         EXPECT_EQ(accessibleLabel(picker), QStringLiteral("Filter posts"));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(picker)->text(QAccessible::Value), picker->currentText());
     }
-    const QStringList faults = AccessibleTreeWalk::audit(
+    // The month grid is one stop: the current day, its number and "Add post", not 62 day buttons.
+    const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(*planner, QStringLiteral("planner"));
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+    auto* grid = planner->findChild<MonthGrid*>();
+    ASSERT_TRUE(grid && grid->isVisible());
+    ASSERT_TRUE(grid->currentDay());
+    QList<QWidget*> gridStops;
+    for (QWidget* stop : walk.stops)
+        if (grid->isAncestorOf(stop))
+            gridStops.append(stop);
+    EXPECT_EQ(gridStops, (QList<QWidget*>{grid->currentDay()->numberButton(), grid->currentDay()->addButton()}));
+    EXPECT_EQ(AccessibilityAudit::unreached(*planner, walk, QStringLiteral("planner")), QStringList())
+        << "the arrows reach every day, and Tab from a day its other buttons";
+    const QStringList faults = AccessibilityAudit::audit(
         *planner, QStringLiteral("planner"),
         {QStringLiteral("Planning view"), QStringLiteral("Calendar"), QStringLiteral("Agenda"),
          QStringLiteral("Choose a plan"), QStringLiteral("Filter posts"), QStringLiteral("Previous month"),

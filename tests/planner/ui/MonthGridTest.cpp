@@ -8,6 +8,7 @@
 
 #include "support/ScreenGrab.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
@@ -210,4 +211,109 @@ TEST_F(MonthGridView, ClicksSelectDaysStartPostsAndOpenPosts)
     EXPECT_TRUE(added.isEmpty());
     EXPECT_EQ(opened, QStringList{QStringLiteral("Post 1 on 10")});
     EXPECT_EQ(shown, (QStringList{QStringLiteral("2025-03-10"), QStringLiteral("2025-03-04")}));
+}
+
+TEST_F(MonthGridView, TheKeyboardMeetsTheGridAsOneDayAndTheArrowsMoveByDayAndWeek)
+{
+    const QList<ContentPost> posts = postsOn(QStringLiteral("2025-03-10"), 3);
+    show(noonUTC(2025, 3, 10), posts, QStringLiteral("2025-03-12"), QStringLiteral("2025-03-12"));
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    const auto tabStops = [this] {
+        QList<QWidget*> stops;
+        for (QWidget* widget : grid->findChildren<QWidget*>())
+            if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+                stops.append(widget);
+        return stops;
+    };
+    const auto focusedDay = [] {
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* at = focus; at; at = at->parentWidget())
+            if (auto* day = qobject_cast<CalendarDay*>(at))
+                return day->cell().day;
+        return QString();
+    };
+    ASSERT_EQ(grid->currentDay(), day(QStringLiteral("2025-03-12"))) << "the selected day comes first";
+    EXPECT_EQ(tabStops(), (QList<QWidget*>{grid->currentDay()->numberButton(), grid->currentDay()->addButton()}))
+        << "of 62 day buttons, the current day's two are in the Tab chain";
+
+    // March 2025 starts on a Saturday: the 9th to the 15th are one week.
+    grid->currentDay()->numberButton()->setFocus(Qt::TabFocusReason);
+    struct Step {
+        Qt::Key key;
+        const char* day;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, "2025-03-13"}, {Qt::Key_Left, "2025-03-12"}, {Qt::Key_Down, "2025-03-19"},
+        {Qt::Key_Up, "2025-03-12"},    {Qt::Key_Home, "2025-03-09"}, {Qt::Key_End, "2025-03-15"},
+        {Qt::Key_Up, "2025-03-08"},    {Qt::Key_Up, "2025-03-01"},   {Qt::Key_Up, "2025-03-01"},
+        {Qt::Key_Left, "2025-03-01"},  {Qt::Key_Home, "2025-03-01"}, {Qt::Key_Down, "2025-03-08"},
+        {Qt::Key_Left, "2025-03-07"},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        ASSERT_EQ(focusedDay(), QLatin1String(step.day)) << "after key " << step.key;
+        EXPECT_EQ(QApplication::focusWidget(), grid->currentDay()->numberButton());
+    }
+    EXPECT_EQ(tabStops().size(), 2) << "the Tab chain follows the focus";
+
+    // Space and Return press the focused number; Tab goes on to "Add post on …", which Return presses too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid->currentDay()->addButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(added.size(), 3);
+    for (const QDateTime& date : added)
+        EXPECT_EQ(ContentDates::day(date), QStringLiteral("2025-03-07"));
+    EXPECT_TRUE(shown.isEmpty());
+
+    // A day with posts: Tab goes through its chips to the more button.
+    grid->currentDay()->numberButton()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    CalendarDay* tenth = day(QStringLiteral("2025-03-10"));
+    ASSERT_EQ(grid->currentDay(), tenth);
+    QList<QWidget*> reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (QList<QWidget*>{tenth->chips()[0]->openButton(), tenth->chips()[1]->openButton(),
+                                        tenth->moreButton()}));
+    QTest::keyClick(tenth->chips()[1]->openButton(), Qt::Key_Space);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Post 2 on 10")});
+    // From a chip the arrows move on by day as well.
+    tenth->chips()[1]->openButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(focusedDay(), QStringLiteral("2025-03-11"));
+    saveScreen(*grid, QStringLiteral("keyboard"));
+
+    // Drawn again, the month keeps the focus on its day.
+    grid->setCells(ContentMonthGrid::build(noonUTC(2025, 3, 10), posts, QStringLiteral("2025-03-12"),
+                                           QStringLiteral("2025-03-12")),
+                   false);
+    EXPECT_EQ(focusedDay(), QStringLiteral("2025-03-11"));
+    EXPECT_EQ(QApplication::focusWidget(), grid->currentDay()->numberButton());
+}
+
+TEST_F(MonthGridView, AReadOnlyMonthIsMetThroughItsPosts)
+{
+    show(noonUTC(2025, 3, 10), postsOn(QStringLiteral("2025-03-04"), 1) + postsOn(QStringLiteral("2025-03-10"), 1),
+         {}, {}, true);
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    CalendarDay* fourth = day(QStringLiteral("2025-03-04"));
+    ASSERT_EQ(grid->currentDay(), fourth) << "the first day with a button to press";
+    fourth->chips()[0]->openButton()->setFocus(Qt::TabFocusReason);
+    // The days between have nothing to press: the arrows pass them.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), day(QStringLiteral("2025-03-10"))->chips()[0]->openButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), day(QStringLiteral("2025-03-10"))->chips()[0]->openButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), day(QStringLiteral("2025-03-10"))->chips()[0]->openButton())
+        << "no day a week before has a post";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), fourth->chips()[0]->openButton());
 }

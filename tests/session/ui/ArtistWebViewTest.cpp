@@ -1,7 +1,7 @@
 #include "session/ArtistStandIn.h"
 #include "session/ui/ArtistWebView.h"
 #include "session/ui/QtArtistWebPrompts.h"
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
 #include "support/ScreenGrab.h"
 
 #include "base/FileDialogs.h"
@@ -235,10 +235,10 @@ TEST_F(ArtistWebViewTest, ScreenReadersReadThePageThroughEveryViewOfIt)
 
         const auto names = [](QWidget& view) {
             QStringList said;
-            for (const AccessibleTreeWalk::Element& element : AccessibleTreeWalk::elements(view)) {
+            for (const AccessibilityAudit::Element& element : AccessibilityAudit::elements(view)) {
                 said << element.name;
                 // What a walker does with each node: up to the top and back.
-                said << AccessibleTreeWalk::ancestorNames(element.face);
+                said << AccessibilityAudit::ancestorNames(element.face);
             }
             return said;
         };

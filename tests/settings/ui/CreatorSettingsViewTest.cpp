@@ -10,7 +10,8 @@
 #include "base/UserDefaults.h"
 #include "model/CreatorPreferences.h"
 
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
+#include "support/LayoutFaults.h"
 #include "support/ScreenGrab.h"
 
 #include "PickerInput.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,14 +80,28 @@ protected:
                                 }});
     }
 
+    // The window over a project with two formats, every group open, active.
+    void openWithEveryGroup(CreatorSettingsWindow& window)
+    {
+        project.destinations = {D::tikTok, D::youtube};
+        project.setTimelineSettings(1080, 30);
+        attach(project);
+        window.view().newProjectGroup()->header()->click();
+        window.view().advancedGroup()->header()->click();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     CreatorTimelineSettingsContext& context = CreatorTimelineSettingsContext::shared();
     QUuid editor = QUuid::createUuid();
+    VideoDesign project;
 };
 
 TEST_F(CreatorSettingsViewTest, ShowsDefaultsAndWritesEveryPreference)
 {
     CreatorSettingsView view;
-    EXPECT_EQ(view.size(), QSize(550, 720));
+    EXPECT_EQ(view.size(), QSize(550, 680));
     EXPECT_EQ(view.doneButton(), nullptr);
     EXPECT_EQ(view.timelineGroup(), nullptr);
     EXPECT_TRUE(texts(view).contains(QStringLiteral("Editor settings")));
@@ -284,17 +300,9 @@ TEST_F(CreatorSettingsViewTest, TheGuideLinkOpensTheShippedGuideOrSaysItIsUnavai
 // control, and the keyboard reaches them all.
 TEST_F(CreatorSettingsViewTest, AScreenReaderHearsEachPickerByTitleAndValueAndTheKeyboardReachesAll)
 {
-    VideoDesign design;
-    design.destinations = {D::tikTok, D::youtube};
-    design.setTimelineSettings(1080, 30);
-    attach(design);
     CreatorSettingsWindow window;
     CreatorSettingsView& view = window.view();
-    view.newProjectGroup()->header()->click();
-    view.advancedGroup()->header()->click();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(openWithEveryGroup(window));
 
     struct Picker {
         QComboBox* picker;
@@ -317,11 +325,47 @@ TEST_F(CreatorSettingsViewTest, AScreenReaderHearsEachPickerByTitleAndValueAndTh
         EXPECT_EQ(accessibleLabel(each.picker), each.label) << "the label a screen reader says";
         EXPECT_EQ(face->text(QAccessible::Value), each.picker->currentText()) << "and the value";
     }
-    const QStringList faults = AccessibleTreeWalk::audit(
+    const QStringList faults = AccessibilityAudit::audit(
         window, QStringLiteral("Settings"),
         {QStringLiteral("Clip thumbnails"), QStringLiteral("Section hover explanations"),
          QStringLiteral("Preview safe-area guides"), QStringLiteral("Resolution"), QStringLiteral("Frame rate"),
          QStringLiteral("New project preview quality")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    context.detach(editor);
+}
+
+// On a 1280 x 720 screen the window opens whole, every group open, and its content scrolls to the
+// control the keyboard is on.
+TEST_F(CreatorSettingsViewTest, TheWindowFitsALaptopScreenAndScrollsToTheFocusedControl)
+{
+    CreatorSettingsWindow window;
+    CreatorSettingsView& view = window.view();
+    ASSERT_NO_FATAL_FAILURE(openWithEveryGroup(window));
+    EXPECT_LE(window.height(), 680);
+    EXPECT_LE(window.width(), 1280);
+    EXPECT_EQ(layoutFaults(window), QStringList());
+    ASSERT_GT(view.widget()->height(), view.viewport()->height()) << "the open groups are taller than the window";
+
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_TRUE(first);
+    QSet<QWidget*> met;
+    int deepest = 0;
+    for (int step = 0; step < 200; ++step) {
+        deepest = std::max(deepest, view.verticalScrollBar()->value());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        if (met.contains(focus))
+            break;
+        met.insert(focus);
+        if (view.widget()->isAncestorOf(focus)) {
+            const QRect shown = QRect(focus->mapTo(view.viewport(), QPoint(0, 0)), focus->size());
+            EXPECT_TRUE(view.viewport()->rect().intersects(shown))
+                << focus->metaObject()->className() << " " << focus->accessibleName().toStdString()
+                << " is focused out of sight";
+        }
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_GT(deepest, 0) << "Tab scrolled down to the last controls";
+    saveScreen(window, QStringLiteral("scrolled"));
     context.detach(editor);
 }

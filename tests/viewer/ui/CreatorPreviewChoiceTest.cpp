@@ -3,7 +3,7 @@
 #include "viewer/CreatorPreviewChoiceState.h"
 #include "viewer/ui/CreatorPreviewChoiceRow.h"
 
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
 #include "support/ScreenGrab.h"
 
 #include <QAccessible>
@@ -238,7 +238,7 @@ TEST_F(ChoiceSheet, AScreenReaderHearsTheSheetTheWaysAsOneChoiceAndEveryControl)
         ASSERT_TRUE(row);
         EXPECT_EQ(row->role(), QAccessible::RadioButton) << row->text(QAccessible::Name).toStdString();
     }
-    const QStringList faults = AccessibleTreeWalk::audit(
+    const QStringList faults = AccessibilityAudit::audit(
         *sheet, QStringLiteral("chooser"), {QStringLiteral("Multiple previews"), QStringLiteral("Guided canvas"),
                                             QStringLiteral("Cancel"), sheet->createButton()->text()});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

@@ -90,6 +90,8 @@ void ArtistLegalView::addDocument(const DesktopLegalDocument& document, const QU
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page follows the focus of its texts; it is no stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget(scroll);
     auto* sections = new QVBoxLayout(content);

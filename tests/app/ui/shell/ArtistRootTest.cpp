@@ -17,7 +17,8 @@
 
 #include "base/DesktopServices.h"
 
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
+#include "support/LayoutFaults.h"
 #include "ui/AppStyle.h"
 #include "support/ScreenGrab.h"
 
@@ -133,7 +134,10 @@ TEST_F(ArtistRootTest, SignInOpensTheAccountSheetAndEveryDismissalAsksAgain)
     ArtistAccountSheet* sheet = root->accountSheet();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    EXPECT_EQ(sheet->size(), QSize(980, 730));
+    // Whole on a 1280 x 720 screen, its header and the page laid out without a cut.
+    EXPECT_EQ(sheet->size(), QSize(980, 680));
+    EXPECT_EQ(layoutFaults(*sheet), QStringList());
+    saveScreen(*sheet, QStringLiteral("account"));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
 
     click(*sheet, QStringLiteral("Done"));
@@ -325,14 +329,14 @@ TEST_F(ArtistRootTest, TheWelcomeTheTermsAndTheSidebarWorkForAScreenReader)
     root->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(root.get()));
     ASSERT_TRUE(turnUntil([&] { return identityRequests() == 1; }));
-    QStringList faults = AccessibleTreeWalk::audit(
+    QStringList faults = AccessibilityAudit::audit(
         root->welcome(), QStringLiteral("welcome"),
         {QStringLiteral("Sign in"), QStringLiteral("Retry"), QStringLiteral("Terms & privacy")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
     signInAs(accountA);
     ASSERT_TRUE(turnUntil([&] { return root->gate().isVisible(); }));
-    faults = AccessibleTreeWalk::audit(root->gate(), QStringLiteral("terms"),
+    faults = AccessibilityAudit::audit(root->gate(), QStringLiteral("terms"),
                                        {QStringLiteral("Agree & continue"), QStringLiteral("Not now · Sign out")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 

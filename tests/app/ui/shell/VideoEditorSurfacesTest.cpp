@@ -45,7 +45,7 @@
 
 #include "base/UserDefaults.h"
 
-#include "support/AccessibleTreeWalk.h"
+#include "support/AccessibilityAudit.h"
 #include "support/ScreenGrab.h"
 #include "ui/AccessibleLabel.h"
 #include "ui/SheetParts.h"
@@ -317,15 +317,27 @@ TEST(VideoEditorSurfaces, AGraphicCreationGetsTheDesignerWritingThroughItsSetup)
     saveScreen(*view);
 
     // A screen reader hears every control of the designer by name, the canvas size picker by its
-    // label with its value.
-    QStringList faults = AccessibleTreeWalk::unnamed(*view, QStringLiteral("designer"));
-    faults += AccessibleTreeWalk::missingLabels(*view, QStringLiteral("designer"),
-                                                {QStringLiteral("Canvas"), QStringLiteral("File"),
-                                                 QStringLiteral("Editor settings")});
+    // label with its value; Tab, then the arrow keys, reach every enabled control, the canvas and
+    // the layers' rows too.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    const QStringList faults = AccessibilityAudit::audit(*view, QStringLiteral("designer"),
+                                                         {QStringLiteral("Canvas"), QStringLiteral("File"),
+                                                          QStringLiteral("Editor settings"),
+                                                          QStringLiteral("Design canvas"), QStringLiteral("Layers")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    const AccessibilityAudit::Walk walk = AccessibilityAudit::walk(*view, QStringLiteral("designer"));
+    for (const QString& name : {QStringLiteral("Design canvas"), QStringLiteral("Layers")}) {
+        QWidget* control = nullptr;
+        for (QWidget* each : view->findChildren<QWidget*>())
+            if (each->accessibleName() == name)
+                control = each;
+        ASSERT_TRUE(control) << name.toStdString();
+        EXPECT_TRUE(walk.stops.contains(control)) << name.toStdString() << " is a stop of the Tab chain";
+    }
     for (QComboBox* picker : view->findChildren<QComboBox*>()) {
         if (picker->isVisible()) {
-            EXPECT_FALSE(accessibleLabel(picker).isEmpty()) << AccessibleTreeWalk::describe(picker).toStdString();
+            EXPECT_FALSE(accessibleLabel(picker).isEmpty()) << AccessibilityAudit::describe(picker).toStdString();
         }
     }
 
@@ -421,7 +433,7 @@ TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
     EXPECT_EQ(face->text(QAccessible::Name), SheetParts::heading(*sheet));
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-    const QStringList faults = AccessibleTreeWalk::audit(*sheet, QStringLiteral("formats"), {QStringLiteral("Done")});
+    const QStringList faults = AccessibilityAudit::audit(*sheet, QStringLiteral("formats"), {QStringLiteral("Done")});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 
     // One platform turned on is one project write; "Done" closes the sheet.
