@@ -145,7 +145,7 @@ TEST_F(VideoConversionSheetTest, OpensEmptyWithTheFormatsAndLayoutsOffered)
 TEST_F(VideoConversionSheetTest, AScreenReaderNamesEveryControlAndEachPickerByItsTitle)
 {
     sheet->show();
-    EXPECT_EQ(AccessibilityAudit::unnamed(sheet.get(), QStringLiteral("Convert Video")), QStringList());
+    EXPECT_EQ(AccessibilityAudit::unnamed(*sheet, QStringLiteral("Convert Video")), QStringList());
     EXPECT_EQ(accessibleLabel(sheet->formatPicker()), "New format");
     EXPECT_EQ(accessibleLabel(sheet->layoutPicker()), "Picture layout");
 }
