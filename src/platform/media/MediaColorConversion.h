@@ -74,6 +74,9 @@ public:
         g = outputIndex(mix(1));
         b = outputIndex(mix(2));
     }
+    // The same for `count` pixels at once, the step indices of each channel in its own array:
+    // eight at a time where the processor has AVX2, with the same results.
+    void convertSteps(int* r, int* g, int* b, int count) const;
     // Encoded source R'G'B' (nominally 0 to 1) to encoded BT.709 R'G'B' in 0 to 1.
     std::array<float, 3> convert(float r, float g, float b) const;
     // The same for step indices (clamped into the step scale), unrounded.
@@ -81,6 +84,8 @@ public:
 
     // Linear display light of BT.709 (1 = SDR white) as encoded BT.709, unrounded: zimg's curve.
     static float encodeRec709(float linear);
+    // The other way: an encoded BT.709 value in 0 to 1 as linear display light.
+    static float decodeRec709(float encoded);
 
     MediaColorConversion(MediaColorPrimaries primaries, MediaColorTransfer transfer);
 
@@ -90,6 +95,7 @@ private:
         return int(encoded * unitSteps + 0.5f) - lowestStep;
     }
     std::array<float, 3> fromLinear(float r, float g, float b) const;
+    void convertStepsWide(int* r, int* g, int* b, int count) const;
 
     MediaColorTransfer m_transfer;
     bool m_identityMatrix = true;

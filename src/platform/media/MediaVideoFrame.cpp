@@ -415,6 +415,49 @@ OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int 
     return result;
 }
 
+// The RGB picture of an 8-bit BGRA or 16-bit BGRA64 frame with its colours brought into BT.709,
+// as a new 8-bit BGRA frame tagged so (alpha kept).
+OwnedFrame rec709Bgra(const AVFrame* source, const MediaColorConversion& conversion)
+{
+    OwnedFrame converted(av_frame_alloc());
+    if (!converted)
+        throw std::bad_alloc();
+    converted->format = AV_PIX_FMT_BGRA;
+    converted->width = source->width;
+    converted->height = source->height;
+    if (av_frame_get_buffer(converted.get(), 0) < 0 || av_frame_copy_props(converted.get(), source) < 0)
+        throw MediaError(QStringLiteral("A video frame could not be converted."));
+    converted->color_primaries = AVCOL_PRI_BT709;
+    converted->color_trc = AVCOL_TRC_BT709;
+    const bool wide = source->format == AV_PIX_FMT_BGRA64LE;
+    const std::uint8_t* bytes = encodedTables().bytes.data();
+    const auto step = [](int value, int top) { return (value * unitSteps + top / 2) / top - lowestStep; };
+    AVFrame* target = converted.get();
+    PixelPass::forRows(source->height, source->width, [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const std::uint8_t* in = source->data[0] + ptrdiff_t(row) * source->linesize[0];
+            std::uint8_t* out = target->data[0] + ptrdiff_t(row) * target->linesize[0];
+            for (int x = 0; x < source->width; ++x, out += 4) {
+                int r, g, b, a;
+                if (wide) {
+                    const auto* pixel = reinterpret_cast<const std::uint16_t*>(in) + 4 * x;
+                    b = step(pixel[0], 65535), g = step(pixel[1], 65535), r = step(pixel[2], 65535);
+                    a = (pixel[3] + 128) / 257;
+                } else {
+                    const std::uint8_t* pixel = in + 4 * x;
+                    b = step(pixel[0], 255), g = step(pixel[1], 255), r = step(pixel[2], 255), a = pixel[3];
+                }
+                conversion.convertSteps(r, g, b);
+                out[0] = bytes[b];
+                out[1] = bytes[g];
+                out[2] = bytes[r];
+                out[3] = std::uint8_t(a);
+            }
+        }
+    });
+    return converted;
+}
+
 } // namespace
 
 struct MediaVideoFrame::Derived {
@@ -435,7 +478,8 @@ MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
     if (!owned)
         throw std::bad_alloc();
     av_frame_move_ref(owned.get(), frame);
-    const MediaColorTags tags = tagsOf(owned.get());
+    MediaColorTags tags = tagsOf(owned.get());
+    const MediaColorConversion* conversion = MediaColorConversion::forTags(tags);
 
     std::optional<MediaPixelFormat> format = carriedFormat(owned->format);
     if (!format) {
@@ -447,8 +491,17 @@ MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
         format = picture ? MediaPixelFormat::bgra
                  : descriptor->comp[0].depth > 8 ? MediaPixelFormat::yuv444p10
                                                  : MediaPixelFormat::yuv444p;
-        owned = rescaled(owned.get(), avFormat(*format), owned->width, owned->height,
+        // An RGB picture to be converted keeps 16 bits a channel until its colours are.
+        const AVPixelFormat target =
+            *format == MediaPixelFormat::bgra && conversion ? AV_PIX_FMT_BGRA64LE : avFormat(*format);
+        owned = rescaled(owned.get(), target, owned->width, owned->height,
                          tags.effectiveMatrix(owned->width, owned->height), tags.range == MediaColorRange::full);
+    }
+    if (*format == MediaPixelFormat::bgra && conversion) {
+        // RGB pictures are carried in BT.709 from here on, as the Y'CbCr conversions read theirs.
+        owned = rec709Bgra(owned.get(), *conversion);
+        tags.primaries = MediaColorPrimaries::bt709;
+        tags.transfer = MediaColorTransfer::bt709;
     }
 
     MediaVideoFrame result;
@@ -786,36 +839,58 @@ MediaVideoFrame MediaVideoFrame::toRec709Planes() const
         const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
         const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
         const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
-        // Chroma of each pixel, before the blocks are averaged.
-        std::vector<float> cb(size_t(width) * size_t(height)), cr(cb.size());
+        const Layout layout = layoutOf(m_format);
+        const MatrixTables& tables = matrixTables(matrix(), m_tags.range, layout.bits);
+        const MediaColorConversion* conversion = MediaColorConversion::forTags(m_tags);
         AVFrame* target = planes.get();
-        convertFrame(source, m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), [&](int row) {
-            std::uint8_t* y = target->data[0] + ptrdiff_t(row) * target->linesize[0];
-            float* blue = cb.data() + ptrdiff_t(row) * width;
-            float* red = cr.data() + ptrdiff_t(row) * width;
-            return [=](int x, int r, int g, int b) {
-                // Clipped to 0 to 1, as the general path writes its pixels.
-                const auto encoded = [](int step) {
-                    return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
-                };
-                const float re = encoded(r), ge = encoded(g), be = encoded(b);
-                const float luma = wr * re + wg * ge + wb * be;
-                y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
-                blue[x] = cbScale * (be - luma);
-                red[x] = crScale * (re - luma);
-            };
-        });
         const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-        PixelPass::forRows(chromaHeight, chromaWidth, [&](int begin, int end) {
+        // Two rows at a time, the pair of one chroma row: their steps converted together, then
+        // each chroma sample the mean of its (up to) 2 × 2 pixels.
+        PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
+            std::vector<int> steps(6 * size_t(width));
+            int* const reds = steps.data();
+            int* const greens = reds + 2 * width;
+            int* const blues = greens + 2 * width;
+            std::vector<float> chroma(4 * size_t(width));
+            float* const cbs = chroma.data();
+            float* const crs = cbs + 2 * width;
             for (int cy = begin; cy < end; ++cy) {
-                const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
+                const int y0 = 2 * cy, rows = std::min(2, height - y0);
+                const auto store = [&](int row) {
+                    const int at = (row - y0) * width;
+                    return [r = reds + at, g = greens + at, b = blues + at](int x, int red, int green, int blue) {
+                        r[x] = red;
+                        g[x] = green;
+                        b[x] = blue;
+                    };
+                };
+                if (layout.bits > 8)
+                    convertRows<std::uint16_t>(source, layout, tables, y0, y0 + rows, 0, width, store);
+                else
+                    convertRows<std::uint8_t>(source, layout, tables, y0, y0 + rows, 0, width, store);
+                if (conversion)
+                    conversion->convertSteps(reds, greens, blues, rows * width);
+                for (int k = 0; k < rows; ++k) {
+                    std::uint8_t* y = target->data[0] + ptrdiff_t(y0 + k) * target->linesize[0];
+                    for (int x = 0, i = k * width; x < width; ++x, ++i) {
+                        // Clipped to 0 to 1, as the general path writes its pixels.
+                        const auto encoded = [](int step) {
+                            return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
+                        };
+                        const float re = encoded(reds[i]), ge = encoded(greens[i]), be = encoded(blues[i]);
+                        const float luma = wr * re + wg * ge + wb * be;
+                        y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
+                        cbs[i] = cbScale * (be - luma);
+                        crs[i] = crScale * (re - luma);
+                    }
+                }
                 std::uint8_t* u = target->data[1] + ptrdiff_t(cy) * target->linesize[1];
                 std::uint8_t* v = target->data[2] + ptrdiff_t(cy) * target->linesize[2];
+                const size_t a = 0, c = rows > 1 ? size_t(width) : 0;
                 for (int cx = 0; cx < chromaWidth; ++cx) {
-                    const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
-                    const size_t a = size_t(y0) * size_t(width), c = size_t(y1) * size_t(width);
-                    const float meanB = 0.25f * (cb[a + size_t(x0)] + cb[a + size_t(x1)] + cb[c + size_t(x0)] + cb[c + size_t(x1)]);
-                    const float meanR = 0.25f * (cr[a + size_t(x0)] + cr[a + size_t(x1)] + cr[c + size_t(x0)] + cr[c + size_t(x1)]);
+                    const size_t x0 = size_t(2 * cx), x1 = size_t(std::min(2 * cx + 1, width - 1));
+                    const float meanB = 0.25f * (cbs[a + x0] + cbs[a + x1] + cbs[c + x0] + cbs[c + x1]);
+                    const float meanR = 0.25f * (crs[a + x0] + crs[a + x1] + crs[c + x0] + crs[c + x1]);
                     u[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanB + 0.5f), 0, 255));
                     v[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanR + 0.5f), 0, 255));
                 }
