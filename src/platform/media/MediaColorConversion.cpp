@@ -221,16 +221,17 @@ MediaColorConversion::MediaColorConversion(MediaColorPrimaries primaries, MediaC
     }
 
     constexpr int side = cubeCells + 1;
-    m_cube.resize(size_t(3 * side * side * side));
-    float* entry = m_cube.data();
+    m_cube.resize(size_t(side * side * side));
+    std::uint64_t* at = m_cube.data();
+    const auto packed = [](float encoded) {
+        return std::uint64_t(std::lround(std::clamp(encoded, 0.0f, 1.0f) * 65535));
+    };
     for (int b = 0; b < side; ++b)
         for (int g = 0; g < side; ++g)
             for (int r = 0; r < side; ++r) {
                 const std::array<float, 3> e = convertIndices(r * cellSteps - lowestStep, g * cellSteps - lowestStep,
                                                               b * cellSteps - lowestStep);
-                *entry++ = e[0];
-                *entry++ = e[1];
-                *entry++ = e[2];
+                *at++ = packed(e[0]) | packed(e[1]) << 16 | packed(e[2]) << 32;
             }
 }
 
@@ -295,6 +296,23 @@ struct Order {
     }
 };
 
+// The table's entries at eight indices as red, green and blue values, as entry() reads them.
+[[gnu::target("avx2")]] inline void entriesWide(const long long* cube, __m256i index, __m256* rgb)
+{
+    const __m256i pairs = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7), low16 = _mm256_set1_epi32(0xffff);
+    const __m256 unit = _mm256_set1_ps(1.0f / 65535);
+    const __m256i low =
+        _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(cube, _mm256_castsi256_si128(index), 8), pairs);
+    const __m256i high =
+        _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(cube, _mm256_extracti128_si256(index, 1), 8), pairs);
+    // The red and green words of the eight entries, then the blue ones.
+    const __m256i redGreen = _mm256_permute2x128_si256(low, high, 0x20);
+    const __m256i blue = _mm256_permute2x128_si256(low, high, 0x31);
+    rgb[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(redGreen, low16)), unit);
+    rgb[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(redGreen, 16)), unit);
+    rgb[2] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(blue, low16)), unit);
+}
+
 } // namespace
 
 // convertSteps(int&, int&, int&) on eight pixels at a time: the same corners, weights and sums in
@@ -303,20 +321,19 @@ struct Order {
 {
     static_assert(cubeCells == 64 && cellSteps == 64);
     constexpr int side = cubeCells + 1;
-    constexpr int dr = 3, dg = 3 * side, db = 3 * side * side;
-    const __m256i cellCount = _mm256_set1_epi32(side), three = _mm256_set1_epi32(3),
-                  full = _mm256_set1_epi32(cellSteps), lowest = _mm256_set1_epi32(lowestStep);
+    constexpr int dr = 1, dg = side, db = side * side;
+    const __m256i cellCount = _mm256_set1_epi32(side), full = _mm256_set1_epi32(cellSteps),
+                  lowest = _mm256_set1_epi32(lowestStep);
     const __m256 unit = _mm256_set1_ps(1.0f / cellSteps), scale = _mm256_set1_ps(float(unitSteps)),
                  half = _mm256_set1_ps(0.5f);
-    const float* cube = m_cube.data();
+    const long long* cube = reinterpret_cast<const long long*>(m_cube.data());
     for (int i = 0; i + 8 <= count; i += 8) {
         __m256i ri, gi, bi, rf, gf, bf;
         placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i)), ri, rf);
         placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + i)), gi, gf);
         placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), bi, bf);
-        const __m256i cell = _mm256_add_epi32(
+        const __m256i base = _mm256_add_epi32(
             _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(bi, cellCount), gi), cellCount), ri);
-        const __m256i base = _mm256_mullo_epi32(three, cell);
         const __m256i rg = _mm256_cmpgt_epi32(rf, gf), gb = _mm256_cmpgt_epi32(gf, bf),
                       rb = _mm256_cmpgt_epi32(rf, bf), bg = _mm256_cmpgt_epi32(bf, gf),
                       br = _mm256_cmpgt_epi32(bf, rf);
@@ -328,19 +345,20 @@ struct Order {
         o.take(_mm256_andnot_si256(rb, _mm256_andnot_si256(gb, rg)), db, db + dr, bf, rf, gf);
         o.take(_mm256_and_si256(rb, _mm256_andnot_si256(gb, rg)), dr, dr + db, rf, bf, gf);
         o.take(_mm256_and_si256(rg, gb), dr, dr + dg, rf, gf, bf);
-        const __m256i first = _mm256_add_epi32(base, o.first), second = _mm256_add_epi32(base, o.second);
-        const __m256i corner = _mm256_add_epi32(base, _mm256_set1_epi32(dr + dg + db));
+        __m256 c000[3], first[3], second[3], c111[3];
+        entriesWide(cube, base, c000);
+        entriesWide(cube, _mm256_add_epi32(base, o.first), first);
+        entriesWide(cube, _mm256_add_epi32(base, o.second), second);
+        entriesWide(cube, _mm256_add_epi32(base, _mm256_set1_epi32(dr + dg + db)), c111);
         const __m256 w0 = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(full, o.f0)), unit),
                      w1 = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(o.f0, o.f1)), unit),
                      w2 = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(o.f1, o.f2)), unit),
                      w3 = _mm256_mul_ps(_mm256_cvtepi32_ps(o.f2), unit);
         int* const out[3] = {r, g, b};
         for (int c = 0; c < 3; ++c) {
-            const float* at = cube + c;
-            __m256 sum = _mm256_add_ps(_mm256_mul_ps(w0, _mm256_i32gather_ps(at, base, 4)),
-                                       _mm256_mul_ps(w1, _mm256_i32gather_ps(at, first, 4)));
-            sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, _mm256_i32gather_ps(at, second, 4)));
-            sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, _mm256_i32gather_ps(at, corner, 4)));
+            __m256 sum = _mm256_add_ps(_mm256_mul_ps(w0, c000[c]), _mm256_mul_ps(w1, first[c]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, second[c]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, c111[c]));
             const __m256i index =
                 _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(sum, scale), half)), lowest);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[c] + i), index);

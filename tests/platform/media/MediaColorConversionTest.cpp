@@ -505,6 +505,79 @@ TEST(MediaColorConversion, TheFramesTableAgreesWithTheConversion)
 
 namespace {
 
+// The BT.709 planes of a frame hold what the general conversion gives for its pixels, encoded as
+// 8-bit video range with each chroma sample the mean of its 2 × 2 pixels, within a code: eight
+// pixels at a time, in the columns past the last whole eight and in a last row without a pair.
+TEST(MediaColorConversion, Rec709PlanesHoldTheGeneralConversion)
+{
+    struct Case {
+        const char* name;
+        AVPixelFormat format;
+        AVColorTransferCharacteristic transfer;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"10-bit HLG", AV_PIX_FMT_YUV420P10LE, AVCOL_TRC_ARIB_STD_B67, 70, 5},
+        {"10-bit PQ", AV_PIX_FMT_YUV420P10LE, AVCOL_TRC_SMPTE2084, 64, 4},
+        {"8-bit BT.2020", AV_PIX_FMT_YUV420P, AVCOL_TRC_BT2020_10, 38, 7},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool deep = c.format == AV_PIX_FMT_YUV420P10LE;
+        OwnedFrame frame(av_frame_alloc());
+        frame->format = c.format;
+        frame->width = c.width;
+        frame->height = c.height;
+        frame->colorspace = AVCOL_SPC_BT2020_NCL;
+        frame->color_range = AVCOL_RANGE_MPEG;
+        frame->color_primaries = AVCOL_PRI_BT2020;
+        frame->color_trc = c.transfer;
+        ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+        std::uniform_int_distribution<int> luma(deep ? 64 : 16, deep ? 940 : 235), chroma(deep ? 64 : 16, deep ? 960 : 240);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < (p ? (c.height + 1) / 2 : c.height); ++y)
+                for (int x = 0; x < (p ? (c.width + 1) / 2 : c.width); ++x) {
+                    const int value = p ? chroma(random) : luma(random);
+                    if (deep)
+                        reinterpret_cast<std::uint16_t*>(frame->data[p] + y * frame->linesize[p])[x] = std::uint16_t(value);
+                    else
+                        frame->data[p][y * frame->linesize[p] + x] = std::uint8_t(value);
+                }
+        const MediaVideoFrame source = MediaVideoFrame::adopt(frame.get(), MediaTime());
+        const MediaVideoFrame planes = source.toRec709Planes();
+        ASSERT_TRUE(planes.isRec709Planes());
+        const FrameImage image = source.toFrameImage();
+        // The general conversion's encoded BT.709 values, top row first.
+        const auto pixel = [&](int x, int y) {
+            const Rgba value = image.mat().ptr<Rgba>(c.height - 1 - y)[x];
+            return Rgb{SrgbTransfer::toEncoded(value.r), SrgbTransfer::toEncoded(value.g), SrgbTransfer::toEncoded(value.b)};
+        };
+        const auto lumaOf = [](const Rgb& e) { return 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2]; };
+        int worst = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int expected = int(std::lround(16 + 219 * lumaOf(pixel(x, y))));
+                worst = std::max(worst, std::abs(planes.plane(0)[y * planes.bytesPerLine(0) + x] - expected));
+            }
+        for (int cy = 0; cy < (c.height + 1) / 2; ++cy)
+            for (int cx = 0; cx < (c.width + 1) / 2; ++cx) {
+                float cb = 0, cr = 0;
+                for (const int y : {2 * cy, std::min(2 * cy + 1, c.height - 1)})
+                    for (const int x : {2 * cx, std::min(2 * cx + 1, c.width - 1)}) {
+                        const Rgb e = pixel(x, y);
+                        cb += (e[2] - lumaOf(e)) / 1.8556f / 4;
+                        cr += (e[0] - lumaOf(e)) / 1.5748f / 4;
+                    }
+                worst = std::max(worst, std::abs(planes.plane(1)[cy * planes.bytesPerLine(1) + cx]
+                                                 - int(std::lround(128 + 224 * cb))));
+                worst = std::max(worst, std::abs(planes.plane(2)[cy * planes.bytesPerLine(2) + cx]
+                                                 - int(std::lround(128 + 224 * cr))));
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+
 // RGB pictures are brought into BT.709 once, as they are adopted, and carry BT.709 tags from then
 // on, so a copy into a BT.709 buffer keeps their values; untagged ones keep their pixels as decoded.
 TEST(MediaColorConversion, RgbFramesAreConvertedOnceAsTheyAreAdopted)
