@@ -321,78 +321,95 @@ QByteArray withCicp(const QByteArray& icc, int transfer)
 
 } // namespace
 
-// HDR stills, HEIC with the HLG or the PQ transfer in nclx or in an ICC profile's 'cicp' tag, are
-// tone-mapped into sRGB as video frames are: a mid grey of 18 % reference white stays that grey,
-// reference white (HLG's 75 % signal, PQ's 203 cd/m²) becomes SDR white, 1,000 cd/m² lands above
-// it, and a saturated BT.2020 red that bright stays red.
-TEST_F(GraphicRendererTest, HdrHeicStillsAreToneMappedIntoSrgb)
+// HDR stills, HEIC with the HLG or the PQ transfer in nclx or in an ICC profile's 'cicp' tag, and a
+// 16-bit PNG with such a profile, are tone-mapped into sRGB as video frames are: a mid grey of
+// 18 % reference white stays that grey, reference white (HLG's 75 % signal, PQ's 203 cd/m²)
+// becomes SDR white, 1,000 cd/m² lands above it, and a saturated BT.2020 red that bright stays red.
+TEST_F(GraphicRendererTest, HdrStillsAreToneMappedIntoSrgb)
 {
+    enum class Container { heicNclx, heicIcc, png };
     struct Case {
         const char* name;
         int transfer; // H.273
-        bool icc;
-        std::array<double, 3> bands[4]; // 10-bit R'G'B' signals, 0 to 1
+        Container container;
     };
-    // HLG on its nominal 1,000 cd/m² display: 0.436 shows 18 % of 203 cd/m², 0.75 shows 203, 1 its peak.
     const Case cases[] = {
-        {"HLG nclx", 18, false, {{0.436, 0.436, 0.436}, {0.75, 0.75, 0.75}, {1, 1, 1}, {1, 0, 0}}},
-        {"PQ nclx", 16, false,
-         {{pqSignal(0.18 * 203), pqSignal(0.18 * 203), pqSignal(0.18 * 203)},
-          {pqSignal(203), pqSignal(203), pqSignal(203)},
-          {pqSignal(1000), pqSignal(1000), pqSignal(1000)},
-          {pqSignal(1000), 0, 0}}},
-        {"PQ ICC", 16, true,
-         {{pqSignal(0.18 * 203), pqSignal(0.18 * 203), pqSignal(0.18 * 203)},
-          {pqSignal(203), pqSignal(203), pqSignal(203)},
-          {pqSignal(1000), pqSignal(1000), pqSignal(1000)},
-          {pqSignal(1000), 0, 0}}},
+        {"HLG nclx", 18, Container::heicNclx},
+        {"PQ nclx", 16, Container::heicNclx},
+        {"PQ ICC", 16, Container::heicIcc},
+        {"HLG ICC PNG", 18, Container::png},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        heif_context* context = heif_context_alloc();
-        heif_encoder* encoder = nullptr;
-        if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
-            heif_context_free(context);
-            GTEST_SKIP() << "libheif has no HEVC encoder here";
-        }
-        heif_encoder_set_lossless(encoder, 1);
-        heif_image* picture = nullptr;
-        ASSERT_EQ(heif_image_create(64, 16, heif_colorspace_RGB, heif_chroma_interleaved_RRGGBB_LE, &picture).code,
-                  heif_error_Ok);
-        ASSERT_EQ(heif_image_add_plane(picture, heif_channel_interleaved, 64, 16, 10).code, heif_error_Ok);
-        int stride = 0;
-        uint8_t* pixels = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 64; ++x)
-                for (int k = 0; k < 3; ++k)
-                    qToLittleEndian(quint16(std::lround(c.bands[x / 16][size_t(k)] * 1023)),
-                                    pixels + y * stride + x * 6 + 2 * k);
-        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
-        nclx->color_primaries = heif_color_primaries_ITU_R_BT_2020_2_and_2100_0;
-        nclx->transfer_characteristics = heif_transfer_characteristics(c.transfer);
-        nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
-        nclx->full_range_flag = 1;
+        // R'G'B' signals of four bands, 0 to 1. HLG on its nominal 1,000 cd/m² display: 0.436 shows
+        // 18 % of 203 cd/m², 0.75 shows 203, 1 its peak.
+        const bool hlg = c.transfer == 18;
+        const auto signal = [hlg](double nits, double hlgSignal) { return hlg ? hlgSignal : pqSignal(nits); };
+        const double grey = signal(0.18 * 203, 0.436), white = signal(203, 0.75), bright = signal(1000, 1);
+        const std::array<double, 3> bands[4] = {{grey, grey, grey}, {white, white, white}, {bright, bright, bright},
+                                                {bright, 0, 0}};
         const QColorSpace bt2020(QPointF(0.3127, 0.3290), QPointF(0.708, 0.292), QPointF(0.170, 0.797),
                                  QPointF(0.131, 0.046), QColorSpace::TransferFunction::SRgb);
         const QByteArray profile = withCicp(bt2020.iccProfile(), c.transfer);
-        if (c.icc)
-            ASSERT_EQ(heif_image_set_raw_color_profile(picture, "prof", profile.constData(), size_t(profile.size())).code,
-                      heif_error_Ok);
-        else
-            ASSERT_EQ(heif_image_set_nclx_color_profile(picture, nclx).code, heif_error_Ok);
-        heif_encoding_options* options = heif_encoding_options_alloc();
-        options->macOS_compatibility_workaround_no_nclx_profile = 0;
-        if (!c.icc)
-            options->output_nclx_profile = nclx;
-        ASSERT_EQ(heif_context_encode_image(context, picture, encoder, options, nullptr).code, heif_error_Ok);
-        heif_encoding_options_free(options);
-        heif_nclx_color_profile_free(nclx);
         // A file of its own for each case: the renderer keeps what it decoded by path, size and time.
-        const QString name = QString::fromLatin1(c.name).replace(' ', '-') + QStringLiteral(".heic");
-        ASSERT_EQ(heif_context_write_to_file(context, QFile::encodeName(path(name)).constData()).code, heif_error_Ok);
-        heif_image_release(picture);
-        heif_encoder_release(encoder);
-        heif_context_free(context);
+        QString name = QString::fromLatin1(c.name).replace(' ', '-');
+        if (c.container == Container::png) {
+            name += QStringLiteral(".png");
+            QImage png(64, 16, QImage::Format_RGBA64);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const std::array<double, 3>& band = bands[x / 16];
+                    const auto word = [](double v) { return quint16(std::lround(v * 65535)); };
+                    png.setPixelColor(x, y, QColor(QRgba64::fromRgba64(word(band[0]), word(band[1]), word(band[2]), 65535)));
+                }
+            png.setColorSpace(QColorSpace::fromIccProfile(profile));
+            ASSERT_TRUE(png.colorSpace().isValid());
+            ASSERT_TRUE(png.save(path(name)));
+        } else {
+            name += QStringLiteral(".heic");
+            heif_context* context = heif_context_alloc();
+            heif_encoder* encoder = nullptr;
+            if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
+                heif_context_free(context);
+                GTEST_SKIP() << "libheif has no HEVC encoder here";
+            }
+            heif_encoder_set_lossless(encoder, 1);
+            heif_image* picture = nullptr;
+            ASSERT_EQ(heif_image_create(64, 16, heif_colorspace_RGB, heif_chroma_interleaved_RRGGBB_LE, &picture).code,
+                      heif_error_Ok);
+            ASSERT_EQ(heif_image_add_plane(picture, heif_channel_interleaved, 64, 16, 10).code, heif_error_Ok);
+            int stride = 0;
+            uint8_t* pixels = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 64; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        qToLittleEndian(quint16(std::lround(bands[x / 16][size_t(k)] * 1023)),
+                                        pixels + y * stride + x * 6 + 2 * k);
+            heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+            nclx->color_primaries = heif_color_primaries_ITU_R_BT_2020_2_and_2100_0;
+            nclx->transfer_characteristics = heif_transfer_characteristics(c.transfer);
+            nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+            nclx->full_range_flag = 1;
+            const bool icc = c.container == Container::heicIcc;
+            if (icc)
+                ASSERT_EQ(
+                    heif_image_set_raw_color_profile(picture, "prof", profile.constData(), size_t(profile.size())).code,
+                    heif_error_Ok);
+            else
+                ASSERT_EQ(heif_image_set_nclx_color_profile(picture, nclx).code, heif_error_Ok);
+            heif_encoding_options* options = heif_encoding_options_alloc();
+            options->macOS_compatibility_workaround_no_nclx_profile = 0;
+            if (!icc)
+                options->output_nclx_profile = nclx;
+            ASSERT_EQ(heif_context_encode_image(context, picture, encoder, options, nullptr).code, heif_error_Ok);
+            heif_encoding_options_free(options);
+            heif_nclx_color_profile_free(nclx);
+            ASSERT_EQ(heif_context_write_to_file(context, QFile::encodeName(path(name)).constData()).code,
+                      heif_error_Ok);
+            heif_image_release(picture);
+            heif_encoder_release(encoder);
+            heif_context_free(context);
+        }
 
         const std::optional<QImage> image = GraphicRenderer::image(url(name), 64, false);
         ASSERT_TRUE(image);
