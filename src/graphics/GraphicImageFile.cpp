@@ -194,10 +194,10 @@ std::optional<MediaColorTags> heifHdrTags(const heif_image_handle* handle)
     return tags;
 }
 
-// Interleaved R, G, B, A samples of `bits` (8: bytes, more: 16-bit words) with HDR colours, their
-// alpha left out when `opaque` (libheif may fill it to another depth),
-// tone-mapped into sRGB as video frames are brought into BT.709 (reference white on SDR white,
-// highlights rolled off below it).
+// Interleaved R, G, B, A samples of `bits` (8: bytes, more: little-endian 16-bit words) with HDR
+// colours, tone-mapped into sRGB as video frames are brought into BT.709: reference white on SDR
+// white, highlights rolled off below it. Opaque pictures come out opaque whatever their alpha
+// samples hold (libheif may fill them to another depth).
 QImage toneMapped(const uint8_t* pixels, int stride, int width, int height, int bits, bool opaque,
                   QImage::Format format, const MediaColorConversion& conversion)
 {
