@@ -174,6 +174,32 @@ std::optional<MediaColorTags> iccHdrTags(const QByteArray& icc)
     return std::nullopt;
 }
 
+// The HDR tags a PNG file's cICP chunk names (which takes the place of any ICC profile); none
+// without one, or past the first image data.
+std::optional<MediaColorTags> pngHdrTags(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return std::nullopt;
+    for (;;) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return std::nullopt;
+        const quint32 length = qFromBigEndian<quint32>(header.constData());
+        const QByteArray type = header.mid(4);
+        if (type == "IDAT" || type == "IEND")
+            return std::nullopt;
+        if (type == "cICP" && length == 4) {
+            const QByteArray points = file.read(4);
+            if (points.size() < 4)
+                return std::nullopt;
+            return hdrTags(quint8(points[0]), quint8(points[1]));
+        }
+        if (!file.seek(file.pos() + qint64(length) + 4))
+            return std::nullopt;
+    }
+}
+
 // The HDR tags a HEIF image's profile names: nclx with the PQ or HLG transfer, or an ICC profile
 // whose 'cicp' tag names one; none for SDR images.
 std::optional<MediaColorTags> heifHdrTags(const heif_image_handle* handle)
@@ -334,10 +360,15 @@ QImage GraphicImageFile::frame(int index, int maxPixels)
     if (stored.isValid() && !withinLimit(stored))
         return {};
     m_reader->setScaledSize(stored.isValid() ? bounded(stored, maxPixels) : QSize());
+    const QByteArray format = m_reader->format(); // the reader forgets it once it has read
     const QImage image = m_reader->read();
     ++m_nextIndex;
-    // An ICC profile that names an HDR transfer in its 'cicp' tag: tone-mapped from 16 bits.
-    if (const std::optional<MediaColorTags> hdr = iccHdrTags(image.colorSpace().iccProfile())) {
+    // A PNG's cICP chunk or an ICC profile's 'cicp' tag that names an HDR transfer: tone-mapped
+    // from 16 bits.
+    std::optional<MediaColorTags> hdr = format == "png" ? pngHdrTags(m_path) : std::nullopt;
+    if (!hdr && !image.isNull())
+        hdr = iccHdrTags(image.colorSpace().iccProfile());
+    if (hdr && !image.isNull()) {
         const MediaColorConversion* conversion = MediaColorConversion::forTags(*hdr);
         const QImage deep = image.convertToFormat(QImage::Format_RGBA64);
         if (!conversion || deep.isNull())

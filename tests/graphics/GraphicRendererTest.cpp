@@ -319,15 +319,32 @@ QByteArray withCicp(const QByteArray& icc, int transfer)
     return out;
 }
 
+// The PNG file with a cICP chunk naming BT.2020 primaries and `transfer` after its header.
+QByteArray withPngCicp(const QByteArray& png, int transfer)
+{
+    const QByteArray body = QByteArray("cICP") + char(9) + char(transfer) + char(0) + char(1);
+    quint32 crc = 0xffffffffu;
+    for (const char byte : body) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? 0xedb88320u ^ (crc >> 1) : crc >> 1;
+    }
+    QByteArray chunk(4, Qt::Uninitialized), check(4, Qt::Uninitialized);
+    qToBigEndian(quint32(4), chunk.data());
+    qToBigEndian(~crc, check.data());
+    const qsizetype afterHeader = 8 + 8 + 13 + 4;
+    return png.left(afterHeader) + chunk + body + check + png.mid(afterHeader);
+}
+
 } // namespace
 
-// HDR stills, HEIC with the HLG or the PQ transfer in nclx or in an ICC profile's 'cicp' tag, and a
-// 16-bit PNG with such a profile, are tone-mapped into sRGB as video frames are: a mid grey of
+// HDR stills, HEIC with the HLG or the PQ transfer in nclx or in an ICC profile's 'cicp' tag, and
+// 16-bit PNGs with such a profile or a cICP chunk, are tone-mapped into sRGB as video frames are: a mid grey of
 // 18 % reference white stays that grey, reference white (HLG's 75 % signal, PQ's 203 cd/m²)
 // becomes SDR white, 1,000 cd/m² lands above it, and a saturated BT.2020 red that bright stays red.
 TEST_F(GraphicRendererTest, HdrStillsAreToneMappedIntoSrgb)
 {
-    enum class Container { heicNclx, heicIcc, png };
+    enum class Container { heicNclx, heicIcc, png, pngCicp };
     struct Case {
         const char* name;
         int transfer; // H.273
@@ -338,6 +355,7 @@ TEST_F(GraphicRendererTest, HdrStillsAreToneMappedIntoSrgb)
         {"PQ nclx", 16, Container::heicNclx},
         {"PQ ICC", 16, Container::heicIcc},
         {"HLG ICC PNG", 18, Container::png},
+        {"PQ cICP PNG", 16, Container::pngCicp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +371,7 @@ TEST_F(GraphicRendererTest, HdrStillsAreToneMappedIntoSrgb)
         const QByteArray profile = withCicp(bt2020.iccProfile(), c.transfer);
         // A file of its own for each case: the renderer keeps what it decoded by path, size and time.
         QString name = QString::fromLatin1(c.name).replace(' ', '-');
-        if (c.container == Container::png) {
+        if (c.container == Container::png || c.container == Container::pngCicp) {
             name += QStringLiteral(".png");
             QImage png(64, 16, QImage::Format_RGBA64);
             for (int y = 0; y < 16; ++y)
@@ -362,9 +380,18 @@ TEST_F(GraphicRendererTest, HdrStillsAreToneMappedIntoSrgb)
                     const auto word = [](double v) { return quint16(std::lround(v * 65535)); };
                     png.setPixelColor(x, y, QColor(QRgba64::fromRgba64(word(band[0]), word(band[1]), word(band[2]), 65535)));
                 }
-            png.setColorSpace(QColorSpace::fromIccProfile(profile));
-            ASSERT_TRUE(png.colorSpace().isValid());
-            ASSERT_TRUE(png.save(path(name)));
+            if (c.container == Container::png) {
+                png.setColorSpace(QColorSpace::fromIccProfile(profile));
+                ASSERT_TRUE(png.colorSpace().isValid());
+                ASSERT_TRUE(png.save(path(name)));
+            } else {
+                QBuffer encoded;
+                encoded.open(QIODevice::WriteOnly);
+                ASSERT_TRUE(png.save(&encoded, "PNG"));
+                QFile file(path(name));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(withPngCicp(encoded.data(), c.transfer));
+            }
         } else {
             name += QStringLiteral(".heic");
             heif_context* context = heif_context_alloc();
