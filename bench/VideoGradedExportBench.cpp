@@ -95,7 +95,46 @@ QString logoOverlay(int width, int height, int index)
     return QStringLiteral("[l%1]scale=%2:%3[s%1];[g%1][s%1]overlay=%4:%5").arg(index).arg(w).arg(h).arg(x).arg(y);
 }
 
-rusage exportPeer(const QString& source, const QString& cube, const QString& logo, const QString& folder)
+// What the two lines differ in: the source, and ffmpeg's filters before its grade and its crops.
+struct Source {
+    const char* name; // in the line, after "graded formats"
+    void (*make)(const QString& path);
+    const char* conversion; // ffmpeg's filters before the grade, or empty
+    const char* crops;      // ffmpeg's filters after the split, [a], [b] and [c] into [g1], [g2] and [g3]
+};
+
+// A 2160p30 HLG clip with the tone, clipSeconds() long, a key frame every second: the test picture
+// into BT.709 display light with reference white at 203 cd/m², then BT.2020 HLG, as the colour
+// tests' fixtures are made. Two seconds of it are encoded and repeated (4K HEVC encodes slowly).
+void makeHlgSource(const QString& path)
+{
+    const QString piece = path + QStringLiteral(".piece.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=3840x2160:rate=30", "-t", "2", "-vf",
+            "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p,"
+            "setparams=color_primaries=bt709:color_trc=bt709:colorspace=bt709:range=tv,"
+            "zscale=t=linear:npl=203:agamma=0,format=gbrpf32le,"
+            "zscale=p=bt2020:t=arib-std-b67:m=bt2020nc:r=tv:npl=203:agamma=0,format=yuv420p10le",
+            "-c:v", "libx265", "-preset", "fast", "-b:v", "40M", "-x265-params", "log-level=error:keyint=30",
+            "-profile:v", "main10", "-color_primaries", "bt2020", "-color_trc", "arib-std-b67", "-colorspace",
+            "bt2020nc", piece});
+    ffmpeg({"-stream_loop", "-1", "-i", piece, "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t",
+            QString::number(clipSeconds()), "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a",
+            "192k", path});
+    QFile::remove(piece);
+}
+
+const Source sources[] = {
+    {"", makeSource, "", "[a]crop=608:1080,scale=1080:1920[g1];[b]null[g2];[c]crop=1080:1080[g3];"},
+    // HLG into BT.709 once at the source's size, the highlights rolled off (mobius, linear up to
+    // 0.85 of SDR white as ours), its exact curves (agamma=0) as the source was made with.
+    {" of an HLG source", makeHlgSource,
+     "zscale=t=linear:npl=203:agamma=0,format=gbrpf32le,zscale=p=bt709:agamma=0,"
+     "tonemap=tonemap=mobius:param=0.85:desat=0,zscale=t=bt709:m=bt709:r=tv:agamma=0,format=yuv420p,",
+     "[a]crop=1216:2160,scale=1080:1920[g1];[b]scale=1920:1080[g2];[c]crop=2160:2160,scale=1080:1080[g3];"},
+};
+
+rusage exportPeer(const Source& kind, const QString& source, const QString& cube, const QString& logo,
+                  const QString& folder)
 {
     const QString text = QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=72:fontcolor=white:"
                                         "x=(w-text_w)/2:y=(h-text_h)/2")
@@ -105,10 +144,9 @@ rusage exportPeer(const QString& source, const QString& cube, const QString& log
                               .arg(-0.15 * tintX + 0.1 * tintY)
                               .arg(-0.3 * tintY)
                               .arg(cube);
-    // Graded once, before the split, as a user of ffmpeg would write it.
-    QString graph = QStringLiteral("[0:v]%1,split=3[a][g2][c];[1:v]split=3[l1][l2][l3];"
-                                   "[a]crop=608:1080,scale=1080:1920[g1];[c]crop=1080:1080[g3];")
-                        .arg(grade);
+    // Converted and graded once, before the split, as a user of ffmpeg would write it.
+    QString graph = QStringLiteral("[0:v]%1%2,split=3[a][b][c];[1:v]split=3[l1][l2][l3];%3")
+                        .arg(QLatin1String(kind.conversion), grade, QLatin1String(kind.crops));
     const int sizes[3][2] = {{1080, 1920}, {1920, 1080}, {1080, 1080}};
     for (int i = 0; i < 3; ++i)
         graph += logoOverlay(sizes[i][0], sizes[i][1], i + 1) + QStringLiteral(",%1[v%2]").arg(text).arg(i + 1)
@@ -119,13 +157,13 @@ rusage exportPeer(const QString& source, const QString& cube, const QString& log
     return runChild(arguments);
 }
 
-void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
+void gradedExportRun(benchmark::State& state, const Source& kind)
 {
     QTemporaryDir folder;
     const QString source = folder.filePath("source.mp4");
     const QString cube = folder.filePath("warm.cube");
     const QString logo = folder.filePath("logo.png");
-    makeSource(source);
+    kind.make(source);
     writeCube(cube);
     writeLogo(logo);
     VideoDesign design = project(wholeClip(source), cube, logo,
@@ -173,7 +211,7 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
 
             settleMemory();
             clock.restart();
-            const rusage peerUsage = exportPeer(source, cube, logo, work);
+            const rusage peerUsage = exportPeer(kind, source, cube, logo, work);
             peer += double(clock.nsecsElapsed()) / 1e9;
             peerCPU += cpuSeconds(peerUsage);
             peerPeak = std::max(peerPeak, peakMemory(peerUsage));
@@ -191,15 +229,30 @@ void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
     state.counters["our_peak_gb"] = ourPeak;
     state.counters["ffmpeg_peak_gb"] = peerPeak;
     std::printf("phases: %s\n", qPrintable(phases.join(QStringLiteral(" | "))));
-    std::printf("editor run of three graded formats of %d s on %s: ours %.2f s, ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
+    const bool hdr = *kind.conversion != 0;
+    std::printf("editor run of three graded formats%s of %d s on %s: ours %.2f s, ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
                 "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
-                "main thread %.2f %% of our CPU, %d progress reports; peak memory ours %.3f GB, ffmpeg %.3f GB\n",
-                clipSeconds(), memoryStart(), ours / n, peer / n, peer > 0 ? ours / peer : 0.0, ourCPU / n, floor / n,
+                "main thread %.2f %% of our CPU, %d progress reports; peak memory ours %.3f GB, ffmpeg %.3f GB%s\n",
+                kind.name, clipSeconds(), memoryStart(), ours / n, peer / n, peer > 0 ? ours / peer : 0.0, ourCPU / n, floor / n,
                 floor > 0 ? ourCPU / floor : 0.0, 100 * ourCPU / (ours * cores),
                 peer > 0 ? 100 * peerCPU / (peer * cores) : 0.0, cores, 100 * mainCPU / ourCPU, reports / int(n),
-                ourPeak, peerPeak);
+                ourPeak, peerPeak, hdr ? " (goals: ratio <= 1.00, ours / floor <= 1.40)" : "");
+}
+
+void BM_GradedExportRunAgainstOneFfmpegCommand(benchmark::State& state)
+{
+    gradedExportRun(state, sources[0]);
 }
 BENCHMARK(BM_GradedExportRunAgainstOneFfmpegCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_GradedExportRunOfHlgSourceAgainstOneFfmpegCommand(benchmark::State& state)
+{
+    gradedExportRun(state, sources[1]);
+}
+BENCHMARK(BM_GradedExportRunOfHlgSourceAgainstOneFfmpegCommand)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -2,7 +2,12 @@
 
 #include "graphics/GraphicHeifStreams.h"
 
+#include "platform/image/PixelPass.h"
+#include "platform/image/SrgbTransfer.h"
+#include "platform/media/MediaColorConversion.h"
+
 #include <QColorSpace>
+#include <QtEndian>
 #include <QFile>
 #include <QImageReader>
 
@@ -124,6 +129,141 @@ QColorSpace heifColorSpace(const heif_image_handle* handle)
     return space;
 }
 
+// The tags of H.273 code points (nclx, or an ICC profile's 'cicp' tag) when their transfer is
+// HDR, PQ or HLG; none for any other.
+std::optional<MediaColorTags> hdrTags(int primaries, int transfer)
+{
+    MediaColorTags tags;
+    if (transfer == 16)
+        tags.transfer = MediaColorTransfer::pq;
+    else if (transfer == 18)
+        tags.transfer = MediaColorTransfer::hlg;
+    else
+        return std::nullopt;
+    switch (primaries) {
+    case 1: tags.primaries = MediaColorPrimaries::bt709; break;
+    case 5: tags.primaries = MediaColorPrimaries::bt470bg; break;
+    case 6:
+    case 7: tags.primaries = MediaColorPrimaries::bt601; break;
+    case 9: tags.primaries = MediaColorPrimaries::bt2020; break;
+    case 11: tags.primaries = MediaColorPrimaries::dciP3; break;
+    case 12: tags.primaries = MediaColorPrimaries::displayP3; break;
+    // HDR pictures without primaries are BT.2020 ones.
+    default: tags.primaries = MediaColorPrimaries::bt2020; break;
+    }
+    return tags;
+}
+
+// The HDR tags an ICC profile's 'cicp' tag names (ICC.1:2022); none without one.
+std::optional<MediaColorTags> iccHdrTags(const QByteArray& icc)
+{
+    const auto word = [&icc](qsizetype at) { return qFromBigEndian<quint32>(icc.constData() + at); };
+    if (icc.size() < 132 || word(0) > quint32(icc.size()))
+        return std::nullopt;
+    const quint32 count = word(128);
+    for (quint32 i = 0; i < count && 132 + 12 * qsizetype(i) + 12 <= icc.size(); ++i) {
+        const qsizetype entry = 132 + 12 * qsizetype(i);
+        if (word(entry) != 0x63696370) // 'cicp'
+            continue;
+        const quint32 offset = word(entry + 4), size = word(entry + 8);
+        if (size < 12 || offset > quint32(icc.size()) || quint32(icc.size()) - offset < 12
+            || word(offset) != 0x63696370)
+            return std::nullopt;
+        return hdrTags(quint8(icc[offset + 8]), quint8(icc[offset + 9]));
+    }
+    return std::nullopt;
+}
+
+// The HDR tags a PNG file's cICP chunk names (which takes the place of any ICC profile); none
+// without one, or past the first image data.
+std::optional<MediaColorTags> pngHdrTags(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return std::nullopt;
+    for (;;) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return std::nullopt;
+        const quint32 length = qFromBigEndian<quint32>(header.constData());
+        const QByteArray type = header.mid(4);
+        if (type == "IDAT" || type == "IEND")
+            return std::nullopt;
+        if (type == "cICP" && length == 4) {
+            const QByteArray points = file.read(4);
+            if (points.size() < 4)
+                return std::nullopt;
+            return hdrTags(quint8(points[0]), quint8(points[1]));
+        }
+        if (!file.seek(file.pos() + qint64(length) + 4))
+            return std::nullopt;
+    }
+}
+
+// The HDR tags a HEIF image's profile names: nclx with the PQ or HLG transfer, or an ICC profile
+// whose 'cicp' tag names one; none for SDR images.
+std::optional<MediaColorTags> heifHdrTags(const heif_image_handle* handle)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_rICC || type == heif_color_profile_type_prof) {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (icc.isEmpty() || heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return std::nullopt;
+        return iccHdrTags(icc);
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (type != heif_color_profile_type_nclx || heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok
+        || !nclx)
+        return std::nullopt;
+    const std::optional<MediaColorTags> tags = hdrTags(nclx->color_primaries, nclx->transfer_characteristics);
+    heif_nclx_color_profile_free(nclx);
+    return tags;
+}
+
+// Interleaved R, G, B, A samples of `bits` (8: bytes, more: little-endian 16-bit words) with HDR
+// colours, tone-mapped into sRGB as video frames are brought into BT.709: reference white on SDR
+// white, highlights rolled off below it. Opaque pictures come out opaque whatever their alpha
+// samples hold (libheif may fill them to another depth).
+QImage toneMapped(const uint8_t* pixels, int stride, int width, int height, int bits, bool opaque,
+                  QImage::Format format, const MediaColorConversion& conversion)
+{
+    QImage image(width, height, format);
+    if (image.isNull())
+        return {};
+    constexpr int unit = MediaColorConversion::unitSteps;
+    // Encoded BT.709 steps to sRGB bytes.
+    static const std::vector<uint8_t> srgb = [] {
+        std::vector<uint8_t> bytes(unit + 1);
+        for (int i = 0; i <= unit; ++i)
+            bytes[size_t(i)] = uint8_t(std::lround(
+                SrgbTransfer::toEncoded(MediaColorConversion::decodeRec709(float(i) / unit)) * 255));
+        return bytes;
+    }();
+    const int top = (1 << bits) - 1;
+    const auto step = [top](int value) { return (value * unit + top / 2) / top - MediaColorConversion::lowestStep; };
+    const auto byte = [](int index) {
+        return srgb[size_t(std::clamp(index + MediaColorConversion::lowestStep, 0, MediaColorConversion::unitSteps))];
+    };
+    PixelPass::forRows(height, width, [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const uint8_t* in = pixels + qsizetype(row) * stride;
+            uchar* out = image.scanLine(row);
+            for (int x = 0; x < width; ++x, out += 4) {
+                int sample[4];
+                for (int c = 0; c < 4; ++c)
+                    sample[c] = bits > 8 ? qFromLittleEndian<quint16>(in + 8 * x + 2 * c) : in[4 * x + c];
+                int r = step(sample[0]), g = step(sample[1]), b = step(sample[2]);
+                conversion.convertSteps(r, g, b);
+                out[0] = byte(r);
+                out[1] = byte(g);
+                out[2] = byte(b);
+                out[3] = opaque ? 255 : uchar(std::min((sample[3] * 255 + top / 2) / top, 255));
+            }
+        }
+    });
+    return image;
+}
+
 bool isHeif(const QString& path)
 {
     QFile file(path);
@@ -220,8 +360,23 @@ QImage GraphicImageFile::frame(int index, int maxPixels)
     if (stored.isValid() && !withinLimit(stored))
         return {};
     m_reader->setScaledSize(stored.isValid() ? bounded(stored, maxPixels) : QSize());
+    const QByteArray format = m_reader->format(); // the reader forgets it once it has read
     const QImage image = m_reader->read();
     ++m_nextIndex;
+    // A PNG's cICP chunk or an ICC profile's 'cicp' tag that names an HDR transfer: tone-mapped
+    // from 16 bits.
+    std::optional<MediaColorTags> hdr = format == "png" ? pngHdrTags(m_path) : std::nullopt;
+    if (!hdr && !image.isNull())
+        hdr = iccHdrTags(image.colorSpace().iccProfile());
+    if (hdr && !image.isNull()) {
+        const MediaColorConversion* conversion = MediaColorConversion::forTags(*hdr);
+        const QImage deep = image.convertToFormat(QImage::Format_RGBA64);
+        if (!conversion || deep.isNull())
+            return {};
+        return finished(toneMapped(deep.constBits(), int(deep.bytesPerLine()), deep.width(), deep.height(), 16,
+                                   !deep.hasAlphaChannel(), QImage::Format_RGBA8888, *conversion),
+                        maxPixels);
+    }
     return finished(image, maxPixels);
 }
 
@@ -250,8 +405,13 @@ QImage GraphicImageFile::heifFrame(int maxPixels) const
             || picture.height() > codedHeight + codingPadding)
             return {};
     }
+    // HDR pictures keep their depth until they are tone-mapped.
+    const std::optional<MediaColorTags> hdr = heifHdrTags(heif.handle);
+    const bool deep = hdr && heif_image_handle_get_luma_bits_per_pixel(heif.handle) > 8;
     // The default decoding options apply the file's rotation and mirroring.
-    if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+    if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB,
+                          deep ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA, nullptr)
+            .code
         != heif_error_Ok)
         return {};
     int stride = 0;
@@ -263,6 +423,14 @@ QImage GraphicImageFile::heifFrame(int maxPixels) const
     const QImage::Format format = heif_image_handle_is_premultiplied_alpha(heif.handle)
         ? QImage::Format_RGBA8888_Premultiplied
         : QImage::Format_RGBA8888;
+    if (hdr) {
+        const int bits = deep ? heif_image_get_bits_per_pixel_range(heif.image, heif_channel_interleaved) : 8;
+        const MediaColorConversion* conversion = MediaColorConversion::forTags(*hdr);
+        if (bits < 8 || bits > 16 || !conversion)
+            return {};
+        const bool opaque = !heif_image_handle_has_alpha_channel(heif.handle);
+        return finished(toneMapped(pixels, stride, w, h, bits, opaque, format, *conversion), maxPixels);
+    }
     QImage image(w, h, format);
     if (image.isNull())
         return {};

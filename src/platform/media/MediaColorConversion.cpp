@@ -4,6 +4,8 @@
 
 #include <zimg.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -171,6 +173,18 @@ const std::vector<float>& rollOffTable()
     return table;
 }
 
+// Encoded BT.709 in 0 to 1, in encodeSteps, to linear light.
+const std::vector<float>& decodeTable()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> encoded(encodeSteps + 2);
+        for (int i = 0; i < int(encoded.size()); ++i)
+            encoded[size_t(i)] = float(std::min(1.0, double(i) / encodeSteps));
+        return zimgCurve(encoded, ZIMG_TRANSFER_BT709, ZIMG_TRANSFER_LINEAR);
+    }();
+    return table;
+}
+
 inline float interpolated(const std::vector<float>& table, float position)
 {
     const int i = std::clamp(int(position), 0, int(table.size()) - 2);
@@ -207,16 +221,17 @@ MediaColorConversion::MediaColorConversion(MediaColorPrimaries primaries, MediaC
     }
 
     constexpr int side = cubeCells + 1;
-    m_cube.resize(size_t(3 * side * side * side));
-    float* entry = m_cube.data();
+    m_cube.resize(size_t(side * side * side));
+    std::uint64_t* at = m_cube.data();
+    const auto packed = [](float encoded) {
+        return std::uint64_t(std::lround(std::clamp(encoded, 0.0f, 1.0f) * 65535));
+    };
     for (int b = 0; b < side; ++b)
         for (int g = 0; g < side; ++g)
             for (int r = 0; r < side; ++r) {
                 const std::array<float, 3> e = convertIndices(r * cellSteps - lowestStep, g * cellSteps - lowestStep,
                                                               b * cellSteps - lowestStep);
-                *entry++ = e[0];
-                *entry++ = e[1];
-                *entry++ = e[2];
+                *at++ = packed(e[0]) | packed(e[1]) << 16 | packed(e[2]) << 32;
             }
 }
 
@@ -240,6 +255,120 @@ const MediaColorConversion* MediaColorConversion::forTags(const MediaColorTags& 
 float MediaColorConversion::encodeRec709(float linear)
 {
     return interpolated(encodeTable(), std::sqrt(std::clamp(linear, 0.0f, 1.0f)) * encodeSteps);
+}
+
+void MediaColorConversion::convertSteps(int* r, int* g, int* b, int count) const
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    int done = 0;
+    if (wide) {
+        done = count / 8 * 8;
+        convertStepsWide(r, g, b, done);
+    }
+    for (int i = done; i < count; ++i)
+        convertSteps(r[i], g[i], b[i]);
+}
+
+namespace {
+
+// A step index's cell of the table and its place in it, as convertSteps finds them.
+[[gnu::target("avx2")]] inline void placeWide(__m256i index, __m256i& cell, __m256i& fraction)
+{
+    const __m256i clamped =
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(index, _mm256_set1_epi32(MediaColorConversion::lowestStep)),
+                                          _mm256_setzero_si256()),
+                         _mm256_set1_epi32(MediaColorConversion::unitSteps));
+    cell = _mm256_min_epi32(_mm256_srli_epi32(clamped, 6), _mm256_set1_epi32(63));
+    fraction = _mm256_sub_epi32(clamped, _mm256_slli_epi32(cell, 6));
+}
+
+// One order of the fractions: where `mask` is set, its corners' offsets and the fractions in order.
+struct Order {
+    __m256i first, second, f0, f1, f2;
+
+    [[gnu::target("avx2")]] void take(__m256i mask, int a, int ab, __m256i x0, __m256i x1, __m256i x2)
+    {
+        first = _mm256_blendv_epi8(first, _mm256_set1_epi32(a), mask);
+        second = _mm256_blendv_epi8(second, _mm256_set1_epi32(ab), mask);
+        f0 = _mm256_blendv_epi8(f0, x0, mask);
+        f1 = _mm256_blendv_epi8(f1, x1, mask);
+        f2 = _mm256_blendv_epi8(f2, x2, mask);
+    }
+};
+
+// The table's entries at eight indices as red, green and blue values, as entry() reads them.
+[[gnu::target("avx2")]] inline void entriesWide(const long long* cube, __m256i index, __m256* rgb)
+{
+    const __m256i pairs = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7), low16 = _mm256_set1_epi32(0xffff);
+    const __m256 unit = _mm256_set1_ps(1.0f / 65535);
+    const __m256i low =
+        _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(cube, _mm256_castsi256_si128(index), 8), pairs);
+    const __m256i high =
+        _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(cube, _mm256_extracti128_si256(index, 1), 8), pairs);
+    // The red and green words of the eight entries, then the blue ones.
+    const __m256i redGreen = _mm256_permute2x128_si256(low, high, 0x20);
+    const __m256i blue = _mm256_permute2x128_si256(low, high, 0x31);
+    rgb[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(redGreen, low16)), unit);
+    rgb[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(redGreen, 16)), unit);
+    rgb[2] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(blue, low16)), unit);
+}
+
+} // namespace
+
+// convertSteps(int&, int&, int&) on eight pixels at a time: the same corners, weights and sums in
+// the same order, so the same results.
+[[gnu::target("avx2")]] void MediaColorConversion::convertStepsWide(int* r, int* g, int* b, int count) const
+{
+    static_assert(cubeCells == 64 && cellSteps == 64);
+    constexpr int side = cubeCells + 1;
+    constexpr int dr = 1, dg = side, db = side * side;
+    const __m256i cellCount = _mm256_set1_epi32(side), full = _mm256_set1_epi32(cellSteps),
+                  lowest = _mm256_set1_epi32(lowestStep);
+    const __m256 unit = _mm256_set1_ps(1.0f / cellSteps), scale = _mm256_set1_ps(float(unitSteps)),
+                 half = _mm256_set1_ps(0.5f);
+    const long long* cube = reinterpret_cast<const long long*>(m_cube.data());
+    for (int i = 0; i + 8 <= count; i += 8) {
+        __m256i ri, gi, bi, rf, gf, bf;
+        placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i)), ri, rf);
+        placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g + i)), gi, gf);
+        placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), bi, bf);
+        const __m256i base = _mm256_add_epi32(
+            _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(bi, cellCount), gi), cellCount), ri);
+        const __m256i rg = _mm256_cmpgt_epi32(rf, gf), gb = _mm256_cmpgt_epi32(gf, bf),
+                      rb = _mm256_cmpgt_epi32(rf, bf), bg = _mm256_cmpgt_epi32(bf, gf),
+                      br = _mm256_cmpgt_epi32(bf, rf);
+        const __m256i notRg = _mm256_andnot_si256(rg, _mm256_set1_epi32(-1));
+        // The six orders as the scalar branches take them, the last one to begin with.
+        Order o{_mm256_set1_epi32(dg), _mm256_set1_epi32(dg + dr), gf, rf, bf};
+        o.take(_mm256_andnot_si256(bg, _mm256_and_si256(notRg, br)), dg, dg + db, gf, bf, rf);
+        o.take(_mm256_and_si256(notRg, bg), db, db + dg, bf, gf, rf);
+        o.take(_mm256_andnot_si256(rb, _mm256_andnot_si256(gb, rg)), db, db + dr, bf, rf, gf);
+        o.take(_mm256_and_si256(rb, _mm256_andnot_si256(gb, rg)), dr, dr + db, rf, bf, gf);
+        o.take(_mm256_and_si256(rg, gb), dr, dr + dg, rf, gf, bf);
+        __m256 c000[3], first[3], second[3], c111[3];
+        entriesWide(cube, base, c000);
+        entriesWide(cube, _mm256_add_epi32(base, o.first), first);
+        entriesWide(cube, _mm256_add_epi32(base, o.second), second);
+        entriesWide(cube, _mm256_add_epi32(base, _mm256_set1_epi32(dr + dg + db)), c111);
+        const __m256 w0 = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(full, o.f0)), unit),
+                     w1 = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(o.f0, o.f1)), unit),
+                     w2 = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(o.f1, o.f2)), unit),
+                     w3 = _mm256_mul_ps(_mm256_cvtepi32_ps(o.f2), unit);
+        int* const out[3] = {r, g, b};
+        for (int c = 0; c < 3; ++c) {
+            __m256 sum = _mm256_add_ps(_mm256_mul_ps(w0, c000[c]), _mm256_mul_ps(w1, first[c]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(w2, second[c]));
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(w3, c111[c]));
+            const __m256i index =
+                _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(sum, scale), half)), lowest);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[c] + i), index);
+        }
+    }
+}
+
+float MediaColorConversion::decodeRec709(float encoded)
+{
+    return interpolated(decodeTable(), std::clamp(encoded, 0.0f, 1.0f) * encodeSteps);
 }
 
 std::array<float, 3> MediaColorConversion::convert(float r, float g, float b) const

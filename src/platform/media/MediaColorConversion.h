@@ -3,6 +3,7 @@
 #include "MediaVideoFrame.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // How a decoded frame's encoded R'G'B' values become BT.709 ones (primaries and transfer of the
@@ -45,10 +46,10 @@ public:
         place(g, gi, gf);
         place(b, bi, bf);
         constexpr int side = cubeCells + 1;
-        const float* c000 = m_cube.data() + 3 * ((bi * side + gi) * side + ri);
-        constexpr int dr = 3, dg = 3 * side, db = 3 * side * side;
+        const std::uint64_t* c000 = m_cube.data() + (bi * side + gi) * side + ri;
+        constexpr int dr = 1, dg = side, db = side * side;
         // The corners on the path from (0, 0, 0) to (1, 1, 1) by the largest fractions first.
-        const float *first, *second;
+        const std::uint64_t *first, *second;
         int f0, f1, f2; // the fractions, largest first
         if (rf > gf) {
             if (gf > bf) {
@@ -65,15 +66,20 @@ public:
         } else {
             first = c000 + dg, second = c000 + dg + dr, f0 = gf, f1 = rf, f2 = bf;
         }
-        const float* c111 = c000 + dr + dg + db;
+        const std::uint64_t* c111 = c000 + dr + dg + db;
         constexpr float unit = 1.0f / cellSteps;
         const float w0 = float(cellSteps - f0) * unit, w1 = float(f0 - f1) * unit, w2 = float(f1 - f2) * unit,
                     w3 = float(f2) * unit;
-        const auto mix = [&](int c) { return w0 * c000[c] + w1 * first[c] + w2 * second[c] + w3 * c111[c]; };
+        const auto mix = [&](int c) {
+            return w0 * entry(c000, c) + w1 * entry(first, c) + w2 * entry(second, c) + w3 * entry(c111, c);
+        };
         r = outputIndex(mix(0));
         g = outputIndex(mix(1));
         b = outputIndex(mix(2));
     }
+    // The same for `count` pixels at once, the step indices of each channel in its own array:
+    // eight at a time where the processor has AVX2, with the same results.
+    void convertSteps(int* r, int* g, int* b, int count) const;
     // Encoded source R'G'B' (nominally 0 to 1) to encoded BT.709 R'G'B' in 0 to 1.
     std::array<float, 3> convert(float r, float g, float b) const;
     // The same for step indices (clamped into the step scale), unrounded.
@@ -81,15 +87,23 @@ public:
 
     // Linear display light of BT.709 (1 = SDR white) as encoded BT.709, unrounded: zimg's curve.
     static float encodeRec709(float linear);
+    // The other way: an encoded BT.709 value in 0 to 1 as linear display light.
+    static float decodeRec709(float encoded);
 
     MediaColorConversion(MediaColorPrimaries primaries, MediaColorTransfer transfer);
 
 private:
+    // Channel c of a table entry: encoded values in 0 to 1 in 16-bit steps, red lowest.
+    static float entry(const std::uint64_t* at, int c)
+    {
+        return float((*at >> (16 * c)) & 0xffff) * (1.0f / 65535);
+    }
     static int outputIndex(float encoded)
     {
         return int(encoded * unitSteps + 0.5f) - lowestStep;
     }
     std::array<float, 3> fromLinear(float r, float g, float b) const;
+    void convertStepsWide(int* r, int* g, int* b, int count) const;
 
     MediaColorTransfer m_transfer;
     bool m_identityMatrix = true;
@@ -98,5 +112,6 @@ private:
     std::vector<float> m_linear; // step index -> linear light (HLG: scene light, 0 to 1)
     static constexpr int cubeCells = 64;
     static constexpr int cellSteps = unitSteps / cubeCells;
-    std::vector<float> m_cube; // convert at (cubeCells + 1)³ encoded values, red fastest, three floats each
+    // convert at (cubeCells + 1)³ encoded values, red fastest, as entry() reads them
+    std::vector<std::uint64_t> m_cube;
 };

@@ -22,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -296,6 +297,131 @@ void fixedRow(const FixedMatrix& m, const std::uint8_t* y, const std::uint8_t* c
         out[x] = fixedPixel(m, y[x], cb[x / 2], cr[x / 2]);
 }
 
+[[gnu::target("avx2")]] inline __m256i clampedWide(__m256i value, __m256i lowest, __m256i highest)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(value, lowest), highest);
+}
+
+// Steps as encoded values clipped to 0 to 1.
+[[gnu::target("avx2")]] inline __m256 encodedWide(const int* steps)
+{
+    const __m256i s = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(steps)),
+                                       _mm256_set1_epi32(lowestStep));
+    return _mm256_mul_ps(
+        _mm256_cvtepi32_ps(clampedWide(s, _mm256_setzero_si256(), _mm256_set1_epi32(unitSteps))),
+        _mm256_set1_ps(1.0f / unitSteps));
+}
+
+// offset + scale × value as a byte, rounded, clamped to 0 to 255.
+[[gnu::target("avx2")]] inline __m256i codeWide(float offset, float scale, __m256 value)
+{
+    const __m256 sum = _mm256_add_ps(_mm256_set1_ps(offset), _mm256_mul_ps(_mm256_set1_ps(scale), value));
+    return clampedWide(_mm256_cvttps_epi32(_mm256_add_ps(sum, _mm256_set1_ps(0.5f))), _mm256_setzero_si256(),
+                       _mm256_set1_epi32(255));
+}
+
+[[gnu::target("avx2")]] inline void storeEightBytes(__m256i values, std::uint8_t* out)
+{
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+}
+
+// Elements 0, 1, 4 and 5 as bytes.
+[[gnu::target("avx2")]] inline void storeFourBytes(__m256i values, std::uint8_t* out)
+{
+    const __m128i four =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(values, _mm256_setr_epi32(0, 1, 4, 5, 0, 1, 4, 5)));
+    const __m128i words = _mm_packus_epi32(four, four);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out, &bytes, 4);
+}
+
+// Of two rows of eight values, ((top left + top right) + bottom left) + bottom right for each pair
+// of columns, a quarter of it, in elements 0, 1, 4 and 5.
+[[gnu::target("avx2")]] inline __m256 blockMeans(__m256 top, __m256 bottom)
+{
+    const __m256 evens0 = _mm256_shuffle_ps(top, top, _MM_SHUFFLE(2, 0, 2, 0)),
+                 odds0 = _mm256_shuffle_ps(top, top, _MM_SHUFFLE(3, 1, 3, 1)),
+                 evens1 = _mm256_shuffle_ps(bottom, bottom, _MM_SHUFFLE(2, 0, 2, 0)),
+                 odds1 = _mm256_shuffle_ps(bottom, bottom, _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm256_mul_ps(_mm256_set1_ps(0.25f),
+                         _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(evens0, odds0), evens1), odds1));
+}
+
+// The steps of the pixels [0, 8 · blocks) of one row of planar 4:2:0 Y'CbCr into `reds`, `greens`
+// and `blues`, as convertRows finds them, eight pixels at a time.
+template <typename Sample>
+[[gnu::target("avx2")]] void matrixRowWide(const MatrixTables& t, int mask, const Sample* y, const Sample* cb,
+                                           const Sample* cr, int* reds, int* greens, int* blues, int blocks)
+{
+    const __m256i bits = _mm256_set1_epi32(mask), highest = _mm256_set1_epi32(stepCount - 1),
+                  zero = _mm256_setzero_si256();
+    const __m128i chromaBits = _mm_set1_epi32(mask);
+    for (int k = 0; k < blocks; ++k) {
+        __m256i luma;
+        __m128i blue, red;
+        if constexpr (sizeof(Sample) == 2) {
+            luma = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 8 * k)));
+            blue = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + 4 * k)));
+            red = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr + 4 * k)));
+        } else {
+            int b4, r4;
+            std::memcpy(&b4, cb + 4 * k, 4);
+            std::memcpy(&r4, cr + 4 * k, 4);
+            luma = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + 8 * k)));
+            blue = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(b4));
+            red = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(r4));
+        }
+        luma = _mm256_and_si256(luma, bits);
+        blue = _mm_and_si128(blue, chromaBits);
+        red = _mm_and_si128(red, chromaBits);
+        // Each chroma sample for its two pixels.
+        const __m256i b = _mm256_set_m128i(_mm_unpackhi_epi32(blue, blue), _mm_unpacklo_epi32(blue, blue));
+        const __m256i r = _mm256_set_m128i(_mm_unpackhi_epi32(red, red), _mm_unpacklo_epi32(red, red));
+        const __m256i l = _mm256_i32gather_epi32(t.y.data(), luma, 4);
+        const __m256i crR = _mm256_i32gather_epi32(t.crR.data(), r, 4);
+        const __m256i cbG = _mm256_i32gather_epi32(t.cbG.data(), b, 4);
+        const __m256i crG = _mm256_i32gather_epi32(t.crG.data(), r, 4);
+        const __m256i cbB = _mm256_i32gather_epi32(t.cbB.data(), b, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(reds + 8 * k), clampedWide(_mm256_add_epi32(l, crR), zero, highest));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(greens + 8 * k),
+                            clampedWide(_mm256_add_epi32(l, _mm256_add_epi32(cbG, crG)), zero, highest));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(blues + 8 * k), clampedWide(_mm256_add_epi32(l, cbB), zero, highest));
+    }
+}
+
+// BT.709 video-range weights and scales of the 8-bit planes.
+struct PlanesScale {
+    float wr, wg, wb, cbScale, crScale;
+};
+
+// The Y' bytes of the pixels [0, 8 · blocks) of two rows of converted steps (`second` may be
+// `first` again, with `lumaSecond` null), and the Cb and Cr bytes of their chroma samples
+// [0, 4 · blocks), each the mean of its 2 × 2 pixels: toRec709Planes's sums in the same order.
+[[gnu::target("avx2")]] void planesRowWide(const PlanesScale& k, const int* const first[3], const int* const second[3],
+                                           std::uint8_t* lumaFirst, std::uint8_t* lumaSecond, std::uint8_t* u,
+                                           std::uint8_t* v, int blocks)
+{
+    const __m256 wr = _mm256_set1_ps(k.wr), wg = _mm256_set1_ps(k.wg), wb = _mm256_set1_ps(k.wb),
+                 cbScale = _mm256_set1_ps(k.cbScale), crScale = _mm256_set1_ps(k.crScale);
+    for (int b = 0; b < blocks; ++b) {
+        __m256 cbs[2], crs[2];
+        for (int row = 0; row < 2; ++row) {
+            const int* const* steps = row ? second : first;
+            const __m256 re = encodedWide(steps[0] + 8 * b), ge = encodedWide(steps[1] + 8 * b),
+                         be = encodedWide(steps[2] + 8 * b);
+            const __m256 luma = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(wr, re), _mm256_mul_ps(wg, ge)),
+                                              _mm256_mul_ps(wb, be));
+            if (std::uint8_t* out = row ? lumaSecond : lumaFirst)
+                storeEightBytes(codeWide(16, 219, luma), out + 8 * b);
+            cbs[row] = _mm256_mul_ps(cbScale, _mm256_sub_ps(be, luma));
+            crs[row] = _mm256_mul_ps(crScale, _mm256_sub_ps(re, luma));
+        }
+        storeFourBytes(codeWide(128, 224, blockMeans(cbs[0], cbs[1])), u + 4 * b);
+        storeFourBytes(codeWide(128, 224, blockMeans(crs[0], crs[1])), v + 4 * b);
+    }
+}
+
 // A Y'CbCr frame as 32-bit ARGB words (B, G, R, A bytes), alpha 255, into rows of `stride` bytes.
 void writeBgraRows(const AVFrame* frame, MediaPixelFormat format, MediaColorMatrix matrix, MediaColorRange range,
                    const MediaColorConversion* conversion, std::uint8_t* bits, qsizetype stride)
@@ -415,6 +541,49 @@ OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int 
     return result;
 }
 
+// The RGB picture of an 8-bit BGRA or 16-bit BGRA64 frame with its colours brought into BT.709,
+// as a new 8-bit BGRA frame tagged so (alpha kept).
+OwnedFrame rec709Bgra(const AVFrame* source, const MediaColorConversion& conversion)
+{
+    OwnedFrame converted(av_frame_alloc());
+    if (!converted)
+        throw std::bad_alloc();
+    converted->format = AV_PIX_FMT_BGRA;
+    converted->width = source->width;
+    converted->height = source->height;
+    if (av_frame_get_buffer(converted.get(), 0) < 0 || av_frame_copy_props(converted.get(), source) < 0)
+        throw MediaError(QStringLiteral("A video frame could not be converted."));
+    converted->color_primaries = AVCOL_PRI_BT709;
+    converted->color_trc = AVCOL_TRC_BT709;
+    const bool wide = source->format == AV_PIX_FMT_BGRA64LE;
+    const std::uint8_t* bytes = encodedTables().bytes.data();
+    const auto step = [](int value, int top) { return (value * unitSteps + top / 2) / top - lowestStep; };
+    AVFrame* target = converted.get();
+    PixelPass::forRows(source->height, source->width, [&](int begin, int end) {
+        for (int row = begin; row < end; ++row) {
+            const std::uint8_t* in = source->data[0] + ptrdiff_t(row) * source->linesize[0];
+            std::uint8_t* out = target->data[0] + ptrdiff_t(row) * target->linesize[0];
+            for (int x = 0; x < source->width; ++x, out += 4) {
+                int r, g, b, a;
+                if (wide) {
+                    const auto* pixel = reinterpret_cast<const std::uint16_t*>(in) + 4 * x;
+                    b = step(pixel[0], 65535), g = step(pixel[1], 65535), r = step(pixel[2], 65535);
+                    a = (pixel[3] + 128) / 257;
+                } else {
+                    const std::uint8_t* pixel = in + 4 * x;
+                    b = step(pixel[0], 255), g = step(pixel[1], 255), r = step(pixel[2], 255), a = pixel[3];
+                }
+                conversion.convertSteps(r, g, b);
+                out[0] = bytes[b];
+                out[1] = bytes[g];
+                out[2] = bytes[r];
+                out[3] = std::uint8_t(a);
+            }
+        }
+    });
+    return converted;
+}
+
 } // namespace
 
 struct MediaVideoFrame::Derived {
@@ -435,7 +604,8 @@ MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
     if (!owned)
         throw std::bad_alloc();
     av_frame_move_ref(owned.get(), frame);
-    const MediaColorTags tags = tagsOf(owned.get());
+    MediaColorTags tags = tagsOf(owned.get());
+    const MediaColorConversion* conversion = MediaColorConversion::forTags(tags);
 
     std::optional<MediaPixelFormat> format = carriedFormat(owned->format);
     if (!format) {
@@ -447,8 +617,17 @@ MediaVideoFrame MediaVideoFrame::adopt(AVFrame* frame, MediaTime time)
         format = picture ? MediaPixelFormat::bgra
                  : descriptor->comp[0].depth > 8 ? MediaPixelFormat::yuv444p10
                                                  : MediaPixelFormat::yuv444p;
-        owned = rescaled(owned.get(), avFormat(*format), owned->width, owned->height,
+        // An RGB picture to be converted keeps 16 bits a channel until its colours are.
+        const AVPixelFormat target =
+            *format == MediaPixelFormat::bgra && conversion ? AV_PIX_FMT_BGRA64LE : avFormat(*format);
+        owned = rescaled(owned.get(), target, owned->width, owned->height,
                          tags.effectiveMatrix(owned->width, owned->height), tags.range == MediaColorRange::full);
+    }
+    if (*format == MediaPixelFormat::bgra && conversion) {
+        // RGB pictures are carried in BT.709 from here on, as the Y'CbCr conversions read theirs.
+        owned = rec709Bgra(owned.get(), *conversion);
+        tags.primaries = MediaColorPrimaries::bt709;
+        tags.transfer = MediaColorTransfer::bt709;
     }
 
     MediaVideoFrame result;
@@ -786,36 +965,87 @@ MediaVideoFrame MediaVideoFrame::toRec709Planes() const
         const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
         const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
         const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
-        // Chroma of each pixel, before the blocks are averaged.
-        std::vector<float> cb(size_t(width) * size_t(height)), cr(cb.size());
+        const Layout layout = layoutOf(m_format);
+        const MatrixTables& tables = matrixTables(matrix(), m_tags.range, layout.bits);
+        const MediaColorConversion* conversion = MediaColorConversion::forTags(m_tags);
         AVFrame* target = planes.get();
-        convertFrame(source, m_format, matrix(), m_tags.range, MediaColorConversion::forTags(m_tags), [&](int row) {
-            std::uint8_t* y = target->data[0] + ptrdiff_t(row) * target->linesize[0];
-            float* blue = cb.data() + ptrdiff_t(row) * width;
-            float* red = cr.data() + ptrdiff_t(row) * width;
-            return [=](int x, int r, int g, int b) {
-                // Clipped to 0 to 1, as the general path writes its pixels.
-                const auto encoded = [](int step) {
-                    return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
-                };
-                const float re = encoded(r), ge = encoded(g), be = encoded(b);
-                const float luma = wr * re + wg * ge + wb * be;
-                y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
-                blue[x] = cbScale * (be - luma);
-                red[x] = crScale * (re - luma);
-            };
-        });
         const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-        PixelPass::forRows(chromaHeight, chromaWidth, [&](int begin, int end) {
+        // Planar 4:2:0 rows eight pixels at a time where the processor has AVX2, the rest one by one.
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        const bool planar = m_format == MediaPixelFormat::yuv420p || m_format == MediaPixelFormat::yuv420p10;
+        const int blocks = avx2 && planar ? width / 8 : 0;
+        const int wideEnd = 8 * blocks;
+        const PlanesScale scale{wr, wg, wb, cbScale, crScale};
+        // Two rows at a time, the pair of one chroma row: their steps converted together, then
+        // each chroma sample the mean of its (up to) 2 × 2 pixels.
+        PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
+            std::vector<int> steps(6 * size_t(width));
+            int* const reds = steps.data();
+            int* const greens = reds + 2 * width;
+            int* const blues = greens + 2 * width;
+            std::vector<float> chroma(4 * size_t(width));
+            float* const cbs = chroma.data();
+            float* const crs = cbs + 2 * width;
             for (int cy = begin; cy < end; ++cy) {
-                const int y0 = 2 * cy, y1 = std::min(y0 + 1, height - 1);
+                const int y0 = 2 * cy, rows = std::min(2, height - y0);
+                const auto store = [&](int row) {
+                    const int at = (row - y0) * width;
+                    return [r = reds + at, g = greens + at, b = blues + at](int x, int red, int green, int blue) {
+                        r[x] = red;
+                        g[x] = green;
+                        b[x] = blue;
+                    };
+                };
+                for (int k = 0; blocks && k < rows; ++k) {
+                    const auto row = [&](int p, int r) { return source->data[p] + ptrdiff_t(r) * source->linesize[p]; };
+                    const int at = k * width, mask = (1 << layout.bits) - 1;
+                    if (layout.bits > 8)
+                        matrixRowWide(tables, mask, reinterpret_cast<const std::uint16_t*>(row(0, y0 + k)),
+                                      reinterpret_cast<const std::uint16_t*>(row(1, cy)),
+                                      reinterpret_cast<const std::uint16_t*>(row(2, cy)), reds + at, greens + at,
+                                      blues + at, blocks);
+                    else
+                        matrixRowWide(tables, mask, row(0, y0 + k), row(1, cy), row(2, cy), reds + at, greens + at,
+                                      blues + at, blocks);
+                }
+                if (wideEnd < width) {
+                    if (layout.bits > 8)
+                        convertRows<std::uint16_t>(source, layout, tables, y0, y0 + rows, wideEnd, width, store);
+                    else
+                        convertRows<std::uint8_t>(source, layout, tables, y0, y0 + rows, wideEnd, width, store);
+                }
+                if (conversion)
+                    conversion->convertSteps(reds, greens, blues, rows * width);
+                if (blocks) {
+                    const int* const first[3] = {reds, greens, blues};
+                    const int* const second[3] = {reds + (rows - 1) * width, greens + (rows - 1) * width,
+                                                  blues + (rows - 1) * width};
+                    std::uint8_t* luma = target->data[0] + ptrdiff_t(y0) * target->linesize[0];
+                    planesRowWide(scale, first, second, luma, rows > 1 ? luma + target->linesize[0] : nullptr,
+                                  target->data[1] + ptrdiff_t(cy) * target->linesize[1],
+                                  target->data[2] + ptrdiff_t(cy) * target->linesize[2], blocks);
+                }
+                for (int k = 0; k < rows; ++k) {
+                    std::uint8_t* y = target->data[0] + ptrdiff_t(y0 + k) * target->linesize[0];
+                    for (int x = wideEnd, i = k * width + wideEnd; x < width; ++x, ++i) {
+                        // Clipped to 0 to 1, as the general path writes its pixels.
+                        const auto encoded = [](int step) {
+                            return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
+                        };
+                        const float re = encoded(reds[i]), ge = encoded(greens[i]), be = encoded(blues[i]);
+                        const float luma = wr * re + wg * ge + wb * be;
+                        y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
+                        cbs[i] = cbScale * (be - luma);
+                        crs[i] = crScale * (re - luma);
+                    }
+                }
                 std::uint8_t* u = target->data[1] + ptrdiff_t(cy) * target->linesize[1];
                 std::uint8_t* v = target->data[2] + ptrdiff_t(cy) * target->linesize[2];
-                for (int cx = 0; cx < chromaWidth; ++cx) {
-                    const int x0 = 2 * cx, x1 = std::min(x0 + 1, width - 1);
-                    const size_t a = size_t(y0) * size_t(width), c = size_t(y1) * size_t(width);
-                    const float meanB = 0.25f * (cb[a + size_t(x0)] + cb[a + size_t(x1)] + cb[c + size_t(x0)] + cb[c + size_t(x1)]);
-                    const float meanR = 0.25f * (cr[a + size_t(x0)] + cr[a + size_t(x1)] + cr[c + size_t(x0)] + cr[c + size_t(x1)]);
+                const size_t a = 0, c = rows > 1 ? size_t(width) : 0;
+                for (int cx = wideEnd / 2; cx < chromaWidth; ++cx) {
+                    const size_t x0 = size_t(2 * cx), x1 = size_t(std::min(2 * cx + 1, width - 1));
+                    const float meanB = 0.25f * (cbs[a + x0] + cbs[a + x1] + cbs[c + x0] + cbs[c + x1]);
+                    const float meanR = 0.25f * (crs[a + x0] + crs[a + x1] + crs[c + x0] + crs[c + x1]);
                     u[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanB + 0.5f), 0, 255));
                     v[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanR + 0.5f), 0, 255));
                 }

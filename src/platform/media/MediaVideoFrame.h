@@ -55,7 +55,8 @@ struct MediaColorTags {
 // tables; the encoded values are linearised with the image layer's one transfer curve
 // (SrgbTransfer), so a frame that nobody changes leaves the pipeline with the values it came in with.
 // Every conversion of a Y'CbCr frame brings its colours into BT.709 first, from its primaries and
-// transfer (MediaColorConversion); BT.709 and untagged frames pass unchanged.
+// transfer (MediaColorConversion); BT.709 and untagged frames pass unchanged. RGB-layout frames
+// are brought into BT.709 once, as adopt makes them bgra, and carry BT.709 tags from then on.
 // Chroma is taken from the nearest sample; resampling to another size filters in the encoded values.
 // Buffers for the frames that one producer makes again and again at one size and layout (a
 // reduced decode), reused once their frames are gone rather than allocated anew each time.

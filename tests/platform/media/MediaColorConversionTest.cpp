@@ -155,6 +155,54 @@ OwnedFrame encodedFrame(const std::vector<Rgb>& colours, const TagSet& set, int 
     return frame;
 }
 
+// The same colours as one row of R'G'B' of `set`: 8 bits as BGRA, the layout the frames carry,
+// and 10 bits as planar GBR, which they are brought into BGRA from.
+OwnedFrame rgbFrame(const std::vector<Rgb>& colours, const TagSet& set, int bits)
+{
+    const unsigned count = unsigned(colours.size());
+    std::array<std::vector<float>, 3> planes;
+    for (int c = 0; c < 3; ++c)
+        for (const Rgb& colour : colours)
+            planes[size_t(c)].push_back(colour[size_t(c)]);
+    const zimg_image_format from = rgbFormat(count, ZIMG_TRANSFER_BT709, ZIMG_PRIMARIES_BT709);
+    zimg_image_format to = rgbFormat(count, set.zimgTransfer, set.zimgPrimaries);
+    to.pixel_type = bits > 8 ? ZIMG_PIXEL_WORD : ZIMG_PIXEL_BYTE;
+    to.depth = unsigned(bits);
+    to.pixel_range = ZIMG_RANGE_FULL;
+    const size_t sampleBytes = bits > 8 ? 2 : 1;
+    std::array<std::vector<std::uint8_t>, 3> samples; // R, G, B
+    for (auto& s : samples)
+        s.resize(count * sampleBytes);
+    const void* in[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+    void* out[3] = {samples[0].data(), samples[1].data(), samples[2].data()};
+    zimgRun(from, to, in, count * sizeof(float), out, count * sampleBytes);
+
+    OwnedFrame frame(av_frame_alloc());
+    frame->format = bits > 8 ? AV_PIX_FMT_GBRP10LE : AV_PIX_FMT_BGRA;
+    frame->width = int(count);
+    frame->height = 1;
+    frame->colorspace = AVCOL_SPC_RGB;
+    frame->color_range = AVCOL_RANGE_JPEG;
+    frame->color_primaries = set.primaries;
+    frame->color_trc = set.transfer;
+    EXPECT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+    if (bits > 8) {
+        // FFmpeg's planes of GBR: green, blue, red.
+        const int order[3] = {1, 2, 0};
+        for (int p = 0; p < 3; ++p)
+            std::memcpy(frame->data[p], samples[size_t(order[p])].data(), samples[size_t(order[p])].size());
+    } else {
+        for (unsigned x = 0; x < count; ++x) {
+            std::uint8_t* pixel = frame->data[0] + 4 * x;
+            pixel[0] = samples[2][x];
+            pixel[1] = samples[1][x];
+            pixel[2] = samples[0][x];
+            pixel[3] = 255;
+        }
+    }
+    return frame;
+}
+
 // The frame's pixels as encoded BT.709 values, as the general path converts them.
 std::vector<Rgb> converted(OwnedFrame frame)
 {
@@ -184,26 +232,31 @@ std::vector<Rgb> referenceColours()
     return colours;
 }
 
-// Each tag set, at 8 and 10 bits: BT.709 colours brought into it by zimg come back as they were,
-// within the set's quantisation (CIEDE2000).
+// Each tag set, at 8 and 10 bits, in Y'CbCr and in RGB layouts: BT.709 colours brought into it by
+// zimg come back as they were, within the set's quantisation (CIEDE2000). RGB pictures leave their
+// conversion as 8-bit BGRA, which adds its own rounding.
 TEST(MediaColorConversion, FramesOfEachTagSetComeBackInBt709)
 {
     const std::vector<Rgb> colours = referenceColours();
-    for (const TagSet& set : tagSets) {
-        for (const int bits : {8, 10}) {
-            SCOPED_TRACE(testing::Message() << set.name << " at " << bits << " bits");
-            const std::vector<Rgb> result = converted(encodedFrame(colours, set, bits));
-            ASSERT_EQ(result.size(), colours.size());
-            std::vector<double> differences;
-            for (size_t i = 0; i < colours.size(); ++i)
-                differences.push_back(ColorDifference::deltaE2000(
-                    ColorDifference::labOfEncoded(result[i][0], result[i][1], result[i][2]),
-                    ColorDifference::labOfEncoded(colours[i][0], colours[i][1], colours[i][2])));
-            const ColorDifference::Difference d = ColorDifference::summary(differences);
-            std::printf("%s at %d bits: mean dE00 %.2f, largest %.2f\n", set.name, bits, d.mean, d.worst);
-            const std::array<double, 2>& bound = bits > 8 ? set.bound10 : set.bound8;
-            EXPECT_LE(d.mean, bound[0]);
-            EXPECT_LE(d.worst, bound[1]);
+    for (const bool rgb : {false, true}) {
+        for (const TagSet& set : tagSets) {
+            for (const int bits : {8, 10}) {
+                SCOPED_TRACE(testing::Message() << set.name << " at " << bits << " bits" << (rgb ? ", RGB" : ""));
+                const std::vector<Rgb> result =
+                    converted(rgb ? rgbFrame(colours, set, bits) : encodedFrame(colours, set, bits));
+                ASSERT_EQ(result.size(), colours.size());
+                std::vector<double> differences;
+                for (size_t i = 0; i < colours.size(); ++i)
+                    differences.push_back(ColorDifference::deltaE2000(
+                        ColorDifference::labOfEncoded(result[i][0], result[i][1], result[i][2]),
+                        ColorDifference::labOfEncoded(colours[i][0], colours[i][1], colours[i][2])));
+                const ColorDifference::Difference d = ColorDifference::summary(differences);
+                std::printf("%s at %d bits%s: mean dE00 %.2f, largest %.2f\n", set.name, bits, rgb ? ", RGB" : "",
+                            d.mean, d.worst);
+                const std::array<double, 2>& bound = bits > 8 && !rgb ? set.bound10 : set.bound8;
+                EXPECT_LE(d.mean, bound[0]);
+                EXPECT_LE(d.worst, bound[1]);
+            }
         }
     }
 }
@@ -432,12 +485,123 @@ TEST(MediaColorConversion, TheFramesTableAgreesWithTheConversion)
                     d.worst);
         EXPECT_LE(d.mean, 0.1);
         EXPECT_LE(d.p99, 0.5);
+
+        // Many pixels at once (eight at a time, then the rest) give what each one gives alone,
+        // over the whole step scale, values outside 0 to 1 included.
+        std::uniform_int_distribution<int> anyStep(0, MediaColorConversion::stepCount - 1);
+        std::array<std::vector<int>, 3> many, single;
+        for (int i = 0; i < 1003; ++i)
+            for (auto& channel : many)
+                channel.push_back(anyStep(random));
+        single = many;
+        conversion->convertSteps(many[0].data(), many[1].data(), many[2].data(), int(many[0].size()));
+        for (size_t i = 0; i < single[0].size(); ++i)
+            conversion->convertSteps(single[0][i], single[1][i], single[2][i]);
+        EXPECT_EQ(many, single);
     }
 }
 
 } // namespace
 
 namespace {
+
+// The BT.709 planes of a frame hold what the general conversion gives for its pixels, encoded as
+// 8-bit video range with each chroma sample the mean of its 2 × 2 pixels, within a code: eight
+// pixels at a time, in the columns past the last whole eight and in a last row without a pair.
+TEST(MediaColorConversion, Rec709PlanesHoldTheGeneralConversion)
+{
+    struct Case {
+        const char* name;
+        AVPixelFormat format;
+        AVColorTransferCharacteristic transfer;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"10-bit HLG", AV_PIX_FMT_YUV420P10LE, AVCOL_TRC_ARIB_STD_B67, 70, 5},
+        {"10-bit PQ", AV_PIX_FMT_YUV420P10LE, AVCOL_TRC_SMPTE2084, 64, 4},
+        {"8-bit BT.2020", AV_PIX_FMT_YUV420P, AVCOL_TRC_BT2020_10, 38, 7},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool deep = c.format == AV_PIX_FMT_YUV420P10LE;
+        OwnedFrame frame(av_frame_alloc());
+        frame->format = c.format;
+        frame->width = c.width;
+        frame->height = c.height;
+        frame->colorspace = AVCOL_SPC_BT2020_NCL;
+        frame->color_range = AVCOL_RANGE_MPEG;
+        frame->color_primaries = AVCOL_PRI_BT2020;
+        frame->color_trc = c.transfer;
+        ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+        std::uniform_int_distribution<int> luma(deep ? 64 : 16, deep ? 940 : 235), chroma(deep ? 64 : 16, deep ? 960 : 240);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < (p ? (c.height + 1) / 2 : c.height); ++y)
+                for (int x = 0; x < (p ? (c.width + 1) / 2 : c.width); ++x) {
+                    const int value = p ? chroma(random) : luma(random);
+                    if (deep)
+                        reinterpret_cast<std::uint16_t*>(frame->data[p] + y * frame->linesize[p])[x] = std::uint16_t(value);
+                    else
+                        frame->data[p][y * frame->linesize[p] + x] = std::uint8_t(value);
+                }
+        const MediaVideoFrame source = MediaVideoFrame::adopt(frame.get(), MediaTime());
+        const MediaVideoFrame planes = source.toRec709Planes();
+        ASSERT_TRUE(planes.isRec709Planes());
+        const FrameImage image = source.toFrameImage();
+        // The general conversion's encoded BT.709 values, top row first.
+        const auto pixel = [&](int x, int y) {
+            const Rgba value = image.mat().ptr<Rgba>(c.height - 1 - y)[x];
+            return Rgb{SrgbTransfer::toEncoded(value.r), SrgbTransfer::toEncoded(value.g), SrgbTransfer::toEncoded(value.b)};
+        };
+        const auto lumaOf = [](const Rgb& e) { return 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2]; };
+        int worst = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int expected = int(std::lround(16 + 219 * lumaOf(pixel(x, y))));
+                worst = std::max(worst, std::abs(planes.plane(0)[y * planes.bytesPerLine(0) + x] - expected));
+            }
+        for (int cy = 0; cy < (c.height + 1) / 2; ++cy)
+            for (int cx = 0; cx < (c.width + 1) / 2; ++cx) {
+                float cb = 0, cr = 0;
+                for (const int y : {2 * cy, std::min(2 * cy + 1, c.height - 1)})
+                    for (const int x : {2 * cx, std::min(2 * cx + 1, c.width - 1)}) {
+                        const Rgb e = pixel(x, y);
+                        cb += (e[2] - lumaOf(e)) / 1.8556f / 4;
+                        cr += (e[0] - lumaOf(e)) / 1.5748f / 4;
+                    }
+                worst = std::max(worst, std::abs(planes.plane(1)[cy * planes.bytesPerLine(1) + cx]
+                                                 - int(std::lround(128 + 224 * cb))));
+                worst = std::max(worst, std::abs(planes.plane(2)[cy * planes.bytesPerLine(2) + cx]
+                                                 - int(std::lround(128 + 224 * cr))));
+            }
+        EXPECT_LE(worst, 1);
+    }
+}
+
+// RGB pictures are brought into BT.709 once, as they are adopted, and carry BT.709 tags from then
+// on, so a copy into a BT.709 buffer keeps their values; untagged ones keep their pixels as decoded.
+TEST(MediaColorConversion, RgbFramesAreConvertedOnceAsTheyAreAdopted)
+{
+    const std::vector<Rgb> colours = referenceColours();
+    OwnedFrame hlg = rgbFrame(colours, tagSets[4], 8);
+    const std::uint8_t* decoded = hlg->data[0];
+    const MediaVideoFrame converted = MediaVideoFrame::adopt(hlg.get(), MediaTime());
+    EXPECT_EQ(converted.colorTags().primaries, MediaColorPrimaries::bt709);
+    EXPECT_EQ(converted.colorTags().transfer, MediaColorTransfer::bt709);
+    EXPECT_NE(converted.plane(0), decoded);
+    EXPECT_FALSE(MediaColorConversion::isNeeded(converted.colorTags()));
+    MediaPixelBuffer buffer = MediaPixelBuffer::create(QSize(converted.width(), 1), MediaPixelFormat::bgra,
+                                                       {MediaColorMatrix::unspecified, MediaColorRange::full,
+                                                        MediaColorPrimaries::bt709, MediaColorTransfer::bt709});
+    buffer.copyFrom(converted);
+    EXPECT_EQ(std::memcmp(buffer.plane(0), converted.plane(0), size_t(converted.width()) * 4), 0);
+
+    OwnedFrame untagged = rgbFrame(colours, tagSets[0], 8);
+    untagged->color_primaries = AVCOL_PRI_UNSPECIFIED;
+    untagged->color_trc = AVCOL_TRC_UNSPECIFIED;
+    decoded = untagged->data[0];
+    EXPECT_EQ(MediaVideoFrame::adopt(untagged.get(), MediaTime()).plane(0), decoded);
+}
 
 // A frame copied into a BT.709 pixel buffer (passthrough instructions, compositors that take one
 // layout) comes in with its colours converted, as the other ways read it.
