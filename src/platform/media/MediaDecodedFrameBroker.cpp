@@ -3,6 +3,7 @@
 #include "MediaVideoReader.h"
 
 #include "base/Cancellation.h"
+#include "base/ScopeExit.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -162,6 +163,8 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     std::atomic<qint64> decoded{0};
     std::atomic<int> ownDecoders{0};
     std::atomic<int> opened{0};
+    std::atomic<qint64> contexts{0};
+    std::atomic<qint64> detached{0};
 
     bool skipUnshown = false;
 
@@ -221,6 +224,7 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
             return reader;
         ++opened;
         auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack, threading, source.probed);
+        contexts += reader->decoderOpenings();
         reader->setSkipsUnshownFrames(skipUnshown);
         return reader;
     }
@@ -291,12 +295,16 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
                                           const std::stop_token& stop)
     {
         const qint64 before = reader.decodedFrames();
+        const qint64 openingsBefore = reader.decoderOpenings();
+        ScopeExit count([&] {
+            decoded += reader.decodedFrames() - before;
+            contexts += reader.decoderOpenings() - openingsBefore;
+        });
         std::optional<MediaVideoFrame> frame;
         try {
             frame = source.reduced(reader.frame(time, {}, {}, stop));
         } catch (const CancellationError&) {
         }
-        decoded += reader.decodedFrames() - before;
         return frame;
     }
 };
@@ -438,6 +446,16 @@ qint64 MediaDecodedFrameBroker::decodedFrames() const
 int MediaDecodedFrameBroker::openedReaders() const
 {
     return d->opened;
+}
+
+qint64 MediaDecodedFrameBroker::openedDecoderContexts() const
+{
+    return d->contexts;
+}
+
+qint64 MediaDecodedFrameBroker::detaches() const
+{
+    return d->detached;
 }
 
 MediaDecodedFrameBroker::Lease::Lease(std::unique_ptr<State> state) : d(std::move(state)) {}
@@ -588,6 +606,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                 // Goes on without it: to the decoder nearest behind the time where no lease is
                 // behind it (which could stand still too), else a new one.
                 deadline.reset();
+                ++broker.detached;
                 std::shared_ptr<Decoder> elsewhere;
                 for (const std::shared_ptr<Decoder>& other : source.decoders)
                     if (other != decoder && other->frontier < time.value && other->slowest() >= time.value
@@ -609,6 +628,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             if (stop.stop_requested())
                 return std::nullopt;
             d->detached = true;
+            ++broker.detached;
             leave(d->decoder);
             leave(d->ahead);
             break;

@@ -133,6 +133,15 @@ public:
     qint64 decodedFrames() const;
     // Readers (files and decoders) opened so far (for tests).
     int openedReaders() const;
+    // Decoders (codec contexts) opened so far: those of new readers and of readers woken from
+    // rest; a reader that moves to another decoder of its source or seeks opens none (for tests
+    // and measurements).
+    qint64 openedDecoderContexts() const;
+    // Times a lease gave up waiting for a slowest one and went its own way (for measurements):
+    // a previews' lease that ran out of patience and moved to another decoder, and a lease that
+    // must not wait indefinitely and detached for the rest of its use. Each counts once per
+    // giving up.
+    qint64 detaches() const;
 
 private:
     struct State;

@@ -981,6 +981,41 @@ TEST(MediaDecodedFrameBroker, ReadersOfACutProjectWaitForEachOtherAndShareTheirD
     EXPECT_EQ(broker->openDecoders(), 0);
 }
 
+// A lease that gives up waiting for one that stands still counts one detach, whichever way it
+// goes: a previews' lease out of patience moves to another decoder, one that must not wait
+// indefinitely decodes on its own for the rest of its use. Leases in step wait for nobody.
+TEST(MediaDecodedFrameBroker, ALeaseThatGivesUpWaitingCountsOneDetach)
+{
+    struct Case {
+        const char* name;
+        bool mayWait;
+        bool otherStandsStill;
+        qint64 detaches;
+    };
+    const Case cases[] = {
+        {"in step", true, false, 0},
+        {"in step, not waiting indefinitely", false, false, 0},
+        {"out of patience", true, true, 1},
+        {"not waiting indefinitely", false, true, 1},
+    };
+    MediaDecodedFrameBroker::Window window;
+    window.patience = 50;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        MediaDecodedFrameBroker broker(window);
+        const auto leading = broker.lease(files().b, 0, test.mayWait);
+        const auto other = broker.lease(files().b, 0);
+        for (int k = 0; k < 60; ++k) {
+            const std::optional<MediaVideoFrame> frame = leading->frame(sec(k / 30.0));
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(readIndex(frame->toQImage()), k);
+            if (!test.otherStandsStill || k == 0)
+                ASSERT_TRUE(other->frame(sec(k / 30.0)));
+        }
+        EXPECT_EQ(broker.detaches(), test.detaches);
+    }
+}
+
 TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
 {
     MediaDecodedFrameBroker broker;
