@@ -1,3 +1,4 @@
+#include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
 
 #include "platform/media/MediaAssetReader.h"
@@ -1009,8 +1010,9 @@ TEST(MediaDecodedFrameBroker, ALeaseThatGivesUpWaitingCountsOneDetach)
             const std::optional<MediaVideoFrame> frame = leading->frame(sec(k / 30.0));
             ASSERT_TRUE(frame);
             EXPECT_EQ(readIndex(frame->toQImage()), k);
-            if (!test.otherStandsStill || k == 0)
+            if (!test.otherStandsStill || k == 0) {
                 ASSERT_TRUE(other->frame(sec(k / 30.0)));
+            }
         }
         EXPECT_EQ(broker.detaches(), test.detaches);
     }
@@ -1044,7 +1046,7 @@ TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
     EXPECT_EQ(broker.openDecoders(), 0);
 }
 
-TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsNoThreadMeanwhile)
+TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileOrDecoderWhileUnchangedAndLetsItsThreadsGoAfterItsRest)
 {
     const auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -1053,18 +1055,22 @@ TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsN
     const QString copy = folder.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(QFile::copy(files().b, copy));
     const auto before = threads();
-    MediaDecodedFrameBroker broker;
+    MediaDecodedFrameBroker::Window window;
+    window.restMilliseconds = 300;
+    MediaDecodedFrameBroker broker(window);
     const auto indexAt = [&](double seconds) {
         const std::unique_ptr<MediaDecodedFrameBroker::Lease> lease = broker.lease(copy, 0);
         const std::optional<MediaVideoFrame> frame = lease->frame(sec(seconds));
         return frame ? readIndex(frame->toQImage()) : -1;
     };
     EXPECT_EQ(indexAt(1), 30);
-    // Its reader rests: no decoder open, no thread left, the file kept for the next lease.
+    // Its reader rests, holding no frame: the next lease seeks it, opening no file and no decoder.
     EXPECT_EQ(broker.openDecoders(), 0);
-    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(broker.heldFrames(), 0);
     EXPECT_EQ(indexAt(2), 60);
+    EXPECT_EQ(indexAt(0.5), 15);
     EXPECT_EQ(broker.openedReaders(), 1);
+    EXPECT_EQ(broker.openedDecoderContexts(), 1);
 
     // Other footage under the same name (A ends at 3 s, B goes on to 160 frames) is read anew.
     EXPECT_EQ(indexAt(4), 120);
@@ -1072,6 +1078,8 @@ TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsN
     ASSERT_TRUE(QFile::copy(files().a, copy));
     EXPECT_THROW(indexAt(4), MediaError);
     EXPECT_EQ(broker.openedReaders(), 2);
+    // Once the rest is over the application's thread closes the reader: no thread is left.
+    EXPECT_TRUE(waitUntil([&] { return threads() == before; })) << threads() - before << " threads left";
 }
 
 TEST(VideoRenderContext, RecyclesBuffersNobodyHolds)
