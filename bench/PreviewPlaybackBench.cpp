@@ -555,7 +555,7 @@ QStringList phoneSourceArguments(const PhoneSource& source)
         filter += QStringLiteral(",") + QLatin1String(source.look);
     if (source.hlg)
         filter += QStringLiteral(",format=yuv420p,"
-                                 "zscale=tin=bt709:pin=bt709:min=bt709:rin=tv:t=linear:npl=203:agamma=0,format=gbrpf32le,"
+                                 "zscale=tin=bt709:pin=bt709:min=bt709:rin=tv:t=linear:p=bt709:npl=203:agamma=0,format=gbrpf32le,"
                                  "zscale=p=bt2020:t=arib-std-b67:m=bt2020nc:r=tv:npl=203:agamma=0");
     const QStringList tags = source.hlg ? QStringList{"-color_primaries", "bt2020", "-color_trc", "arib-std-b67",
                                                       "-colorspace", "bt2020nc", "-color_range", "tv"}

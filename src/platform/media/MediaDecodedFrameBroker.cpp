@@ -15,6 +15,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <thread>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -188,15 +189,25 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     {
         using namespace std::chrono;
         std::list<Resting> closing;
-        std::lock_guard lock(restingMutex);
-        const steady_clock::time_point now = steady_clock::now();
-        const auto rest = milliseconds(window.restMilliseconds);
-        while (!resting.empty() && resting.back().since + rest <= now)
-            closing.splice(closing.end(), resting, std::prev(resting.end()));
-        // A timer that came a moment early comes again.
-        if (!resting.empty())
-            reapLater(int(ceil<milliseconds>(resting.back().since + rest - now).count()));
+        {
+            std::lock_guard lock(restingMutex);
+            const steady_clock::time_point now = steady_clock::now();
+            const auto rest = milliseconds(window.restMilliseconds);
+            while (!resting.empty() && resting.back().since + rest <= now)
+                closing.splice(closing.end(), resting, std::prev(resting.end()));
+            // A timer that came a moment early comes again.
+            if (!resting.empty())
+                reapLater(int(ceil<milliseconds>(resting.back().since + rest - now).count()));
+        }
+        if (closing.empty())
+            return;
+        // A decoder's threads and buffers take a moment to close: not on the application's thread.
+        if (closer.joinable())
+            closer.join();
+        closer = std::jthread([closing = std::move(closing)]() mutable { closing.clear(); });
     }
+    // Closes the readers whose rest is over; joined with the broker.
+    std::jthread closer;
 
     // Has the application's thread reap in `milliseconds`; without an application, resting
     // readers close with the broker or as newer ones take their place.
@@ -679,7 +690,8 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         const bool awaitSpare =
             d->fresh && !decoder->reader
             && std::any_of(source.decoders.cbegin(), source.decoders.cend(), [&](const std::shared_ptr<Decoder>& other) {
-                   return other != decoder && !other->decoding && other->reader && !other->positions.empty();
+                   return other != decoder && other != d->ahead && !other->decoding && other->reader
+                          && !other->positions.empty();
                });
         lock.unlock();
         MediaDecodedFrameBroker::State::close(source, closing);
