@@ -39,8 +39,9 @@
 //   every 20 ms) from the players' making to their last seek. The peak is sampled because VmHWM
 //   cannot be reset per case; free heap is handed back to the system first (malloc_trim) so that a
 //   case does not carry the one before it.
-// Its counters add `detaches` during the playback and `seek_decoder_contexts`, the decoders the
-// seeks opened (MediaDecodedFrameBroker::openedDecoderContexts).
+// Its counters add `detaches` during the playback, and `seek_decoder_contexts` and `seek_detaches`
+// during the seeks: the decoders they opened (MediaDecodedFrameBroker::openedDecoderContexts) and
+// the leases that gave up waiting.
 // Goals (printed here, not asserted): dropped under 1 %, R at least 1.3, Q at most 1.5; seek median
 // at most 0.25 s and worst at most 0.5 s on every 2160p source, median at most 0.1 s on 1080p;
 // peak memory at most 1.5 GB.
@@ -826,6 +827,7 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
             }
             state.counters["detaches"] = double(broker ? broker->detaches() - detachesBefore : 0);
             const qint64 contextsBefore = broker ? broker->openedDecoderContexts() : 0;
+            const qint64 seekDetachesBefore = broker ? broker->detaches() : 0;
             std::mt19937 random(177);
             std::uniform_real_distribution<double> at(0, sourceSeconds - 1 / previewFps);
             QElapsedTimer seeking;
@@ -840,6 +842,7 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
             }
             // Decoders opened by the seeks (none when every seek reuses an open one).
             state.counters["seek_decoder_contexts"] = double(broker ? broker->openedDecoderContexts() - contextsBefore : 0);
+            state.counters["seek_detaches"] = double(broker ? broker->detaches() - seekDetachesBefore : 0);
             peak = memory.gigabytes();
         }
 

@@ -685,12 +685,13 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         }
         decoder->decoding = true;
         const bool skips = broker.skipUnshown && source.stepsAgree();
-        // A first frame (a seek) on a new decoder while another idle decoder keeps leases: those
-        // of the previews the seek has not reached yet, which leave it in a moment.
+        // A first frame (a seek) on a new decoder while another decoder keeps leases: those of
+        // the previews the seek has not reached yet (one may still be decoding ahead), which
+        // leave it in a moment. A decoder that is decoding has its reader.
         const bool awaitSpare =
             d->fresh && !decoder->reader
             && std::any_of(source.decoders.cbegin(), source.decoders.cend(), [&](const std::shared_ptr<Decoder>& other) {
-                   return other != decoder && other != d->ahead && !other->decoding && other->reader
+                   return other != decoder && other != d->ahead && (other->decoding || other->reader)
                           && !other->positions.empty();
                });
         lock.unlock();
