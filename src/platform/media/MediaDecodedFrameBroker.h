@@ -71,8 +71,9 @@ public:
         // the others.
         int patience = -1;
         // How long a source's reader rests after its last lease, its file and decoder open for the
-        // next lease of the same file, before the application's thread closes it (so that the
-        // file's drive and the decoder's threads and memory can be let go), in milliseconds.
+        // next lease of the same file, before it closes (timed on the application's thread, closed
+        // on a thread of the broker's), so that the file's drive and the decoder's threads and
+        // memory can be let go, in milliseconds.
         int restMilliseconds = 5000;
         // How long a lease's first frame waits for the reader of a decoder of its source that
         // other leases are about to leave, rather than opening a decoder, in milliseconds: about
@@ -141,9 +142,9 @@ public:
     qint64 decodedFrames() const;
     // Readers (files and decoders) opened so far (for tests).
     int openedReaders() const;
-    // Decoders (codec contexts) opened so far: those of new readers and of readers woken from
-    // rest; a reader that moves to another decoder of its source or seeks opens none (for tests
-    // and measurements).
+    // Decoders (codec contexts) opened so far, by new readers and by readers whose decoder had
+    // closed; a reader that serves another decoder of its source, rests or seeks opens none (for
+    // tests and measurements).
     qint64 openedDecoderContexts() const;
     // Times a lease gave up waiting for a slowest one and went its own way (for measurements):
     // a previews' lease that ran out of patience and moved to another decoder, and a lease that
