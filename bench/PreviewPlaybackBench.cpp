@@ -18,17 +18,19 @@
 // editor's controller and then driven by the bench as above, of the graded project (a "Color
 // adjustments" slot with saturation 2 and a midtones tint, a 33³ LUT at full amount, a PNG logo
 // and a text title over one clip of the whole source) at preview short edges 540 and 720, over
-// four 10 s sources with a key frame every second, as phones record them: 1080p30 H.264, 2160p30
-// H.264, 2160p30 HEVC (Main) and 2160p60 H.264. Each case prints one line
-// "preview playback <source> at <edge>:" with
+// seven 10 s sources with a key frame every second, as phones record them: 1080p30 H.264, 2160p30
+// H.264, 2160p30 HEVC (Main), 2160p60 H.264, and HEVC Main 10 in BT.2020 HLG at 2160p30, 2160p60
+// and 1080p30. Each case prints one line "preview playback <source> at <edge>:" with
 // - `dropped X %`: the share of the items' frames never shown while the four play to their end;
 // - `composited ratio R`: the four frame paths driven side by side as FramePaths does, composited
 //   frames per second ÷ 120 (four 30 fps previews); a slow build is measured on what its paths
 //   composited in 20 s;
 // - `CPU per second C s`: the process's CPU-seconds per second played, during that playback;
-// - `ffmpeg P s`: the CPU-seconds per second of video of one ffmpeg command that decodes the source
-//   once and crops and scales it to the four preview sizes (split=4 in one -filter_complex, each
-//   output to -f null), read from the child's own usage, measured in the same case;
+// - `ffmpeg P s`: the CPU-seconds per second of video of the strongest equivalent ffmpeg command
+//   (peerCommand: one decode, a 60 fps source brought to 30 and the frame reduced once to the
+//   largest preview size before any colour work, an HLG source converted to BT.709 at that size,
+//   then split=4, each part cropped and scaled bilinearly, each output to -f null), read from the
+//   child's own usage, measured in the same case;
 // - `CPU ratio Q`: C ÷ P;
 // - `seek median S s, worst W s`: 20 exact seeks to times drawn with a fixed seed, all players
 //   paused, each timed until every player's seek completion ran; no new seek starts after 40 s
@@ -37,15 +39,21 @@
 //   every 20 ms) from the players' making to their last seek. The peak is sampled because VmHWM
 //   cannot be reset per case; free heap is handed back to the system first (malloc_trim) so that a
 //   case does not carry the one before it.
+// Its counters add `detaches` during the playback, and `seek_decoder_contexts` and `seek_detaches`
+// during the seeks: the decoders they opened (MediaDecodedFrameBroker::openedDecoderContexts) and
+// the leases that gave up waiting.
 // Goals (printed here, not asserted): dropped under 1 %, R at least 1.3, Q at most 1.5; seek median
-// at most 0.25 s and worst at most 0.5 s on 2160p HEVC, median at most 0.1 s on 1080p; peak memory
-// at most 1.5 GB.
+// at most 0.25 s and worst at most 0.5 s on every 2160p source, median at most 0.1 s on 1080p;
+// peak memory at most 1.5 GB.
+//
+// CutPreviews and Scrub (below) measure a project with cuts and a drag of the playhead.
 //
 // The phone sources are made once with the ffmpeg program and kept in the temporary folder
 // (vt-preview-playback-bench/, named after their encoding) for later runs.
-// VT_PREVIEW_BENCH_SOURCE=<id> runs the phone cases of that one source alone (ids: 1080p30-h264,
-// 2160p30-h264, 2160p30-hevc, 2160p60-h264); --benchmark_filter picks cases as usual. Without an
-// ffmpeg program the benchmark notes it and skips.
+// VT_PREVIEW_BENCH_SOURCE=<id> runs the cases of that one source alone (ids: 1080p30-h264,
+// 2160p30-h264, 2160p30-hevc, 2160p60-h264, 2160p30-hevc-hlg, 2160p60-hevc-hlg, 1080p30-hevc-hlg),
+// or the cut project's (cuts) or the scrub (scrub); --benchmark_filter picks cases as usual.
+// Without an ffmpeg program the benchmark notes it and skips.
 
 #include "ExportBenchSupport.h"
 #include "GradedProjectSupport.h"
@@ -57,8 +65,10 @@
 #include "model/VideoDesign.h"
 #include "model/VideoDestination.h"
 #include "model/VideoOutputProfile.h"
+#include "model/VideoProfileSettings.h"
 
 #include "platform/media/MediaAssetReader.h"
+#include "platform/media/MediaDecodedFrameBroker.h"
 #include "platform/media/MediaHostClock.h"
 #include "platform/media/MediaPlayerItem.h"
 #include "platform/media/MediaPreviewPlayer.h"
@@ -406,6 +416,7 @@ public:
     }
 
     const QList<std::shared_ptr<MediaPlayerItem>>& items() const { return m_items; }
+    const std::vector<std::shared_ptr<MediaPreviewPlayer>>& players() const { return m_players; }
 
 private:
     qint64 counted(qint64 (MediaPreviewPlayer::*figure)() const) const
@@ -485,6 +496,11 @@ struct PhoneSource {
     int height;
     int fps;
     QStringList encoder; // ffmpeg's video encoder arguments
+    // BT.2020 HLG, 10 bits (the encoder's arguments say Main 10), converted by zscale from the
+    // test pattern in BT.709 with reference white at 203 cd/m², as the colour test makes its clips.
+    bool hlg = false;
+    // A filter after the noise that makes another take of the same pattern; none: the plain one.
+    const char* look = nullptr;
 };
 
 const std::vector<PhoneSource>& phoneSources()
@@ -499,17 +515,57 @@ const std::vector<PhoneSource>& phoneSources()
           "keyint=30:min-keyint=30:pools=6:log-level=error"}},
         {"2160p60-h264", "2160p60 H.264", 3840, 2160, 60,
          {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "60M", "-g", "60", "-threads", "6"}},
+        {"2160p30-hevc-hlg", "2160p30 HEVC HLG", 3840, 2160, 30,
+         {"-c:v", "libx265", "-preset", "fast", "-profile:v", "main10", "-b:v", "24M", "-tag:v", "hvc1",
+          "-x265-params", "keyint=30:min-keyint=30:pools=6:log-level=error"},
+         true},
+        {"2160p60-hevc-hlg", "2160p60 HEVC HLG", 3840, 2160, 60,
+         {"-c:v", "libx265", "-preset", "fast", "-profile:v", "main10", "-b:v", "40M", "-tag:v", "hvc1",
+          "-x265-params", "keyint=60:min-keyint=60:pools=6:log-level=error"},
+         true},
+        {"1080p30-hevc-hlg", "1080p30 HEVC HLG", 1920, 1080, 30,
+         {"-c:v", "libx265", "-preset", "fast", "-profile:v", "main10", "-b:v", "10M", "-tag:v", "hvc1",
+          "-x265-params", "keyint=30:min-keyint=30:pools=6:log-level=error"},
+         true},
     };
     return sources;
+}
+
+// The 2160p30 HEVC source and a second take of it (its colours turned), for the cut project.
+const PhoneSource& phoneSource(const char* id)
+{
+    static const PhoneSource secondTake = [] {
+        PhoneSource take = *std::find_if(phoneSources().cbegin(), phoneSources().cend(),
+                                         [](const PhoneSource& each) { return qstrcmp(each.id, "2160p30-hevc") == 0; });
+        take.id = "2160p30-hevc-b";
+        take.name = "2160p30 HEVC, second take";
+        take.look = "hue=h=120";
+        return take;
+    }();
+    if (qstrcmp(id, secondTake.id) == 0)
+        return secondTake;
+    return *std::find_if(phoneSources().cbegin(), phoneSources().cend(),
+                         [id](const PhoneSource& each) { return qstrcmp(each.id, id) == 0; });
 }
 
 // The ffmpeg arguments that make the source, output file left out.
 QStringList phoneSourceArguments(const PhoneSource& source)
 {
+    QString filter = QStringLiteral("noise=alls=10:allf=t");
+    if (source.look)
+        filter += QStringLiteral(",") + QLatin1String(source.look);
+    if (source.hlg)
+        filter += QStringLiteral(",format=yuv420p,"
+                                 "zscale=tin=bt709:pin=bt709:min=bt709:rin=tv:t=linear:p=bt709:npl=203:agamma=0,format=gbrpf32le,"
+                                 "zscale=p=bt2020:t=arib-std-b67:m=bt2020nc:r=tv:npl=203:agamma=0");
+    const QStringList tags = source.hlg ? QStringList{"-color_primaries", "bt2020", "-color_trc", "arib-std-b67",
+                                                      "-colorspace", "bt2020nc", "-color_range", "tv"}
+                                        : QStringList{};
     return QStringList{"-f", "lavfi", "-i",
                        QStringLiteral("testsrc2=size=%1x%2:rate=%3").arg(source.width).arg(source.height).arg(source.fps),
-                       "-t", QString::number(sourceSeconds), "-vf", "noise=alls=10:allf=t", "-pix_fmt", "yuv420p"}
-           + source.encoder + QStringList{"-an", "-f", "mp4"};
+                       "-t", QString::number(sourceSeconds), "-vf", filter, "-pix_fmt",
+                       source.hlg ? "yuv420p10le" : "yuv420p"}
+           + source.encoder + tags + QStringList{"-an", "-f", "mp4"};
 }
 
 // The source's file, made once and kept in the temporary folder under a name taken from its
@@ -562,34 +618,66 @@ VideoDesign gradedDesign(const QString& movie, int previewShortEdge)
     return result;
 }
 
-// The strongest plain command for the same pictures: one decode, split four ways, each part
-// cropped to its preview's shape from the middle and scaled to its size, each to the null muxer.
-QStringList peerCommand(const PhoneSource& source, const QString& movie, const QList<QSize>& sizes)
+// The largest short edge at which a preview draws the source: each crops the middle of the
+// source to its own shape and scales that to its size. Even, at most the source's own.
+int largestDrawnShortEdge(QSize source, const QList<QSize>& sizes)
 {
+    const double sw = source.width(), sh = source.height();
+    double largest = 0;
+    for (const QSize& size : sizes)
+        largest = std::max(largest, std::min(sw, sh) * std::max(size.width() / sw, size.height() / sh));
+    return std::min(int(std::min(sw, sh)), 2 * int(std::ceil(largest / 2 - 1e-9)));
+}
+
+// The strongest plain command for the same pictures: one decode (`input`: the movie, or a concat
+// list of a cut project's pieces); a source above 30 fps brought to 30 first; the frame reduced
+// once, bilinearly, to the largest size a preview draws it at; an HLG source then converted to
+// BT.709 at that size (zscale to linear light, tonemap, zscale to BT.709); split four ways, each
+// part cropped to its preview's shape from the middle, scaled bilinearly to its size (and brought
+// to its rate, when `rates` gives one), to the null muxer. The graph names its scalers' flags
+// itself: -sws_flags reaches only the scalers of a simple graph.
+QStringList peerCommand(const PhoneSource& source, const QStringList& input, const QList<QSize>& sizes,
+                        const QList<int>& rates = {})
+{
+    const QSize full(source.width, source.height);
+    const int edge = largestDrawnShortEdge(full, sizes);
+    const bool landscape = full.width() >= full.height();
+    const int across = 2 * int(std::lround(double(std::max(full.width(), full.height())) * edge
+                                           / std::min(full.width(), full.height()) / 2));
+    const QSize reduced = landscape ? QSize(across, edge) : QSize(edge, across);
     QStringList labels;
     for (int i = 0; i < sizes.size(); ++i)
         labels.append(QStringLiteral("[s%1]").arg(i));
-    QString graph = QStringLiteral("[0:v]split=%1%2").arg(sizes.size()).arg(labels.join(QString()));
-    QStringList arguments{"ffmpeg", "-nostdin", "-v", "error", "-i", movie, "-filter_complex"};
+    QString graph = QStringLiteral("sws_flags=bilinear;[0:v]");
+    if (source.fps > previewFps)
+        graph += QStringLiteral("fps=%1,").arg(previewFps);
+    graph += QStringLiteral("scale=%1:%2:flags=bilinear,").arg(reduced.width()).arg(reduced.height());
+    if (source.hlg)
+        graph += QStringLiteral("zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:rin=tv:t=linear:npl=203,"
+                                "format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
+                                "zscale=t=bt709:m=bt709:r=tv,format=yuv420p,");
+    graph += QStringLiteral("split=%1%2").arg(sizes.size()).arg(labels.join(QString()));
     QStringList outputs;
     for (int i = 0; i < sizes.size(); ++i) {
         const QSize size = sizes[i];
         const double shape = double(size.width()) / size.height();
-        int width = source.width, height = source.height;
+        int width = reduced.width(), height = reduced.height();
         if (double(width) / height > shape)
             width = 2 * int(std::lround(height * shape / 2));
         else
             height = 2 * int(std::lround(width / shape / 2));
-        graph += QStringLiteral(";%1crop=%2:%3,scale=%4:%5[o%6]")
+        const int rate = rates.value(i);
+        graph += QStringLiteral(";%1crop=%2:%3,scale=%4:%5:flags=bilinear%6[o%7]")
                      .arg(labels[i])
                      .arg(width)
                      .arg(height)
                      .arg(size.width())
                      .arg(size.height())
+                     .arg(rate > 0 ? QStringLiteral(",fps=%1").arg(rate) : QString())
                      .arg(i);
-        outputs += QStringList{"-map", QStringLiteral("[o%1]").arg(i), "-f", "null", "-"};
+        outputs += QStringList{"-map", QStringLiteral("[o%1]").arg(i), "-sws_flags", "bilinear", "-f", "null", "-"};
     }
-    return arguments + QStringList{graph} + outputs;
+    return QStringList{"ffmpeg", "-nostdin", "-v", "error"} + input + QStringList{"-filter_complex", graph} + outputs;
 }
 
 // The peak of this process's resident memory while the sampler lives, read every 20 ms.
@@ -634,31 +722,45 @@ private:
 };
 
 // The design's previews as the editor builds them: its controller prepares a real player on one
-// host clock for every output and is let go once they are ready to play; the players keep their
-// items and whatever decoding the editor set up for them. None when the build fails.
-std::unique_ptr<Previews> editorPreviews(const VideoDesign& design)
+// host clock for every output; the players keep their items and whatever decoding the editor set
+// up for them. None when the build fails.
+struct EditorSession {
+    std::unique_ptr<VideoEditorController> controller;
+    std::unique_ptr<Previews> previews; // first to go
+};
+
+EditorSession editorSession(const VideoDesign& design)
 {
     const std::shared_ptr<MediaHostClock> clock = MediaHostClock::system();
-    std::vector<std::shared_ptr<MediaPreviewPlayer>> made;
+    auto made = std::make_shared<std::vector<std::shared_ptr<MediaPreviewPlayer>>>();
     VideoEditorSeams seams;
     seams.clock = clock;
-    seams.makePlayer = [&made, clock] {
-        made.push_back(std::make_shared<MediaPreviewPlayer>(clock));
-        return made.back();
+    seams.makePlayer = [made, clock] {
+        made->push_back(std::make_shared<MediaPreviewPlayer>(clock));
+        return made->back();
     };
-    VideoEditorController controller{seams};
+    EditorSession session;
+    session.controller = std::make_unique<VideoEditorController>(seams);
+    VideoEditorController& controller = *session.controller;
     controller.prepare(design, folder().path());
     if (!runUntil([&] { return !controller.busy(); }, 120000) || !controller.ready())
-        return nullptr;
+        return {};
     std::vector<std::shared_ptr<MediaPreviewPlayer>> players;
     for (const VideoOutputProfile& profile : design.profiles()) {
         const std::shared_ptr<MediaPlayer> shown = controller.players().value(profile.id());
-        const auto player = std::find(made.cbegin(), made.cend(), shown);
-        if (player == made.cend())
-            return nullptr;
+        const auto player = std::find(made->cbegin(), made->cend(), shown);
+        if (player == made->cend())
+            return {};
         players.push_back(*player);
     }
-    return std::make_unique<Previews>(clock, std::move(players));
+    session.previews = std::make_unique<Previews>(clock, std::move(players));
+    return session;
+}
+
+// The previews alone, the controller let go once they are ready to play.
+std::unique_ptr<Previews> editorPreviews(const VideoDesign& design)
+{
+    return editorSession(design).previews;
 }
 
 double median(std::vector<double> values)
@@ -716,11 +818,16 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
                 state.SkipWithError("the previews did not reach their start");
                 return;
             }
+            const std::shared_ptr<MediaDecodedFrameBroker> broker = previews->items().front()->frameBroker();
+            const qint64 detachesBefore = broker ? broker->detaches() : 0;
             run = previews->play();
             if (!run.ended) {
                 state.SkipWithError("the previews did not play to their end");
                 return;
             }
+            state.counters["detaches"] = double(broker ? broker->detaches() - detachesBefore : 0);
+            const qint64 contextsBefore = broker ? broker->openedDecoderContexts() : 0;
+            const qint64 seekDetachesBefore = broker ? broker->detaches() : 0;
             std::mt19937 random(177);
             std::uniform_real_distribution<double> at(0, sourceSeconds - 1 / previewFps);
             QElapsedTimer seeking;
@@ -733,11 +840,14 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
                 }
                 seekSeconds.push_back(*took);
             }
+            // Decoders opened by the seeks (none when every seek reuses an open one).
+            state.counters["seek_decoder_contexts"] = double(broker ? broker->openedDecoderContexts() - contextsBefore : 0);
+            state.counters["seek_detaches"] = double(broker ? broker->detaches() - seekDetachesBefore : 0);
             peak = memory.gigabytes();
         }
 
         // Right after ours, so that both meet the machine in the same state.
-        const rusage peerUsage = ExportBenchSupport::runChild(peerCommand(source, movie, sizes));
+        const rusage peerUsage = ExportBenchSupport::runChild(peerCommand(source, {"-i", movie}, sizes));
         const double peer = ExportBenchSupport::cpuSeconds(peerUsage) / sourceSeconds;
 
         const double composited = double(paths.frames) / paths.seconds / (4 * previewFps);
@@ -768,6 +878,236 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
     }
 }
 
+// ---- A cut project
+
+constexpr double cutSeconds = 2;
+
+// The graded project over two takes, cut every 2 s from one to the other, each clip showing its
+// take at the timeline's time (takes of one song); with `mixedRates`, the 16:9 and 1:1 outputs at
+// 60 fps, the others at 30.
+VideoDesign cutDesign(const QString& first, const QString& second, int previewShortEdge, bool mixedRates)
+{
+    VideoDesign result = gradedDesign(first, previewShortEdge);
+    const VideoClip graded = result.clips.front();
+    result.clips.clear();
+    for (int k = 0; k * cutSeconds < sourceSeconds; ++k) {
+        VideoClip clip = graded;
+        clip.id = QUuid::createUuid();
+        clip.source.path = k % 2 == 0 ? first : second;
+        clip.inPoint = k * cutSeconds;
+        clip.outPoint = std::min(sourceSeconds, (k + 1) * cutSeconds);
+        clip.position = clip.inPoint;
+        result.clips.append(clip);
+    }
+    if (mixedRates) {
+        for (VideoDestination destination : {VideoDestination::youtube, VideoDestination::facebookFeed})
+            result.overrides.insert(rawValue(destination), VideoProfileSettings{defaultAspect(destination),
+                                                                                result.timelineShortEdge, 60,
+                                                                                VideoQuality::high});
+    }
+    return result;
+}
+
+// The concat list of the cut project's pieces, for the peer: each take from its in to its out
+// point (on key frames, every second).
+QString cutList(const QString& first, const QString& second)
+{
+    const QString path = folder().filePath(QStringLiteral("cuts.ffconcat"));
+    QFile list(path);
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return {};
+    QByteArray text = "ffconcat version 1.0\n";
+    for (int k = 0; k * cutSeconds < sourceSeconds; ++k) {
+        text += "file '" + QFile::encodeName(k % 2 == 0 ? first : second) + "'\n";
+        text += "inpoint " + QByteArray::number(k * cutSeconds) + "\n";
+        text += "outpoint " + QByteArray::number(std::min(sourceSeconds, (k + 1) * cutSeconds)) + "\n";
+    }
+    return list.write(text) == text.size() ? path : QString();
+}
+
+// CutPreviews: the graded project over two 2160p30 HEVC takes with a cut every 2 s between them,
+// four previews built by the editor, played to their end from the start. One line
+// "preview playback cuts 2160p30 HEVC at <edge>[, outputs at 30 and 60 fps]:" with
+// - `dropped X %`, as the phone lines count it;
+// - `decoded per composited D`: the source frames the previews' decoders decoded ÷ the source frames
+//   the outputs composite, each counted once however many outputs show it (1: every frame decoded
+//   once for all four);
+// - `detaches N`: the times a lease gave up waiting for another and went its own way
+//   (MediaDecodedFrameBroker::detaches);
+// - `CPU per second`, `ffmpeg` and `CPU ratio`, as the phone lines have them; the peer reads the
+//   pieces through ffmpeg's concat demuxer, each from its in to its out point, and brings the 60 fps
+//   outputs to their rate after scaling.
+// Goals: dropped under 1 %; D at most 1.1 when all outputs share a rate; N = 0 on a quiet machine.
+void CutPreviews(benchmark::State& state, bool mixedRates)
+{
+    const PhoneSource& take = phoneSource("2160p30-hevc");
+    const QString first = phoneSourceFile(take);
+    const QString second = phoneSourceFile(phoneSource("2160p30-hevc-b"));
+    const QString list = first.isEmpty() || second.isEmpty() ? QString() : cutList(first, second);
+    if (list.isEmpty()) {
+        state.SkipWithError("ffmpeg could not make the source movies");
+        return;
+    }
+    const int edge = int(state.range(0));
+    for (auto _ : state) {
+        malloc_trim(0);
+        ExportBenchSupport::settleMemory();
+        const VideoDesign design = cutDesign(first, second, edge, mixedRates);
+        const std::unique_ptr<Previews> previews = editorPreviews(design);
+        if (!previews || previews->items().size() != 4) {
+            state.SkipWithError("the editor did not build the four previews");
+            return;
+        }
+        QList<QSize> sizes;
+        QList<int> rates;
+        for (const auto& item : previews->items()) {
+            sizes.append(item->videoComposition()->renderSize);
+            const double frameSeconds = item->videoComposition()->frameDuration.seconds();
+            rates.append(frameSeconds > 0 ? int(std::lround(1 / frameSeconds)) : 0);
+        }
+        if (!previews->seek({})) {
+            state.SkipWithError("the previews did not reach their start");
+            return;
+        }
+        const std::shared_ptr<MediaDecodedFrameBroker> broker = previews->items().front()->frameBroker();
+        if (!broker) {
+            state.SkipWithError("the previews share no decoding");
+            return;
+        }
+        const qint64 decodedBefore = broker->decodedFrames();
+        const qint64 detachesBefore = broker->detaches();
+        const PlayRun run = previews->play();
+        if (!run.ended) {
+            state.SkipWithError("the previews did not play to their end");
+            return;
+        }
+        const qint64 decoded = broker->decodedFrames() - decodedBefore;
+        const qint64 detaches = broker->detaches() - detachesBefore;
+        // Each timeline frame shows one source frame of one take.
+        const double composited = design.duration() * take.fps;
+
+        QList<int> peerRates;
+        for (int rate : rates)
+            peerRates.append(rate > take.fps ? rate : 0);
+        const rusage peerUsage = ExportBenchSupport::runChild(
+            peerCommand(take, {"-f", "concat", "-safe", "0", "-i", list}, sizes, peerRates));
+        const double peer = ExportBenchSupport::cpuSeconds(peerUsage) / design.duration();
+        const double cpu = run.cpu / run.seconds;
+        const double perComposited = double(decoded) / composited;
+        state.SetIterationTime(run.seconds);
+        state.counters["dropped_pct"] = run.droppedPercent();
+        state.counters["decoded_per_composited"] = perComposited;
+        state.counters["detaches"] = double(detaches);
+        state.counters["cpu_per_s"] = cpu;
+        state.counters["ffmpeg_cpu_per_s"] = peer;
+        state.counters["cpu_ratio"] = cpu / peer;
+        std::printf("preview playback cuts %s at %d%s: dropped %.2f %%, decoded per composited %.2f, detaches %lld, "
+                    "CPU per second %.2f s, ffmpeg %.2f s, CPU ratio %.2f\n",
+                    take.name, edge, mixedRates ? ", outputs at 30 and 60 fps" : "", run.droppedPercent(),
+                    perComposited, static_cast<long long>(detaches), cpu, peer, cpu / peer);
+        std::fflush(stdout);
+    }
+}
+
+// ---- Scrubbing
+
+// Scrub: the playhead dragged over the 2160p30 HEVC source with four graded previews at 540, as the
+// editor's controller scrubs (VideoEditorController::scrub: seeks queued behind the one under way,
+// with the scrubbing tolerance, and an exact seek at the release): one step every 80 ms for 2 s,
+// from 1 s to 8 s, then the release at 8 s. One line "scrub 2160p30 HEVC:" with
+// - `frames shown per step F %`: of the steps, for each preview, the share in which that preview
+//   showed a new frame before the next step;
+// - `settle S s`: from the release until every preview shows the frame at the release time.
+// Goals: F at least 90 %; S at most 0.3 s.
+void Scrub(benchmark::State& state)
+{
+    const PhoneSource& source = phoneSource("2160p30-hevc");
+    const QString movie = phoneSourceFile(source);
+    if (movie.isEmpty()) {
+        state.SkipWithError("ffmpeg could not make the source movie");
+        return;
+    }
+    constexpr int stepMilliseconds = 80;
+    constexpr int steps = 2000 / stepMilliseconds;
+    constexpr double from = 1, to = 8;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const EditorSession session = editorSession(gradedDesign(movie, int(state.range(0))));
+        if (!session.previews || session.previews->items().size() != 4) {
+            state.SkipWithError("the editor did not build the four previews");
+            return;
+        }
+        VideoEditorController& controller = *session.controller;
+        const auto& players = session.previews->players();
+        if (!session.previews->seek({})) {
+            state.SkipWithError("the previews did not reach their start");
+            return;
+        }
+        // The latest step during which each preview showed a new frame.
+        std::vector<int> shownAt(players.size(), -1);
+        std::vector<int> shownSteps(players.size(), 0);
+        int step = -1;
+        QList<QMetaObject::Connection> connections;
+        for (size_t i = 0; i < players.size(); ++i) {
+            connections.append(QObject::connect(players[i].get(), &MediaPlayer::videoFrameChanged, [&, i] {
+                if (step >= 0 && step < steps && shownAt[i] != step) {
+                    shownAt[i] = step;
+                    ++shownSteps[i];
+                }
+            }));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        for (step = 0; step < steps; ++step) {
+            controller.scrub(from + (to - from) * step / (steps - 1), false);
+            runUntil([&] { return clock.elapsed() >= (step + 1) * stepMilliseconds; }, stepMilliseconds + 1000);
+        }
+        // The release, at the last step's time: every preview at its frame there.
+        QElapsedTimer settling;
+        settling.start();
+        controller.scrub(to, true);
+        const auto atRelease = [&] {
+            return std::all_of(players.cbegin(), players.cend(), [&](const auto& player) {
+                const MediaCompositedFrame& frame = player->videoFrame();
+                const qint64 frameStep = player->currentItem()->videoComposition()->frameDuration.value;
+                const qint64 shows = MediaTime::fromSeconds(to).value / frameStep * frameStep;
+                return !frame.buffer.isNull() && frame.time.value == shows;
+            });
+        };
+        // Checked as each frame comes, not on a poll's schedule.
+        double settle = -1;
+        QEventLoop loop;
+        for (const auto& player : players) {
+            connections.append(QObject::connect(player.get(), &MediaPlayer::videoFrameChanged, &loop, [&] {
+                if (settle < 0 && atRelease()) {
+                    settle = double(settling.nsecsElapsed()) / 1e9;
+                    loop.quit();
+                }
+            }));
+        }
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (atRelease())
+            settle = 0;
+        else
+            loop.exec();
+        for (const QMetaObject::Connection& connection : std::as_const(connections))
+            QObject::disconnect(connection);
+        if (settle < 0) {
+            state.SkipWithError("the previews did not show the frame at the release");
+            return;
+        }
+        int shown = 0;
+        for (int count : shownSteps)
+            shown += count;
+        const double perStep = 100.0 * shown / double(steps * int(players.size()));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["shown_per_step_pct"] = perStep;
+        state.counters["settle_s"] = settle;
+        std::printf("scrub %s: frames shown per step %.0f %%, settle %.3f s\n", source.name, perStep, settle);
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -778,12 +1118,15 @@ int main(int argc, char** argv)
     }
     const QString only = qEnvironmentVariable("VT_PREVIEW_BENCH_SOURCE");
     const auto& sources = phoneSources();
-    if (!only.isEmpty() && std::none_of(sources.cbegin(), sources.cend(), [&](const PhoneSource& source) {
+    const QStringList otherCases{QStringLiteral("cuts"), QStringLiteral("scrub")};
+    if (!only.isEmpty() && !otherCases.contains(only) && std::none_of(sources.cbegin(), sources.cend(), [&](const PhoneSource& source) {
             return only == QLatin1String(source.id);
         })) {
         std::cout << "VT_PREVIEW_BENCH_SOURCE names no source; the ids are:";
         for (const PhoneSource& source : sources)
             std::cout << ' ' << source.id;
+        for (const QString& id : otherCases)
+            std::cout << ' ' << id.toStdString();
         std::cout << '\n';
         return 1;
     }
@@ -807,6 +1150,20 @@ int main(int argc, char** argv)
                                                      [&source](benchmark::State& state) { PhonePreviews(state, source); }))
                 ->UseManualTime();
     }
+    if (only.isEmpty() || only == QLatin1String("cuts")) {
+        atBothSizes(benchmark::RegisterBenchmark("CutPreviews/same-rate", [](benchmark::State& state) {
+            CutPreviews(state, false);
+        }))->UseManualTime();
+        atBothSizes(benchmark::RegisterBenchmark("CutPreviews/mixed-rates", [](benchmark::State& state) {
+            CutPreviews(state, true);
+        }))->UseManualTime();
+    }
+    if (only.isEmpty() || only == QLatin1String("scrub"))
+        benchmark::RegisterBenchmark("Scrub/2160p30-hevc", Scrub)
+            ->Arg(540)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include "MediaVideoReader.h"
 
 #include "base/Cancellation.h"
+#include "base/ScopeExit.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <thread>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -108,6 +110,10 @@ struct MediaDecodedFrameBroker::Source {
     int nextLease = 0;
     int leases = 0; // and leases waiting for it to open
     bool opening = false; // its first reader opens
+    // Its last lease went and its reader is on its way to rest, where the next lease of the file
+    // finds it: such a lease waits until it is there. Under the broker's mutex.
+    bool closing = false;
+    bool rested = false; // under the mutex
     std::exception_ptr failure; // of that opening
     // Each lease's latest step between two times it asked (0: not known, or not forward).
     std::map<int, qint64> steps;
@@ -151,6 +157,7 @@ struct MediaDecodedFrameBroker::Source {
     // The reader of a decoder that went, for the next decoder the source needs; closed with the
     // source.
     std::mutex spareMutex;
+    std::condition_variable spareParked;
     std::unique_ptr<MediaVideoReader> spare;
 };
 
@@ -162,6 +169,8 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     std::atomic<qint64> decoded{0};
     std::atomic<int> ownDecoders{0};
     std::atomic<int> opened{0};
+    std::atomic<qint64> contexts{0};
+    std::atomic<qint64> detached{0};
 
     bool skipUnshown = false;
 
@@ -180,15 +189,25 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     {
         using namespace std::chrono;
         std::list<Resting> closing;
-        std::lock_guard lock(restingMutex);
-        const steady_clock::time_point now = steady_clock::now();
-        const auto rest = milliseconds(window.restMilliseconds);
-        while (!resting.empty() && resting.back().since + rest <= now)
-            closing.splice(closing.end(), resting, std::prev(resting.end()));
-        // A timer that came a moment early comes again.
-        if (!resting.empty())
-            reapLater(int(ceil<milliseconds>(resting.back().since + rest - now).count()));
+        {
+            std::lock_guard lock(restingMutex);
+            const steady_clock::time_point now = steady_clock::now();
+            const auto rest = milliseconds(window.restMilliseconds);
+            while (!resting.empty() && resting.back().since + rest <= now)
+                closing.splice(closing.end(), resting, std::prev(resting.end()));
+            // A timer that came a moment early comes again.
+            if (!resting.empty())
+                reapLater(int(ceil<milliseconds>(resting.back().since + rest - now).count()));
+        }
+        if (closing.empty())
+            return;
+        // A decoder's threads and buffers take a moment to close: not on the application's thread.
+        if (closer.joinable())
+            closer.join();
+        closer = std::jthread([closing = std::move(closing)]() mutable { closing.clear(); });
     }
+    // Closes the readers whose rest is over; joined with the broker.
+    std::jthread closer;
 
     // Has the application's thread reap in `milliseconds`; without an application, resting
     // readers close with the broker or as newer ones take their place.
@@ -208,11 +227,17 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
             Qt::QueuedConnection);
     }
 
-    std::unique_ptr<MediaVideoReader> open(Source& source)
+    // A reader for a decoder of the source: its spare, else a resting one, else a new one.
+    // `awaitSpare`: another decoder's leases may be about to leave it, which parks its reader as
+    // the spare; waited for a moment.
+    std::unique_ptr<MediaVideoReader> open(Source& source, bool awaitSpare = false)
     {
         std::unique_ptr<MediaVideoReader> spare;
         {
-            std::lock_guard lock(source.spareMutex);
+            std::unique_lock lock(source.spareMutex);
+            if (awaitSpare)
+                source.spareParked.wait_for(lock, std::chrono::milliseconds(window.spareMilliseconds),
+                                            [&] { return source.spare != nullptr; });
             spare = std::move(source.spare);
         }
         if (spare && spare->fileUnchanged())
@@ -221,6 +246,7 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
             return reader;
         ++opened;
         auto reader = std::make_unique<MediaVideoReader>(source.path, source.videoTrack, threading, source.probed);
+        contexts += reader->decoderOpenings();
         reader->setSkipsUnshownFrames(skipUnshown);
         return reader;
     }
@@ -248,7 +274,7 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     {
         if (!reader)
             return;
-        reader->rest();
+        reader->letGo();
         std::list<Resting> dropped;
         std::lock_guard lock(restingMutex);
         for (auto i = resting.begin(); i != resting.end();) {
@@ -271,8 +297,10 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
             return;
         reader->letGo();
         std::lock_guard lock(source.spareMutex);
-        if (!source.spare)
+        if (!source.spare) {
             source.spare = std::move(reader);
+            source.spareParked.notify_all();
+        }
     }
 
     // Closes decoders taken out of their source, outside its lock, keeping a reader for the next.
@@ -291,12 +319,16 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
                                           const std::stop_token& stop)
     {
         const qint64 before = reader.decodedFrames();
+        const qint64 openingsBefore = reader.decoderOpenings();
+        ScopeExit count([&] {
+            decoded += reader.decodedFrames() - before;
+            contexts += reader.decoderOpenings() - openingsBefore;
+        });
         std::optional<MediaVideoFrame> frame;
         try {
             frame = source.reduced(reader.frame(time, {}, {}, stop));
         } catch (const CancellationError&) {
         }
-        decoded += reader.decodedFrames() - before;
         return frame;
     }
 };
@@ -332,6 +364,7 @@ MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, MediaVideoThread
     d->window.minimumFrames = std::clamp(d->window.minimumFrames, 1, d->window.frames);
     d->window.history = std::max(0, d->window.history);
     d->window.restMilliseconds = std::max(0, d->window.restMilliseconds);
+    d->window.spareMilliseconds = std::max(0, d->window.spareMilliseconds);
 }
 
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
@@ -346,21 +379,33 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
     const std::tuple<QString, int, int> key{path, videoTrack, shortEdgeLimit};
     std::shared_ptr<Source> source;
     bool opens = false;
-    {
-        std::lock_guard lock(d->mutex);
-        std::shared_ptr<Source>& entry = d->sources[key];
-        if (!entry) {
-            entry = std::make_shared<Source>();
-            entry->path = path;
-            entry->videoTrack = videoTrack;
-            entry->shortEdgeLimit = shortEdgeLimit;
-            entry->window = d->window;
-            entry->opening = true;
-            opens = true;
+    while (!source) {
+        std::shared_ptr<Source> closing;
+        {
+            std::lock_guard lock(d->mutex);
+            std::shared_ptr<Source>& entry = d->sources[key];
+            if (entry && entry->closing) {
+                closing = entry;
+            } else {
+                if (!entry) {
+                    entry = std::make_shared<Source>();
+                    entry->path = path;
+                    entry->videoTrack = videoTrack;
+                    entry->shortEdgeLimit = shortEdgeLimit;
+                    entry->window = d->window;
+                    entry->opening = true;
+                    opens = true;
+                }
+                source = entry;
+                std::lock_guard sourceLock(source->mutex);
+                ++source->leases; // listed while it opens
+            }
         }
-        source = entry;
-        std::lock_guard sourceLock(source->mutex);
-        ++source->leases; // listed while it opens
+        if (closing) {
+            // A moment, for its reader to rest, open: this lease wakes it.
+            std::unique_lock lock(closing->mutex);
+            closing->changed.wait(lock, [&] { return closing->rested; });
+        }
     }
     if (opens) {
         // The first reader opens (a probe of the file) outside the broker's lock: the leases of
@@ -440,6 +485,16 @@ int MediaDecodedFrameBroker::openedReaders() const
     return d->opened;
 }
 
+qint64 MediaDecodedFrameBroker::openedDecoderContexts() const
+{
+    return d->contexts;
+}
+
+qint64 MediaDecodedFrameBroker::detaches() const
+{
+    return d->detached;
+}
+
 MediaDecodedFrameBroker::Lease::Lease(std::unique_ptr<State> state) : d(std::move(state)) {}
 
 MediaDecodedFrameBroker::Lease::~Lease()
@@ -462,21 +517,34 @@ MediaDecodedFrameBroker::Lease::~Lease()
             used->reset();
         }
         if (--source.leases == 0) {
-            const auto found = d->broker->sources.find({source.path, source.videoTrack, source.shortEdgeLimit});
-            if (found != d->broker->sources.end() && found->second == d->source)
-                d->broker->sources.erase(found);
+            // It stays listed, closing, until its reader rests: the next lease of the file waits
+            // for that reader rather than opening another.
+            source.closing = true;
             closingSource = std::move(d->source);
+            closing.insert(closing.end(), source.decoders.begin(), source.decoders.end());
+            source.decoders.clear();
         }
     }
     // The last lease closes the decoders, outside the locks; a reader rests for the next lease.
     if (closingSource) {
-        closing.clear();
-        std::unique_ptr<MediaVideoReader> reader = std::move(closingSource->spare);
-        for (const std::shared_ptr<Decoder>& decoder : closingSource->decoders)
+        std::unique_ptr<MediaVideoReader> reader;
+        {
+            std::lock_guard lock(closingSource->spareMutex);
+            reader = std::move(closingSource->spare);
+        }
+        for (const std::shared_ptr<Decoder>& decoder : closing)
             if (!reader && decoder.use_count() == 1)
                 reader = std::move(decoder->reader);
-        closingSource->decoders.clear();
+        closing.clear();
         d->broker->rest(closingSource->path, closingSource->videoTrack, std::move(reader));
+        std::lock_guard lock(d->broker->mutex);
+        const auto found = d->broker->sources.find(
+            {closingSource->path, closingSource->videoTrack, closingSource->shortEdgeLimit});
+        if (found != d->broker->sources.end() && found->second == closingSource)
+            d->broker->sources.erase(found);
+        std::lock_guard sourceLock(closingSource->mutex);
+        closingSource->rested = true;
+        closingSource->notify();
     } else {
         MediaDecodedFrameBroker::State::close(*d->source, closing);
     }
@@ -588,6 +656,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                 // Goes on without it: to the decoder nearest behind the time where no lease is
                 // behind it (which could stand still too), else a new one.
                 deadline.reset();
+                ++broker.detached;
                 std::shared_ptr<Decoder> elsewhere;
                 for (const std::shared_ptr<Decoder>& other : source.decoders)
                     if (other != decoder && other->frontier < time.value && other->slowest() >= time.value
@@ -609,18 +678,28 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             if (stop.stop_requested())
                 return std::nullopt;
             d->detached = true;
+            ++broker.detached;
             leave(d->decoder);
             leave(d->ahead);
             break;
         }
         decoder->decoding = true;
         const bool skips = broker.skipUnshown && source.stepsAgree();
+        // A first frame (a seek) on a new decoder while another decoder keeps leases: those of
+        // the previews the seek has not reached yet (one may still be decoding ahead), which
+        // leave it in a moment. A decoder that is decoding has its reader.
+        const bool awaitSpare =
+            d->fresh && !decoder->reader
+            && std::any_of(source.decoders.cbegin(), source.decoders.cend(), [&](const std::shared_ptr<Decoder>& other) {
+                   return other != decoder && other != d->ahead && (other->decoding || other->reader)
+                          && !other->positions.empty();
+               });
         lock.unlock();
         MediaDecodedFrameBroker::State::close(source, closing);
         std::optional<MediaVideoFrame> frame;
         try {
             if (!decoder->reader)
-                decoder->reader = broker.open(source);
+                decoder->reader = broker.open(source, awaitSpare);
             decoder->reader->setSkipsUnshownFrames(skips);
             frame = broker.decode(*decoder->reader, source, time, stop);
         } catch (...) {

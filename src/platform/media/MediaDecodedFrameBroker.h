@@ -41,10 +41,14 @@
 // no speed.
 // A decoder no lease uses any more leaves its reader open, holding no frame, for the next decoder
 // the source needs (one per source), so that a seek of every preview, which leaves the old
-// decoder as it moves to a new one, opens no file. With the source's last lease that reader rests:
-// its decoder and threads close, the file stays open for the next lease of the same file and track
-// (the broker keeps the latest few such, for `Window::restMilliseconds`, while the path names the
-// same file unchanged), such as previews sought after they played to their end.
+// decoder as it moves to a new one, opens no file and no decoder: the reader is emptied and seeks.
+// A lease whose first frame needs a new decoder while another decoder of the source still has
+// leases (the previews a seek has not reached yet) waits `Window::spareMilliseconds` for that
+// decoder's reader rather than opening one. With the source's last lease its reader rests, its
+// decoder open but emptied, for the next lease of the same file and track (the broker keeps the
+// latest few such, for `Window::restMilliseconds`, while the path names the same file unchanged),
+// such as previews sought after they played to their end, or a cut back to the file; then the
+// file, the decoder and its threads close.
 // A lease that must not wait indefinitely (its reader pulls several tracks in lockstep, where
 // waiting could close a circle through them) waits a moment, then decodes on its own for the
 // rest of the lease and holds nobody back.
@@ -66,10 +70,15 @@ public:
         // previews, where a player that stands still (paused, or no longer pulled) must not stop
         // the others.
         int patience = -1;
-        // How long a source's reader rests after its last lease, its file open for the next lease
-        // of the same file, before the application's thread closes it (so that the file's drive
-        // can be let go), in milliseconds.
+        // How long a source's reader rests after its last lease, its file and decoder open for the
+        // next lease of the same file, before it closes (timed on the application's thread, closed
+        // on a thread of the broker's), so that the file's drive and the decoder's threads and
+        // memory can be let go, in milliseconds.
         int restMilliseconds = 5000;
+        // How long a lease's first frame waits for the reader of a decoder of its source that
+        // other leases are about to leave, rather than opening a decoder, in milliseconds: about
+        // what a new decoder costs before its first frame.
+        int spareMilliseconds = 50;
 
         bool operator==(const Window&) const = default;
     };
@@ -133,6 +142,15 @@ public:
     qint64 decodedFrames() const;
     // Readers (files and decoders) opened so far (for tests).
     int openedReaders() const;
+    // Decoders (codec contexts) opened so far, by new readers and by readers whose decoder had
+    // closed; a reader that serves another decoder of its source, rests or seeks opens none (for
+    // tests and measurements).
+    qint64 openedDecoderContexts() const;
+    // Times a lease gave up waiting for a slowest one and went its own way (for measurements):
+    // a previews' lease that ran out of patience and moved to another decoder, and a lease that
+    // must not wait indefinitely and detached for the rest of its use. Each counts once per
+    // giving up.
+    qint64 detaches() const;
 
 private:
     struct State;

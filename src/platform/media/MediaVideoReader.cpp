@@ -175,6 +175,7 @@ struct MediaVideoReader::State {
     qint64 lastPts = AV_NOPTS_VALUE;
     qint64 decodedCount = 0;
     qint64 seekCount = 0;
+    qint64 openings = 0;
     std::stop_token stop; // of the request under way
 
     // Leaving out pictures nobody is shown (see setSkipsUnshownFrames).
@@ -278,6 +279,7 @@ struct MediaVideoReader::State {
             avcodec_free_context(&codec);
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         }
+        ++openings;
     }
 
     // The frame in display pixels: stretched across by the track's pixel aspect.
@@ -642,4 +644,9 @@ qint64 MediaVideoReader::decodedFrames() const
 qint64 MediaVideoReader::seeks() const
 {
     return d->seekCount;
+}
+
+qint64 MediaVideoReader::decoderOpenings() const
+{
+    return d->openings;
 }

@@ -105,6 +105,9 @@ public:
     qint64 decodedFrames() const;
     // Seeks made since opening (for measurements).
     qint64 seeks() const;
+    // Decoders (codec contexts) opened since the reader was made, the first one and each one
+    // opened again after rest() (for tests and measurements).
+    qint64 decoderOpenings() const;
 
 private:
     struct State;

@@ -1,3 +1,4 @@
+#include "support/EventLoopWait.h"
 #include "support/MediaFixtures.h"
 
 #include "platform/media/MediaAssetReader.h"
@@ -981,6 +982,42 @@ TEST(MediaDecodedFrameBroker, ReadersOfACutProjectWaitForEachOtherAndShareTheirD
     EXPECT_EQ(broker->openDecoders(), 0);
 }
 
+// A lease that gives up waiting for one that stands still counts one detach, whichever way it
+// goes: a previews' lease out of patience moves to another decoder, one that must not wait
+// indefinitely decodes on its own for the rest of its use. Leases in step wait for nobody.
+TEST(MediaDecodedFrameBroker, ALeaseThatGivesUpWaitingCountsOneDetach)
+{
+    struct Case {
+        const char* name;
+        bool mayWait;
+        bool otherStandsStill;
+        qint64 detaches;
+    };
+    const Case cases[] = {
+        {"in step", true, false, 0},
+        {"in step, not waiting indefinitely", false, false, 0},
+        {"out of patience", true, true, 1},
+        {"not waiting indefinitely", false, true, 1},
+    };
+    MediaDecodedFrameBroker::Window window;
+    window.patience = 50;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        MediaDecodedFrameBroker broker(window);
+        const auto leading = broker.lease(files().b, 0, test.mayWait);
+        const auto other = broker.lease(files().b, 0);
+        for (int k = 0; k < 60; ++k) {
+            const std::optional<MediaVideoFrame> frame = leading->frame(sec(k / 30.0));
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(readIndex(frame->toQImage()), k);
+            if (!test.otherStandsStill || k == 0) {
+                ASSERT_TRUE(other->frame(sec(k / 30.0)));
+            }
+        }
+        EXPECT_EQ(broker.detaches(), test.detaches);
+    }
+}
+
 TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
 {
     MediaDecodedFrameBroker broker;
@@ -1009,7 +1046,7 @@ TEST(MediaDecodedFrameBroker, ALeaseFailsLikeItsReaderAndClosesWhenDone)
     EXPECT_EQ(broker.openDecoders(), 0);
 }
 
-TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsNoThreadMeanwhile)
+TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileOrDecoderWhileUnchangedAndLetsItsThreadsGoAfterItsRest)
 {
     const auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -1018,18 +1055,22 @@ TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsN
     const QString copy = folder.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(QFile::copy(files().b, copy));
     const auto before = threads();
-    MediaDecodedFrameBroker broker;
+    MediaDecodedFrameBroker::Window window;
+    window.restMilliseconds = 300;
+    MediaDecodedFrameBroker broker(window);
     const auto indexAt = [&](double seconds) {
         const std::unique_ptr<MediaDecodedFrameBroker::Lease> lease = broker.lease(copy, 0);
         const std::optional<MediaVideoFrame> frame = lease->frame(sec(seconds));
         return frame ? readIndex(frame->toQImage()) : -1;
     };
     EXPECT_EQ(indexAt(1), 30);
-    // Its reader rests: no decoder open, no thread left, the file kept for the next lease.
+    // Its reader rests, holding no frame: the next lease seeks it, opening no file and no decoder.
     EXPECT_EQ(broker.openDecoders(), 0);
-    EXPECT_EQ(threads(), before);
+    EXPECT_EQ(broker.heldFrames(), 0);
     EXPECT_EQ(indexAt(2), 60);
+    EXPECT_EQ(indexAt(0.5), 15);
     EXPECT_EQ(broker.openedReaders(), 1);
+    EXPECT_EQ(broker.openedDecoderContexts(), 1);
 
     // Other footage under the same name (A ends at 3 s, B goes on to 160 frames) is read anew.
     EXPECT_EQ(indexAt(4), 120);
@@ -1037,6 +1078,8 @@ TEST(MediaDecodedFrameBroker, AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsN
     ASSERT_TRUE(QFile::copy(files().a, copy));
     EXPECT_THROW(indexAt(4), MediaError);
     EXPECT_EQ(broker.openedReaders(), 2);
+    // Once the rest is over the application's thread closes the reader: no thread is left.
+    EXPECT_TRUE(waitUntil([&] { return threads() == before; })) << threads() - before << " threads left";
 }
 
 TEST(VideoRenderContext, RecyclesBuffersNobodyHolds)

@@ -34,6 +34,7 @@
 #include <sys/stat.h>
 
 using namespace MediaFixtures;
+using namespace std::chrono_literals;
 
 // Previews of one footage that decode it together: what they show, and what is left when they stop.
 
@@ -393,6 +394,65 @@ TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
     EXPECT_EQ(broker->openedReaders(), opened);
 }
 
+// A seek of every preview reuses the decoder open for the footage, emptied and sought: when the
+// new leases come while a preview the seek reaches last still sits on the old decoder, and when
+// every lease ended before the new ones come (previews that played to their end). No decoder is
+// opened, and the frames are those of a reader of their own.
+TEST(MediaPreviewSharing, SeeksOfEveryPreviewOpenNoDecoderAndShowTheSameFrames)
+{
+    using Lease = MediaDecodedFrameBroker::Lease;
+    enum class Order { lastLeavesLater, allEndedFirst };
+    MediaDecodedFrameBroker::Window window = previewBroker()->window();
+    // Far longer than the last preview takes to leave, even on a loaded machine.
+    window.spareMilliseconds = 20000;
+    MediaVideoReader alone(footage().video);
+    for (const Order order : {Order::lastLeavesLater, Order::allEndedFirst}) {
+        SCOPED_TRACE(order == Order::lastLeavesLater ? "the last leaves later" : "all ended first");
+        const auto broker = std::make_shared<MediaDecodedFrameBroker>(window);
+        std::vector<std::unique_ptr<Lease>> leases;
+        for (int i = 0; i < 4; ++i)
+            leases.push_back(broker->lease(footage().video, 0, true, shortEdge));
+        for (int k = 0; k <= 40; ++k)
+            for (const auto& lease : leases)
+                ASSERT_TRUE(lease->frame(frameTime(k)));
+        const qint64 contexts = broker->openedDecoderContexts();
+        for (const int target : {18, 7, 33, 2}) {
+            SCOPED_TRACE(target);
+            const auto seek = [&broker, target] {
+                std::unique_ptr<Lease> lease = broker->lease(footage().video, 0, true, shortEdge);
+                std::optional<MediaVideoFrame> frame = lease->frame(frameTime(target));
+                return std::pair(std::move(lease), std::move(frame));
+            };
+            std::unique_ptr<Lease> last = std::move(leases.back());
+            leases.pop_back();
+            if (order == Order::allEndedFirst)
+                last.reset();
+            leases.clear();
+            std::vector<std::future<std::pair<std::unique_ptr<Lease>, std::optional<MediaVideoFrame>>>> seeks;
+            for (int i = 0; i < 4; ++i) {
+                seeks.push_back(std::async(std::launch::async, seek));
+                if (i == 2 && last) {
+                    // The others' seeks reach the decoder first (only sooner than the fault shows).
+                    std::this_thread::sleep_for(100ms);
+                    last.reset();
+                }
+            }
+            const QImage expected = alone.frame(frameTime(target)).reducedTo(shortEdge).toQImage();
+            for (auto& each : seeks) {
+                ASSERT_EQ(each.wait_for(60s), std::future_status::ready);
+                auto [lease, frame] = each.get();
+                ASSERT_TRUE(frame);
+                EXPECT_EQ(frame->toQImage(), expected);
+                leases.push_back(std::move(lease));
+            }
+            for (int k = target + 1; k <= target + 4; ++k)
+                for (const auto& lease : leases)
+                    ASSERT_TRUE(lease->frame(frameTime(k)));
+        }
+        EXPECT_EQ(broker->openedDecoderContexts(), contexts);
+    }
+}
+
 // Patience as the editor's previews have it: a preview that stands still holds the others back
 // for a second at most.
 constexpr int previewPatience = 1000;
@@ -551,7 +611,9 @@ TEST(MediaPreviewSharing, StoppingReplacingOrDestroyingThePlayersLeavesNoThreadA
             EXPECT_EQ(broker->heldFrames(), 0);
             EXPECT_EQ(broker->openDecoders(), 0);
         }
-        EXPECT_EQ(threadCount(), threadsBefore);
+        // The reader resting for the next lease closes after its rest, its threads with it.
+        EXPECT_TRUE(waitUntil([&] { return threadCount() == threadsBefore; }))
+            << threadCount() - threadsBefore << " threads left";
     }
 }
 
