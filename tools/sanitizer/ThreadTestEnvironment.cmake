@@ -16,9 +16,13 @@ set_tests_properties(MediaDecodedFrameBroker.AFileLeasedAgainOpensNoFileWhileUnc
                      MediaPreviewSharing.StoppingReplacingOrDestroyingThePlayersLeavesNoThreadAndNoFrame
   PROPERTIES DISABLED TRUE)
 
-# Three previews played in real time must keep up with the clock; under the sanitizer's slowdown
-# on a loaded machine one player's decoding falls behind it now and then.
-set_tests_properties(MediaPreviewPlayer.PlayersStartedAtOneHostTimeShowTheSameFrame PROPERTIES DISABLED TRUE)
+# Previews played in real time, watched within a fraction of a second: three players must keep up
+# with the clock, and a player started half a second before the end must be seen before it gets
+# there. Under the sanitizer's slowdown on a loaded machine a player's decoding, or the test's
+# polling, falls behind the clock now and then.
+set_tests_properties(MediaPreviewPlayer.PlayersStartedAtOneHostTimeShowTheSameFrame
+                     MediaPreviewPlayer.AnExplicitItemTimeStartsThere
+  PROPERTIES DISABLED TRUE)
 
 # The sanitizer's runtime (GCC 12) now and then fails its own check while it describes a race here,
 # on a heap block of the sound output's threads, and ends the program.
