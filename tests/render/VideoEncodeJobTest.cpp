@@ -380,8 +380,9 @@ TEST_F(VideoEncodeJobTest, JobsRunSideBySide)
                                               [&] { return framesOfOthers[0] > 0 && framesOfOthers[1] > 0; });
             }
         };
-        runs.push_back(std::async(std::launch::async, [&, i, path, progress] {
-            return runJob(*jobs[size_t(i)], square, path, progress);
+        // The job itself, not its place in `jobs`, which the next push_back may move.
+        runs.push_back(std::async(std::launch::async, [&, job = jobs.back().get(), path, progress] {
+            return runJob(*job, square, path, progress);
         }));
     }
     for (int i = 0; i < 3; ++i) {

@@ -698,8 +698,13 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         MediaDecodedFrameBroker::State::close(source, closing);
         std::optional<MediaVideoFrame> frame;
         try {
-            if (!decoder->reader)
-                decoder->reader = broker.open(source, awaitSpare);
+            if (!decoder->reader) {
+                // Opened outside the lock, set under it: openDecoders() reads it meanwhile.
+                std::unique_ptr<MediaVideoReader> opened = broker.open(source, awaitSpare);
+                lock.lock();
+                decoder->reader = std::move(opened);
+                lock.unlock();
+            }
             decoder->reader->setSkipsUnshownFrames(skips);
             frame = broker.decode(*decoder->reader, source, time, stop);
         } catch (...) {

@@ -204,13 +204,18 @@ void VideoFrameCompositor::run(const Job& job)
         return state.generation != job.generation;
     };
     std::shared_ptr<VideoRenderContext> context;
+    bool current = false;
     {
         std::lock_guard guard(state.lock);
-        if (state.generation != job.generation) {
-            request.finishCancelled();
-            return;
-        }
-        context = state.renderContext;
+        current = state.generation == job.generation;
+        if (current)
+            context = state.renderContext;
+    }
+    // Finished outside the lock: the reader's completion takes its own lock, which it holds while
+    // it gives this compositor its render context.
+    if (!current) {
+        request.finishCancelled();
+        return;
     }
     try {
         auto instruction = std::dynamic_pointer_cast<const VideoFrameInstruction>(request.instruction());

@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -85,7 +86,7 @@ public:
     };
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
-    bool hold = false;
+    std::atomic<bool> hold = false; // set while the worker already waits for requests
     int failAt = -1; // output index that finishes with an error
     MediaPixelBufferAttributes sources;
 
