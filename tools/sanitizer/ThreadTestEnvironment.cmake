@@ -10,9 +10,13 @@ set_tests_properties(PluginJobs.AStopKillsAWorkerThatIgnoresTerminate
                      VideoSourceColorTest.TenBitRampsExportMonotone
   PROPERTIES DISABLED TRUE)
 
+# This one starts the worker for each of its jobs, within the jobs' time limits; the worker runs
+# under the sanitizer too, and at its slowdown the first job ends otherwise than the test reads.
+set_tests_properties(PluginJobs.ABundleTheCatalogueCouldNotReadIsLeftOutOfTheJobs PROPERTIES DISABLED TRUE)
+
 # These count the process's threads before and after; the sanitizer starts a thread of its own
 # with the first thread a test makes.
-set_tests_properties(MediaDecodedFrameBroker.AFileLeasedAgainOpensNoFileWhileUnchangedAndHoldsNoThreadMeanwhile
+set_tests_properties(MediaDecodedFrameBroker.AFileLeasedAgainOpensNoFileOrDecoderWhileUnchangedAndLetsItsThreadsGoAfterItsRest
                      MediaPreviewSharing.StoppingReplacingOrDestroyingThePlayersLeavesNoThreadAndNoFrame
   PROPERTIES DISABLED TRUE)
 
