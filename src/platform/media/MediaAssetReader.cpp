@@ -206,6 +206,11 @@ struct MediaAssetReader::State {
                 videoLanes.size() == 1 || (lanesTakeTurns && broker && broker->window().patience >= 0);
             const std::stop_token stop = stopping.get_token();
             const MediaCompositionSegment* readerSegment = nullptr;
+            // Once the compositor draws this lane's frames from converted planes (10-bit or
+            // non-BT.709 frames drawn the short way), the next frames' planes are made here: ahead
+            // of the compositor, on every core, once for all the leases that share the frame.
+            bool planesWanted = false;
+            MediaVideoFrame previous;
             for (qint64 k = 0; k < frameCount; ++k) {
                 const int index = instructionOf[size_t(k)];
                 if (index < 0)
@@ -250,6 +255,12 @@ struct MediaAssetReader::State {
                 } else if (lease) {
                     lease.reset();
                     readerSegment = nullptr;
+                }
+                if (!frame.isNull()) {
+                    planesWanted = planesWanted || previous.madeRec709Planes();
+                    if (planesWanted)
+                        frame.toRec709Planes();
+                    previous = frame;
                 }
                 if (!lane.queue.push(std::move(frame)))
                     return;

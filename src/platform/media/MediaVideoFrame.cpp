@@ -20,6 +20,7 @@ extern "C" {
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -589,6 +590,7 @@ OwnedFrame rec709Bgra(const AVFrame* source, const MediaColorConversion& convers
 struct MediaVideoFrame::Derived {
     std::once_flag planesMade;
     std::shared_ptr<const AVFrame> planes;
+    std::atomic<bool> planesReady{false};
 };
 
 MediaColorMatrix MediaColorTags::effectiveMatrix(int width, int height) const
@@ -935,6 +937,11 @@ MediaVideoFrame MediaVideoFrame::toRec709() const
     return adopt(converted.get(), m_time);
 }
 
+bool MediaVideoFrame::madeRec709Planes() const
+{
+    return m_derived && m_derived->planesReady.load(std::memory_order_acquire);
+}
+
 bool MediaVideoFrame::isRec709Planes() const
 {
     return m_frame && m_format == MediaPixelFormat::yuv420p && matrix() == MediaColorMatrix::bt709
@@ -1052,6 +1059,7 @@ MediaVideoFrame MediaVideoFrame::toRec709Planes() const
             }
         });
         m_derived->planes = std::shared_ptr<const AVFrame>(planes.release(), FrameDeleter());
+        m_derived->planesReady.store(true, std::memory_order_release);
     });
     MediaVideoFrame result;
     result.m_frame = m_derived->planes;

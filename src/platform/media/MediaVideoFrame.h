@@ -139,6 +139,8 @@ public:
     MediaVideoFrame toRec709Planes() const;
     // Whether it is an 8-bit 4:2:0 frame in BT.709 (matrix, video range, primaries and transfer).
     bool isRec709Planes() const;
+    // Whether toRec709Planes() has made planes for this frame (or a copy of its handle).
+    bool madeRec709Planes() const;
 
 private:
     MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth) const;
