@@ -570,7 +570,7 @@ TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
         int worst;
     };
     const Case cases[] = {
-        {"source size", {160, 90}, false, 1},     {"source size, graded", {160, 90}, true, 2},
+        {"source size", {160, 90}, false, 1},     {"source size, graded", {160, 90}, true, 3},
         {"square crop", {90, 90}, false, 1},      {"enlarged 1.5x", {240, 135}, false, 6},
         {"enlarged 1.5x, graded", {240, 135}, true, 6}, {"reduced 0.6x", {96, 54}, false, 6},
     };

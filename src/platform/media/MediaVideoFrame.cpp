@@ -3,6 +3,7 @@
 #include "MediaColorConversion.h"
 #include "MediaError.h"
 #include "MediaFrameScaling.h"
+#include "MediaPlaneCares.h"
 
 #include "platform/image/ImageConversion.h"
 #include "platform/image/PixelPass.h"
@@ -937,6 +938,31 @@ MediaVideoFrame MediaVideoFrame::toRec709() const
     return adopt(converted.get(), m_time);
 }
 
+namespace {
+
+// Whether any pixel of 8-bit 4:2:0 BT.709 video-range planes has R'G'B' past white or black.
+bool readsPastGamut(const AVFrame* frame)
+{
+    const int width = frame->width, height = frame->height;
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    thread_local std::vector<std::uint8_t> low, high, cares;
+    low.resize(size_t(chromaWidth));
+    high.resize(size_t(chromaWidth));
+    cares.resize(size_t(chromaWidth));
+    for (int row = 0; row < chromaHeight; ++row) {
+        const std::uint8_t* upper = frame->data[0] + ptrdiff_t(2 * row) * frame->linesize[0];
+        const std::uint8_t* lower = frame->data[0] + ptrdiff_t(std::min(2 * row + 1, height - 1)) * frame->linesize[0];
+        MediaPlaneCares::blockExtremes(upper, lower, 0, chromaWidth, width / 2, low.data(), high.data());
+        MediaPlaneCares::clipCares(low.data(), high.data(), frame->data[1] + ptrdiff_t(row) * frame->linesize[1],
+                                   frame->data[2] + ptrdiff_t(row) * frame->linesize[2], 0, chromaWidth, cares.data());
+        if (std::find(cares.cbegin(), cares.cend(), std::uint8_t(1)) != cares.cend())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool MediaVideoFrame::madeRec709Planes() const
 {
     return m_derived && m_derived->planesReady.load(std::memory_order_acquire);
@@ -952,9 +978,14 @@ MediaVideoFrame MediaVideoFrame::toRec709Planes() const
 {
     if (!m_frame || m_format == MediaPixelFormat::bgra)
         return {};
-    if (isRec709Planes())
-        return *this;
     std::call_once(m_derived->planesMade, [this] {
+        // Planes of BT.709 already serve as they are unless some pixels lie past white or black:
+        // those are clipped here, once, as every conversion to R'G'B' clips them.
+        if (isRec709Planes() && !readsPastGamut(m_frame.get())) {
+            m_derived->planes = m_frame;
+            m_derived->planesReady.store(true, std::memory_order_release);
+            return;
+        }
         const AVFrame* source = m_frame.get();
         const int width = source->width, height = source->height;
         OwnedFrame planes(av_frame_alloc());
@@ -1061,6 +1092,8 @@ MediaVideoFrame MediaVideoFrame::toRec709Planes() const
         m_derived->planes = std::shared_ptr<const AVFrame>(planes.release(), FrameDeleter());
         m_derived->planesReady.store(true, std::memory_order_release);
     });
+    if (m_derived->planes == m_frame)
+        return *this;
     MediaVideoFrame result;
     result.m_frame = m_derived->planes;
     result.m_derived = std::make_shared<Derived>();

@@ -134,8 +134,9 @@ public:
     // conversions above read it: itself when it needs no colour conversion, else a 10-bit 4:4:4 frame.
     MediaVideoFrame toRec709() const;
     // The same picture as 8-bit 4:2:0 planes in BT.709, video range, each chroma sample the mean of
-    // its (up to) 2 × 2 converted pixels: itself when it is such a frame already; null for bgra.
-    // Made once for this frame and every copy of its handle.
+    // its (up to) 2 × 2 converted pixels, R'G'B' clipped to black and white: itself when it is such
+    // a frame already with no pixel past them; null for bgra. Made once for this frame and every
+    // copy of its handle.
     MediaVideoFrame toRec709Planes() const;
     // Whether it is an 8-bit 4:2:0 frame in BT.709 (matrix, video range, primaries and transfer).
     bool isRec709Planes() const;

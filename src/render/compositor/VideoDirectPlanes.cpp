@@ -16,6 +16,7 @@
 #include "platform/image/PixelPass.h"
 #include "platform/image/SrgbTransfer.h"
 #include "platform/media/MediaColorConversion.h"
+#include "platform/media/MediaPlaneCares.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -948,8 +949,10 @@ ExactTaps exactTaps(int count, int sourceCount, double step, double origin)
 
 // What a source chroma sample (with its 2 × 2 luma samples) asks of the blocks that read it.
 enum Care : std::uint8_t {
-    clips = 1, // R'G'B' beyond black or white, which the general way clips
-    edge = 2,  // a colour edge towards the next sample across or down
+    clips = 1,       // R'G'B' beyond black or white, which the general way clips
+    edge = 2,        // a colour edge towards the next sample across or down
+    wide = 4,        // luma more than `lumaStep` apart towards the next samples, in any colour
+    clipsAtEdge = 8, // of a frame drawn from its clipped planes: a decoded sample that clips, at an edge
 };
 
 // The cares of the source chroma samples [first, last) of row `row`; the edges only with `edges`.
@@ -960,48 +963,9 @@ enum Care : std::uint8_t {
 constexpr int chromaStep = 8;
 constexpr int lumaStep = 40;
 constexpr int colourful = 16;
-
-// The least and the greatest of each sample's 2 × 2 luma samples, [first, last) of `pairs` whole
-// pairs across (the rest, of an odd width, have one column).
-[[gnu::target_clones("avx2", "default")]] void blockExtremes(const std::uint8_t* __restrict upper,
-                                                             const std::uint8_t* __restrict lower, int first,
-                                                             int last, int pairs, std::uint8_t* __restrict low,
-                                                             std::uint8_t* __restrict high)
-{
-    const int whole = std::min(last, pairs);
-    for (int i = first; i < whole; ++i) {
-        const std::uint8_t a = upper[2 * i], b = upper[2 * i + 1], c = lower[2 * i], d = lower[2 * i + 1];
-        low[i] = std::min(std::min(a, b), std::min(c, d));
-        high[i] = std::max(std::max(a, b), std::max(c, d));
-    }
-    for (int i = std::max(first, whole); i < last; ++i) {
-        low[i] = std::min(upper[2 * i], lower[2 * i]);
-        high[i] = std::max(upper[2 * i], lower[2 * i]);
-    }
-}
-
-// Clipping: R'G'B' from the extremes of luma and the chroma, in 1/8 of a luma code value, in 16
-// bits so that the loop vectorises widely. The chroma terms' factors (in luma codes a chroma code:
-// 1.5397 for red, 1.8142 for blue, 0.1831 and 0.4576 for green) are within 0.03 of a code at the
-// extremes of chroma.
-[[gnu::target_clones("avx2", "default")]] void clipCares(const std::uint8_t* __restrict low,
-                                                         const std::uint8_t* __restrict high,
-                                                         const std::uint8_t* __restrict cb,
-                                                         const std::uint8_t* __restrict cr, int first, int last,
-                                                         std::uint8_t* __restrict cares)
-{
-    constexpr std::int16_t white = 8 * 235 + 4, black = 8 * 16 - 4;
-    for (int i = first; i < last; ++i) {
-        const auto blue = std::int16_t(cb[i] - 128), red = std::int16_t(cr[i] - 128);
-        const auto r = std::int16_t((red * 197) >> 4);
-        const auto g = std::int16_t(-((blue * 47) >> 5) - ((red * 117) >> 5));
-        const auto b = std::int16_t(blue * 14 + ((blue * 33) >> 6));
-        const auto most = std::int16_t(8 * high[i] + std::max(std::max(r, g), b));
-        const auto least = std::int16_t(8 * low[i] + std::min(std::min(r, g), b));
-        // Without branches, so that the loop vectorises.
-        cares[i] = std::uint8_t(int(most > white) | int(least < black));
-    }
-}
+// How far past white or black (in eighths of a code) planes made from a decoded frame may read
+// before their blocks are made again.
+constexpr int residualClip = 16;
 
 // Edges towards the next sample across (`right`, the same at the last) and down.
 [[gnu::target_clones("avx2", "default")]] void edgeCares(
@@ -1019,13 +983,14 @@ constexpr int colourful = 16;
         const std::uint8_t most = std::max(std::max(high[i], highRight[i]), highBelow[i]);
         const std::uint8_t least = std::min(std::min(low[i], lowRight[i]), lowBelow[i]);
         const std::uint8_t tint = std::max(apart(cb[i], 128), apart(cr[i], 128));
-        const int at = int(step > chromaStep) | (int(std::uint8_t(most - least) > lumaStep) & int(tint > colourful));
-        cares[i] = std::uint8_t(cares[i] | at << 1);
+        const int apartLuma = int(std::uint8_t(most - least) > lumaStep);
+        const int at = int(step > chromaStep) | (apartLuma & int(tint > colourful));
+        cares[i] = std::uint8_t(cares[i] | at << 1 | apartLuma << 2);
     }
 }
 
 void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int row, int first, int last, bool edges,
-                 std::uint8_t* cares)
+                 std::uint8_t* cares, int clipMargin = MediaPlaneCares::halfCode)
 {
     const int chromaWidth = (sourceWidth + 1) / 2, chromaHeight = (sourceHeight + 1) / 2;
     // Per sample of this row and the next: its luma samples' least and greatest.
@@ -1035,13 +1000,13 @@ void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int ro
         e.resize(size_t(end));
     for (int j = 0; j < (edges ? 2 : 1); ++j) {
         const int r = std::min(row + j, chromaHeight - 1);
-        blockExtremes(source.data[0] + std::ptrdiff_t(2 * r) * source.stride[0],
+        MediaPlaneCares::blockExtremes(source.data[0] + std::ptrdiff_t(2 * r) * source.stride[0],
                       source.data[0] + std::ptrdiff_t(std::min(2 * r + 1, sourceHeight - 1)) * source.stride[0],
                       first, edges ? end : last, sourceWidth / 2, extremes[2 * j].data(), extremes[2 * j + 1].data());
     }
     const std::uint8_t* cb = source.data[1] + std::ptrdiff_t(row) * source.stride[1];
     const std::uint8_t* cr = source.data[2] + std::ptrdiff_t(row) * source.stride[2];
-    clipCares(extremes[0].data(), extremes[1].data(), cb, cr, first, last, cares);
+    MediaPlaneCares::clipCares(extremes[0].data(), extremes[1].data(), cb, cr, first, last, cares, clipMargin);
     if (!edges)
         return;
     const int below = std::min(row + 1, chromaHeight - 1);
@@ -1078,8 +1043,8 @@ void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int ro
 // with `grade` if any, and written as the frame writer writes. So is any block that reads a
 // source sample that clips, and any blended block that reads one at an edge. Elsewhere the
 // blends stay within a code value or two of the general way's.
-void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s, const VideoGradeTable* grade,
-                MediaPixelBuffer& buffer)
+void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int sourceHeight, const Scaling& s,
+                const VideoGradeTable* grade, MediaPixelBuffer& buffer, int clipMargin)
 {
     const int width = buffer.width(), height = buffer.height();
     const ExactTaps columns = exactTaps(width, sourceWidth, s.stepX, s.originX);
@@ -1133,14 +1098,27 @@ void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const S
     std::vector<std::uint8_t>& cares = kept;
     const int caresWidth = high - low;
     cares.resize(size_t(caresWidth) * size_t(bottom - top));
+    // A frame drawn from planes clipped past white and black: the general way blends its decoded
+    // samples unclipped, so where one that clips meets an edge, its block is made again too.
+    const bool clipped = blendsAnywhere && exact.data[0] != source.data[0];
     PixelPass::forRows(bottom - top, 4 * caresWidth, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r)
-            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, blendsAnywhere,
-                        cares.data() + std::ptrdiff_t(r) * caresWidth - low);
+        thread_local std::vector<std::uint8_t> decoded;
+        decoded.resize(size_t(caresWidth));
+        for (int r = begin; r < end; ++r) {
+            std::uint8_t* row = cares.data() + std::ptrdiff_t(r) * caresWidth;
+            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, blendsAnywhere, row - low, clipMargin);
+            if (!clipped)
+                continue;
+            sampleCares(exact, sourceWidth, sourceHeight, top + r, low, high, true, decoded.data() - low);
+            for (int k = 0; k < caresWidth; ++k) {
+                const std::uint8_t c = decoded[size_t(k)];
+                row[k] = std::uint8_t(row[k] | ((c & clips) && (c & (edge | wide)) ? clipsAtEdge : 0));
+            }
+        }
     });
 
     const auto sample = [&](int plane, int row, int column) {
-        return source.data[plane][std::ptrdiff_t(row) * source.stride[plane] + column];
+        return exact.data[plane][std::ptrdiff_t(row) * exact.stride[plane] + column];
     };
     // A source pixel in linear light.
     const auto linear = [&](int row, int column) {
@@ -1166,7 +1144,7 @@ void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const S
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
             const bool blends = blendsAcross || blendsDown(cy);
-            const std::uint8_t wanted = blends ? clips | edge : clips;
+            const std::uint8_t wanted = blends ? clips | edge | clipsAtEdge : clips;
             // The cares of the rows this block row reads, then the blocks that read any.
             const auto [first, last] = rowSpan(cy);
             orRows(cares.data() + std::ptrdiff_t(first - top) * caresWidth, last - first + 1, caresWidth, wanted,
@@ -1244,8 +1222,8 @@ void redoBlocks(const Planes& source, int sourceWidth, int sourceHeight, const S
 }
 
 // The planes resampled, graded by `grade` if any, with the blocks that need it made again.
-void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, const Scaling& s,
-                    const VideoGradeTable* grade, MediaPixelBuffer& buffer)
+void resamplePlanes(const Planes& source, const Planes& exact, int sourceWidth, int sourceHeight, const Scaling& s,
+                    const VideoGradeTable* grade, MediaPixelBuffer& buffer, int clipMargin = MediaPlaneCares::halfCode)
 {
     const int width = buffer.width(), height = buffer.height();
     if (width <= 0 || height <= 0)
@@ -1260,7 +1238,7 @@ void resamplePlanes(const Planes& source, int sourceWidth, int sourceHeight, con
     }
     if (grade)
         grade->apply(buffer);
-    redoBlocks(source, sourceWidth, sourceHeight, s, grade, buffer);
+    redoBlocks(source, exact, sourceWidth, sourceHeight, s, grade, buffer, clipMargin);
 }
 
 // Where a resample along one axis starts reading (an even luma index), and whether it reads the
@@ -1281,7 +1259,8 @@ Span span(int count, int sourceCount, double step, double origin)
 // A graded frame: one shown sample for sample is graded straight into the buffer; any other is
 // resampled and then graded in place, as the general way grades the placed picture, so that hard
 // edges and fine detail come out as its.
-void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGradeTable& grade, MediaPixelBuffer& buffer)
+void drawGraded(const MediaVideoFrame& frame, const Planes& exact, const Scaling& s, const VideoGradeTable& grade,
+                MediaPixelBuffer& buffer, int clipMargin)
 {
     const Span across = span(buffer.width(), frame.width(), s.stepX, s.originX);
     const Span down = span(buffer.height(), frame.height(), s.stepY, s.originY);
@@ -1290,14 +1269,15 @@ void drawGraded(const MediaVideoFrame& frame, const Scaling& s, const VideoGrade
         grade.apply(source, across.first, down.first, buffer);
         return;
     }
-    resamplePlanes(source, frame.width(), frame.height(), s, &grade, buffer);
+    resamplePlanes(source, exact, frame.width(), frame.height(), s, &grade, buffer, clipMargin);
 }
 
 } // namespace
 
 void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& buffer)
 {
-    resamplePlanes(Planes::of(frame), frame.width(), frame.height(), s, nullptr, buffer);
+    const Planes planes = Planes::of(frame);
+    resamplePlanes(planes, planes, frame.width(), frame.height(), s, nullptr, buffer);
 }
 
 namespace {
@@ -1306,8 +1286,14 @@ namespace {
 void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPixelBuffer& buffer, Ways ways,
                const QList<FrameImage>& over)
 {
-    const MediaVideoFrame frame =
-        snapshot.frames.value(snapshot.instruction->layers().front().trackID).toRec709Planes();
+    const MediaVideoFrame decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
+    const MediaVideoFrame frame = decoded.toRec709Planes();
+    // Planes clipped past white or black are blended; the blocks made again read the decoded ones.
+    const Planes exact = Planes::of(decoded.isRec709Planes() ? decoded : frame);
+    // Planes made from the decoded frame are clipped already: each chroma sample the mean of its
+    // pixels' clipped colours, they read at most a code or two past white or black where luma
+    // varies across a sample, which the blends leave alone.
+    const int clipMargin = frame.plane(0) != decoded.plane(0) ? residualClip : MediaPlaneCares::halfCode;
     if (found.grade) {
         // The thread's latest grades stay for its next frames; each compositor draws on a thread
         // of its own, which goes with it.
@@ -1316,9 +1302,10 @@ void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPi
         recent.insert(recent.begin(), found.grade);
         if (recent.size() > recentGrades)
             recent.pop_back();
-        drawGraded(frame, found.scaling, *found.grade, buffer);
+        drawGraded(frame, exact, found.scaling, *found.grade, buffer, clipMargin);
     } else {
-        resample(frame, found.scaling, buffer);
+        resamplePlanes(Planes::of(frame), exact, frame.width(), frame.height(), found.scaling, nullptr, buffer,
+                       clipMargin);
     }
     drawOverlays(snapshot, buffer, ways == Ways::graded, over);
 }

@@ -13,12 +13,15 @@
 // (or a 4:2:0 one of 10 bits or other colours, drawn from its BT.709 planes, made once per decoded
 // frame: MediaVideoFrame::toRec709Planes), cropped and scaled (by at most half) over the whole
 // canvas, its planes are resampled straight into the buffer: luma in linear light, as the general
-// path resamples, chroma in its codes. Where that would part from the general path, each 2 × 2
-// block is made again as the general path makes it (R'G'B' of each tap in linear light, blended
-// with exact weights, graded pixel by pixel, written as the frame writer writes): blocks that read
-// a source sample whose R'G'B' lies more than half a code past white or black (super-whites, which
-// phones record), and, enlarged or reduced, blocks that read a colour edge (neighbouring chroma
-// more than 8 codes apart, or luma more than 40 apart in colours more than 16 from grey). The
+// path resamples, chroma in its codes. A frame with pixels whose R'G'B' lies more than half a code
+// past white or black (super-whites, which phones record, and saturated colours past the gamut) is
+// drawn from its planes with those clipped, made once per decoded frame. Where that would part from
+// the general path, each 2 × 2 block is made again as the general path makes it from the decoded
+// samples (R'G'B' of each tap in linear light, blended with exact weights, graded pixel by pixel,
+// written as the frame writer writes): enlarged or reduced, blocks that read a colour edge
+// (neighbouring chroma more than 8 codes apart, or luma more than 40 apart in colours more than 16
+// from grey), and blocks that read a decoded sample past white or black at such an edge or at luma
+// more than 40 apart in any colour; and blocks whose planes still read past them. The
 // plain way takes frames with nothing that changes their colours (no effects, colour controls,
 // opacity, blend mode, look, graphics or master effects) and lays the titles over. The graded way
 // also takes colour stages that work on each pixel alone (colour controls, colour wheels,
