@@ -164,6 +164,46 @@ TEST(VideoDirectPlanesTest, TenBitAndHdrFramesMatchTheGeneralPath)
     }
 }
 
+// A BT.709 frame whose pixels all lie inside the gamut serves as its own planes; one with pixels
+// past white or black gets planes with those clipped, made once for it and its copies.
+TEST(VideoDirectPlanesTest, PlanesPastWhiteOrBlackAreClippedOnce)
+{
+    const MediaVideoFrame inside = decodedFrame(64, 36);
+    EXPECT_TRUE(inside.toRec709Planes().sharesBuffer(inside));
+
+    MediaPixelBuffer past = MediaPixelBuffer::create(QSize(64, 36), MediaPixelFormat::yuv420p, bt709);
+    // Left half super-white grey; right half a yellow past the gamut (R' well above 1).
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 64; ++x)
+            past.mutablePlane(0)[y * past.bytesPerLine(0) + x] = std::uint8_t(x < 32 ? 250 : 230);
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 32; ++x) {
+            past.mutablePlane(1)[y * past.bytesPerLine(1) + x] = std::uint8_t(x < 16 ? 128 : 20);
+            past.mutablePlane(2)[y * past.bytesPerLine(2) + x] = std::uint8_t(x < 16 ? 128 : 150);
+        }
+    AVFrame* reference = av_frame_clone(past.avFrame());
+    const MediaVideoFrame decoded = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    const MediaVideoFrame planes = decoded.toRec709Planes();
+    ASSERT_TRUE(planes.isRec709Planes());
+    EXPECT_FALSE(planes.sharesBuffer(decoded));
+    const MediaVideoFrame copy = decoded;
+    EXPECT_TRUE(copy.toRec709Planes().sharesBuffer(planes));
+    // The general conversion's colours clipped, as codes.
+    const FrameImage image = decoded.toFrameImage();
+    const auto encoded = [](float light) { return std::clamp(SrgbTransfer::toEncoded(light), 0.0f, 1.0f); };
+    for (const int x : {4, 50}) {
+        SCOPED_TRACE(x);
+        const Rgba value = image.mat().ptr<Rgba>(36 - 1 - 10)[x];
+        const float r = encoded(value.r), g = encoded(value.g), b = encoded(value.b);
+        const float luma = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+        EXPECT_NEAR(planes.plane(0)[10 * planes.bytesPerLine(0) + x], 16 + 219 * luma, 1.0);
+        EXPECT_NEAR(planes.plane(1)[5 * planes.bytesPerLine(1) + x / 2], 128 + 224 * (b - luma) / 1.8556f, 1.0);
+        EXPECT_NEAR(planes.plane(2)[5 * planes.bytesPerLine(2) + x / 2], 128 + 224 * (r - luma) / 1.5748f, 1.0);
+    }
+    EXPECT_EQ(planes.plane(0)[10 * planes.bytesPerLine(0) + 4], 235);
+}
+
 // A title is laid over in linear light where it covers, like the general path does.
 TEST(VideoDirectPlanesTest, ATitleOverFootageMatchesTheGeneralPath)
 {
