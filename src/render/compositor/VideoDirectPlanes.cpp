@@ -965,7 +965,8 @@ constexpr int lumaStep = 40;
 constexpr int colourful = 16;
 // How far past white or black (in eighths of a code) planes made from a decoded frame may read
 // before their blocks are made again.
-constexpr int residualClip = 16;
+constexpr int residualClip = 32;
+constexpr int unclipped = 8 * 255; // no sample reads that far
 
 // Edges towards the next sample across (`right`, the same at the last) and down.
 [[gnu::target_clones("avx2", "default")]] void edgeCares(
@@ -1290,10 +1291,12 @@ void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPi
     const MediaVideoFrame frame = decoded.toRec709Planes();
     // Planes clipped past white or black are blended; the blocks made again read the decoded ones.
     const Planes exact = Planes::of(decoded.isRec709Planes() ? decoded : frame);
-    // Planes made from the decoded frame are clipped already: each chroma sample the mean of its
-    // pixels' clipped colours, they read at most a code or two past white or black where luma
-    // varies across a sample, which the blends leave alone.
-    const int clipMargin = frame.plane(0) != decoded.plane(0) ? residualClip : MediaPlaneCares::halfCode;
+    // Planes made from the decoded frame are clipped already, each chroma sample the mean of its
+    // pixels' clipped colours: where luma varies across a sample they read a few codes past white
+    // or black, which the blends leave alone. Of clipped 8-bit planes, the decoded samples that
+    // clip at an edge say which blocks to make again.
+    const bool made = frame.plane(0) != decoded.plane(0);
+    const int clipMargin = !made ? MediaPlaneCares::halfCode : decoded.isRec709Planes() ? unclipped : residualClip;
     if (found.grade) {
         // The thread's latest grades stay for its next frames; each compositor draws on a thread
         // of its own, which goes with it.

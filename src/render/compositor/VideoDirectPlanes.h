@@ -21,7 +21,8 @@
 // written as the frame writer writes): enlarged or reduced, blocks that read a colour edge
 // (neighbouring chroma more than 8 codes apart, or luma more than 40 apart in colours more than 16
 // from grey), and blocks that read a decoded sample past white or black at such an edge or at luma
-// more than 40 apart in any colour; and blocks whose planes still read past them. The
+// more than 40 apart in any colour; and blocks whose planes read past them, by more than half a
+// code where the planes are the decoded frame's, by more than 4 where they were converted. The
 // plain way takes frames with nothing that changes their colours (no effects, colour controls,
 // opacity, blend mode, look, graphics or master effects) and lays the titles over. The graded way
 // also takes colour stages that work on each pixel alone (colour controls, colour wheels,
