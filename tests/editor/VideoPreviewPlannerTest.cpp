@@ -17,6 +17,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -204,6 +205,76 @@ TEST(VideoPreviewPlannerBroker, LeftOutPicturesNeverAnswerForShownOnes)
             EXPECT_TRUE(sameBytes(answer.frame, expected))
                 << "frame " << readIndex(answer.frame.toQImage()) << " for " << answer.index;
         }
+    }
+}
+
+namespace {
+
+// 30 fps footage with B-frames, a key frame every two seconds.
+struct Footage30 {
+    QTemporaryDir folder;
+    QString path = folder.filePath("thirty.mp4");
+
+    Footage30()
+    {
+        VideoSpec spec;
+        spec.width = 320;
+        spec.height = 180;
+        spec.frames = 120;
+        spec.keyInterval = 60;
+        spec.bFrames = 2;
+        writeVideo(path, spec);
+    }
+};
+
+} // namespace
+
+// Two 30 fps and two 60 fps previews of 30 fps footage (outputs at other rates) decode each frame
+// once for all four, whichever of them runs ahead by up to a few frames: the 60 fps ones ask between
+// two frames, after the 30 fps ones have gone on to the next, and find the frame the others
+// decoded. Every answer is the plain reader's frame.
+TEST(VideoPreviewPlannerBroker, PreviewsAtTwiceTheFootagesRateDecodeEachFrameOnce)
+{
+    static const Footage30 footage;
+    constexpr int frames = 100; // of the footage, from the start
+    struct Case {
+        const char* name;
+        int thirtyAhead; // frames the 30 fps previews ask ahead of the 60 fps ones
+        int sixtyAhead;
+    };
+    const Case cases[] = {
+        {"in step", 0, 0},
+        {"30 fps one frame ahead", 1, 0},
+        {"30 fps three frames ahead", 3, 0},
+        {"60 fps two frames ahead", 0, 2},
+    };
+    MediaVideoReader plain(footage.path);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
+        const qint64 before = broker->decodedFrames();
+        const qint64 detachesBefore = broker->detaches();
+        std::vector<std::unique_ptr<MediaDecodedFrameBroker::Lease>> leases;
+        for (int i = 0; i < 4; ++i)
+            leases.push_back(broker->lease(footage.path, 0));
+        const auto ask = [&](int lease, MediaTime time) {
+            const std::optional<MediaVideoFrame> frame = leases[size_t(lease)]->frame(time);
+            ASSERT_TRUE(frame);
+            const MediaVideoFrame expected = plain.frame(time);
+            EXPECT_TRUE(sameBytes(*frame, expected))
+                << "frame " << readIndex(frame->toQImage()) << " at " << time.seconds() << " s";
+        };
+        const int lead = std::max(test.thirtyAhead, test.sixtyAhead);
+        for (int k = 0; k + lead < frames; ++k) {
+            for (const int lease : {0, 1})
+                ask(lease, frame60(2 * (k + test.thirtyAhead)));
+            for (const int lease : {2, 3})
+                for (const int half : {0, 1})
+                    ask(lease, frame60(2 * (k + test.sixtyAhead) + half));
+        }
+        // The frames asked for, and a few the decoder's pipeline holds past them.
+        EXPECT_LE(broker->decodedFrames() - before, frames + 4);
+        EXPECT_EQ(broker->detaches() - detachesBefore, 0);
     }
 }
 

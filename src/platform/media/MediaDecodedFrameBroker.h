@@ -20,8 +20,10 @@
 // answers are kept, as shared read-only handles, until every lease on it has passed them.
 //
 // Each lease asks for frames in its own order and sits on one decoder of its source at a time. A
-// frame at a time some decoder of the source has answered and still holds comes without decoding
-// (the lease moves to that decoder); a time past the lease's decoder's frontier moves the frontier
+// frame some decoder of the source still holds comes without decoding (the lease moves to that
+// decoder) at every time the decoder's reader knows it to show: the times it answered, and those up
+// to the next picture once that came out (MediaVideoReader::lastShown), so that a 60 fps output of
+// 30 fps footage finds the frames between the ones a 30 fps output asked for; a time past the lease's decoder's frontier moves the frontier
 // (one lease decodes at a time on a decoder); a time behind it moves the lease to the decoder
 // whose frontier lies nearest behind that time, or to a new one when none does. Leases that ask
 // for the same time after a jump (a seek of every preview) thus decode it once, together, and a
