@@ -19,6 +19,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -276,6 +277,46 @@ TEST(VideoPreviewPlannerBroker, PreviewsAtTwiceTheFootagesRateDecodeEachFrameOnc
         EXPECT_LE(broker->decodedFrames() - before, frames + 4);
         EXPECT_EQ(broker->detaches() - detachesBefore, 0);
     }
+}
+
+// Two 60 fps previews come into a clip behind two 30 fps ones, by more frames than the decoder
+// keeps behind them (their readers run fewer seconds ahead), as at a cut during playback: they
+// decode alone only until they catch up, holding the others back meanwhile, and share the rest
+// of the clip. Each preview's reader on a thread of its own, as the lanes read.
+TEST(VideoPreviewPlannerBroker, PreviewsComingIntoAClipBehindTheOthersCatchUpAndShare)
+{
+    static const Footage30 footage;
+    constexpr int frames = 118;
+    constexpr int behind = 12; // frames, past the 8 the previews' decoders keep behind
+    const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
+    const qint64 before = broker->decodedFrames();
+    std::atomic<int> thirtyAt{0}; // frames both 30 fps previews have
+    std::atomic<int> wrong{0};
+    const auto preview = [&](bool sixty) {
+        const std::unique_ptr<MediaDecodedFrameBroker::Lease> lease = broker->lease(footage.path, 0, true, 0, true);
+        for (int k = 0; k < frames; ++k) {
+            for (int half = 0; half < (sixty ? 2 : 1); ++half) {
+                const std::optional<MediaVideoFrame> frame = lease->frame(frame60(2 * k + half));
+                if (!frame || readIndex(frame->toQImage()) != k)
+                    ++wrong;
+            }
+            if (!sixty)
+                thirtyAt.fetch_add(1);
+        }
+    };
+    {
+        std::vector<std::jthread> previews;
+        for (int i = 0; i < 2; ++i)
+            previews.emplace_back(preview, false);
+        while (thirtyAt.load() < 2 * behind)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2; ++i)
+            previews.emplace_back(preview, true);
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    // Each frame once, but for those decoded before they met, and room for a decode from a key
+    // frame after a wait that ran out of patience on a loaded machine (alone: about twice).
+    EXPECT_LE(broker->decodedFrames() - before, frames + 60);
 }
 
 namespace {

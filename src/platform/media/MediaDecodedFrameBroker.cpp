@@ -391,6 +391,7 @@ struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<Decoder> ahead;
     int id = 0;
     bool mayWait = true;
+    bool holdsBackWhenLate = true; // starting behind the others, it holds them back
     qint64 lastTime = notYet; // the time it asked last
     // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
     bool detached = false;
@@ -416,11 +417,13 @@ MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, MediaVideoThread
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
 
 std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(const QString& path, int videoTrack,
-                                                                             bool mayWait, int shortEdgeLimit)
+                                                                             bool mayWait, int shortEdgeLimit,
+                                                                             bool joining)
 {
     auto state = std::make_unique<Lease::State>();
     state->broker = d;
     state->mayWait = mayWait;
+    state->holdsBackWhenLate = joining || d->window.lateLeasesHoldBack;
     shortEdgeLimit = std::max(0, shortEdgeLimit);
     const std::tuple<QString, int, int> key{path, videoTrack, shortEdgeLimit};
     std::shared_ptr<Source> source;
@@ -672,7 +675,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     behind = decoder;
             if (!behind)
                 behind = source.decoders.emplace_back(std::make_shared<Decoder>());
-            sitOn(behind, !d->fresh || broker.window.lateLeasesHoldBack);
+            sitOn(behind, !d->fresh || d->holdsBackWhenLate);
             source.notify();
         }
         const std::shared_ptr<Decoder> decoder = d->decoder;

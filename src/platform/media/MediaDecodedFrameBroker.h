@@ -132,8 +132,12 @@ public:
     // (the leases of that source that come meanwhile wait for it; others do not).
     // Frames larger than `shortEdgeLimit` on their shorter side come reduced to it (0: as
     // decoded); leases with other limits share nothing. Throws MediaError naming the file when
-    // it cannot be opened. `mayWait`: see above.
-    std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0);
+    // it cannot be opened. `mayWait`: see above. `joining`: the reader comes into the file while
+    // it reads on (a cut during playback), behind the others there by its own lead (a 60 fps
+    // preview's reader runs fewer seconds ahead than a 30 fps one's): starting behind them, it
+    // holds them back until it catches up even where `Window::lateLeasesHoldBack` is off.
+    std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0,
+                                 bool joining = false);
 
     const Window& window() const;
     // Decoders open now, shared and a lease's own (for tests).
