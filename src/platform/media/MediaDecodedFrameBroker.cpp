@@ -84,7 +84,8 @@ struct MediaDecodedFrameBroker::Decoder {
     void hold(qint64 time, const MediaVideoFrame& frame, const MediaVideoReader::Shown& shown)
     {
         const auto showing = [&](qint64 at) {
-            return std::find_if(held.begin(), held.end(), [&](const auto& entry) { return entry.second.frame.time().value == at; });
+            return std::find_if(held.begin(), held.end(),
+                                [&](const auto& entry) { return entry.second.frame.time().value == at; });
         };
         const qint64 through = std::max(time, shown.through.value);
         qint64 first = std::min(time, frame.time().value);

@@ -21,15 +21,16 @@
 //
 // Each lease asks for frames in its own order and sits on one decoder of its source at a time. A
 // frame some decoder of the source still holds comes without decoding (the lease moves to that
-// decoder) at every time the decoder's reader knows it to show: the times it answered, and those up
-// to the next picture once that came out (MediaVideoReader::lastShown), so that a 60 fps output of
-// 30 fps footage finds the frames between the ones a 30 fps output asked for; a time past the lease's decoder's frontier moves the frontier
-// (one lease decodes at a time on a decoder); a time behind it moves the lease to the decoder
-// whose frontier lies nearest behind that time, or to a new one when none does. Leases that ask
-// for the same time after a jump (a seek of every preview) thus decode it once, together, and a
-// lease that falls behind the others decodes on a decoder of its own until it meets their frames,
-// holding back the decoder it left (within the window) so that it catches up there; a lease that
-// starts behind them does so too unless `Window::lateLeasesHoldBack` is off.
+// decoder) at every time the decoder's reader knows it to show: the times it answered, and those
+// up to the next picture once that came out (MediaVideoReader::lastShown), so that a 60 fps output
+// of 30 fps footage finds the frames between the ones a 30 fps output asked for. A time past the
+// lease's decoder's frontier moves the frontier (one lease decodes at a time on a decoder); a time
+// behind it moves the lease to the decoder whose frontier lies nearest behind that time, or to a
+// new one when none does. Leases that ask for the same time after a jump (a seek of every
+// preview) thus decode it once, together, and a lease that falls behind the others decodes on a
+// decoder of its own until it meets their frames, holding back the decoder it left (within the
+// window) so that it catches up there; a lease that starts behind them does so too unless
+// `Window::lateLeasesHoldBack` is off and it is not `joining` (lease()).
 // Answers are always MediaVideoReader::frame(time) of the same file and track, reduced by
 // MediaVideoFrame::reducedTo the limit, so sharing never changes a pixel.
 //
