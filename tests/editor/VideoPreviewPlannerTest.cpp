@@ -317,6 +317,23 @@ TEST(VideoPreviewPlannerBroker, PreviewsComingIntoAClipBehindTheOthersCatchUpAnd
     // Each frame once, but for those decoded before they met, and room for a decode from a key
     // frame after a wait that ran out of patience on a loaded machine (alone: about twice).
     EXPECT_LE(broker->decodedFrames() - before, frames + 60);
+
+    // One that comes in far behind them (a preview sought alone, then playing into the clip)
+    // holds nobody back, even standing still there.
+    const qint64 detachesBefore = broker->detaches();
+    auto first = broker->lease(footage.path, 0, true, 0, true);
+    auto second = broker->lease(footage.path, 0, true, 0, true);
+    for (int k = 0; k < 40; ++k) {
+        ASSERT_TRUE(first->frame(frame60(2 * k)));
+        ASSERT_TRUE(second->frame(frame60(2 * k)));
+    }
+    auto farBehind = broker->lease(footage.path, 0, true, 0, true);
+    ASSERT_TRUE(farBehind->frame(frame60(2 * 3)));
+    for (int k = 40; k < 60; ++k) {
+        ASSERT_TRUE(first->frame(frame60(2 * k)));
+        ASSERT_TRUE(second->frame(frame60(2 * k)));
+    }
+    EXPECT_EQ(broker->detaches() - detachesBefore, 0) << "the others waited for it";
 }
 
 namespace {

@@ -392,7 +392,8 @@ struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<Decoder> ahead;
     int id = 0;
     bool mayWait = true;
-    bool holdsBackWhenLate = true; // starting behind the others, it holds them back
+    bool lateHoldsBack = true; // starting behind the others, it holds them back
+    bool joining = false; // see lease(): holds them back starting a little behind them
     qint64 lastTime = notYet; // the time it asked last
     // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
     bool detached = false;
@@ -424,7 +425,8 @@ std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(c
     auto state = std::make_unique<Lease::State>();
     state->broker = d;
     state->mayWait = mayWait;
-    state->holdsBackWhenLate = joining || d->window.lateLeasesHoldBack;
+    state->lateHoldsBack = d->window.lateLeasesHoldBack;
+    state->joining = joining;
     shortEdgeLimit = std::max(0, shortEdgeLimit);
     const std::tuple<QString, int, int> key{path, videoTrack, shortEdgeLimit};
     std::shared_ptr<Source> source;
@@ -676,7 +678,14 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     behind = decoder;
             if (!behind)
                 behind = source.decoders.emplace_back(std::make_shared<Decoder>());
-            sitOn(behind, !d->fresh || d->holdsBackWhenLate);
+            // A lease joining within the window and history of the others, as readers with other
+            // leads do; one further behind (a preview sought alone) would hold them back for long.
+            const double frameRate = source.track.frameRate > 0 ? source.track.frameRate : 30;
+            const bool joinsNear =
+                d->joining
+                && d->decoder->frontier - time.value
+                       <= MediaTime::fromSeconds((broker.window.frames + broker.window.history) / frameRate).value;
+            sitOn(behind, !d->fresh || d->lateHoldsBack || joinsNear);
             source.notify();
         }
         const std::shared_ptr<Decoder> decoder = d->decoder;

@@ -135,8 +135,9 @@ public:
     // decoded); leases with other limits share nothing. Throws MediaError naming the file when
     // it cannot be opened. `mayWait`: see above. `joining`: the reader comes into the file while
     // it reads on (a cut during playback), behind the others there by its own lead (a 60 fps
-    // preview's reader runs fewer seconds ahead than a 30 fps one's): starting behind them, it
-    // holds them back until it catches up even where `Window::lateLeasesHoldBack` is off.
+    // preview's reader runs fewer seconds ahead than a 30 fps one's): starting behind them by at
+    // most `Window::frames` + `Window::history` frames of the track, it holds them back until it
+    // catches up even where `Window::lateLeasesHoldBack` is off.
     std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0,
                                  bool joining = false);
 
