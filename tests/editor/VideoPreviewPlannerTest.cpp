@@ -17,7 +17,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -205,6 +207,133 @@ TEST(VideoPreviewPlannerBroker, LeftOutPicturesNeverAnswerForShownOnes)
                 << "frame " << readIndex(answer.frame.toQImage()) << " for " << answer.index;
         }
     }
+}
+
+namespace {
+
+// 30 fps footage with B-frames, a key frame every two seconds.
+struct Footage30 {
+    QTemporaryDir folder;
+    QString path = folder.filePath("thirty.mp4");
+
+    Footage30()
+    {
+        VideoSpec spec;
+        spec.width = 320;
+        spec.height = 180;
+        spec.frames = 120;
+        spec.keyInterval = 60;
+        spec.bFrames = 2;
+        writeVideo(path, spec);
+    }
+};
+
+} // namespace
+
+// Two 30 fps and two 60 fps previews of 30 fps footage (outputs at other rates) decode each frame
+// once for all four, whichever of them runs ahead by up to a few frames: the 60 fps ones ask between
+// two frames, after the 30 fps ones have gone on to the next, and find the frame the others
+// decoded. Every answer is the plain reader's frame.
+TEST(VideoPreviewPlannerBroker, PreviewsAtTwiceTheFootagesRateDecodeEachFrameOnce)
+{
+    static const Footage30 footage;
+    constexpr int frames = 100; // of the footage, from the start
+    struct Case {
+        const char* name;
+        int thirtyAhead; // frames the 30 fps previews ask ahead of the 60 fps ones
+        int sixtyAhead;
+    };
+    const Case cases[] = {
+        {"in step", 0, 0},
+        {"30 fps one frame ahead", 1, 0},
+        {"30 fps three frames ahead", 3, 0},
+        {"60 fps two frames ahead", 0, 2},
+    };
+    MediaVideoReader plain(footage.path);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
+        const qint64 before = broker->decodedFrames();
+        const qint64 detachesBefore = broker->detaches();
+        std::vector<std::unique_ptr<MediaDecodedFrameBroker::Lease>> leases;
+        for (int i = 0; i < 4; ++i)
+            leases.push_back(broker->lease(footage.path, 0));
+        const auto ask = [&](int lease, MediaTime time) {
+            const std::optional<MediaVideoFrame> frame = leases[size_t(lease)]->frame(time);
+            ASSERT_TRUE(frame);
+            const MediaVideoFrame expected = plain.frame(time);
+            EXPECT_TRUE(sameBytes(*frame, expected))
+                << "frame " << readIndex(frame->toQImage()) << " at " << time.seconds() << " s";
+        };
+        const int lead = std::max(test.thirtyAhead, test.sixtyAhead);
+        for (int k = 0; k + lead < frames; ++k) {
+            for (const int lease : {0, 1})
+                ask(lease, frame60(2 * (k + test.thirtyAhead)));
+            for (const int lease : {2, 3})
+                for (const int half : {0, 1})
+                    ask(lease, frame60(2 * (k + test.sixtyAhead) + half));
+        }
+        // The frames asked for, and a few the decoder's pipeline holds past them.
+        EXPECT_LE(broker->decodedFrames() - before, frames + 4);
+        EXPECT_EQ(broker->detaches() - detachesBefore, 0);
+    }
+}
+
+// Two 60 fps previews come into a clip behind two 30 fps ones, by more frames than the decoder
+// keeps behind them (their readers run fewer seconds ahead), as at a cut during playback: they
+// decode alone only until they catch up, holding the others back meanwhile, and share the rest
+// of the clip. Each preview's reader on a thread of its own, as the lanes read.
+TEST(VideoPreviewPlannerBroker, PreviewsComingIntoAClipBehindTheOthersCatchUpAndShare)
+{
+    static const Footage30 footage;
+    constexpr int frames = 118;
+    constexpr int behind = 12; // frames, past the 8 the previews' decoders keep behind
+    const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
+    const qint64 before = broker->decodedFrames();
+    std::atomic<int> thirtyAt{0}; // frames both 30 fps previews have
+    std::atomic<int> wrong{0};
+    const auto preview = [&](bool sixty) {
+        const std::unique_ptr<MediaDecodedFrameBroker::Lease> lease = broker->lease(footage.path, 0, true, 0, true);
+        for (int k = 0; k < frames; ++k) {
+            for (int half = 0; half < (sixty ? 2 : 1); ++half) {
+                const std::optional<MediaVideoFrame> frame = lease->frame(frame60(2 * k + half));
+                if (!frame || readIndex(frame->toQImage()) != k)
+                    ++wrong;
+            }
+            if (!sixty)
+                thirtyAt.fetch_add(1);
+        }
+    };
+    {
+        std::vector<std::jthread> previews;
+        for (int i = 0; i < 2; ++i)
+            previews.emplace_back(preview, false);
+        while (thirtyAt.load() < 2 * behind)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2; ++i)
+            previews.emplace_back(preview, true);
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    // Each frame once, but for those decoded before they met, and room for a decode from a key
+    // frame after a wait that ran out of patience on a loaded machine (alone: about twice).
+    EXPECT_LE(broker->decodedFrames() - before, frames + 60);
+
+    // One that comes in far behind them (a preview sought alone, then playing into the clip)
+    // holds nobody back, even standing still there.
+    const qint64 detachesBefore = broker->detaches();
+    auto first = broker->lease(footage.path, 0, true, 0, true);
+    auto second = broker->lease(footage.path, 0, true, 0, true);
+    for (int k = 0; k < 40; ++k) {
+        ASSERT_TRUE(first->frame(frame60(2 * k)));
+        ASSERT_TRUE(second->frame(frame60(2 * k)));
+    }
+    auto farBehind = broker->lease(footage.path, 0, true, 0, true);
+    ASSERT_TRUE(farBehind->frame(frame60(2 * 3)));
+    for (int k = 40; k < 60; ++k) {
+        ASSERT_TRUE(first->frame(frame60(2 * k)));
+        ASSERT_TRUE(second->frame(frame60(2 * k)));
+    }
+    EXPECT_EQ(broker->detaches() - detachesBefore, 0) << "the others waited for it";
 }
 
 namespace {

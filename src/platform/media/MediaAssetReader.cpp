@@ -225,7 +225,9 @@ struct MediaAssetReader::State {
                     if (broker) {
                         if (!lease || !sameFile) {
                             lease.reset();
-                            lease = broker->lease(segment->path, segment->sourceTrack, mayWait, shortEdgeLimit);
+                            // Past the first frame, the lane comes into the file reading on.
+                            lease = broker->lease(segment->path, segment->sourceTrack, mayWait, shortEdgeLimit,
+                                                  k > 0);
                         }
                     } else if (!reader || !sameFile) {
                         reader = std::make_unique<MediaVideoReader>(segment->path, segment->sourceTrack,

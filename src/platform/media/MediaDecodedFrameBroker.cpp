@@ -47,8 +47,15 @@ struct MediaDecodedFrameBroker::Decoder {
     // Used by the one lease that is decoding; opened by the first decoding (the source's first
     // decoder with the first lease).
     std::unique_ptr<MediaVideoReader> reader;
+    // A frame the reader answered, and the last time it is known to show.
+    struct Held {
+        MediaVideoFrame frame;
+        qint64 through = 0;
+    };
     // Under the source's mutex.
-    std::map<qint64, MediaVideoFrame> held; // by requested time, a short history behind the slowest lease
+    // By the first time each is known to show (its presentation time, or an earlier time asked
+    // before the first frame), a short history behind the slowest lease; the spans do not overlap.
+    std::map<qint64, Held> held;
     qint64 frontier = notYet; // the latest time the reader answered
     bool decoding = false;
     std::map<int, qint64> positions; // the leases on this decoder, each at its latest requested time
@@ -62,18 +69,56 @@ struct MediaDecodedFrameBroker::Decoder {
         return least;
     }
 
-    void hold(qint64 time, const MediaVideoFrame& frame) { held.emplace(time, frame); }
+    // The frame held for `time`.
+    const MediaVideoFrame* find(qint64 time) const
+    {
+        auto found = held.upper_bound(time);
+        if (found == held.begin())
+            return nullptr;
+        --found;
+        return found->second.through >= time ? &found->second.frame : nullptr;
+    }
+
+    // Holds the reader's answer for `time`, with what the reader knows of the times it shows and
+    // of the picture before it, which then shows up to it.
+    void hold(qint64 time, const MediaVideoFrame& frame, const MediaVideoReader::Shown& shown)
+    {
+        const auto showing = [&](qint64 at) {
+            return std::find_if(held.begin(), held.end(),
+                                [&](const auto& entry) { return entry.second.frame.time().value == at; });
+        };
+        const qint64 through = std::max(time, shown.through.value);
+        qint64 first = std::min(time, frame.time().value);
+        if (const auto same = showing(frame.time().value); same != held.end()) {
+            // Answered before, for another time.
+            first = std::min(first, same->first);
+            const qint64 known = std::max(through, same->second.through);
+            held.erase(same);
+            held.insert_or_assign(first, Held{frame, known});
+        } else {
+            held.insert_or_assign(first, Held{frame, through});
+        }
+        if (shown.previous)
+            if (const auto previous = showing(shown.previous->first.value); previous != held.end())
+                previous->second.through = std::max(previous->second.through, shown.previous->second.value);
+    }
+
+    // The first frame held that shows at or after `time`.
+    std::map<qint64, Held>::iterator from(qint64 time)
+    {
+        return std::find_if(held.begin(), held.end(), [&](const auto& entry) { return entry.second.through >= time; });
+    }
 
     // Frames every lease on it has passed go, but for the window's history of the latest of them.
     void release(const Window& window)
     {
-        const auto end = held.lower_bound(slowest());
+        const auto end = from(slowest());
         int behind = int(std::distance(held.begin(), end));
         qint64 behindBytes = 0;
         for (auto i = held.begin(); i != end; ++i)
-            behindBytes += bytesOf(i->second);
+            behindBytes += bytesOf(i->second.frame);
         for (auto i = held.begin(); i != end && (behind > window.history || behindBytes > window.bytes);) {
-            behindBytes -= bytesOf(i->second);
+            behindBytes -= bytesOf(i->second.frame);
             --behind;
             i = held.erase(i);
         }
@@ -82,12 +127,14 @@ struct MediaDecodedFrameBroker::Decoder {
     // Whether the frames ahead of the slowest lease fill the window.
     bool full(const Window& window) const
     {
-        const auto first = held.lower_bound(slowest());
+        const qint64 least = slowest();
         int count = 0;
         qint64 bytes = 0;
-        for (auto i = first; i != held.end(); ++i) {
-            ++count;
-            bytes += bytesOf(i->second);
+        for (const auto& entry : held) {
+            if (entry.second.through >= least) {
+                ++count;
+                bytes += bytesOf(entry.second.frame);
+            }
         }
         return count >= window.frames || (count >= window.minimumFrames && bytes >= window.bytes);
     }
@@ -345,6 +392,8 @@ struct MediaDecodedFrameBroker::Lease::State {
     std::shared_ptr<Decoder> ahead;
     int id = 0;
     bool mayWait = true;
+    bool lateHoldsBack = true; // starting behind the others, it holds them back
+    bool joining = false; // see lease(): holds them back starting a little behind them
     qint64 lastTime = notYet; // the time it asked last
     // Gone its own way for the rest of the lease: decodes on its own, holds nobody back.
     bool detached = false;
@@ -370,11 +419,14 @@ MediaDecodedFrameBroker::MediaDecodedFrameBroker(Window window, MediaVideoThread
 MediaDecodedFrameBroker::~MediaDecodedFrameBroker() = default;
 
 std::unique_ptr<MediaDecodedFrameBroker::Lease> MediaDecodedFrameBroker::lease(const QString& path, int videoTrack,
-                                                                             bool mayWait, int shortEdgeLimit)
+                                                                             bool mayWait, int shortEdgeLimit,
+                                                                             bool joining)
 {
     auto state = std::make_unique<Lease::State>();
     state->broker = d;
     state->mayWait = mayWait;
+    state->lateHoldsBack = d->window.lateLeasesHoldBack;
+    state->joining = joining;
     shortEdgeLimit = std::max(0, shortEdgeLimit);
     const std::tuple<QString, int, int> key{path, videoTrack, shortEdgeLimit};
     std::shared_ptr<Source> source;
@@ -613,9 +665,9 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         if (d->detached)
             break;
         for (const std::shared_ptr<Decoder>& decoder : source.decoders) {
-            if (const auto found = decoder->held.find(time.value); found != decoder->held.end()) {
+            if (const MediaVideoFrame* found = decoder->find(time.value)) {
                 sitOn(decoder);
-                return answer(found->second);
+                return answer(*found);
             }
         }
         if (time.value <= d->decoder->frontier) {
@@ -626,7 +678,14 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     behind = decoder;
             if (!behind)
                 behind = source.decoders.emplace_back(std::make_shared<Decoder>());
-            sitOn(behind, !d->fresh || broker.window.lateLeasesHoldBack);
+            // A lease joining within the window and history of the others, as readers with other
+            // leads do; one further behind (a preview sought alone) would hold them back for long.
+            const double frameRate = source.track.frameRate > 0 ? source.track.frameRate : 30;
+            const bool joinsNear =
+                d->joining
+                && d->decoder->frontier - time.value
+                       <= MediaTime::fromSeconds((broker.window.frames + broker.window.history) / frameRate).value;
+            sitOn(behind, !d->fresh || d->lateHoldsBack || joinsNear);
             source.notify();
         }
         const std::shared_ptr<Decoder> decoder = d->decoder;
@@ -697,6 +756,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         lock.unlock();
         MediaDecodedFrameBroker::State::close(source, closing);
         std::optional<MediaVideoFrame> frame;
+        MediaVideoReader::Shown shown;
         try {
             if (!decoder->reader) {
                 // Opened outside the lock, set under it: openDecoders() reads it meanwhile.
@@ -707,6 +767,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             }
             decoder->reader->setSkipsUnshownFrames(skips);
             frame = broker.decode(*decoder->reader, source, time, stop);
+            shown = decoder->reader->lastShown();
         } catch (...) {
             lock.lock();
             decoder->decoding = false;
@@ -720,7 +781,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
             return std::nullopt;
         }
         decoder->frontier = time.value;
-        decoder->hold(time.value, *frame);
+        decoder->hold(time.value, *frame, shown);
         return answer(std::move(*frame));
     }
     lock.unlock();

@@ -20,14 +20,17 @@
 // answers are kept, as shared read-only handles, until every lease on it has passed them.
 //
 // Each lease asks for frames in its own order and sits on one decoder of its source at a time. A
-// frame at a time some decoder of the source has answered and still holds comes without decoding
-// (the lease moves to that decoder); a time past the lease's decoder's frontier moves the frontier
-// (one lease decodes at a time on a decoder); a time behind it moves the lease to the decoder
-// whose frontier lies nearest behind that time, or to a new one when none does. Leases that ask
-// for the same time after a jump (a seek of every preview) thus decode it once, together, and a
-// lease that falls behind the others decodes on a decoder of its own until it meets their frames,
-// holding back the decoder it left (within the window) so that it catches up there; a lease that
-// starts behind them does so too unless `Window::lateLeasesHoldBack` is off.
+// frame some decoder of the source still holds comes without decoding (the lease moves to that
+// decoder) at every time the decoder's reader knows it to show: the times it answered, and those
+// up to the next picture once that came out (MediaVideoReader::lastShown), so that a 60 fps output
+// of 30 fps footage finds the frames between the ones a 30 fps output asked for. A time past the
+// lease's decoder's frontier moves the frontier (one lease decodes at a time on a decoder); a time
+// behind it moves the lease to the decoder whose frontier lies nearest behind that time, or to a
+// new one when none does. Leases that ask for the same time after a jump (a seek of every
+// preview) thus decode it once, together, and a lease that falls behind the others decodes on a
+// decoder of its own until it meets their frames, holding back the decoder it left (within the
+// window) so that it catches up there; a lease that starts behind them does so too unless
+// `Window::lateLeasesHoldBack` is off and it is not `joining` (lease()).
 // Answers are always MediaVideoReader::frame(time) of the same file and track, reduced by
 // MediaVideoFrame::reducedTo the limit, so sharing never changes a pixel.
 //
@@ -130,8 +133,13 @@ public:
     // (the leases of that source that come meanwhile wait for it; others do not).
     // Frames larger than `shortEdgeLimit` on their shorter side come reduced to it (0: as
     // decoded); leases with other limits share nothing. Throws MediaError naming the file when
-    // it cannot be opened. `mayWait`: see above.
-    std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0);
+    // it cannot be opened. `mayWait`: see above. `joining`: the reader comes into the file while
+    // it reads on (a cut during playback), behind the others there by its own lead (a 60 fps
+    // preview's reader runs fewer seconds ahead than a 30 fps one's): starting behind them by at
+    // most `Window::frames` + `Window::history` frames of the track, it holds them back until it
+    // catches up even where `Window::lateLeasesHoldBack` is off.
+    std::unique_ptr<Lease> lease(const QString& path, int videoTrack, bool mayWait = true, int shortEdgeLimit = 0,
+                                 bool joining = false);
 
     const Window& window() const;
     // Decoders open now, shared and a lease's own (for tests).

@@ -170,6 +170,8 @@ struct MediaVideoReader::State {
     qint64 endPts = unknownEnd; // the track's end
     std::optional<Held> current; // the last frame handed out or passed, at or before the last asked time
     std::optional<Held> next;    // the frame decoded after it
+    qint64 previousPts = AV_NOPTS_VALUE; // the frame that came out just before `current`, since the last seek
+    std::optional<MediaTime> answered;   // the time `current` answered exactly, when it did
     bool inputEnded = false;
     bool drained = false;
     qint64 lastPts = AV_NOPTS_VALUE;
@@ -221,6 +223,33 @@ struct MediaVideoReader::State {
         return av_rescale_q_rnd(2 * time.value + 1, AVRational{1, 2 * int(MediaTime::timescale)}, stream->time_base,
                                 AV_ROUND_NEAR_INF)
                + originPts;
+    }
+
+    MediaTime timeOf(qint64 pts) const { return MediaTime::fromSeconds(input.streamSeconds(stream, pts)); }
+
+    // The last time whose frame comes before the picture at `pts`.
+    MediaTime lastTimeBefore(qint64 pts) const
+    {
+        MediaTime time{av_rescale_q(pts - originPts, stream->time_base, AVRational{1, int(MediaTime::timescale)})};
+        while (ptsAt(time) >= pts)
+            --time.value;
+        while (ptsAt(MediaTime{time.value + 1}) < pts)
+            ++time.value;
+        return time;
+    }
+
+    // Whether no picture sent to be left out lies after `from` and before `to`.
+    bool noneLeftOutBetween(qint64 from, qint64 to) const
+    {
+        const auto first = leftOut.upper_bound(from);
+        return first == leftOut.end() || *first >= to;
+    }
+
+    // `candidate`, which came out of the decoder just after the current frame, becomes it.
+    void advance(Held&& candidate)
+    {
+        previousPts = current ? current->pts : AV_NOPTS_VALUE;
+        current = std::move(candidate);
     }
 
     void open(int videoTrack, MediaVideoThreading threading)
@@ -310,8 +339,7 @@ struct MediaVideoReader::State {
                 lastPts = pts;
                 leftOut.erase(pts);
                 ++decodedCount;
-                const MediaTime time = MediaTime::fromSeconds(input.streamSeconds(stream, pts));
-                out = {displayPixels(MediaVideoFrame::adopt(decoded, time)), pts};
+                out = {displayPixels(MediaVideoFrame::adopt(decoded, timeOf(pts))), pts};
                 return true;
             }
             if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && inputEnded)) {
@@ -396,6 +424,7 @@ struct MediaVideoReader::State {
         avcodec_flush_buffers(codec);
         current.reset();
         next.reset();
+        previousPts = AV_NOPTS_VALUE;
         leftOut.clear();
         inputEnded = false;
         drained = false;
@@ -473,11 +502,11 @@ struct MediaVideoReader::State {
                 continue;
             }
             if (window && candidate.pts >= window->first && candidate.pts <= window->second) {
-                current = std::move(candidate);
+                advance(std::move(candidate));
                 return current->frame;
             }
             if (candidate.pts <= target) {
-                current = std::move(candidate);
+                advance(std::move(candidate));
                 if (current->pts == target)
                     return current->frame;
                 continue;
@@ -494,7 +523,7 @@ struct MediaVideoReader::State {
             // a key frame that shows later than it decodes; then start earlier.
             if (atStart) {
                 startPts = std::max(startPts, candidate.pts);
-                current = std::move(candidate);
+                advance(std::move(candidate));
                 return current->frame;
             }
             seekFor(target - back);
@@ -503,6 +532,15 @@ struct MediaVideoReader::State {
     }
 
     MediaVideoFrame frameAt(MediaTime time, std::optional<std::pair<qint64, qint64>> window = std::nullopt)
+    {
+        answered.reset();
+        MediaVideoFrame frame = answer(time, window);
+        if (!window)
+            answered = time;
+        return frame;
+    }
+
+    MediaVideoFrame answer(MediaTime time, std::optional<std::pair<qint64, qint64>> window)
     {
         openDecoder();
         qint64 target = ptsAt(time);
@@ -527,6 +565,7 @@ struct MediaVideoReader::State {
     {
         if (before.value <= 0 && after.value <= 0)
             return frameAt(time);
+        answered.reset();
         openDecoder();
         target = AV_NOPTS_VALUE; // every picture counts on the way to the window
         const qint64 target = ptsAt(time);
@@ -538,7 +577,7 @@ struct MediaVideoReader::State {
         if (current && inside(current->pts))
             return current->frame;
         if (next && inside(next->pts)) {
-            current = std::move(next);
+            advance(std::move(*next));
             next.reset();
             return current->frame;
         }
@@ -551,11 +590,11 @@ struct MediaVideoReader::State {
             Held candidate;
             if (receive(candidate)) {
                 if (inside(candidate.pts)) {
-                    current = std::move(candidate);
+                    advance(std::move(candidate));
                     return current->frame;
                 }
                 if (candidate.pts <= target)
-                    current = std::move(candidate);
+                    advance(std::move(candidate));
             }
         }
         return frameAt(time, std::pair{low, high});
@@ -615,6 +654,20 @@ MediaVideoThreading::Kind MediaVideoReader::threadingKind() const
                                                            : MediaVideoThreading::Kind::slice;
 }
 
+MediaVideoReader::Shown MediaVideoReader::lastShown() const
+{
+    Shown shown;
+    if (!d->current)
+        return shown;
+    const qint64 pts = d->current->pts;
+    shown.through = std::max(d->current->frame.time(), d->answered.value_or(MediaTime{}));
+    if (d->next && d->noneLeftOutBetween(pts, d->next->pts))
+        shown.through = std::max(shown.through, d->lastTimeBefore(d->next->pts));
+    if (d->previousPts != AV_NOPTS_VALUE && d->noneLeftOutBetween(d->previousPts, pts))
+        shown.previous = std::pair{d->timeOf(d->previousPts), d->lastTimeBefore(pts)};
+    return shown;
+}
+
 void MediaVideoReader::letGo()
 {
     if (d->codec)
@@ -622,6 +675,8 @@ void MediaVideoReader::letGo()
     av_frame_unref(d->decoded);
     d->current.reset();
     d->next.reset();
+    d->previousPts = AV_NOPTS_VALUE;
+    d->answered.reset();
     d->leftOut.clear();
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <stop_token>
 
 // How a reader's decoder uses threads. Frame threads decode several frames at once: the most
@@ -88,6 +90,19 @@ public:
     // stopped one) is decoded again from its key frame, leaving nothing out up to it. Off unless
     // set; may change between frames.
     void setSkipsUnshownFrames(bool skip);
+
+    // The times the frame answered last is known to be shown at, for sharing it with readers that
+    // ask at other times (a 60 fps output of 30 fps footage asks between two frames): from its
+    // presentation time (or the time asked, before the first frame) through `through`, the time
+    // asked or, once the next picture came out of the decoder with none left out between, the last
+    // time before that picture. `previous`, when the picture just before it came out of the
+    // decoder too (since the last seek, none left out between): that picture's presentation time
+    // and the last time it shows, just before the answer.
+    struct Shown {
+        MediaTime through;
+        std::optional<std::pair<MediaTime, MediaTime>> previous;
+    };
+    Shown lastShown() const;
 
     // Lets go of every frame the reader and its decoder hold; the next frame seeks.
     void letGo();
