@@ -33,30 +33,30 @@ using namespace MediaFixtures;
 
 namespace {
 
-// 60 fps footage whose every other picture is a B-frame no other picture refers to (x264's pyramid
-// of three), a key frame every two seconds, small enough for the previews' decoders to run many
-// frame threads on it.
-struct Footage60 {
+// Footage small enough for the previews' decoders to run many frame threads on it, a key frame
+// every two seconds, with B-frames.
+struct Footage {
     QTemporaryDir folder;
-    QString path = folder.filePath("sixty.mp4");
+    QString path = folder.filePath("footage.mp4");
 
-    Footage60()
+    Footage(int frameRate, int bFrames, bool fixedBFrames)
     {
         VideoSpec spec;
         spec.width = 320;
         spec.height = 180;
-        spec.frameRate = 60;
-        spec.frames = 240;
-        spec.keyInterval = 120;
-        spec.bFrames = 3;
-        spec.fixedBFrames = true;
+        spec.frameRate = frameRate;
+        spec.frames = 4 * frameRate;
+        spec.keyInterval = 2 * frameRate;
+        spec.bFrames = bFrames;
+        spec.fixedBFrames = fixedBFrames;
         writeVideo(path, spec);
     }
 };
 
-const Footage60& footage60()
+// 60 fps, every other picture a B-frame no other picture refers to (x264's pyramid of three).
+const Footage& footage60()
 {
-    static const Footage60 shared;
+    static const Footage shared(60, 3, true);
     return shared;
 }
 
@@ -211,22 +211,12 @@ TEST(VideoPreviewPlannerBroker, LeftOutPicturesNeverAnswerForShownOnes)
 
 namespace {
 
-// 30 fps footage with B-frames, a key frame every two seconds.
-struct Footage30 {
-    QTemporaryDir folder;
-    QString path = folder.filePath("thirty.mp4");
-
-    Footage30()
-    {
-        VideoSpec spec;
-        spec.width = 320;
-        spec.height = 180;
-        spec.frames = 120;
-        spec.keyInterval = 60;
-        spec.bFrames = 2;
-        writeVideo(path, spec);
-    }
-};
+// 30 fps with B-frames.
+const Footage& footage30()
+{
+    static const Footage shared(30, 2, false);
+    return shared;
+}
 
 } // namespace
 
@@ -236,7 +226,7 @@ struct Footage30 {
 // decoded. Every answer is the plain reader's frame.
 TEST(VideoPreviewPlannerBroker, PreviewsAtTwiceTheFootagesRateDecodeEachFrameOnce)
 {
-    static const Footage30 footage;
+    const Footage& footage = footage30();
     constexpr int frames = 100; // of the footage, from the start
     struct Case {
         const char* name;
@@ -285,7 +275,7 @@ TEST(VideoPreviewPlannerBroker, PreviewsAtTwiceTheFootagesRateDecodeEachFrameOnc
 // of the clip. Each preview's reader on a thread of its own, as the lanes read.
 TEST(VideoPreviewPlannerBroker, PreviewsComingIntoAClipBehindTheOthersCatchUpAndShare)
 {
-    static const Footage30 footage;
+    const Footage& footage = footage30();
     constexpr int frames = 118;
     constexpr int behind = 12; // frames, past the 8 the previews' decoders keep behind
     const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
