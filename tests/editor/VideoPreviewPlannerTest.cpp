@@ -281,10 +281,17 @@ TEST(VideoPreviewPlannerBroker, PreviewsComingIntoAClipBehindTheOthersCatchUpAnd
     const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
     const qint64 before = broker->decodedFrames();
     std::atomic<int> thirtyAt{0}; // frames both 30 fps previews have
+    std::atomic<int> sixtiesAsking{0}; // 60 fps previews that have started asking
     std::atomic<int> wrong{0};
     const auto preview = [&](bool sixty) {
         const std::unique_ptr<MediaDecodedFrameBroker::Lease> lease = broker->lease(footage.path, 0, true, 0, true);
         for (int k = 0; k < frames; ++k) {
+            // The 30 fps ones go on past `behind` once the others come in, so that a loaded
+            // machine does not let them run further ahead first.
+            while (!sixty && k == behind && sixtiesAsking.load() < 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (sixty && k == 0)
+                sixtiesAsking.fetch_add(1);
             for (int half = 0; half < (sixty ? 2 : 1); ++half) {
                 const std::optional<MediaVideoFrame> frame = lease->frame(frame60(2 * k + half));
                 if (!frame || readIndex(frame->toQImage()) != k)
