@@ -1,5 +1,6 @@
 #include "platform/image/ImageConversion.h"
 #include "platform/image/SrgbTransfer.h"
+#include "platform/media/MediaFrameScaling.h"
 #include "platform/media/MediaVideoFrame.h"
 
 extern "C" {
@@ -304,5 +305,43 @@ TEST(MediaVideoFrame, WritesBgraWithinACodeOfItsImage)
                     worst = std::max(worst, std::abs(int(written.constScanLine(y)[x]) - int(image.constScanLine(y)[x])));
             EXPECT_LE(worst, 1) << c.name << " " << size.width();
         }
+    }
+}
+
+// A 2160p picture is scaled on several threads; the result is the one a single thread makes (a
+// frame over memory of its own is scaled on one), the range and matrix change reaching every slice.
+TEST(MediaVideoFrame, LargePicturesScaleOnSeveralThreadsAsOnOne)
+{
+    OwnedFrame source = randomFrame(AV_PIX_FMT_YUV420P10LE, 3840, 2160, AVCOL_SPC_BT2020_NCL, AVCOL_RANGE_MPEG);
+    const auto target = [](AVFrame* frame, std::vector<uint8_t>* own) {
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = 1706;
+        frame->height = 960;
+        if (!own)
+            return av_frame_get_buffer(frame, 0) >= 0;
+        own->assign(size_t(1706) * 960 * 2, 0);
+        frame->data[0] = own->data();
+        frame->data[1] = own->data() + 1706 * 960;
+        frame->data[2] = frame->data[1] + 853 * 480;
+        frame->linesize[0] = 1706;
+        frame->linesize[1] = frame->linesize[2] = 853;
+        return true;
+    };
+    for (const bool smooth : {false, true}) {
+        OwnedFrame threaded(av_frame_alloc()), single(av_frame_alloc());
+        std::vector<uint8_t> memory;
+        ASSERT_TRUE(target(threaded.get(), nullptr));
+        ASSERT_TRUE(target(single.get(), &memory));
+        MediaFrameScaling::scale(source.get(), MediaColorMatrix::bt2020, false, threaded.get(), MediaColorMatrix::bt709,
+                                 true, smooth);
+        MediaFrameScaling::scale(source.get(), MediaColorMatrix::bt2020, false, single.get(), MediaColorMatrix::bt709,
+                                 true, smooth);
+        int differing = 0;
+        for (int plane = 0; plane < 3; ++plane)
+            for (int y = 0; y < (plane ? 480 : 960); ++y)
+                for (int x = 0; x < (plane ? 853 : 1706); ++x)
+                    differing += threaded->data[plane][y * threaded->linesize[plane] + x]
+                                 != single->data[plane][y * single->linesize[plane] + x];
+        EXPECT_EQ(differing, 0) << smooth;
     }
 }
