@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -227,4 +229,31 @@ TEST(VideoFrameCompositorTest, SettingTheSameOverlayProjectAgainRebuildsItsRende
     ASSERT_EQ(over.kind, VideoCompositionRequest::Result::Kind::frame) << over.error.toStdString();
     EXPECT_GT(count(over.frame, Qt::red), 0);
     EXPECT_GT(count(over.frame, Qt::black), 0);
+}
+
+// A preview's compositor composes two frames at once, each with live overlays of its own; both
+// come out whole.
+TEST(VideoFrameCompositorTest, ComposesTwoFramesAtOnceWhenAsked)
+{
+    VideoFrameCompositor compositor(2);
+    compositor.renderContextChanged(std::make_shared<VideoRenderContext>(QSize(32, 18), MediaPixelFormat::bgra, bt709));
+    compositor.setPlaybackOverlays(VideoDesign());
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int inside = 0;
+    bool together = false;
+    compositor.setLayerObserver([&](qsizetype) {
+        std::unique_lock lock(mutex);
+        ++inside;
+        arrived.notify_all();
+        // The first waits (bounded) for the second to be composed beside it.
+        together = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return inside >= 2; }) || together;
+    });
+    auto first = std::async(std::launch::async, [&] { return compose(compositor, slice({frozenLayer(-1)}), 0.5, nullptr); });
+    auto second = std::async(std::launch::async, [&] { return compose(compositor, slice({frozenLayer(-1)}), 0.6, nullptr); });
+    const auto a = first.get(), b = second.get();
+    EXPECT_TRUE(together);
+    for (const auto& result : {a, b})
+        EXPECT_EQ(result.kind, VideoCompositionRequest::Result::Kind::frame) << result.error.toStdString();
+    compositor.setLayerObserver({});
 }

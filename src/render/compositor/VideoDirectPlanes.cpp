@@ -1138,10 +1138,15 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
             int top, rows, first, last;
             std::size_t offset;
         };
-        std::vector<Run> runs;
-        std::vector<Rgba> pixels;
-        std::vector<Rgba> lines[2]; // a run's two source rows in linear light
-        std::vector<std::uint8_t> seen(static_cast<size_t>(caresWidth)), marks(static_cast<size_t>(chromaWidth) + 1);
+        // The thread's, kept between frames: a frame's pixels made again run to megabytes.
+        thread_local std::vector<Run> runs;
+        thread_local std::vector<Rgba> pixels;
+        thread_local std::vector<Rgba> lines[2]; // a run's two source rows in linear light
+        thread_local std::vector<std::uint8_t> seen, marks;
+        runs.clear();
+        pixels.clear();
+        seen.resize(size_t(caresWidth));
+        marks.resize(size_t(chromaWidth) + 1);
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
             const bool blends = blendsAcross || blendsDown(cy);

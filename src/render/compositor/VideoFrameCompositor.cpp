@@ -47,9 +47,13 @@ struct VideoFrameCompositor::State {
     Geometry::Size viewportPixels{};
     std::optional<VideoDesign> liveOverlayDesign;
     qint64 liveOverlayRevision = 0;
-    // On the queue only.
-    std::unique_ptr<VideoPlaybackOverlayRenderer> liveOverlayRenderer;
-    qint64 renderedOverlayRevision = -1;
+    // Renderers of the live overlays that no frame is using; a frame takes one of the current
+    // revision and size, or makes one, and gives it back.
+    struct LiveOverlays {
+        std::unique_ptr<VideoPlaybackOverlayRenderer> renderer;
+        qint64 revision = -1;
+    };
+    std::vector<LiveOverlays> idleOverlays;
     std::function<void(qsizetype)> layerObserver;
 };
 
@@ -60,10 +64,10 @@ struct VideoFrameCompositor::Job {
     bool scrubbing = false;
 };
 
-VideoFrameCompositor::VideoFrameCompositor() : m_state(std::make_shared<State>())
+VideoFrameCompositor::VideoFrameCompositor(int framesAtOnce) : m_state(std::make_shared<State>())
 {
     m_queue.setObjectName(QStringLiteral("com.vellumtide.video.frames"));
-    m_queue.setMaxThreadCount(1);
+    m_queue.setMaxThreadCount(std::max(1, framesAtOnce));
     m_queue.setExpiryTimeout(-1);
 }
 
@@ -135,8 +139,9 @@ std::optional<VideoDesign> VideoFrameCompositor::playbackOverlays() const
 
 void VideoFrameCompositor::setLayerObserver(std::function<void(qsizetype)> observer)
 {
-    m_queue.start([this, observer = std::move(observer)] { m_state->layerObserver = observer; });
     m_queue.waitForDone();
+    std::lock_guard guard(m_state->lock);
+    m_state->layerObserver = std::move(observer);
 }
 
 QList<VideoFrameSnapshot> VideoFrameCompositor::snapshots() const
@@ -204,12 +209,15 @@ void VideoFrameCompositor::run(const Job& job)
         return state.generation != job.generation;
     };
     std::shared_ptr<VideoRenderContext> context;
+    std::function<void(qsizetype)> observer;
     bool current = false;
     {
         std::lock_guard guard(state.lock);
         current = state.generation == job.generation;
-        if (current)
+        if (current) {
             context = state.renderContext;
+            observer = state.layerObserver;
+        }
     }
     // Finished outside the lock: the reader's completion takes its own lock, which it holds while
     // it gives this compositor its render context.
@@ -248,8 +256,8 @@ void VideoFrameCompositor::run(const Job& job)
                 // Converted by the snapshot, only where the frame shows.
                 frames.insert(layer.trackID, *frame);
             }
-            if (state.layerObserver)
-                state.layerObserver(i);
+            if (observer)
+                observer(i);
             if (stale()) {
                 request.finishCancelled();
                 return;
@@ -262,36 +270,43 @@ void VideoFrameCompositor::run(const Job& job)
         bool drawn = false;
 
         std::optional<VideoDesign> overlays;
-        qint64 revision = 0;
+        State::LiveOverlays live;
         {
             std::lock_guard guard(state.lock);
             overlays = state.liveOverlayDesign;
-            revision = state.liveOverlayRevision;
+            const qint64 revision = state.liveOverlayRevision;
+            std::erase_if(state.idleOverlays, [&](const State::LiveOverlays& idle) { return idle.revision != revision; });
+            const auto found = std::find_if(state.idleOverlays.begin(), state.idleOverlays.end(), [&](const auto& idle) {
+                return idle.renderer->size() == instruction->size();
+            });
+            if (overlays && found != state.idleOverlays.end()) {
+                live = std::move(*found);
+                state.idleOverlays.erase(found);
+            }
+            live.revision = revision;
         }
         if (!overlays) {
-            state.liveOverlayRenderer.reset();
-            state.renderedOverlayRevision = -1;
             VideoPreviewColor::tag(buffer);
             drawn = VideoDirectPlanes::draw(snapshot, buffer);
             if (!drawn)
                 picture = guided ? snapshot.outputImage() : snapshot.image();
         } else {
-            if (!(revision == state.renderedOverlayRevision && state.liveOverlayRenderer
-                  && state.liveOverlayRenderer->size() == instruction->size())) {
-                state.liveOverlayRenderer = std::make_unique<VideoPlaybackOverlayRenderer>(
-                    *overlays, instruction->profileID(), instruction->size());
-                state.renderedOverlayRevision = revision;
-            }
+            if (!live.renderer)
+                live.renderer = std::make_unique<VideoPlaybackOverlayRenderer>(*overlays, instruction->profileID(),
+                                                                               instruction->size());
             if (!guided) {
-                const QList<FrameImage> live = state.liveOverlayRenderer->pictures(t);
+                const QList<FrameImage> pictures = live.renderer->pictures(t);
                 VideoPreviewColor::tag(buffer);
-                drawn = VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, live);
+                drawn = VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, pictures);
             }
             if (!drawn) {
-                picture = state.liveOverlayRenderer->frame(snapshot.image(), t);
+                picture = live.renderer->frame(snapshot.image(), t);
                 if (guided)
                     picture = CreatorGuidedGeometry::render(picture, instruction->size(), instruction->outputSize());
             }
+            std::lock_guard guard(state.lock);
+            if (live.revision == state.liveOverlayRevision)
+                state.idleOverlays.push_back(std::move(live));
         }
 
         if (!drawn) {

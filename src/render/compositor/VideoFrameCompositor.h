@@ -29,7 +29,9 @@ public:
     static constexpr int maximumSnapshots = 12;
     static constexpr qint64 maximumSnapshotBytes = 100663296;
 
-    VideoFrameCompositor();
+    // `framesAtOnce`: requests composed side by side, each on a thread of its own (the short way
+    // keeps a frame on one thread).
+    explicit VideoFrameCompositor(int framesAtOnce = 1);
     // Waits for the queued frames.
     ~VideoFrameCompositor() override;
     VideoFrameCompositor(const VideoFrameCompositor&) = delete;
@@ -64,7 +66,8 @@ public:
     static FrameImage layerImage(const FrameImage& source, const VideoFrameLayer& layer, const VideoDesign& design,
                                  Geometry::Size size, double seconds);
 
-    // For tests: called on the queue after each layer's source is gathered, with its index.
+    // For tests: called on the queue after each layer's source is gathered, with its index; set
+    // once the frames queued before it are done.
     void setLayerObserver(std::function<void(qsizetype)> observer);
 
 private:

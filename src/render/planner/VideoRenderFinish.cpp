@@ -20,6 +20,8 @@ namespace VideoRenderer {
 
 namespace {
 
+constexpr int previewFramesAtOnce = 2;
+
 // Outputs with spans where no composition track carries frames: media left out, titles and
 // graphics only, clips scoped away from the output, RED footage or frozen frames.
 bool needsClock(const VideoRenderWork& work)
@@ -133,7 +135,13 @@ VideoRenderPlan finish(VideoRenderWork& work)
         work.includeOverlays && !animated ? graphicStills(work, graphics) : QList<VideoFrameInstruction::GraphicImage>{};
 
     auto videoComposition = std::make_shared<MediaVideoComposition>();
-    videoComposition->customVideoCompositor = [] { return std::make_shared<VideoFrameCompositor>(); };
+    // A preview composes two frames at once: the short way keeps each on one thread, and a frame
+    // with many edges redrawn takes longer than a frame's time there. An export makes several
+    // compositors instead.
+    const int framesAtOnce = work.fullQuality ? 1 : previewFramesAtOnce;
+    videoComposition->customVideoCompositor = [framesAtOnce] {
+        return std::make_shared<VideoFrameCompositor>(framesAtOnce);
+    };
     for (const MediaTimeRange& slice : timeSlices(work.cutTimes, work.duration)) {
         auto instruction = std::make_shared<VideoFrameInstruction>(
             slice, sliceLayers(work.layerEntries, slice), design, work.canvasSize, profileID, !work.fullQuality, titles,
