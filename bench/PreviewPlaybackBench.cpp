@@ -18,7 +18,8 @@
 // editor's controller and then driven by the bench as above, of the graded project (a "Color
 // adjustments" slot with saturation 2 and a midtones tint, a 33³ LUT at full amount, a PNG logo
 // and a text title over one clip of the whole source) at preview short edges 540 and 720, over
-// seven 10 s sources with a key frame every second, as phones record them: 1080p30 H.264, 2160p30
+// seven 10 s sources with a key frame every second, as phones record them (the H.264 ones held to
+// their bit rate over each second, as a phone's encoder holds it): 1080p30 H.264, 2160p30
 // H.264, 2160p30 HEVC (Main), 2160p60 H.264, and HEVC Main 10 in BT.2020 HLG at 2160p30, 2160p60
 // and 1080p30. Each case prints one line "preview playback <source> at <edge>:" with
 // - `dropped X %`: the share of the items' frames never shown while the four play to their end;
@@ -507,14 +508,14 @@ const std::vector<PhoneSource>& phoneSources()
 {
     static const std::vector<PhoneSource> sources{
         {"1080p30-h264", "1080p30 H.264", 1920, 1080, 30,
-         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "16M", "-g", "30", "-threads", "6"}},
+         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "16M", "-maxrate", "16M", "-bufsize", "16M", "-g", "30", "-threads", "6"}},
         {"2160p30-h264", "2160p30 H.264", 3840, 2160, 30,
-         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "45M", "-g", "30", "-threads", "6"}},
+         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "45M", "-maxrate", "45M", "-bufsize", "45M", "-g", "30", "-threads", "6"}},
         {"2160p30-hevc", "2160p30 HEVC", 3840, 2160, 30,
          {"-c:v", "libx265", "-preset", "fast", "-profile:v", "main", "-b:v", "24M", "-tag:v", "hvc1", "-x265-params",
           "keyint=30:min-keyint=30:pools=6:log-level=error"}},
         {"2160p60-h264", "2160p60 H.264", 3840, 2160, 60,
-         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "60M", "-g", "60", "-threads", "6"}},
+         {"-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v", "60M", "-maxrate", "60M", "-bufsize", "60M", "-g", "60", "-threads", "6"}},
         {"2160p30-hevc-hlg", "2160p30 HEVC HLG", 3840, 2160, 30,
          {"-c:v", "libx265", "-preset", "fast", "-profile:v", "main10", "-b:v", "24M", "-tag:v", "hvc1",
           "-x265-params", "keyint=30:min-keyint=30:pools=6:log-level=error"},
