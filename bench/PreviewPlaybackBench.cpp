@@ -47,13 +47,15 @@
 // at most 0.25 s and worst at most 0.5 s on every 2160p source, median at most 0.1 s on 1080p;
 // peak memory at most 1.5 GB.
 //
-// CutPreviews and Scrub (below) measure a project with cuts and a drag of the playhead.
+// CutPreviews, Scrub and PauseAndPlay (below) measure a project with cuts, a drag of the playhead,
+// and a play right after a pause with the trim of the heap that follows one.
 //
 // The phone sources are made once with the ffmpeg program and kept in the temporary folder
 // (vt-preview-playback-bench/, named after their encoding) for later runs.
 // VT_PREVIEW_BENCH_SOURCE=<id> runs the cases of that one source alone (ids: 1080p30-h264,
 // 2160p30-h264, 2160p30-hevc, 2160p60-h264, 2160p30-hevc-hlg, 2160p60-hevc-hlg, 1080p30-hevc-hlg),
-// or the cut project's (cuts) or the scrub (scrub); --benchmark_filter picks cases as usual.
+// or the cut project's (cuts), the scrub (scrub) or the pauses (pause); --benchmark_filter picks
+// cases as usual.
 // Without an ffmpeg program the benchmark notes it and skips.
 
 #include "ExportBenchSupport.h"
@@ -94,6 +96,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <random>
@@ -1109,6 +1113,122 @@ void Scrub(benchmark::State& state)
     }
 }
 
+// ---- Pausing and playing again
+
+// The frames the players presented and dropped so far, summed.
+std::pair<qint64, qint64> shownAndDropped(const Previews& previews)
+{
+    qint64 shown = 0, dropped = 0;
+    for (const auto& player : previews.players()) {
+        shown += player->presentedFrames();
+        dropped += player->droppedFrames();
+    }
+    return {shown, dropped};
+}
+
+// PauseAndPlay: the graded project over the 2160p30 HEVC source, four previews at 720 built by the
+// editor's controller and played through it (VideoEditorController::playAll and pause, as the
+// space bar does): 3 s of playback, a pause, a play 0.5 s later, 3 s more, a pause, and a play
+// 1.0 s later, as the trim that a pause queues for a second later starts (returnFreedMemoryLater),
+// then 3 s more. Then, with the heap the playback left, the trim itself: malloc_trim(0) timed on a
+// thread of its own, as the editor runs it, while another thread takes and gives back an 8 MB
+// picture buffer every 4 ms, as the players' threads do. One line "play after pause 2160p30 HEVC
+// at 720:" with `dropped after 0.5 s X %` and `after 1.0 s Y %` (the frames dropped over the 3 s
+// after each play, of those due), then `trim T s` of `heap H GB` (the resident memory before it,
+// and `returned R GB`), and `longest allocation while trimming A ms` (against `B ms` before it).
+// Goals: X and Y under 1 %; A well under a frame's 33 ms.
+void PauseAndPlay(benchmark::State& state)
+{
+    const PhoneSource& source = phoneSource("2160p30-hevc");
+    const QString movie = phoneSourceFile(source);
+    if (movie.isEmpty()) {
+        state.SkipWithError("ffmpeg could not make the source movie");
+        return;
+    }
+    constexpr int edge = 720;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const EditorSession session = editorSession(gradedDesign(movie, edge));
+        if (!session.previews || session.previews->items().size() != 4) {
+            state.SkipWithError("the editor did not build the four previews");
+            return;
+        }
+        VideoEditorController& controller = *session.controller;
+        const Previews& previews = *session.previews;
+        const auto wait = [](int milliseconds) {
+            QElapsedTimer timer;
+            timer.start();
+            runUntil([&] { return timer.elapsed() >= milliseconds; }, milliseconds + 1000);
+        };
+        // Plays 3 s from where the playhead stands; the share of the frames due that were dropped.
+        const auto play = [&] {
+            const auto [shownBefore, droppedBefore] = shownAndDropped(previews);
+            controller.playAll(1);
+            wait(3000);
+            const auto [shown, dropped] = shownAndDropped(previews);
+            controller.pause(false);
+            const qint64 due = (shown - shownBefore) + (dropped - droppedBefore);
+            return due > 0 ? 100.0 * double(dropped - droppedBefore) / double(due) : 100.0;
+        };
+        play();
+        wait(500);
+        const double afterHalf = play();
+        // Queued now, after the trim the pause queued: it runs as the trim starts.
+        bool resumed = false;
+        double afterOne = 0;
+        QTimer::singleShot(1000, [&] {
+            afterOne = play();
+            resumed = true;
+        });
+        runUntil([&] { return resumed; }, 10000);
+        wait(2000); // the trim of that pause is skipped while playing; none is left running
+
+        // The trim, timed, beside a thread that keeps taking picture buffers.
+        const double heap = ExportBenchSupport::residentMemory();
+        std::atomic<bool> trimming = false, done = false;
+        std::atomic<double> longestBefore = 0, longestDuring = 0;
+        std::thread allocator([&] {
+            while (!done) {
+                const auto start = std::chrono::steady_clock::now();
+                void* block = std::malloc(size_t(8) << 20);
+                if (block)
+                    std::memset(block, 1, size_t(8) << 20);
+                std::free(block);
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                std::atomic<double>& longest = trimming ? longestDuring : longestBefore;
+                if (ms > longest)
+                    longest = ms;
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        double trimSeconds = 0;
+        std::thread trimmer([&] {
+            trimming = true;
+            const auto start = std::chrono::steady_clock::now();
+            malloc_trim(0);
+            trimSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            trimming = false;
+        });
+        trimmer.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        done = true;
+        allocator.join();
+        const double returned = heap - ExportBenchSupport::residentMemory();
+        state.SetIterationTime(trimSeconds);
+        state.counters["dropped_after_half_pct"] = afterHalf;
+        state.counters["dropped_after_one_pct"] = afterOne;
+        state.counters["trim_s"] = trimSeconds;
+        state.counters["heap_gb"] = heap;
+        state.counters["longest_allocation_trimming_ms"] = longestDuring.load();
+        std::printf("play after pause %s at %d: dropped after 0.5 s %.2f %%, after 1.0 s %.2f %%, trim %.3f s of heap "
+                    "%.2f GB, returned %.2f GB, longest allocation while trimming %.1f ms (%.1f ms before it)\n",
+                    source.name, edge, afterHalf, afterOne, trimSeconds, heap, returned, longestDuring.load(),
+                    longestBefore.load());
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1119,7 +1239,7 @@ int main(int argc, char** argv)
     }
     const QString only = qEnvironmentVariable("VT_PREVIEW_BENCH_SOURCE");
     const auto& sources = phoneSources();
-    const QStringList otherCases{QStringLiteral("cuts"), QStringLiteral("scrub")};
+    const QStringList otherCases{QStringLiteral("cuts"), QStringLiteral("scrub"), QStringLiteral("pause")};
     if (!only.isEmpty() && !otherCases.contains(only) && std::none_of(sources.cbegin(), sources.cend(), [&](const PhoneSource& source) {
             return only == QLatin1String(source.id);
         })) {
@@ -1162,6 +1282,11 @@ int main(int argc, char** argv)
     if (only.isEmpty() || only == QLatin1String("scrub"))
         benchmark::RegisterBenchmark("Scrub/2160p30-hevc", Scrub)
             ->Arg(540)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->UseManualTime();
+    if (only.isEmpty() || only == QLatin1String("pause"))
+        benchmark::RegisterBenchmark("PauseAndPlay/2160p30-hevc", PauseAndPlay)
             ->Unit(benchmark::kSecond)
             ->Iterations(1)
             ->UseManualTime();

@@ -58,6 +58,7 @@ struct MediaAssetReader::State {
     int inFlight = requestsInFlight;
     // Request k goes to compositor k modulo their count.
     std::vector<std::shared_ptr<VideoCompositing>> compositors;
+    bool compositorsCancelled = false; // their pending requests, once
     std::shared_ptr<VideoRenderContext> context;
     MediaPixelBufferAttributes sourceAttributes;
     qint64 frameCount = 0;
@@ -551,14 +552,14 @@ bool MediaAssetReader::startReading()
 void MediaAssetReader::cancelReading()
 {
     State& s = *d;
-    std::vector<std::shared_ptr<VideoCompositing>> compositors;
+    bool cancelled = false;
     {
         std::lock_guard lock(s.mutex);
         if (s.status == Status::unknown || s.status == Status::reading)
             s.status = Status::cancelled;
         s.changed.notify_all();
         s.stopWorkers();
-        compositors = s.compositors;
+        cancelled = s.compositorsCancelled;
     }
     {
         std::lock_guard lock(s.threadsMutex);
@@ -567,6 +568,33 @@ void MediaAssetReader::cancelReading()
         s.threads.clear();
     }
     // After the dispatcher stopped, so no request starts after this call.
+    if (!cancelled)
+        cancelCompositors();
+}
+
+void MediaAssetReader::requestCancellation()
+{
+    State& s = *d;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.status == Status::unknown || s.status == Status::reading)
+            s.status = Status::cancelled;
+        s.changed.notify_all();
+        s.stopWorkers();
+    }
+    cancelCompositors();
+}
+
+void MediaAssetReader::cancelCompositors()
+{
+    std::vector<std::shared_ptr<VideoCompositing>> compositors;
+    {
+        std::lock_guard lock(d->mutex);
+        if (d->compositorsCancelled)
+            return;
+        d->compositorsCancelled = true;
+        compositors = d->compositors;
+    }
     for (const auto& compositor : compositors)
         compositor->cancelAllPendingRequests();
 }

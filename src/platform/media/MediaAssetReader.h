@@ -99,6 +99,10 @@ public:
     // requests; frames finished after that are dropped. Not to be called from a compositor's
     // finishing call.
     void cancelReading();
+    // The same without waiting: the threads are told to stop and the compositor's pending requests
+    // are cancelled now (a request the dispatcher was starting still composes, and is dropped);
+    // cancelReading, or the destructor, then waits for the threads alone.
+    void requestCancellation();
 
     Status status() const;
     // The failure's sentence; empty unless failed.
@@ -118,5 +122,7 @@ public:
 
 private:
     struct State;
+    // Asks the compositors, once, to cancel their pending requests.
+    void cancelCompositors();
     std::shared_ptr<State> d;
 };

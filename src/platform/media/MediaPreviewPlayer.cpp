@@ -152,7 +152,7 @@ void MediaPreviewPlayer::updateTimers()
 
 void MediaPreviewPlayer::startVideoRun(MediaTime from, bool hold)
 {
-    stopVideoRun();
+    retireVideoRun();
     auto run = std::make_unique<VideoRun>();
     run->generation = ++m_generation;
     m_holding = hold;
@@ -210,6 +210,17 @@ void MediaPreviewPlayer::startVideoRun(MediaTime from, bool hold)
 
 void MediaPreviewPlayer::stopVideoRun()
 {
+    retireVideoRun();
+    for (std::future<void>& retiring : m_retiring)
+        retiring.wait();
+    m_retiring.clear();
+}
+
+void MediaPreviewPlayer::retireVideoRun()
+{
+    std::erase_if(m_retiring, [](const std::future<void>& retiring) {
+        return retiring.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     if (!m_video)
         return;
     {
@@ -217,10 +228,13 @@ void MediaPreviewPlayer::stopVideoRun()
         m_video->stopped = true;
         m_video->space.notify_all();
     }
-    m_video->reader->cancelReading();
-    if (m_video->pump.joinable())
-        m_video->pump.join();
-    m_video.reset();
+    m_video->reader->requestCancellation();
+    m_retiring.push_back(std::async(std::launch::async, [run = std::move(m_video)]() mutable {
+        run->reader->cancelReading();
+        if (run->pump.joinable())
+            run->pump.join();
+        run.reset();
+    }));
     m_holding = false;
 }
 

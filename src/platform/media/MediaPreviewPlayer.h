@@ -6,8 +6,10 @@
 
 #include <QTimer>
 
+#include <future>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class MediaAudioSink;
 
@@ -70,7 +72,11 @@ private:
     MediaTime clamped(MediaTime time) const;
 
     void startVideoRun(MediaTime from, bool hold);
+    // Stops the run, and waits for it and for the runs retired before.
     void stopVideoRun();
+    // Stops the run without waiting: it ends on a thread of its own (its decoders told to stop
+    // now), so that the next run starts at once.
+    void retireVideoRun();
     void startAudioRun(MediaTime from);
     void stopAudioRun();
     void stopRuns();
@@ -95,6 +101,7 @@ private:
 
     quint64 m_generation = 0;
     std::unique_ptr<VideoRun> m_video;
+    std::vector<std::future<void>> m_retiring; // runs ending on their own threads
     bool m_holding = false;     // the clock waits for the first frame of the run
     bool m_staleFrames = false; // the frames at hand predate the video composition
     struct PendingSeek {
