@@ -10,6 +10,7 @@
 #include "support/MediaFixtures.h"
 #include "support/PulseAudioServer.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaDevices>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -257,6 +259,64 @@ TEST(MediaPreviewPlayer, SeekCompletionsRunOnceQueuedAndSayWhetherTheFrameIsTher
     spin(0.05);
     EXPECT_EQ(log.results.size(), 6) << "each completion runs once";
     EXPECT_FALSE(log.ranInside);
+}
+
+// A seek starts its run at once, whatever the run it replaces is doing: here that run's compositor
+// is stuck on a frame ahead, and the seek's frame still comes.
+TEST(MediaPreviewPlayer, ASeekDoesNotWaitForTheRunItReplaces)
+{
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        bool reached = false;
+    };
+    // Holds the requests of frames 3 to 5 until the gate opens (10 s at most).
+    class GatedCompositor : public Compositor {
+    public:
+        explicit GatedCompositor(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+        void startRequest(std::shared_ptr<VideoCompositionRequest> request) override
+        {
+            const double t = request->compositionTime().seconds();
+            if (t > 0.09 && t < 0.19) {
+                std::unique_lock lock(m_gate->mutex);
+                m_gate->reached = true;
+                m_gate->opened.wait_for(lock, std::chrono::seconds(10), [&] { return m_gate->open; });
+            }
+            Compositor::startRequest(std::move(request));
+        }
+
+    private:
+        std::shared_ptr<Gate> m_gate;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const Movie movie;
+    auto composition = std::make_shared<MediaVideoComposition>(*movie.videoComposition());
+    composition->customVideoCompositor = [gate] { return std::make_shared<GatedCompositor>(gate); };
+    MediaPreviewPlayer player(MediaHostClock::system());
+    player.setMuted(true);
+    const auto item = std::make_shared<MediaPlayerItem>(*movie.composition, composition);
+    player.replaceCurrentItem(item);
+    ASSERT_TRUE(waitUntil([&] { return isReady(*item); }));
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard lock(gate->mutex);
+        return gate->reached;
+    }));
+
+    Completions log;
+    QElapsedTimer timer;
+    timer.start();
+    log.seek(player, seconds(0.5));
+    EXPECT_LT(timer.elapsed(), 2000) << "the seek waited for the run it replaced";
+    ASSERT_TRUE(waitUntil([&] { return log.results.size() == 1; }));
+    EXPECT_TRUE(log.results.last());
+    EXPECT_EQ(shownIndex(player), 15);
+    {
+        std::lock_guard lock(gate->mutex);
+        EXPECT_FALSE(gate->open);
+        gate->open = true;
+    }
+    gate->opened.notify_all();
 }
 
 TEST(MediaPreviewPlayer, ASeekBeyondTheEndShowsTheLastFrameAtTheDuration)
