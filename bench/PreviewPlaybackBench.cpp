@@ -1126,20 +1126,20 @@ std::pair<qint64, qint64> shownAndDropped(const Previews& previews)
     return {shown, dropped};
 }
 
-// PauseAndPlay: the graded project over the 2160p30 HEVC source, four previews at 720 built by the
-// editor's controller and played through it (VideoEditorController::playAll and pause, as the
+// PauseAndPlay: the graded project over the 2160p30 HEVC HLG source (the largest heap of the
+// phone cases), four previews at 720 built by the editor's controller and played through it (VideoEditorController::playAll and pause, as the
 // space bar does): 3 s of playback, a pause, a play 0.5 s later, 3 s more, a pause, and a play
 // 1.0 s later, as the trim that a pause queues for a second later starts (returnFreedMemoryLater),
-// then 3 s more. Then, with the heap the playback left, the trim itself: malloc_trim(0) timed on a
-// thread of its own, as the editor runs it, while another thread takes and gives back an 8 MB
+// then 3 s more. Then, with the heap that playback left (the trim the last pause queued not yet
+// started), the trim itself: malloc_trim(0) timed on a thread of its own, as the editor runs it, while another thread takes and gives back an 8 MB
 // picture buffer every 4 ms, as the players' threads do. One line "play after pause 2160p30 HEVC
-// at 720:" with `dropped after 0.5 s X %` and `after 1.0 s Y %` (the frames dropped over the 3 s
+// HLG at 720:" with `dropped after 0.5 s X %` and `after 1.0 s Y %` (the frames dropped over the 3 s
 // after each play, of those due), then `trim T s` of `heap H GB` (the resident memory before it,
 // and `returned R GB`), and `longest allocation while trimming A ms` (against `B ms` before it).
 // Goals: X and Y under 1 %; A well under a frame's 33 ms.
 void PauseAndPlay(benchmark::State& state)
 {
-    const PhoneSource& source = phoneSource("2160p30-hevc");
+    const PhoneSource& source = phoneSource("2160p30-hevc-hlg");
     const QString movie = phoneSourceFile(source);
     if (movie.isEmpty()) {
         state.SkipWithError("ffmpeg could not make the source movie");
@@ -1181,19 +1181,23 @@ void PauseAndPlay(benchmark::State& state)
             resumed = true;
         });
         runUntil([&] { return resumed; }, 10000);
-        wait(2000); // the trim of that pause is skipped while playing; none is left running
 
-        // The trim, timed, beside a thread that keeps taking picture buffers.
+        // The trim of the heap that playback left, timed at once (before the one the last pause
+        // queued), beside a thread that keeps taking picture buffers.
         const double heap = ExportBenchSupport::residentMemory();
         std::atomic<bool> trimming = false, done = false;
         std::atomic<double> longestBefore = 0, longestDuring = 0;
+        std::atomic<int> taken = 0;
         std::thread allocator([&] {
             while (!done) {
                 const auto start = std::chrono::steady_clock::now();
                 void* block = std::malloc(size_t(8) << 20);
                 if (block)
                     std::memset(block, 1, size_t(8) << 20);
+                benchmark::DoNotOptimize(block);
+                benchmark::ClobberMemory();
                 std::free(block);
+                ++taken;
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 std::atomic<double>& longest = trimming ? longestDuring : longestBefore;
                 if (ms > longest)
@@ -1215,6 +1219,7 @@ void PauseAndPlay(benchmark::State& state)
         done = true;
         allocator.join();
         const double returned = heap - ExportBenchSupport::residentMemory();
+        state.counters["buffers_taken"] = taken.load();
         state.SetIterationTime(trimSeconds);
         state.counters["dropped_after_half_pct"] = afterHalf;
         state.counters["dropped_after_one_pct"] = afterOne;
@@ -1286,7 +1291,7 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->UseManualTime();
     if (only.isEmpty() || only == QLatin1String("pause"))
-        benchmark::RegisterBenchmark("PauseAndPlay/2160p30-hevc", PauseAndPlay)
+        benchmark::RegisterBenchmark("PauseAndPlay/2160p30-hevc-hlg", PauseAndPlay)
             ->Unit(benchmark::kSecond)
             ->Iterations(1)
             ->UseManualTime();
