@@ -1126,15 +1126,16 @@ std::pair<qint64, qint64> shownAndDropped(const Previews& previews)
     return {shown, dropped};
 }
 
-// PauseAndPlay: the graded project over the 2160p30 HEVC HLG source (the largest heap of the
-// phone cases), four previews at 720 built by the editor's controller and played through it (VideoEditorController::playAll and pause, as the
-// space bar does): 3 s of playback, a pause, a play 0.5 s later, 3 s more, a pause, and a play
-// 1.0 s later, as the trim that a pause queues for a second later starts (returnFreedMemoryLater),
-// then 3 s more. Then, with the heap that playback left (the trim the last pause queued not yet
-// started), the trim itself: malloc_trim(0) timed on a thread of its own, as the editor runs it, while another thread takes and gives back an 8 MB
+// PauseAndPlay: the graded project over the 2160p30 HEVC HLG source (the largest heap of the phone
+// cases), four previews at 720 built by the editor's controller and played through it
+// (VideoEditorController::playAll and pause, as the space bar does): 3 s of playback, a pause, a
+// play 0.5 s later, 3 s more, a pause, and a play 1.0 s later, as the trim that a pause queues for
+// a second later starts (returnFreedMemoryLater), then 3 s more. Then, with the heap that playback
+// left (the trim the last pause queued not yet started), the trim itself: malloc_trim(0) timed on a
+// thread of its own, as the editor runs it, while another thread takes and gives back an 8 MB
 // picture buffer every 4 ms, as the players' threads do. One line "play after pause 2160p30 HEVC
-// HLG at 720:" with `dropped after 0.5 s X %` and `after 1.0 s Y %` (the frames dropped over the 3 s
-// after each play, of those due), then `trim T s` of `heap H GB` (the resident memory before it,
+// HLG at 720:" with `dropped after 0.5 s X %` and `after 1.0 s Y %` (the frames dropped over the 3
+// s after each play, of those due), then `trim T s` of `heap H GB` (the resident memory before it,
 // and `returned R GB`), and `longest allocation while trimming A ms` (against `B ms` before it).
 // Goals: X and Y under 1 %; A well under a frame's 33 ms.
 void PauseAndPlay(benchmark::State& state)
