@@ -198,7 +198,11 @@ struct MediaDecodedFrameBroker::Source {
     }
 
     // Reduced frames reuse the buffers of those every lease has let go.
-    MediaVideoFrame reduced(const MediaVideoFrame& frame) const { return frame.reducedTo(shortEdgeLimit, pool.get()); }
+    // Spread over several threads: the leases sharing the frame wait for it.
+    MediaVideoFrame reduced(const MediaVideoFrame& frame) const
+    {
+        return frame.reducedTo(shortEdgeLimit, pool.get(), true);
+    }
     std::unique_ptr<MediaFramePool> pool = std::make_unique<MediaFramePool>();
 
     // The reader of a decoder that went, for the next decoder the source needs; closed with the

@@ -107,8 +107,8 @@ Scalers& scalers()
     return *kept;
 }
 
-// Pictures larger than 1080p are scaled on several threads (a 2160p frame takes 7–11 ms on one);
-// the slices of one picture are independent, so the result is the same.
+// Threads for a picture spread: several above 1080p; the slices of one picture are independent,
+// so the result is the same.
 int threadsFor(const AVFrame* source)
 {
     if (qint64(source->width) * source->height <= qint64(1920) * 1088)
@@ -119,7 +119,8 @@ int threadsFor(const AVFrame* source)
 } // namespace
 
 void MediaFrameScaling::scale(const AVFrame* source, MediaColorMatrix sourceMatrix, bool sourceFullRange,
-                              AVFrame* target, MediaColorMatrix targetMatrix, bool targetFullRange, bool smooth)
+                              AVFrame* target, MediaColorMatrix targetMatrix, bool targetFullRange, bool smooth,
+                              bool spread)
 {
     // The threaded form takes references to both frames' buffers; frames over memory of their own
     // are scaled on this thread.
@@ -131,7 +132,7 @@ void MediaFrameScaling::scale(const AVFrame* source, MediaColorMatrix sourceMatr
                         target->height,
                         layout(target->format),
                         smooth ? SWS_BICUBIC : SWS_BILINEAR,
-                        counted ? threadsFor(source) : 1};
+                        spread && counted ? threadsFor(source) : 1};
     SwsContext* context = scalers().take(key);
     if (!context)
         throw MediaError(QStringLiteral("A video frame could not be converted."));

@@ -527,7 +527,7 @@ using OwnedFrame = std::unique_ptr<AVFrame, FrameDeleter>;
 // Scales `source` into a new frame of `width` × `height` in `target`, keeping the Y'CbCr values
 // (no range change) and the frame's properties.
 OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int height, MediaColorMatrix matrix,
-                    bool fullRange, MediaFramePool* pool = nullptr, bool smooth = true)
+                    bool fullRange, MediaFramePool* pool = nullptr, bool smooth = true, bool spread = false)
 {
     OwnedFrame result(pool ? pool->frame(target, width, height) : av_frame_alloc());
     if (!result)
@@ -537,7 +537,7 @@ OwnedFrame rescaled(const AVFrame* source, AVPixelFormat target, int width, int 
     result->height = height;
     if ((!pool && av_frame_get_buffer(result.get(), 0) < 0) || av_frame_copy_props(result.get(), source) < 0)
         throw MediaError(QStringLiteral("A video frame could not be converted."));
-    MediaFrameScaling::scale(source, matrix, fullRange, result.get(), matrix, fullRange, smooth);
+    MediaFrameScaling::scale(source, matrix, fullRange, result.get(), matrix, fullRange, smooth, spread);
     if (fullRange)
         result->color_range = AVCOL_RANGE_JPEG;
     return result;
@@ -849,14 +849,14 @@ MediaVideoFrame MediaVideoFrame::resized(int width, int height, MediaFramePool* 
     return resized(width, height, pool, true);
 }
 
-MediaVideoFrame MediaVideoFrame::resized(int width, int height, MediaFramePool* pool, bool smooth) const
+MediaVideoFrame MediaVideoFrame::resized(int width, int height, MediaFramePool* pool, bool smooth, bool spread) const
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!m_frame || (width == this->width() && height == this->height()))
         return *this;
     OwnedFrame scaled = rescaled(m_frame.get(), avFormat(m_format), width, height, matrix(),
-                                 m_tags.range == MediaColorRange::full, pool, smooth);
+                                 m_tags.range == MediaColorRange::full, pool, smooth, spread);
     // An untagged frame keeps the matrix it owes to its stored size.
     if (m_tags.matrix == MediaColorMatrix::unspecified && MediaColorTags{}.effectiveMatrix(width, height) != matrix())
         scaled->colorspace = matrix() == MediaColorMatrix::bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
@@ -864,7 +864,7 @@ MediaVideoFrame MediaVideoFrame::resized(int width, int height, MediaFramePool* 
     return adopt(scaled.get(), m_time);
 }
 
-MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge, MediaFramePool* pool) const
+MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge, MediaFramePool* pool, bool spread) const
 {
     const int shorter = std::min(width(), height());
     if (!m_frame || shortEdge <= 0 || shorter <= shortEdge)
@@ -878,7 +878,7 @@ MediaVideoFrame MediaVideoFrame::reducedTo(int shortEdge, MediaFramePool* pool) 
         const int scaled = std::max(1, int(std::lround(length * scale)));
         return even ? std::max(2, scaled + (scaled & 1)) : scaled;
     };
-    return resized(side(width(), halfAcross), side(height(), halfDown), pool, false);
+    return resized(side(width(), halfAcross), side(height(), halfDown), pool, false, spread);
 }
 
 FrameImage MediaVideoFrame::toFrameImage(int width, int height) const

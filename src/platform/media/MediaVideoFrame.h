@@ -128,8 +128,9 @@ public:
     MediaVideoFrame resized(int width, int height, MediaFramePool* pool = nullptr) const;
     // The picture scaled down, its aspect kept, so that its shorter side is at most `shortEdge`
     // (sizes rounded to whole chroma samples); itself when no larger or `shortEdge` is 0.
-    // Reduced bilinearly (its taps widened to the reduction), with its buffers from `pool` if any.
-    MediaVideoFrame reducedTo(int shortEdge, MediaFramePool* pool = nullptr) const;
+    // Reduced bilinearly (its taps widened to the reduction), with its buffers from `pool` if any;
+    // `spread`: on several threads (MediaFrameScaling::scale), for a frame that others wait for.
+    MediaVideoFrame reducedTo(int shortEdge, MediaFramePool* pool = nullptr, bool spread = false) const;
     // The picture with its colours in BT.709 (primaries, transfer, matrix; video range), as the
     // conversions above read it: itself when it needs no colour conversion, else a 10-bit 4:4:4 frame.
     MediaVideoFrame toRec709() const;
@@ -144,7 +145,7 @@ public:
     bool madeRec709Planes() const;
 
 private:
-    MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth) const;
+    MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth, bool spread = false) const;
 
     struct Derived;
 

@@ -308,8 +308,8 @@ TEST(MediaVideoFrame, WritesBgraWithinACodeOfItsImage)
     }
 }
 
-// A 2160p picture is scaled on several threads; the result is the one a single thread makes (a
-// frame over memory of its own is scaled on one), the range and matrix change reaching every slice.
+// A 2160p picture spread over several threads scales as on one (a frame over memory of its own is
+// scaled on one), the range and matrix change reaching every slice.
 TEST(MediaVideoFrame, LargePicturesScaleOnSeveralThreadsAsOnOne)
 {
     OwnedFrame source = randomFrame(AV_PIX_FMT_YUV420P10LE, 3840, 2160, AVCOL_SPC_BT2020_NCL, AVCOL_RANGE_MPEG);
@@ -333,9 +333,9 @@ TEST(MediaVideoFrame, LargePicturesScaleOnSeveralThreadsAsOnOne)
         ASSERT_TRUE(target(threaded.get(), nullptr));
         ASSERT_TRUE(target(single.get(), &memory));
         MediaFrameScaling::scale(source.get(), MediaColorMatrix::bt2020, false, threaded.get(), MediaColorMatrix::bt709,
-                                 true, smooth);
+                                 true, smooth, true);
         MediaFrameScaling::scale(source.get(), MediaColorMatrix::bt2020, false, single.get(), MediaColorMatrix::bt709,
-                                 true, smooth);
+                                 true, smooth, true);
         int differing = 0;
         for (int plane = 0; plane < 3; ++plane)
             for (int y = 0; y < (plane ? 480 : 960); ++y)
