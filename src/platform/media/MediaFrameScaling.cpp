@@ -11,6 +11,7 @@ extern "C" {
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -43,8 +44,8 @@ struct ScalerKey {
     bool operator==(const ScalerKey&) const = default;
 };
 
-// Scalers kept between calls, taken by one call at a time: making one computes its filters and,
-// threaded, starts its threads.
+// Threaded scalers kept between calls and threads, taken by one call at a time: making one
+// computes its filters and starts its threads.
 class Scalers {
 public:
     SwsContext* take(const ScalerKey& key)
@@ -133,7 +134,21 @@ void MediaFrameScaling::scale(const AVFrame* source, MediaColorMatrix sourceMatr
                         layout(target->format),
                         smooth ? SWS_BICUBIC : SWS_BILINEAR,
                         spread && counted ? threadsFor(source) : 1};
-    SwsContext* context = scalers().take(key);
+    // One scaler per thread for the calling thread alone, as most callers want; the few spread
+    // ones, with their threads, kept between the callers.
+    struct ScalerDeleter {
+        void operator()(SwsContext* context) const { sws_freeContext(context); }
+    };
+    thread_local std::unique_ptr<SwsContext, ScalerDeleter> own;
+    SwsContext* context = nullptr;
+    if (key.threads > 1) {
+        context = scalers().take(key);
+    } else {
+        context = sws_getCachedContext(own.release(), key.sourceWidth, key.sourceHeight, AVPixelFormat(key.sourceFormat),
+                                       key.targetWidth, key.targetHeight, AVPixelFormat(key.targetFormat), key.flags,
+                                       nullptr, nullptr, nullptr);
+        own.reset(context);
+    }
     if (!context)
         throw MediaError(QStringLiteral("A video frame could not be converted."));
     sws_setColorspaceDetails(context, sws_getCoefficients(colorSpace(sourceMatrix)), sourceFullRange ? 1 : 0,
@@ -142,7 +157,8 @@ void MediaFrameScaling::scale(const AVFrame* source, MediaColorMatrix sourceMatr
     const int result = key.threads > 1 ? sws_scale_frame(context, target, source)
                                        : sws_scale(context, source->data, source->linesize, 0, source->height,
                                                    target->data, target->linesize);
-    scalers().give(key, context);
+    if (key.threads > 1)
+        scalers().give(key, context);
     if (result < 0)
         throw MediaError(QStringLiteral("A video frame could not be converted."));
 }

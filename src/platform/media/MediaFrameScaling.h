@@ -7,7 +7,8 @@ struct AVFrame;
 }
 
 // Picture scaling and layout conversion with libswscale, shared by the frame and pixel buffer
-// conversions of this layer. Scalers are kept and reused between calls.
+// conversions of this layer. One scaler per thread is kept and reused between calls; spread ones
+// are shared between threads.
 namespace MediaFrameScaling {
 
 // Scales `source` into `target`, whose format, size and planes are already set. Y'CbCr values
