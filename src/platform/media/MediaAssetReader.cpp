@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <condition_variable>
+#include <deque>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -30,6 +31,67 @@ const QString frameNotRendered = QStringLiteral("A video frame could not be rend
 // export's encoder takes frames; each thread more holds pictures of its own and costs CPU time
 // in handing frames between threads.
 constexpr int decoderThreads = 4;
+
+// Makes the converted planes of a lane's frames on a thread of its own, so that the lane decodes
+// the next frame meanwhile. Frames beyond the few it holds are left to the compositor, and so is
+// one whose conversion fails there: toRec709Planes() converts a frame once, whoever asks first.
+class PlanesAhead {
+public:
+    PlanesAhead()
+        : m_thread([this] { run(); })
+    {
+    }
+    ~PlanesAhead()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_frames.clear();
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PlanesAhead(const PlanesAhead&) = delete;
+    PlanesAhead& operator=(const PlanesAhead&) = delete;
+
+    void add(const MediaVideoFrame& frame)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_frames.size() >= held)
+                return;
+            m_frames.push_back(frame);
+        }
+        m_changed.notify_one();
+    }
+
+private:
+    static constexpr std::size_t held = 4;
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stopping || !m_frames.empty(); });
+            if (m_stopping)
+                return;
+            const MediaVideoFrame frame = std::move(m_frames.front());
+            m_frames.pop_front();
+            lock.unlock();
+            try {
+                frame.toRec709Planes();
+            } catch (const std::exception&) {
+            }
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<MediaVideoFrame> m_frames;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 // The frames of one composition video track for every output frame, a null frame where the
 // track is empty or not required.
@@ -208,9 +270,9 @@ struct MediaAssetReader::State {
             const std::stop_token stop = stopping.get_token();
             const MediaCompositionSegment* readerSegment = nullptr;
             // Once the compositor draws this lane's frames from converted planes (10-bit or
-            // non-BT.709 frames drawn the short way), the next frames' planes are made here: ahead
-            // of the compositor, on every core, once for all the leases that share the frame.
-            bool planesWanted = false;
+            // non-BT.709 frames drawn the short way), the next frames' planes are made ahead of
+            // it, on every core, once for all the leases that share the frame.
+            std::unique_ptr<PlanesAhead> planesAhead;
             MediaVideoFrame previous;
             for (qint64 k = 0; k < frameCount; ++k) {
                 const int index = instructionOf[size_t(k)];
@@ -260,9 +322,10 @@ struct MediaAssetReader::State {
                     readerSegment = nullptr;
                 }
                 if (!frame.isNull()) {
-                    planesWanted = planesWanted || previous.madeRec709Planes();
-                    if (planesWanted)
-                        frame.toRec709Planes();
+                    if (!planesAhead && previous.madeRec709Planes())
+                        planesAhead = std::make_unique<PlanesAhead>();
+                    if (planesAhead)
+                        planesAhead->add(frame);
                     previous = frame;
                 }
                 if (!lane.queue.push(std::move(frame)))

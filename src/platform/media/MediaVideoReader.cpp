@@ -302,8 +302,11 @@ struct MediaVideoReader::State {
         codec->thread_count = std::max(threads, 0);
         codec->thread_type =
             threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
-        if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts && wavefrontStream(parameters))
+        if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts && wavefrontStream(parameters)) {
             codec->thread_type = FF_THREAD_SLICE;
+            if (threading.wavefrontThreads > threads && threads > 0)
+                codec->thread_count = threading.wavefrontThreads;
+        }
         if (avcodec_open2(codec, decoder, nullptr) < 0) {
             avcodec_free_context(&codec);
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));

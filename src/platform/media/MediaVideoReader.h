@@ -24,6 +24,9 @@ struct MediaVideoThreading {
     // entropy coding sync, as phones record it) decodes each picture on all the threads at once:
     // a frame comes several times sooner after a seek, at about the same rate in order.
     bool wavefronts = false;
+    // Slice threads for such a stream, when more than `threads`: they wait on the rows above
+    // them, so more of them than frame threads keep a picture's rows busy. 0: `threads`.
+    int wavefrontThreads = 0;
     // Frame threads for a stream of at most 1920 × 1088 pixels, when more than `threads`: its
     // pictures cost little memory each, and more of them in flight bring the frame after a seek
     // sooner. 0: `threads` for every stream.
