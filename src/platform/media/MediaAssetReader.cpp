@@ -273,7 +273,11 @@ struct MediaAssetReader::State {
             // non-BT.709 frames drawn the short way), the next frames' planes are made ahead of
             // it, on every core, once for all the leases that share the frame.
             std::unique_ptr<PlanesAhead> planesAhead;
-            MediaVideoFrame previous;
+            // A frame pushed earlier, looked at until well after the compositor has had it (twice
+            // the frames queued and in flight), then the frame pushed next.
+            MediaVideoFrame probe;
+            qint64 probedAt = 0;
+            const qint64 probeAfter = 2 * (MediaAssetReader::decodeAhead + inFlight) + 1;
             for (qint64 k = 0; k < frameCount; ++k) {
                 const int index = instructionOf[size_t(k)];
                 if (index < 0)
@@ -322,11 +326,14 @@ struct MediaAssetReader::State {
                     readerSegment = nullptr;
                 }
                 if (!frame.isNull()) {
-                    if (!planesAhead && previous.madeRec709Planes())
+                    if (!planesAhead && !probe.isNull() && probe.madeRec709Planes())
                         planesAhead = std::make_unique<PlanesAhead>();
-                    if (planesAhead)
+                    if (planesAhead) {
                         planesAhead->add(frame);
-                    previous = frame;
+                    } else if (probe.isNull() || k - probedAt >= probeAfter) {
+                        probe = frame;
+                        probedAt = k;
+                    }
                 }
                 if (!lane.queue.push(std::move(frame)))
                     return;

@@ -222,16 +222,17 @@ MediaColorConversion::MediaColorConversion(MediaColorPrimaries primaries, MediaC
 
     constexpr int side = cubeCells + 1;
     m_cube.resize(size_t(side * side * side));
-    std::uint64_t* at = m_cube.data();
-    const auto packed = [](float encoded) {
-        return std::uint64_t(std::lround(std::clamp(encoded, 0.0f, 1.0f) * 65535));
+    std::uint32_t* at = m_cube.data();
+    const auto packed = [](float encoded, int bits) {
+        return std::uint32_t(std::lround(std::clamp(encoded, 0.0f, 1.0f) * float((1 << bits) - 1)));
     };
     for (int b = 0; b < side; ++b)
         for (int g = 0; g < side; ++g)
             for (int r = 0; r < side; ++r) {
                 const std::array<float, 3> e = convertIndices(r * cellSteps - lowestStep, g * cellSteps - lowestStep,
                                                               b * cellSteps - lowestStep);
-                *at++ = packed(e[0]) | packed(e[1]) << 16 | packed(e[2]) << 32;
+                *at++ = packed(e[0], redBits) | packed(e[1], greenBits) << redBits
+                        | packed(e[2], blueBits) << (redBits + greenBits);
             }
 }
 
@@ -297,20 +298,13 @@ struct Order {
 };
 
 // The table's entries at eight indices as red, green and blue values, as entry() reads them.
-[[gnu::target("avx2")]] inline void entriesWide(const long long* cube, __m256i index, __m256* rgb)
+[[gnu::target("avx2")]] inline void entriesWide(const int* cube, __m256i index, __m256* rgb)
 {
-    const __m256i pairs = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7), low16 = _mm256_set1_epi32(0xffff);
-    const __m256 unit = _mm256_set1_ps(1.0f / 65535);
-    const __m256i low =
-        _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(cube, _mm256_castsi256_si128(index), 8), pairs);
-    const __m256i high =
-        _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(cube, _mm256_extracti128_si256(index, 1), 8), pairs);
-    // The red and green words of the eight entries, then the blue ones.
-    const __m256i redGreen = _mm256_permute2x128_si256(low, high, 0x20);
-    const __m256i blue = _mm256_permute2x128_si256(low, high, 0x31);
-    rgb[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(redGreen, low16)), unit);
-    rgb[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(redGreen, 16)), unit);
-    rgb[2] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(blue, low16)), unit);
+    const __m256i entries = _mm256_i32gather_epi32(cube, index, 4), low11 = _mm256_set1_epi32(0x7ff);
+    rgb[0] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(entries, low11)), _mm256_set1_ps(1.0f / 2047));
+    rgb[1] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(entries, 11), low11)),
+                           _mm256_set1_ps(1.0f / 2047));
+    rgb[2] = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(entries, 22)), _mm256_set1_ps(1.0f / 1023));
 }
 
 } // namespace
@@ -326,7 +320,7 @@ struct Order {
                   lowest = _mm256_set1_epi32(lowestStep);
     const __m256 unit = _mm256_set1_ps(1.0f / cellSteps), scale = _mm256_set1_ps(float(unitSteps)),
                  half = _mm256_set1_ps(0.5f);
-    const long long* cube = reinterpret_cast<const long long*>(m_cube.data());
+    const int* cube = reinterpret_cast<const int*>(m_cube.data());
     for (int i = 0; i + 8 <= count; i += 8) {
         __m256i ri, gi, bi, rf, gf, bf;
         placeWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i)), ri, rf);

@@ -46,10 +46,10 @@ public:
         place(g, gi, gf);
         place(b, bi, bf);
         constexpr int side = cubeCells + 1;
-        const std::uint64_t* c000 = m_cube.data() + (bi * side + gi) * side + ri;
+        const std::uint32_t* c000 = m_cube.data() + (bi * side + gi) * side + ri;
         constexpr int dr = 1, dg = side, db = side * side;
         // The corners on the path from (0, 0, 0) to (1, 1, 1) by the largest fractions first.
-        const std::uint64_t *first, *second;
+        const std::uint32_t *first, *second;
         int f0, f1, f2; // the fractions, largest first
         if (rf > gf) {
             if (gf > bf) {
@@ -66,7 +66,7 @@ public:
         } else {
             first = c000 + dg, second = c000 + dg + dr, f0 = gf, f1 = rf, f2 = bf;
         }
-        const std::uint64_t* c111 = c000 + dr + dg + db;
+        const std::uint32_t* c111 = c000 + dr + dg + db;
         constexpr float unit = 1.0f / cellSteps;
         const float w0 = float(cellSteps - f0) * unit, w1 = float(f0 - f1) * unit, w2 = float(f1 - f2) * unit,
                     w3 = float(f2) * unit;
@@ -93,10 +93,20 @@ public:
     MediaColorConversion(MediaColorPrimaries primaries, MediaColorTransfer transfer);
 
 private:
-    // Channel c of a table entry: encoded values in 0 to 1 in 16-bit steps, red lowest.
-    static float entry(const std::uint64_t* at, int c)
+    // Channel c of a table entry: encoded values in 0 to 1, red and green in 11 bits (red lowest),
+    // blue, which weighs least in luma, in the top 10. An entry of 32 bits keeps the table small
+    // enough to stay in a core's cache.
+    static constexpr int redBits = 11, greenBits = 11, blueBits = 10;
+    static float entry(const std::uint32_t* at, int c)
     {
-        return float((*at >> (16 * c)) & 0xffff) * (1.0f / 65535);
+        switch (c) {
+        case 0:
+            return float(*at & 0x7ff) * (1.0f / 2047);
+        case 1:
+            return float((*at >> 11) & 0x7ff) * (1.0f / 2047);
+        default:
+            return float(*at >> 22) * (1.0f / 1023);
+        }
     }
     static int outputIndex(float encoded)
     {
@@ -113,5 +123,5 @@ private:
     static constexpr int cubeCells = 64;
     static constexpr int cellSteps = unitSteps / cubeCells;
     // convert at (cubeCells + 1)³ encoded values, red fastest, as entry() reads them
-    std::vector<std::uint64_t> m_cube;
+    std::vector<std::uint32_t> m_cube;
 };

@@ -59,6 +59,9 @@ struct MediaDecodedFrameBroker::Decoder {
     qint64 frontier = notYet; // the latest time the reader answered
     bool decoding = false;
     std::map<int, qint64> positions; // the leases on this decoder, each at its latest requested time
+    // Where the leases that gave up waiting here went: the others that give up on the same lease
+    // follow them there rather than each opening a decoder of its own.
+    std::weak_ptr<Decoder> leftFor;
 
     qint64 slowest(int except = -1) const
     {
@@ -716,17 +719,24 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                     continue;
                 if (stop.stop_requested())
                     return std::nullopt;
-                // Goes on without it: to the decoder nearest behind the time where no lease is
-                // behind it (which could stand still too), else a new one.
+                // Goes on without it: to where the others that gave up on it went, else to the
+                // decoder nearest behind the time where no lease is behind it (which could stand
+                // still too), else a new one.
                 deadline.reset();
                 ++broker.detached;
-                std::shared_ptr<Decoder> elsewhere;
-                for (const std::shared_ptr<Decoder>& other : source.decoders)
-                    if (other != decoder && other->frontier < time.value && other->slowest() >= time.value
-                        && (!elsewhere || other->frontier > elsewhere->frontier))
-                        elsewhere = other;
+                std::shared_ptr<Decoder> elsewhere = decoder->leftFor.lock();
+                if (elsewhere && std::find(source.decoders.cbegin(), source.decoders.cend(), elsewhere)
+                                     == source.decoders.cend())
+                    elsewhere.reset();
+                if (!elsewhere) {
+                    for (const std::shared_ptr<Decoder>& other : source.decoders)
+                        if (other != decoder && other->frontier < time.value && other->slowest() >= time.value
+                            && (!elsewhere || other->frontier > elsewhere->frontier))
+                            elsewhere = other;
+                }
                 if (!elsewhere)
                     elsewhere = source.decoders.emplace_back(std::make_shared<Decoder>());
+                decoder->leftFor = elsewhere;
                 sitOn(elsewhere);
                 source.notify();
                 continue;

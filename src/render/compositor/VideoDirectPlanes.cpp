@@ -1348,6 +1348,9 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
     const std::optional<Drawing> found = drawing(snapshot, buffer.size(), ways);
     if (!found)
         return false;
+    // Converted planes that the reader did not make ahead are made on every core: tens of
+    // milliseconds on one thread for a 2160p frame.
+    snapshot.frames.value(snapshot.instruction->layers().front().trackID).toRec709Planes();
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
     if (bgra) {

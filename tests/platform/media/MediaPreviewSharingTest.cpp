@@ -527,6 +527,49 @@ TEST(MediaPreviewSharing, APreviewSoughtAloneOrStandingStillHoldsNobodyBack)
     EXPECT_EQ(waits, 1) << "it waited more than once";
 }
 
+// Three previews that play on together once a fourth stands still go on sharing one decoder:
+// the first to give up on it opens one, the others follow it there.
+TEST(MediaPreviewSharing, PreviewsThatLeaveOneStandingStillGoOnTogether)
+{
+    MediaDecodedFrameBroker::Window window;
+    window.history = window.frames;
+    window.lateLeasesHoldBack = false;
+    window.patience = 300;
+    const auto broker = std::make_shared<MediaDecodedFrameBroker>(window);
+    auto still = broker->lease(footage().video, 0, true, shortEdge);
+    std::vector<std::unique_ptr<MediaDecodedFrameBroker::Lease>> playing;
+    for (int k = 0; k < 3; ++k)
+        playing.push_back(broker->lease(footage().video, 0, true, shortEdge));
+    for (int k = 0; k <= 2; ++k) {
+        ASSERT_TRUE(still->frame(frameTime(k)));
+        for (const auto& lease : playing)
+            ASSERT_TRUE(lease->frame(frameTime(k)));
+    }
+    const qint64 contexts = broker->openedDecoderContexts(), decoded = broker->decodedFrames();
+    constexpr int last = 55;
+    MediaVideoReader lone(footage().video);
+    std::vector<QImage> expected;
+    for (int k = 3; k <= last; ++k)
+        expected.push_back(lone.frame(frameTime(k)).reducedTo(shortEdge).toQImage());
+    std::vector<std::future<int>> runs;
+    for (const auto& lease : playing)
+        runs.push_back(std::async(std::launch::async, [&, lease = lease.get()] {
+            int wrong = 0;
+            for (int k = 3; k <= last; ++k) {
+                const std::optional<MediaVideoFrame> frame = lease->frame(frameTime(k));
+                wrong += !frame || frame->toQImage() != expected[size_t(k - 3)];
+            }
+            return wrong;
+        }));
+    for (auto& run : runs) {
+        ASSERT_EQ(run.wait_for(30s), std::future_status::ready) << "it waited for the one standing";
+        EXPECT_EQ(run.get(), 0) << "frames other than a reader alone shows";
+    }
+    EXPECT_LE(broker->openedDecoderContexts() - contexts, 1);
+    // Each frame decoded about once, not once per preview.
+    EXPECT_LT(broker->decodedFrames() - decoded, 2 * (last - 2));
+}
+
 // A player given a larger decode and then a new video composition while it plays (a zoom made
 // while playing) decodes at the larger size from the run the composition starts.
 TEST(MediaPreviewSharing, ANewCompositionWhilePlayingDecodesAtTheSizeSetBeforeIt)
