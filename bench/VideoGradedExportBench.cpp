@@ -11,7 +11,8 @@
 // resident memory of each side measured alone (ours: this process's peak before anything else runs
 // in it; ffmpeg: its own process). Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0
 // each on cold; the line says which. It also prints this process's resident memory right before
-// our run and right after it; goal: after at most before + 100 MB.
+// our run, right after it, and 1.5 s later, once the run has handed its freed memory back (on a
+// thread of its own, and again a second later); goal: then at most before + 100 MB.
 //
 // VT_EXPORT_BENCH_SECONDS shortens the clip (for profiling); VT_GRADED_BENCH_PEER=0 skips ffmpeg
 // and the floor; VT_GRADED_BENCH_PLAIN=1 exports the clip alone (no grade, graphic or title), to
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <malloc.h>
 #include <time.h>
@@ -193,8 +195,14 @@ void gradedExportRun(benchmark::State& state, const Source& kind)
         const OurRun run = exportOurs(design, work);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         ourCPU += cpuSeconds(RUSAGE_SELF) - cpuBefore;
-        std::printf("resident memory before our run %.3f GB, after it %.3f GB (goal: after <= before + 0.1 GB)\n",
-                    residentBefore, residentMemory());
+        const double residentAfter = residentMemory();
+        // The run hands freed memory back on a thread of its own, and again a second later.
+        QEventLoop settling;
+        QTimer::singleShot(1500, &settling, &QEventLoop::quit);
+        settling.exec();
+        std::printf("resident memory before our run %.3f GB, right after it %.3f GB, 1.5 s later %.3f GB "
+                    "(goal: 1.5 s later <= before + 0.1 GB)\n",
+                    residentBefore, residentAfter, residentMemory());
         ours += wall;
         mainCPU += run.mainThreadCPU;
         reports += run.progressReports;
