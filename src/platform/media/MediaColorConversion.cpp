@@ -314,6 +314,7 @@ struct Order {
 [[gnu::target("avx2")]] void MediaColorConversion::convertStepsWide(int* r, int* g, int* b, int count) const
 {
     static_assert(cubeCells == 64 && cellSteps == 64);
+    static_assert(redBits == 11 && greenBits == 11 && blueBits == 10, "the layout entriesWide reads");
     constexpr int side = cubeCells + 1;
     constexpr int dr = 1, dg = side, db = side * side;
     const __m256i cellCount = _mm256_set1_epi32(side), full = _mm256_set1_epi32(cellSteps),

@@ -99,13 +99,14 @@ private:
     static constexpr int redBits = 11, greenBits = 11, blueBits = 10;
     static float entry(const std::uint32_t* at, int c)
     {
+        constexpr std::uint32_t redMask = (1u << redBits) - 1, greenMask = (1u << greenBits) - 1;
         switch (c) {
         case 0:
-            return float(*at & 0x7ff) * (1.0f / 2047);
+            return float(*at & redMask) * (1.0f / float(redMask));
         case 1:
-            return float((*at >> 11) & 0x7ff) * (1.0f / 2047);
+            return float((*at >> redBits) & greenMask) * (1.0f / float(greenMask));
         default:
-            return float(*at >> 22) * (1.0f / 1023);
+            return float(*at >> (redBits + greenBits)) * (1.0f / float((1u << blueBits) - 1));
         }
     }
     static int outputIndex(float encoded)
