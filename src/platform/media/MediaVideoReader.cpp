@@ -32,6 +32,8 @@ constexpr double forwardWithoutIndexSeconds = 2.0;
 // A key frame closer than this many frames past the last decoded frame is decoded through: a
 // seek would skip nearly nothing and empty the decoder's pipeline.
 constexpr int framesWorthASeek = 2;
+// A key frame shown later than this past its index time is taken for an index that is off.
+constexpr double maximumKeyLeadSeconds = 1.0;
 
 struct Held {
     MediaVideoFrame frame;
@@ -191,6 +193,12 @@ struct MediaVideoReader::State {
     // comes out after one shows that it was left out. Never an answer for a time they show.
     std::set<qint64> leftOut;
     qint64 decodeAllThrough = AV_NOPTS_VALUE; // nothing at or before it is left out
+    // How far past its index time (a decoding time) a key frame shows, at most: pictures shown
+    // before it but decoded after it (B-frames, open GOPs' leading pictures) put it later. Learnt
+    // from the first frame out after each seek, so that a seek for a time just before a key frame
+    // goes to the key frame before, not to it and then again.
+    qint64 keyLead = 0;
+    qint64 landedAt = AV_NOPTS_VALUE; // the index time of the key frame at or before the last seek
 
     State(const QString& path, const std::shared_ptr<const MediaInput::Probed>& probed) : input(path, probed) {}
 
@@ -340,6 +348,11 @@ struct MediaVideoReader::State {
                 if (pts == AV_NOPTS_VALUE)
                     pts = lastPts == AV_NOPTS_VALUE ? startPts : lastPts + std::max<qint64>(decoded->pkt_duration, 1);
                 lastPts = pts;
+                if (landedAt != AV_NOPTS_VALUE) {
+                    if (pts > landedAt && pts - landedAt <= ptsOfSeconds(maximumKeyLeadSeconds))
+                        keyLead = std::max(keyLead, pts - landedAt);
+                    landedAt = AV_NOPTS_VALUE;
+                }
                 leftOut.erase(pts);
                 ++decodedCount;
                 out = {displayPixels(MediaVideoFrame::adopt(decoded, timeOf(pts))), pts};
@@ -424,6 +437,9 @@ struct MediaVideoReader::State {
             result = avformat_seek_file(context, stream->index, std::numeric_limits<qint64>::min(), target, target, 0);
         if (result < 0)
             fail();
+        const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+        landedAt = key ? key->timestamp : AV_NOPTS_VALUE;
         avcodec_flush_buffers(codec);
         current.reset();
         next.reset();
@@ -459,7 +475,7 @@ struct MediaVideoReader::State {
     // seeking to it skips decoding.
     bool keyFrameAhead(qint64 target) const
     {
-        const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+        const int entry = av_index_search_timestamp(stream, target - keyLead, AVSEEK_FLAG_BACKWARD);
         const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
         if (!key)
             return target - current->pts > ptsOfSeconds(forwardWithoutIndexSeconds);
@@ -474,6 +490,12 @@ struct MediaVideoReader::State {
         bool atStart = false;
         qint64 back = ptsOfSeconds(1.0);
         const auto seekFor = [&](qint64 to) {
+            // A time shown before the key frame whose index time comes before it (one of the
+            // pictures decoded after it): a seek there lands on that key frame, past the time.
+            const int entry = av_index_search_timestamp(stream, to, AVSEEK_FLAG_BACKWARD);
+            const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+            if (key && key->timestamp + keyLead > to)
+                to -= keyLead;
             atStart = to <= startPts;
             seek(std::max(to, startPts));
         };

@@ -345,6 +345,31 @@ TEST(MediaVideoReader, LeavingOutPicturesNobodyIsShownChangesNoAnswer)
     }
 }
 
+// A key frame decodes before the B-frames shown ahead of it (an open GOP's leading pictures, with
+// x265), so its index time comes before the times those show. A time just before a key frame is
+// sought from the key frame before it: once the reader has seen how far the two lie apart, with
+// one seek, not one onto the key frame and then another.
+TEST(MediaVideoReader, ATimeJustBeforeAKeyFrameIsSoughtOnce)
+{
+    QTemporaryDir folder;
+    for (const char* encoder : {"libx264", "libx265"}) {
+        SCOPED_TRACE(encoder);
+        VideoSpec source = spec(encoder, AV_PIX_FMT_YUV420P, 30, 150, 3);
+        source.keyInterval = 30;
+        const QString path = folder.filePath(QStringLiteral("%1.mp4").arg(encoder));
+        writeVideo(path, source);
+        MediaVideoReader reader(path);
+        const auto at = [](int k) { return MediaTime::fromSeconds(k / 30.0); };
+        // The first seek learns it.
+        EXPECT_EQ(indexAt(reader, at(119)), 119);
+        for (const int k : {89, 59, 29, 148, 118, 88, 58, 28}) {
+            const qint64 before = reader.seeks();
+            EXPECT_EQ(indexAt(reader, at(k)), k);
+            EXPECT_EQ(reader.seeks() - before, 1) << k;
+        }
+    }
+}
+
 // A stream coded as wavefronts (x265's default) decodes each picture on all its threads when asked
 // to; the answers, read in order and sought, stay the same. Others keep frame threads.
 TEST(MediaVideoReader, WavefrontStreamsDecodeAPictureOnAllThreadsWithTheSameAnswers)
