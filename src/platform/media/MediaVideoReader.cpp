@@ -428,6 +428,13 @@ struct MediaVideoReader::State {
         return target + k * step < end;
     }
 
+    // The index entry of the key frame at or before `pts` by index time; none without an index.
+    const AVIndexEntry* keyFrameAtOrBefore(qint64 pts) const
+    {
+        const int entry = av_index_search_timestamp(stream, pts, AVSEEK_FLAG_BACKWARD);
+        return entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+    }
+
     // Moves the input to the key frame at or before `target` and empties the decoder.
     void seek(qint64 target)
     {
@@ -437,8 +444,7 @@ struct MediaVideoReader::State {
             result = avformat_seek_file(context, stream->index, std::numeric_limits<qint64>::min(), target, target, 0);
         if (result < 0)
             fail();
-        const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
-        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+        const AVIndexEntry* key = keyFrameAtOrBefore(target);
         landedAt = key ? key->timestamp : AV_NOPTS_VALUE;
         avcodec_flush_buffers(codec);
         current.reset();
@@ -475,8 +481,7 @@ struct MediaVideoReader::State {
     // seeking to it skips decoding.
     bool keyFrameAhead(qint64 target) const
     {
-        const int entry = av_index_search_timestamp(stream, target - keyLead, AVSEEK_FLAG_BACKWARD);
-        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+        const AVIndexEntry* key = keyFrameAtOrBefore(target - keyLead);
         if (!key)
             return target - current->pts > ptsOfSeconds(forwardWithoutIndexSeconds);
         const double frameSeconds = info.frameRate > 0 ? 1 / info.frameRate : 1 / 30.0;
@@ -492,8 +497,7 @@ struct MediaVideoReader::State {
         const auto seekFor = [&](qint64 to) {
             // A time shown before the key frame whose index time comes before it (one of the
             // pictures decoded after it): a seek there lands on that key frame, past the time.
-            const int entry = av_index_search_timestamp(stream, to, AVSEEK_FLAG_BACKWARD);
-            const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+            const AVIndexEntry* key = keyFrameAtOrBefore(to);
             if (key && key->timestamp + keyLead > to)
                 to -= keyLead;
             atStart = to <= startPts;
@@ -608,8 +612,7 @@ struct MediaVideoReader::State {
         }
         // Index timestamps may be decoding times, at or before the key frame's presentation time;
         // seeking goes by presentation time, to the key frame at or before `high`.
-        const int entry = av_index_search_timestamp(stream, high, AVSEEK_FLAG_BACKWARD);
-        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+        const AVIndexEntry* key = keyFrameAtOrBefore(high);
         if (key && key->timestamp >= low) {
             seek(high);
             Held candidate;
