@@ -570,7 +570,7 @@ TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
         int worst;
     };
     const Case cases[] = {
-        {"source size", {160, 90}, false, 1},     {"source size, graded", {160, 90}, true, 3},
+        {"source size", {160, 90}, false, 1},     {"source size, graded", {160, 90}, true, 1},
         {"square crop", {90, 90}, false, 1},      {"enlarged 1.5x", {240, 135}, false, 6},
         {"enlarged 1.5x, graded", {240, 135}, true, 6}, {"reduced 0.6x", {96, 54}, false, 6},
     };
@@ -579,12 +579,18 @@ TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
         Scene s = scene(test.canvas);
         if (test.graded)
             s.layers[0].videoEffects.effectSlots = {grade};
-        const VideoFrameSnapshot snap = snapshot(s, 0, frames);
+        // Graded at its own size, the frame needs no clipped planes: its table clips.
+        const bool ownSize = test.graded && test.canvas.width == 160;
+        const QMap<qint32, MediaVideoFrame> own{{1, frame(160, 90)}};
+        const VideoFrameSnapshot snap = snapshot(s, 0, ownSize ? own : frames);
         MediaPixelBuffer ours = blank(test.canvas);
         ASSERT_TRUE(VideoDirectPlanes::draw(snap, ours));
         const MediaPixelBuffer expected = general(snap);
         const Difference d = difference(ours, expected);
         EXPECT_LE(d.worst, test.worst);
+        if (ownSize) {
+            EXPECT_FALSE(own.first().madeRec709Planes());
+        }
         // Nothing is left past white or black.
         for (int y = 0; y < ours.height(); ++y)
             for (int x = 0; x < ours.width(); ++x) {

@@ -1262,6 +1262,15 @@ Span span(int count, int sourceCount, double step, double origin)
     return {low, luma.whole && chroma.whole && luma.first.front() == low && 2 * chroma.first.front() == low};
 }
 
+// Whether the graded frame is shown sample for sample from its decoded samples: 8-bit BT.709 ones
+// need no clipped planes, as its table converts and clips each pixel as the general way does.
+bool gradedAsDecoded(const MediaVideoFrame& decoded, const Drawing& found, QSize size)
+{
+    return found.grade && decoded.isRec709Planes()
+           && span(size.width(), decoded.width(), found.scaling.stepX, found.scaling.originX).same
+           && span(size.height(), decoded.height(), found.scaling.stepY, found.scaling.originY).same;
+}
+
 // A graded frame: one shown sample for sample is graded straight into the buffer; any other is
 // resampled and then graded in place, as the general way grades the placed picture, so that hard
 // edges and fine detail come out as its.
@@ -1293,7 +1302,7 @@ void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPi
                const QList<FrameImage>& over)
 {
     const MediaVideoFrame decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
-    const MediaVideoFrame frame = decoded.toRec709Planes();
+    const MediaVideoFrame frame = gradedAsDecoded(decoded, found, buffer.size()) ? decoded : decoded.toRec709Planes();
     // Planes clipped past white or black are blended; the blocks made again read the decoded ones.
     const Planes exact = Planes::of(decoded.isRec709Planes() ? decoded : frame);
     // Planes made from the decoded frame are clipped already, each chroma sample the mean of its
@@ -1350,7 +1359,9 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
         return false;
     // Converted planes that the reader did not make ahead are made on every core: tens of
     // milliseconds on one thread for a 2160p frame.
-    snapshot.frames.value(snapshot.instruction->layers().front().trackID).toRec709Planes();
+    const MediaVideoFrame& decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
+    if (!gradedAsDecoded(decoded, *found, buffer.size()))
+        decoded.toRec709Planes();
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
     if (bgra) {

@@ -15,7 +15,8 @@
 // canvas, its planes are resampled straight into the buffer: luma in linear light, as the general
 // path resamples, chroma in its codes. A frame with pixels whose R'G'B' lies more than half a code
 // past white or black (super-whites, which phones record, and saturated colours past the gamut) is
-// drawn from its planes with those clipped, made once per decoded frame. Where that would part from
+// drawn from its planes with those clipped, made once per decoded frame (unless it is graded and
+// shown sample for sample: its grade's table clips each pixel as the general path does). Where that would part from
 // the general path, each 2 × 2 block is made again as the general path makes it from the decoded
 // samples (R'G'B' of each tap in linear light, blended with exact weights, graded pixel by pixel,
 // written as the frame writer writes): enlarged or reduced, blocks that read a colour edge
