@@ -1,6 +1,7 @@
 #include "VideoEditorController.h"
 
 #include "editor/VideoExportVersions.h"
+#include "editor/VideoPreviewPlanner.h"
 
 #include "render/compositor/VideoDirectPlanes.h"
 #include "render/export/VideoEncodedSoundtracks.h"
@@ -226,6 +227,10 @@ QCoro::Task<> VideoEditorController::runExport(Self self, ExportRun run, std::st
                     run.planner->prepare(run.design, profile, run.directory, true, true, stop);
                 VideoRenderPlan plan = co_await std::move(planning);
                 plan.sharedAudio = run.soundtracks;
+                // Footage larger than the output draws it is reduced once, before its colours are
+                // converted and it is composed, as for the previews.
+                if (plan.videoComposition)
+                    plan.sourceShortEdgeLimit = VideoPreviewPlanner::sourceShortEdge(*plan.videoComposition);
                 const std::shared_ptr<VideoExportEncoder> encoder = run.makeEncoder();
                 if (!current())
                     co_return;

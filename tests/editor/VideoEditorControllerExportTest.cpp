@@ -1,6 +1,8 @@
 #include "editor/VideoEditorController.h"
 #include "editor/VideoExportVersions.h"
 
+#include "render/compositor/VideoFrameInstruction.h"
+
 #include "support/FakeEditorSleep.h"
 #include "support/FakeExportEncoders.h"
 #include "support/FakeHostClock.h"
@@ -180,6 +182,35 @@ TEST_F(VideoEditorControllerExportTest, FilesGoUnderTheCreationFolderInAFolderNa
               QDir(creation).filePath("Exports/TikTok + Instagram Reels + YouTube Shorts"));
     EXPECT_FALSE(QFileInfo(reported[0]).fileName().contains("shared"));
     EXPECT_EQ(index().keys(), QList<QString>{"Instagram Reels|TikTok|YouTube Shorts"});
+}
+
+// Footage larger than an output draws it reaches the export's compositors reduced once to what the
+// output needs of its clips at most: 2160p filling 1080 × 1920 needs 1920 of its 2160 rows (720p
+// there, 640), filling 1920 × 1080, 1080 (720p there, 1080).
+TEST_F(VideoEditorControllerExportTest, FootageLargerThanAnOutputDrawsItIsReducedOnceForIt)
+{
+    planner->plan = [](const VideoDesign& design, const VideoOutputProfile& profile) {
+        VideoRenderPlan plan = FakePreviewPlanner::defaultPlan(design, profile);
+        const bool portrait = profile.settings.aspect == VideoAspect::portrait;
+        const Geometry::Size canvas = portrait ? Geometry::Size{1080, 1920} : Geometry::Size{1920, 1080};
+        auto video = std::make_shared<MediaVideoComposition>(*plan.videoComposition);
+        QList<VideoFrameLayer> layers;
+        for (const Geometry::Size source : {Geometry::Size{3840, 2160}, Geometry::Size{1280, 720}}) {
+            VideoFrameLayer layer;
+            layer.trackID = int(layers.size()) + 1;
+            layer.sourceSize = source;
+            layers = {layer};
+            video->instructions.append(std::make_shared<VideoFrameInstruction>(
+                MediaTimeRange{MediaTime::fromSeconds(video->instructions.size()), MediaTime::fromSeconds(1)}, layers,
+                design, canvas, QStringLiteral("p"), false, QList<VideoRenderedTitle>{}));
+        }
+        plan.videoComposition = video;
+        return plan;
+    };
+    start(project({D::tikTok, D::youtube}));
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(encoders->sourceShortEdgeLimits.size(), 2);
+    EXPECT_EQ(encoders->sourceShortEdgeLimits, (QList<int>{1920, 1080}));
 }
 
 TEST_F(VideoEditorControllerExportTest, AnOutputEqualToOneAlreadyExportedSharesItsFileAndGetsItsOwnRecord)

@@ -43,6 +43,7 @@ public:
     qsizetype heldCount() const { return m_waiting.size(); }
 
     QList<QString> targets; // the file of every run, in order
+    QList<int> sourceShortEdgeLimits; // of every run's plan, in order
     qsizetype cancels = 0;
     bool hold = false;
     QMap<qsizetype, QString> failures; // run position → sentence
@@ -61,13 +62,14 @@ private:
     public:
         explicit Encoder(std::shared_ptr<FakeExportEncoders> owner) : m_owner(std::move(owner)) {}
 
-        QCoro::Task<> run(VideoRenderPlan, QUrl url, std::function<void(double)> progress,
+        QCoro::Task<> run(VideoRenderPlan plan, QUrl url, std::function<void(double)> progress,
                           std::stop_token stop) override
         {
             const std::shared_ptr<FakeExportEncoders> owner = m_owner;
             const QString path = url.toLocalFile();
             const qsizetype position = owner->targets.size();
             owner->targets.append(path);
+            owner->sourceShortEdgeLimits.append(plan.sourceShortEdgeLimit);
             write(path, "partial");
             progress(0.5);
             if (owner->hold)

@@ -280,6 +280,7 @@ void VideoEncodeJob::State::setUp(const std::shared_ptr<State>& self, const Vide
         run->reader->setTimeRange({MediaTime{}, MediaTime::fromSeconds(plan.duration)});
         run->reader->setCompositorInstances(compositorInstances());
         run->reader->setFrameBroker(plan.sharedDecoding);
+        run->reader->setSourceShortEdgeLimit(plan.sourceShortEdgeLimit);
         run->writer = std::make_shared<MediaWriter>(url.toLocalFile(), MediaFileType::mpeg4);
         {
             std::lock_guard guard(lock);

@@ -36,6 +36,9 @@ struct VideoRenderPlan {
     std::shared_ptr<MediaDecodedFrameBroker> sharedDecoding = nullptr;
     // How many outputs of the run are encoded side by side with this one counted (1: alone).
     int encodesSideBySide = 1;
+    // Source frames larger than this on their shorter side reach the export's compositors reduced
+    // to it, once per frame (MediaAssetReader::setSourceShortEdgeLimit); 0: as decoded.
+    int sourceShortEdgeLimit = 0;
     // Shared by the plans of one export run, so that outputs with the same audio encode it once;
     // none: each export encodes its own.
     std::shared_ptr<VideoEncodedSoundtracks> sharedAudio = nullptr;
