@@ -1038,6 +1038,109 @@ void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int ro
     }
 }
 
+// Source rows of the decoded planes in linear light (R'G'B' of each luma sample with the chroma
+// sample it lies in), each sample converted once however many target rows and runs of a band read
+// it. Row r lives in slot r % 4, so the two rows a target row reads never share one; each column
+// of a slot remembers the row it holds.
+class LinearRows {
+public:
+    LinearRows(const Planes& planes, int sourceWidth, const RgbTables& tables) : m_planes(planes), m_tables(tables)
+    {
+        for (int slot = 0; slot < slotCount; ++slot) {
+            if (m_pixels[slot].size() < size_t(sourceWidth))
+                m_pixels[slot].resize(size_t(sourceWidth));
+            m_rows[slot].assign(size_t(sourceWidth), -1);
+        }
+    }
+
+    // Row `row`, with the columns [from, to) converted.
+    const Rgba* row(int row, int from, int to)
+    {
+        const int slot = row & (slotCount - 1);
+        Rgba* pixels = m_pixels[slot].data();
+        int* held = m_rows[slot].data();
+        for (int k = from; k < to;) {
+            if (held[k] == row) {
+                ++k;
+                continue;
+            }
+            int e = k + 1;
+            while (e < to && held[e] != row)
+                ++e;
+            convert(row, k, e, pixels);
+            std::fill(held + k, held + e, row);
+            k = e;
+        }
+        return pixels;
+    }
+
+private:
+    static constexpr int slotCount = 4;
+
+    // Columns [from, to) of `row` into `out` (indexed by column); each chroma sample's parts are
+    // looked up once for its two columns.
+    void convert(int row, int from, int to, Rgba* __restrict out) const
+    {
+        const RgbTables& t = m_tables;
+        const std::uint8_t* luma = m_planes.data[0] + std::ptrdiff_t(row) * m_planes.stride[0];
+        const std::uint8_t* cb = m_planes.data[1] + std::ptrdiff_t(row >> 1) * m_planes.stride[1];
+        const std::uint8_t* cr = m_planes.data[2] + std::ptrdiff_t(row >> 1) * m_planes.stride[2];
+        const auto light = [&](int step) { return t.linear[std::clamp(step, 0, stepCount - 1)]; };
+        for (int c = from >> 1; 2 * c < to; ++c) {
+            const int red = t.crR[cr[c]], green = t.cbG[cb[c]] + t.crG[cr[c]], blue = t.cbB[cb[c]];
+            for (int k = std::max(2 * c, from); k < std::min(2 * c + 2, to); ++k) {
+                const int y = t.y[luma[k]];
+                out[k] = Rgba{light(y + red), light(y + green), light(y + blue), 1.0f};
+            }
+        }
+    }
+
+    const Planes& m_planes;
+    const RgbTables& m_tables;
+    // The thread's, kept between frames.
+    static thread_local std::vector<Rgba> m_pixels[slotCount];
+    static thread_local std::vector<int> m_rows[slotCount];
+};
+
+thread_local std::vector<Rgba> LinearRows::m_pixels[LinearRows::slotCount];
+thread_local std::vector<int> LinearRows::m_rows[LinearRows::slotCount];
+
+// a + (b − a) × f on each channel; of two opaque pixels, opaque.
+inline __m128 blendPixel(__m128 a, __m128 b, __m128 f)
+{
+    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), f));
+}
+
+inline __m128 load(const Rgba& p)
+{
+    static_assert(sizeof(Rgba) == 4 * sizeof(float));
+    return _mm_loadu_ps(&p.r);
+}
+
+// Target pixels [x0, x1) of one row blended across `line`.
+void blendRun(const Rgba* __restrict line, const ExactTaps& columns, int x0, int x1, Rgba* __restrict out)
+{
+    for (int x = x0; x < x1; ++x) {
+        const __m128 fx = _mm_set1_ps(columns.weight[size_t(x)]);
+        const __m128 p = blendPixel(load(line[columns.first[size_t(x)]]), load(line[columns.second[size_t(x)]]), fx);
+        _mm_storeu_ps(&out[x - x0].r, p);
+    }
+}
+
+// The same blended down from `upper` to `lower` by `fy`.
+void blendRun(const Rgba* __restrict upper, const Rgba* __restrict lower, float fy, const ExactTaps& columns, int x0,
+              int x1, Rgba* __restrict out)
+{
+    const __m128 down = _mm_set1_ps(fy);
+    for (int x = x0; x < x1; ++x) {
+        const int c0 = columns.first[size_t(x)], c1 = columns.second[size_t(x)];
+        const __m128 fx = _mm_set1_ps(columns.weight[size_t(x)]);
+        const __m128 above = blendPixel(load(upper[c0]), load(upper[c1]), fx);
+        const __m128 below = blendPixel(load(lower[c0]), load(lower[c1]), fx);
+        _mm_storeu_ps(&out[x - x0].r, blendPixel(above, below, down));
+    }
+}
+
 // Where the luma and chroma blends above part from the general way's, each 2 × 2 block of the
 // target is made again as the general way makes it: its taps converted to linear R'G'B' (each
 // luma sample with the chroma sample it lies in), blended bilinearly with exact weights, graded
@@ -1118,35 +1221,20 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
         }
     });
 
-    const auto sample = [&](int plane, int row, int column) {
-        return exact.data[plane][std::ptrdiff_t(row) * exact.stride[plane] + column];
-    };
-    // A source pixel in linear light.
-    const auto linear = [&](int row, int column) {
-        const int luma = t.y[sample(0, row, column)];
-        const int cb = sample(1, row >> 1, column >> 1), cr = sample(2, row >> 1, column >> 1);
-        const auto light = [&](int step) { return t.linear[std::clamp(step, 0, stepCount - 1)]; };
-        return Rgba{light(luma + t.crR[cr]), light(luma + t.cbG[cb] + t.crG[cr]), light(luma + t.cbB[cb]), 1.0f};
-    };
-    const auto blend = [](const Rgba& a, const Rgba& b, float f) {
-        return Rgba{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f};
-    };
     PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
-        // The band's runs of blocks made again, and their pixels in linear light, run by run and
-        // row by row.
+        // The band's runs of blocks made again, found first, then their pixels in linear light, run
+        // by run and row by row, into one picture.
         struct Run {
             int top, rows, first, last;
             std::size_t offset;
         };
         // The thread's, kept between frames: a frame's pixels made again run to megabytes.
         thread_local std::vector<Run> runs;
-        thread_local std::vector<Rgba> pixels;
-        thread_local std::vector<Rgba> lines[2]; // a run's two source rows in linear light
         thread_local std::vector<std::uint8_t> seen, marks;
         runs.clear();
-        pixels.clear();
         seen.resize(size_t(caresWidth));
         marks.resize(size_t(chromaWidth) + 1);
+        std::size_t total = 0;
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
             const bool blends = blendsAcross || blendsDown(cy);
@@ -1178,38 +1266,47 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                 while (marks[size_t(e)])
                     ++e;
                 const int x0 = 2 * c, x1 = std::min(2 * e, width);
-                runs.push_back({y0, count, x0, x1, pixels.size()});
-                // The source columns the run reads, each converted once a row.
-                const int from = columns.first[size_t(x0)], to = columns.second[size_t(x1 - 1)] + 1;
-                for (int i = 0; i < count; ++i) {
-                    const int r = y0 + i;
-                    const int r0 = rows.first[size_t(r)], r1 = rows.second[size_t(r)];
-                    const float fy = rows.weight[size_t(r)];
-                    for (int j = 0; j < (fy != 0 ? 2 : 1); ++j) {
-                        lines[j].resize(size_t(to - from));
-                        for (int k = from; k < to; ++k)
-                            lines[j][size_t(k - from)] = linear(j == 0 ? r0 : r1, k);
-                    }
-                    const Rgba* upperLine = lines[0].data() - from;
-                    const Rgba* lowerLine = lines[fy != 0 ? 1 : 0].data() - from;
-                    for (int x = x0; x < x1; ++x) {
-                        const int c0 = columns.first[size_t(x)], c1 = columns.second[size_t(x)];
-                        const float fx = columns.weight[size_t(x)];
-                        const Rgba upper = blend(upperLine[c0], upperLine[c1], fx);
-                        pixels.push_back(fy != 0 ? blend(upper, blend(lowerLine[c0], lowerLine[c1], fx), fy) : upper);
-                    }
-                }
+                runs.push_back({y0, count, x0, x1, total});
+                total += std::size_t(count) * std::size_t(x1 - x0);
                 c = e;
             }
         }
         if (runs.empty())
             return;
+        // Graded, the pixels are made straight into the picture the stages run on.
+        thread_local std::vector<Rgba> kept;
+        FrameImage image;
+        Rgba* pixels = nullptr;
+        if (grade) {
+            image = FrameImage::uninitialized({0, 0, int(total), 1});
+            pixels = image.mutableRow(0);
+        } else {
+            if (kept.size() < total)
+                kept.resize(total);
+            pixels = kept.data();
+        }
+        LinearRows lines(exact, sourceWidth, t);
+        for (const Run& run : runs) {
+            // The source columns the run reads.
+            const int from = columns.first[size_t(run.first)], to = columns.second[size_t(run.last - 1)] + 1;
+            Rgba* out = pixels + run.offset;
+            for (int i = 0; i < run.rows; ++i) {
+                const int r = run.top + i;
+                const float fy = rows.weight[size_t(r)];
+                const Rgba* upperLine = lines.row(rows.first[size_t(r)], from, to);
+                if (fy != 0) {
+                    const Rgba* lowerLine = lines.row(rows.second[size_t(r)], from, to);
+                    blendRun(upperLine, lowerLine, fy, columns, run.first, run.last, out);
+                } else {
+                    blendRun(upperLine, columns, run.first, run.last, out);
+                }
+                out += run.last - run.first;
+            }
+        }
         // The band's pixels graded at once, as the general way grades each pixel.
         FrameImage graded;
-        const Rgba* made = pixels.data();
+        const Rgba* made = pixels;
         if (grade) {
-            FrameImage image = FrameImage::uninitialized({0, 0, int(pixels.size()), 1});
-            std::copy(pixels.cbegin(), pixels.cend(), image.mutableRow(0));
             graded = grade->graded(std::move(image));
             made = graded.row(0);
         }
