@@ -897,9 +897,16 @@ using Planes = VideoGradeTable::Planes;
 constexpr int unitSteps = 4096;
 constexpr int stepCount = 3 * unitSteps + 1;
 
+// Past both ends the light of the end step, so that a luma step and a chroma part (luma from 3797
+// to 8566, chroma parts within 4343 of 0) read it without clamping.
+constexpr int stepMargin = 1024;
+
 struct RgbTables {
     int y[256], crR[256], cbG[256], crG[256], cbB[256];
-    float linear[stepCount];
+    float linear[stepMargin + stepCount + stepMargin]; // from step −stepMargin
+
+    // The light of a step, clamped to the steps.
+    const float* light() const { return linear + stepMargin; }
 };
 
 const RgbTables& rgbTables()
@@ -916,8 +923,8 @@ const RgbTables& rgbTables()
             t.crG[v] = steps(-2 * kr * (1 - kr) / kg * chroma);
             t.cbB[v] = steps(2 * (1 - kb) * chroma);
         }
-        for (int i = 0; i < stepCount; ++i)
-            t.linear[i] = SrgbTransfer::toLinear(float(i - unitSteps) / unitSteps);
+        for (int i = -stepMargin; i < stepCount + stepMargin; ++i)
+            t.linear[i + stepMargin] = SrgbTransfer::toLinear(float(std::clamp(i, 0, stepCount - 1) - unitSteps) / unitSteps);
         return t;
     }();
     return tables;
@@ -1085,14 +1092,29 @@ private:
         const std::uint8_t* luma = m_planes.data[0] + std::ptrdiff_t(row) * m_planes.stride[0];
         const std::uint8_t* cb = m_planes.data[1] + std::ptrdiff_t(row >> 1) * m_planes.stride[1];
         const std::uint8_t* cr = m_planes.data[2] + std::ptrdiff_t(row >> 1) * m_planes.stride[2];
-        const auto light = [&](int step) { return t.linear[std::clamp(step, 0, stepCount - 1)]; };
-        for (int c = from >> 1; 2 * c < to; ++c) {
-            const int red = t.crR[cr[c]], green = t.cbG[cb[c]] + t.crG[cr[c]], blue = t.cbB[cb[c]];
-            for (int k = std::max(2 * c, from); k < std::min(2 * c + 2, to); ++k) {
-                const int y = t.y[luma[k]];
-                out[k] = Rgba{light(y + red), light(y + green), light(y + blue), 1.0f};
-            }
+        const float* light = t.light();
+        struct Parts {
+            int red, green, blue;
+        };
+        const auto parts = [&](int c) {
+            return Parts{t.crR[cr[c]], t.cbG[cb[c]] + t.crG[cr[c]], t.cbB[cb[c]]};
+        };
+        const auto pixel = [&](int k, const Parts& p) {
+            const int y = t.y[luma[k]];
+            out[k] = Rgba{light[y + p.red], light[y + p.green], light[y + p.blue], 1.0f};
+        };
+        int k = from;
+        if (k & 1) {
+            pixel(k, parts(k >> 1));
+            ++k;
         }
+        for (; k + 1 < to; k += 2) {
+            const Parts p = parts(k >> 1);
+            pixel(k, p);
+            pixel(k + 1, p);
+        }
+        if (k < to)
+            pixel(k, parts(k >> 1));
     }
 
     const Planes& m_planes;
@@ -1245,15 +1267,21 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                    seen.data());
             std::fill(marks.begin(), marks.end(), std::uint8_t(0));
             bool any = false;
+            // The blocks that read a sample rise with it: each is marked once.
+            int marked = -1;
             for (int k = 0; k < caresWidth; k += 8) {
                 std::uint64_t word = 0;
                 std::memcpy(&word, seen.data() + k, size_t(std::min(8, caresWidth - k)));
                 if (word == 0)
                     continue;
-                for (int j = k; j < std::min(k + 8, caresWidth); ++j)
-                    if (seen[size_t(j)])
-                        for (int c = readFirst[size_t(low + j)]; c <= readLast[size_t(low + j)]; ++c)
-                            marks[size_t(c)] = 1, any = true;
+                for (int j = k; j < std::min(k + 8, caresWidth); ++j) {
+                    if (!seen[size_t(j)])
+                        continue;
+                    const int reads = readLast[size_t(low + j)];
+                    for (int c = std::max(readFirst[size_t(low + j)], marked + 1); c <= reads; ++c)
+                        marks[size_t(c)] = 1, any = true;
+                    marked = std::max(marked, reads);
+                }
             }
             if (!any)
                 continue;
