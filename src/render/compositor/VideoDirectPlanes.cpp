@@ -1065,6 +1065,11 @@ public:
     {
         const int slot = row & (slotCount - 1);
         Rgba* pixels = m_pixels[slot].data();
+        // The columns asked for last, which the other row of a block asks for again.
+        Span& last = m_last[slot];
+        if (last.row == row && last.from <= from && to <= last.to)
+            return pixels;
+        last = {row, from, to};
         int* held = m_rows[slot].data();
         for (int k = from; k < to;) {
             if (held[k] == row) {
@@ -1117,8 +1122,13 @@ private:
             pixel(k, parts(k >> 1));
     }
 
+    struct Span {
+        int row = -1, from = 0, to = 0;
+    };
+
     const Planes& m_planes;
     const RgbTables& m_tables;
+    Span m_last[slotCount];
     // The thread's, kept between frames.
     static thread_local std::vector<Rgba> m_pixels[slotCount];
     static thread_local std::vector<int> m_rows[slotCount];
@@ -1182,7 +1192,7 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
     const Taps chromaColumns = taps(chromaWidth, sourceChromaWidth, s.stepX, s.originX / 2);
     const Taps chromaRows = taps(chromaHeight, (sourceHeight + 1) / 2, s.stepY, s.originY / 2);
     // Per target block column: the source chroma columns its luma taps lie in or its chroma
-    // blend reads, and per source chroma column the target block columns that read it.
+    // blend reads.
     std::vector<int> chromaFirst(static_cast<size_t>(chromaWidth)), chromaLast(static_cast<size_t>(chromaWidth));
     bool blendsAcross = false;
     for (int c = 0; c < chromaWidth; ++c) {
@@ -1195,6 +1205,7 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                        || (x1 != x0 && columns.first[size_t(x1)] != first + 1);
     }
     const int low = chromaFirst.front(), high = chromaLast.back() + 1;
+    // Per source chroma column, the first and the last target block column that read it.
     std::vector<int> readFirst(static_cast<size_t>(high), chromaWidth), readLast(static_cast<size_t>(high), -1);
     for (int c = 0; c < chromaWidth; ++c)
         for (int k = chromaFirst[size_t(c)]; k <= chromaLast[size_t(c)]; ++k) {
@@ -1245,7 +1256,7 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
 
     PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
         // The band's runs of blocks made again, found first, then their pixels in linear light, run
-        // by run and row by row, into one picture.
+        // by run and row by row.
         struct Run {
             int top, rows, first, last;
             std::size_t offset;
@@ -1266,22 +1277,30 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
             orRows(cares.data() + std::ptrdiff_t(first - top) * caresWidth, last - first + 1, caresWidth, wanted,
                    seen.data());
             std::fill(marks.begin(), marks.end(), std::uint8_t(0));
+            // A block is made again when a sample it reads cares: found for the blocks that read
+            // the words of eight samples with any.
+            const std::uint8_t* cared = seen.data() - low;
             bool any = false;
-            // The blocks that read a sample rise with it: each is marked once.
-            int marked = -1;
+            int done = 0; // blocks below are found
             for (int k = 0; k < caresWidth; k += 8) {
+                const int n = std::min(8, caresWidth - k);
                 std::uint64_t word = 0;
-                std::memcpy(&word, seen.data() + k, size_t(std::min(8, caresWidth - k)));
+                std::memcpy(&word, seen.data() + k, size_t(n));
                 if (word == 0)
                     continue;
-                for (int j = k; j < std::min(k + 8, caresWidth); ++j) {
-                    if (!seen[size_t(j)])
-                        continue;
-                    const int reads = readLast[size_t(low + j)];
-                    for (int c = std::max(readFirst[size_t(low + j)], marked + 1); c <= reads; ++c)
-                        marks[size_t(c)] = 1, any = true;
-                    marked = std::max(marked, reads);
+                int from = chromaWidth, to = -1;
+                for (int j = low + k; j < low + k + n; ++j) {
+                    from = std::min(from, readFirst[size_t(j)]);
+                    to = std::max(to, readLast[size_t(j)]);
                 }
+                for (int c = std::max(from, done); c <= to; ++c) {
+                    std::uint8_t found = 0;
+                    for (int j = chromaFirst[size_t(c)]; j <= chromaLast[size_t(c)]; ++j)
+                        found |= cared[j];
+                    marks[size_t(c)] = found != 0;
+                    any = any || found != 0;
+                }
+                done = std::max(done, to + 1);
             }
             if (!any)
                 continue;
@@ -1301,53 +1320,59 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
         }
         if (runs.empty())
             return;
-        // Graded, the pixels are made straight into the picture the stages run on.
+        // The runs a part at a time, whose pixels stay in cache from their making to their writing.
+        constexpr std::size_t partPixels = 8192;
         thread_local std::vector<Rgba> kept;
-        FrameImage image;
-        Rgba* pixels = nullptr;
-        if (grade) {
-            image = FrameImage::uninitialized({0, 0, int(total), 1});
-            pixels = image.mutableRow(0);
-        } else {
-            if (kept.size() < total)
-                kept.resize(total);
-            pixels = kept.data();
-        }
         LinearRows lines(exact, sourceWidth, t);
-        for (const Run& run : runs) {
-            // The source columns the run reads.
-            const int from = columns.first[size_t(run.first)], to = columns.second[size_t(run.last - 1)] + 1;
-            Rgba* out = pixels + run.offset;
-            for (int i = 0; i < run.rows; ++i) {
-                const int r = run.top + i;
-                const float fy = rows.weight[size_t(r)];
-                const Rgba* upperLine = lines.row(rows.first[size_t(r)], from, to);
-                if (fy != 0) {
-                    const Rgba* lowerLine = lines.row(rows.second[size_t(r)], from, to);
-                    blendRun(upperLine, lowerLine, fy, columns, run.first, run.last, out);
-                } else {
-                    blendRun(upperLine, columns, run.first, run.last, out);
-                }
-                out += run.last - run.first;
-            }
-        }
-        // The band's pixels graded at once, as the general way grades each pixel.
-        FrameImage graded;
-        const Rgba* made = pixels;
-        if (grade) {
-            graded = grade->graded(std::move(image));
-            made = graded.row(0);
-        }
         const auto at = [&](int plane, int row, int column) {
             return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
         };
-        for (const Run& run : runs) {
-            const int w = run.last - run.first;
-            const Rgba* const lines[2] = {made + run.offset, made + run.offset + w};
-            FramePlanes::writeYuv420Rows(lines, run.rows, w,
-                                         {at(0, run.top, run.first), buffer.bytesPerLine(0),
-                                          at(1, run.top / 2, run.first / 2), buffer.bytesPerLine(1),
-                                          at(2, run.top / 2, run.first / 2), buffer.bytesPerLine(2)});
+        for (std::size_t first = 0; first < runs.size();) {
+            const std::size_t base = runs[first].offset;
+            std::size_t last = first + 1;
+            while (last < runs.size() && runs[last].offset - base < partPixels)
+                ++last;
+            const std::size_t count = (last < runs.size() ? runs[last].offset : total) - base;
+            if (kept.size() < count)
+                kept.resize(count);
+            Rgba* pixels = kept.data();
+            for (std::size_t k = first; k < last; ++k) {
+                const Run& run = runs[k];
+                // The source columns the run reads.
+                const int from = columns.first[size_t(run.first)], to = columns.second[size_t(run.last - 1)] + 1;
+                Rgba* out = pixels + (run.offset - base);
+                for (int i = 0; i < run.rows; ++i) {
+                    const int r = run.top + i;
+                    const float fy = rows.weight[size_t(r)];
+                    const Rgba* upperLine = lines.row(rows.first[size_t(r)], from, to);
+                    if (fy != 0) {
+                        const Rgba* lowerLine = lines.row(rows.second[size_t(r)], from, to);
+                        blendRun(upperLine, lowerLine, fy, columns, run.first, run.last, out);
+                    } else {
+                        blendRun(upperLine, columns, run.first, run.last, out);
+                    }
+                    out += run.last - run.first;
+                }
+            }
+            // Graded, as the general way grades each pixel (each alone, so a part at a time), in
+            // place: the picture is the thread's pixels, which no other picture shares.
+            FrameImage graded;
+            const Rgba* made = pixels;
+            if (grade) {
+                const cv::Mat part(1, int(count), CV_32FC4, pixels);
+                graded = grade->graded(FrameImage::fromMat(part, {0, 0, int(count), 1}));
+                made = graded.row(0);
+            }
+            for (std::size_t k = first; k < last; ++k) {
+                const Run& run = runs[k];
+                const int w = run.last - run.first;
+                const Rgba* const rowsMade[2] = {made + (run.offset - base), made + (run.offset - base) + w};
+                FramePlanes::writeYuv420Rows(rowsMade, run.rows, w,
+                                             {at(0, run.top, run.first), buffer.bytesPerLine(0),
+                                              at(1, run.top / 2, run.first / 2), buffer.bytesPerLine(1),
+                                              at(2, run.top / 2, run.first / 2), buffer.bytesPerLine(2)});
+            }
+            first = last;
         }
     });
 }
