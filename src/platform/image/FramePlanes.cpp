@@ -142,17 +142,29 @@ inline void chromaCodes(float r, float g, float b, float scale, std::uint8_t& cb
     cr = byte(128 + 224 * (r - luma) / (2 * (1 - kr)));
 }
 
+// Encoded values from one column of a row.
+struct Channels {
+    const float* r;
+    const float* g;
+    const float* b;
+};
+
+Channels channels(const Encoded& row, std::size_t at = 0)
+{
+    return {row.r.data() + at, row.g.data() + at, row.b.data() + at};
+}
+
 // The chroma of `pairs` whole 2 × 2 blocks of two rows, each the mean of its four pixels
 // (vectorised; the sums in the order of the blocks' tail below).
-[[gnu::target_clones("avx2", "default")]] void chromaPairs(const Encoded& upper, const Encoded& lower, int pairs,
+[[gnu::target_clones("avx2", "default")]] void chromaPairs(Channels upper, Channels lower, int pairs,
                                                            std::uint8_t* __restrict cb, std::uint8_t* __restrict cr)
 {
-    const float* __restrict r0 = upper.r.data();
-    const float* __restrict g0 = upper.g.data();
-    const float* __restrict b0 = upper.b.data();
-    const float* __restrict r1 = lower.r.data();
-    const float* __restrict g1 = lower.g.data();
-    const float* __restrict b1 = lower.b.data();
+    const float* __restrict r0 = upper.r;
+    const float* __restrict g0 = upper.g;
+    const float* __restrict b0 = upper.b;
+    const float* __restrict r1 = lower.r;
+    const float* __restrict g1 = lower.g;
+    const float* __restrict b1 = lower.b;
     for (int cx = 0; cx < pairs; ++cx) {
         const int x = 2 * cx;
         float r = 0, g = 0, b = 0;
@@ -164,40 +176,45 @@ inline void chromaCodes(float r, float g, float b, float scale, std::uint8_t& cb
     }
 }
 
-// A pair of rows from their encoded values.
-void writeRows(const Encoded* const lines[2], int rows, int width, const Yuv420& planes,
-               const std::uint8_t* const marks[2])
+// The chroma row of a pair of rows (`rows` 1 or 2) from their encoded values.
+void writeChroma(const Channels lines[2], int rows, int width, std::uint8_t* cb, std::uint8_t* cr)
 {
-    for (int i = 0; i < rows; ++i) {
-        std::uint8_t* luma = planes.y + std::ptrdiff_t(i) * planes.yBytesPerLine;
-        const Encoded& c = *lines[i];
-        const std::uint8_t* marked = marks ? marks[i] : nullptr;
-        if (!marked) {
-            lumaCodes(c.r.data(), c.g.data(), c.b.data(), width, luma);
-            continue;
-        }
-        for (int x = 0; x < width; ++x)
-            if (marked[x])
-                luma[x] = byte(16 + 219 * (kr * c.r[size_t(x)] + kg * c.g[size_t(x)] + kb * c.b[size_t(x)]));
-    }
     const int chromaWidth = (width + 1) / 2;
     int cx = 0;
     if (rows == 2) {
         cx = width / 2;
-        chromaPairs(*lines[0], *lines[1], cx, planes.cb, planes.cr);
+        chromaPairs(lines[0], lines[1], cx, cb, cr);
     }
     for (; cx < chromaWidth; ++cx) {
         const int columns = std::min(2, width - 2 * cx);
         float r = 0, g = 0, b = 0;
         for (int i = 0; i < rows; ++i) {
-            const Encoded& line = *lines[i];
+            const Channels& line = lines[i];
             for (int j = 0; j < columns; ++j) {
-                const std::size_t x = std::size_t(2 * cx + j);
+                const int x = 2 * cx + j;
                 r += line.r[x], g += line.g[x], b += line.b[x];
             }
         }
-        chromaCodes(r, g, b, 1.0f / float(rows * columns), planes.cb[cx], planes.cr[cx]);
+        chromaCodes(r, g, b, 1.0f / float(rows * columns), cb[cx], cr[cx]);
     }
+}
+
+// A pair of rows from their encoded values.
+void writeRows(const Channels lines[2], int rows, int width, const Yuv420& planes, const std::uint8_t* const marks[2])
+{
+    for (int i = 0; i < rows; ++i) {
+        std::uint8_t* luma = planes.y + std::ptrdiff_t(i) * planes.yBytesPerLine;
+        const Channels& c = lines[i];
+        const std::uint8_t* marked = marks ? marks[i] : nullptr;
+        if (!marked) {
+            lumaCodes(c.r, c.g, c.b, width, luma);
+            continue;
+        }
+        for (int x = 0; x < width; ++x)
+            if (marked[x])
+                luma[x] = byte(16 + 219 * (kr * c.r[x] + kg * c.g[x] + kb * c.b[x]));
+    }
+    writeChroma(lines, rows, width, planes.cb, planes.cr);
 }
 
 } // namespace
@@ -211,7 +228,7 @@ void writeYuv420(const FrameImage& image, int width, int height, const Yuv420& p
         Encoded encoded[2];
         encoded[0].resize(width);
         encoded[1].resize(width);
-        const Encoded* const lines[2] = {&encoded[0], &encoded[1]};
+        const Channels lines[2] = {channels(encoded[0]), channels(encoded[1])};
         for (int chromaRow = begin; chromaRow < end; ++chromaRow) {
             const int rows = std::min(2, height - 2 * chromaRow);
             for (int i = 0; i < rows; ++i)
@@ -236,8 +253,33 @@ void writeYuv420Rows(const Rgba* const pixels[2], int rows, int width, const Yuv
             encoded[i].resize(width);
         encodePixels(pixels[i], width, encoded[i]);
     }
-    const Encoded* const lines[2] = {&encoded[0], &encoded[1]};
+    const Channels lines[2] = {channels(encoded[0]), channels(encoded[1])};
     writeRows(lines, rows, width, planes, marks);
+}
+
+void writeYuv420Runs(const Rgba* pixels, std::size_t count, const Yuv420Run* runs, std::size_t runCount)
+{
+    if (count == 0)
+        return;
+    // Encoded, and their luma found, all at once.
+    thread_local Encoded encoded;
+    thread_local std::vector<std::uint8_t> luma;
+    if (encoded.r.size() < count)
+        encoded.resize(int(count));
+    if (luma.size() < count)
+        luma.resize(count);
+    encodePixels(pixels, int(count), encoded);
+    lumaCodes(encoded.r.data(), encoded.g.data(), encoded.b.data(), int(count), luma.data());
+    for (std::size_t k = 0; k < runCount; ++k) {
+        const Yuv420Run& run = runs[k];
+        if (run.width <= 0 || run.rows <= 0)
+            continue;
+        for (int i = 0; i < run.rows; ++i)
+            std::copy_n(luma.data() + run.offset + std::size_t(i) * std::size_t(run.width), run.width,
+                        run.planes.y + std::ptrdiff_t(i) * run.planes.yBytesPerLine);
+        const Channels lines[2] = {channels(encoded, run.offset), channels(encoded, run.offset + std::size_t(run.width))};
+        writeChroma(lines, run.rows, run.width, run.planes.cb, run.planes.cr);
+    }
 }
 
 } // namespace FramePlanes

@@ -1324,9 +1324,12 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
         constexpr std::size_t partPixels = 8192;
         thread_local std::vector<Rgba> kept;
         LinearRows lines(exact, sourceWidth, t);
+        std::uint8_t* const planes[3] = {buffer.mutablePlane(0), buffer.mutablePlane(1), buffer.mutablePlane(2)};
+        const int strides[3] = {buffer.bytesPerLine(0), buffer.bytesPerLine(1), buffer.bytesPerLine(2)};
         const auto at = [&](int plane, int row, int column) {
-            return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
+            return planes[plane] + std::ptrdiff_t(row) * strides[plane] + column;
         };
+        thread_local std::vector<FramePlanes::Yuv420Run> writes;
         for (std::size_t first = 0; first < runs.size();) {
             const std::size_t base = runs[first].offset;
             std::size_t last = first + 1;
@@ -1363,15 +1366,14 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                 graded = grade->graded(FrameImage::fromMat(part, {0, 0, int(count), 1}));
                 made = graded.row(0);
             }
+            writes.clear();
             for (std::size_t k = first; k < last; ++k) {
                 const Run& run = runs[k];
-                const int w = run.last - run.first;
-                const Rgba* const rowsMade[2] = {made + (run.offset - base), made + (run.offset - base) + w};
-                FramePlanes::writeYuv420Rows(rowsMade, run.rows, w,
-                                             {at(0, run.top, run.first), buffer.bytesPerLine(0),
-                                              at(1, run.top / 2, run.first / 2), buffer.bytesPerLine(1),
-                                              at(2, run.top / 2, run.first / 2), buffer.bytesPerLine(2)});
+                writes.push_back({run.offset - base, run.rows, run.last - run.first,
+                                  {at(0, run.top, run.first), strides[0], at(1, run.top / 2, run.first / 2), strides[1],
+                                   at(2, run.top / 2, run.first / 2), strides[2]}});
             }
+            FramePlanes::writeYuv420Runs(made, count, writes.data(), writes.size());
             first = last;
         }
     });
