@@ -142,7 +142,8 @@ VideoFrameSnapshot gradedSnapshot(const MediaVideoFrame& frame, QSize size, cons
     layer.videoEffects.effectSlots = {wheels, lut};
     const MediaTimeRange whole{MediaTime{0}, MediaTime{600000}};
     const auto slice = std::make_shared<VideoFrameInstruction>(
-        whole, QList<VideoFrameLayer>{layer}, VideoDesign(), Geometry::Size{double(size.width()), double(size.height())},
+        whole, QList<VideoFrameLayer>{layer}, VideoDesign(),
+        Geometry::Size{double(size.width()), double(size.height())},
         QStringLiteral("p"), false, QList<VideoRenderedTitle>{}, QList<VideoFrameInstruction::GraphicImage>{},
         std::nullopt, std::nullopt);
     return VideoFrameSnapshot{0, slice, {}, {}, {{1, frame}}};

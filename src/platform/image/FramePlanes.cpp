@@ -53,7 +53,8 @@ void linearSteps(const float* __restrict values, int count, int* __restrict step
         const __m128 v = _mm_loadu_ps(values + i);
         // Above 0 and below 1 the value, else 0 or 1; not a number is not above 0.
         const __m128 below = _mm_cmplt_ps(v, one);
-        const __m128 clamped = _mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_or_ps(_mm_and_ps(below, v), _mm_andnot_ps(below, one)));
+        const __m128 clamped =
+            _mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_or_ps(_mm_and_ps(below, v), _mm_andnot_ps(below, one)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + i),
                          _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, scale), half)));
     }
@@ -277,7 +278,8 @@ void writeYuv420Runs(const Rgba* pixels, std::size_t count, const Yuv420Run* run
         for (int i = 0; i < run.rows; ++i)
             std::copy_n(luma.data() + run.offset + std::size_t(i) * std::size_t(run.width), run.width,
                         run.planes.y + std::ptrdiff_t(i) * run.planes.yBytesPerLine);
-        const Channels lines[2] = {channels(encoded, run.offset), channels(encoded, run.offset + std::size_t(run.width))};
+        const Channels lines[2] = {channels(encoded, run.offset),
+                                   channels(encoded, run.offset + std::size_t(run.width))};
         writeChroma(lines, run.rows, run.width, run.planes.cb, run.planes.cr);
     }
 }

@@ -924,7 +924,8 @@ const RgbTables& rgbTables()
             t.cbB[v] = steps(2 * (1 - kb) * chroma);
         }
         for (int i = -stepMargin; i < stepCount + stepMargin; ++i)
-            t.linear[i + stepMargin] = SrgbTransfer::toLinear(float(std::clamp(i, 0, stepCount - 1) - unitSteps) / unitSteps);
+            t.linear[i + stepMargin] =
+                SrgbTransfer::toLinear(float(std::clamp(i, 0, stepCount - 1) - unitSteps) / unitSteps);
         return t;
     }();
     return tables;

@@ -255,7 +255,8 @@ TEST(FramePlanesTest, RunsWrittenAtOnceMatchEachWrittenAlone)
     // Runs of one and two rows, odd and even widths, at odd columns of a 40 × 6 frame.
     const struct {
         int rows, width, x, line;
-    } shapes[] = {{2, 1, 0, 0}, {2, 7, 3, 0}, {1, 4, 12, 4}, {2, 16, 20, 2}, {1, 9, 31, 4}, {2, 2, 38, 4}, {2, 13, 5, 2}};
+    } shapes[] = {{2, 1, 0, 0},  {2, 7, 3, 0},  {1, 4, 12, 4}, {2, 16, 20, 2},
+                  {1, 9, 31, 4}, {2, 2, 38, 4}, {2, 13, 5, 2}};
     std::size_t count = 0;
     for (const auto& shape : shapes)
         count += std::size_t(shape.rows * shape.width);
