@@ -1,13 +1,21 @@
 // The short way's resample of one 1920 × 1080 4:2:0 frame on one thread: enlarged to a 1080 × 1920
 // portrait crop, reduced to 1280 × 720, and copied at its own size. Two pictures: smooth footage
-// with grain, and the same with coloured hard edges (bars of saturated colours over a tenth of it). Prints "direct planes resample <size> <picture>: X ms", the least CPU time of the
-// thread over 60 runs.
+// with grain, and the same with coloured hard edges (bars of saturated colours over a tenth of it).
+// Prints "direct planes resample <size> <picture>: X ms", the least CPU time of the thread over 60
+// runs. Graded, the benches' grade (colour wheels with saturation 2 and a midtones tint, then a
+// 33³ LUT) drawn the short way, enlarged and reduced, on those two pictures and on noisy footage
+// (noise on every plane, so that neighbouring Cb samples often part by more than 8 codes):
+// "direct planes graded <size> <picture>: X ms".
 #include "render/compositor/VideoDirectPlanes.h"
+
+#include "GradedProjectSupport.h"
 
 #include "platform/image/FramePlanes.h"
 #include "platform/image/PixelPass.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -32,8 +40,16 @@ double threadMilliseconds()
 const MediaColorTags bt709{MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
                            MediaColorTransfer::bt709};
 
-MediaVideoFrame sourceFrame(bool edges)
+enum class Picture { footage, edges, noisy };
+
+const char* pictureName(Picture picture)
 {
+    return picture == Picture::footage ? "footage" : picture == Picture::edges ? "coloured edges" : "noisy";
+}
+
+MediaVideoFrame sourceFrame(Picture picture)
+{
+    const bool edges = picture == Picture::edges;
     constexpr int width = 1920, height = 1080;
     // Smooth colours inside the gamut; with `edges`, saturated bars of red, green, blue and yellow
     // 48 pixels wide in every fifth column and every other band of 48 rows.
@@ -60,6 +76,21 @@ MediaVideoFrame sourceFrame(bool edges)
             std::uint8_t& luma = planes.mutablePlane(0)[std::ptrdiff_t(y) * planes.bytesPerLine(0) + x];
             luma = std::uint8_t(std::clamp(int(luma) + int(seed >> 30) - 2, 16, 235));
         }
+    // Noisy footage: up to 3 codes more on luma, 5 on Cb and 4 on Cr (about 30 % of the pixels are
+    // made again).
+    if (picture == Picture::noisy) {
+        for (int plane = 0; plane < 3; ++plane) {
+            const int w = plane == 0 ? width : width / 2, h = plane == 0 ? height : height / 2;
+            const int spread = plane == 0 ? 7 : plane == 1 ? 11 : 9;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    std::uint8_t& code = planes.mutablePlane(plane)[std::ptrdiff_t(y) * planes.bytesPerLine(plane) + x];
+                    code = std::uint8_t(std::clamp(int(code) + int((seed >> 8) % unsigned(spread)) - spread / 2, 16,
+                                                   plane == 0 ? 235 : 240));
+                }
+        }
+    }
     AVFrame* reference = av_frame_clone(planes.avFrame());
     const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
     av_frame_free(&reference);
@@ -81,8 +112,8 @@ const Target targets[] = {
 void Resample(benchmark::State& state)
 {
     const Target& target = targets[state.range(0)];
-    const bool edges = state.range(1) != 0;
-    const MediaVideoFrame frame = sourceFrame(edges);
+    const auto picture = Picture(state.range(1));
+    const MediaVideoFrame frame = sourceFrame(picture);
     MediaPixelBuffer buffer = MediaPixelBuffer::create(target.size, MediaPixelFormat::yuv420p, bt709);
     const PixelPass::SerialRows serial;
     double best = 1e9;
@@ -92,10 +123,57 @@ void Resample(benchmark::State& state)
         best = std::min(best, threadMilliseconds() - start);
         benchmark::DoNotOptimize(buffer.plane(0));
     }
-    std::printf("direct planes resample %s %s: %.2f ms\n", target.name, edges ? "coloured edges" : "footage", best);
+    std::printf("direct planes resample %s %s: %.2f ms\n", target.name, pictureName(picture), best);
     state.counters["best_ms"] = best;
 }
 BENCHMARK(Resample)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// The benches' grade on one layer filling a canvas of the target's size, as the compositor draws it.
+VideoFrameSnapshot gradedSnapshot(const MediaVideoFrame& frame, QSize size, const QString& cube)
+{
+    VideoEffectSlot wheels(VideoEffectKind::colorWheels);
+    wheels.wheels.master.saturation = 2;
+    wheels.wheels.midtones.setTint(GradedProjectSupport::tintX, GradedProjectSupport::tintY);
+    VideoEffectSlot lut(VideoCubeLUT::importFile(QUrl::fromLocalFile(cube)));
+    lut.amount = 1;
+    VideoFrameLayer layer;
+    layer.trackID = 1;
+    layer.timelineTrackID = QUuid::createUuid();
+    layer.videoEffects.effectSlots = {wheels, lut};
+    const MediaTimeRange whole{MediaTime{0}, MediaTime{600000}};
+    const auto slice = std::make_shared<VideoFrameInstruction>(
+        whole, QList<VideoFrameLayer>{layer}, VideoDesign(),
+        Geometry::Size{double(size.width()), double(size.height())},
+        QStringLiteral("p"), false, QList<VideoRenderedTitle>{}, QList<VideoFrameInstruction::GraphicImage>{},
+        std::nullopt, std::nullopt);
+    return VideoFrameSnapshot{0, slice, {}, {}, {{1, frame}}};
+}
+
+void Graded(benchmark::State& state)
+{
+    const Target& target = targets[state.range(0)];
+    const auto picture = Picture(state.range(1));
+    QTemporaryDir dir;
+    const QString cube = dir.filePath(QStringLiteral("warm.cube"));
+    GradedProjectSupport::writeCube(cube);
+    const VideoFrameSnapshot snapshot = gradedSnapshot(sourceFrame(picture), target.size, cube);
+    MediaPixelBuffer buffer = MediaPixelBuffer::create(target.size, MediaPixelFormat::yuv420p, bt709);
+    // The grade's table holds the rows of the chroma pairs seen: the first frame makes them.
+    if (!VideoDirectPlanes::draw(snapshot, buffer)) {
+        state.SkipWithError("the short way did not take the frame");
+        return;
+    }
+    double best = 1e9;
+    for (auto _ : state) {
+        const double start = threadMilliseconds();
+        VideoDirectPlanes::draw(snapshot, buffer);
+        best = std::min(best, threadMilliseconds() - start);
+        benchmark::DoNotOptimize(buffer.plane(0));
+    }
+    std::printf("direct planes graded %s %s: %.2f ms\n", target.name, pictureName(picture), best);
+    state.counters["best_ms"] = best;
+}
+BENCHMARK(Graded)->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/image/FrameImage.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A frame written into the 8-bit planes a consumer reads, in one pass with rows in parallel. The
@@ -30,5 +31,15 @@ void writeYuv420(const FrameImage& image, int width, int height, const Yuv420& p
 // written only where `marks` (per row, null for all) is not 0; chroma for every block.
 void writeYuv420Rows(const Rgba* const pixels[2], int rows, int width, const Yuv420& planes,
                      const std::uint8_t* const marks[2] = nullptr);
+
+// Many such pairs of rows at once, each of `rows` rows of `width` pixels, one after the other from
+// `offset` in `pixels` (of `count` pixels), luma written for every pixel.
+struct Yuv420Run {
+    std::size_t offset = 0;
+    int rows = 0;
+    int width = 0;
+    Yuv420 planes;
+};
+void writeYuv420Runs(const Rgba* pixels, std::size_t count, const Yuv420Run* runs, std::size_t runCount);
 
 } // namespace FramePlanes

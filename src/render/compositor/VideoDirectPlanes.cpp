@@ -897,9 +897,16 @@ using Planes = VideoGradeTable::Planes;
 constexpr int unitSteps = 4096;
 constexpr int stepCount = 3 * unitSteps + 1;
 
+// Past both ends the light of the end step, so that a luma step and a chroma part (luma from 3797
+// to 8566, chroma parts within 4343 of 0) read it without clamping.
+constexpr int stepMargin = 1024;
+
 struct RgbTables {
     int y[256], crR[256], cbG[256], crG[256], cbB[256];
-    float linear[stepCount];
+    float linear[stepMargin + stepCount + stepMargin]; // from step −stepMargin
+
+    // The light of a step, clamped to the steps.
+    const float* light() const { return linear + stepMargin; }
 };
 
 const RgbTables& rgbTables()
@@ -916,8 +923,9 @@ const RgbTables& rgbTables()
             t.crG[v] = steps(-2 * kr * (1 - kr) / kg * chroma);
             t.cbB[v] = steps(2 * (1 - kb) * chroma);
         }
-        for (int i = 0; i < stepCount; ++i)
-            t.linear[i] = SrgbTransfer::toLinear(float(i - unitSteps) / unitSteps);
+        for (int i = -stepMargin; i < stepCount + stepMargin; ++i)
+            t.linear[i + stepMargin] =
+                SrgbTransfer::toLinear(float(std::clamp(i, 0, stepCount - 1) - unitSteps) / unitSteps);
         return t;
     }();
     return tables;
@@ -1038,6 +1046,134 @@ void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int ro
     }
 }
 
+// Source rows of the decoded planes in linear light (R'G'B' of each luma sample with the chroma
+// sample it lies in), each sample converted once however many target rows and runs of a band read
+// it. Row r lives in slot r % 4, so the two rows a target row reads never share one; each column
+// of a slot remembers the row it holds.
+class LinearRows {
+public:
+    LinearRows(const Planes& planes, int sourceWidth, const RgbTables& tables) : m_planes(planes), m_tables(tables)
+    {
+        for (int slot = 0; slot < slotCount; ++slot) {
+            if (m_pixels[slot].size() < size_t(sourceWidth))
+                m_pixels[slot].resize(size_t(sourceWidth));
+            m_rows[slot].assign(size_t(sourceWidth), -1);
+        }
+    }
+
+    // Row `row`, with the columns [from, to) converted.
+    const Rgba* row(int row, int from, int to)
+    {
+        const int slot = row & (slotCount - 1);
+        Rgba* pixels = m_pixels[slot].data();
+        // The columns asked for last, which the other row of a block asks for again.
+        Span& last = m_last[slot];
+        if (last.row == row && last.from <= from && to <= last.to)
+            return pixels;
+        last = {row, from, to};
+        int* held = m_rows[slot].data();
+        for (int k = from; k < to;) {
+            if (held[k] == row) {
+                ++k;
+                continue;
+            }
+            int e = k + 1;
+            while (e < to && held[e] != row)
+                ++e;
+            convert(row, k, e, pixels);
+            std::fill(held + k, held + e, row);
+            k = e;
+        }
+        return pixels;
+    }
+
+private:
+    static constexpr int slotCount = 4;
+
+    // Columns [from, to) of `row` into `out` (indexed by column); each chroma sample's parts are
+    // looked up once for its two columns.
+    void convert(int row, int from, int to, Rgba* __restrict out) const
+    {
+        const RgbTables& t = m_tables;
+        const std::uint8_t* luma = m_planes.data[0] + std::ptrdiff_t(row) * m_planes.stride[0];
+        const std::uint8_t* cb = m_planes.data[1] + std::ptrdiff_t(row >> 1) * m_planes.stride[1];
+        const std::uint8_t* cr = m_planes.data[2] + std::ptrdiff_t(row >> 1) * m_planes.stride[2];
+        const float* light = t.light();
+        struct Parts {
+            int red, green, blue;
+        };
+        const auto parts = [&](int c) {
+            return Parts{t.crR[cr[c]], t.cbG[cb[c]] + t.crG[cr[c]], t.cbB[cb[c]]};
+        };
+        const auto pixel = [&](int k, const Parts& p) {
+            const int y = t.y[luma[k]];
+            out[k] = Rgba{light[y + p.red], light[y + p.green], light[y + p.blue], 1.0f};
+        };
+        int k = from;
+        if (k & 1) {
+            pixel(k, parts(k >> 1));
+            ++k;
+        }
+        for (; k + 1 < to; k += 2) {
+            const Parts p = parts(k >> 1);
+            pixel(k, p);
+            pixel(k + 1, p);
+        }
+        if (k < to)
+            pixel(k, parts(k >> 1));
+    }
+
+    struct Span {
+        int row = -1, from = 0, to = 0;
+    };
+
+    const Planes& m_planes;
+    const RgbTables& m_tables;
+    Span m_last[slotCount];
+    // The thread's, kept between frames.
+    static thread_local std::vector<Rgba> m_pixels[slotCount];
+    static thread_local std::vector<int> m_rows[slotCount];
+};
+
+thread_local std::vector<Rgba> LinearRows::m_pixels[LinearRows::slotCount];
+thread_local std::vector<int> LinearRows::m_rows[LinearRows::slotCount];
+
+// a + (b − a) × f on each channel; of two opaque pixels, opaque.
+inline __m128 blendPixel(__m128 a, __m128 b, __m128 f)
+{
+    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), f));
+}
+
+inline __m128 load(const Rgba& p)
+{
+    static_assert(sizeof(Rgba) == 4 * sizeof(float));
+    return _mm_loadu_ps(&p.r);
+}
+
+// Target pixels [x0, x1) of one row blended across `line`.
+void blendRun(const Rgba* __restrict line, const ExactTaps& columns, int x0, int x1, Rgba* __restrict out)
+{
+    for (int x = x0; x < x1; ++x) {
+        const __m128 fx = _mm_set1_ps(columns.weight[size_t(x)]);
+        const __m128 p = blendPixel(load(line[columns.first[size_t(x)]]), load(line[columns.second[size_t(x)]]), fx);
+        _mm_storeu_ps(&out[x - x0].r, p);
+    }
+}
+
+// The same blended down from `upper` to `lower` by `fy`.
+void blendRun(const Rgba* __restrict upper, const Rgba* __restrict lower, float fy, const ExactTaps& columns, int x0,
+              int x1, Rgba* __restrict out)
+{
+    const __m128 down = _mm_set1_ps(fy);
+    for (int x = x0; x < x1; ++x) {
+        const int c0 = columns.first[size_t(x)], c1 = columns.second[size_t(x)];
+        const __m128 fx = _mm_set1_ps(columns.weight[size_t(x)]);
+        const __m128 above = blendPixel(load(upper[c0]), load(upper[c1]), fx);
+        const __m128 below = blendPixel(load(lower[c0]), load(lower[c1]), fx);
+        _mm_storeu_ps(&out[x - x0].r, blendPixel(above, below, down));
+    }
+}
+
 // Where the luma and chroma blends above part from the general way's, each 2 × 2 block of the
 // target is made again as the general way makes it: its taps converted to linear R'G'B' (each
 // luma sample with the chroma sample it lies in), blended bilinearly with exact weights, graded
@@ -1057,7 +1193,7 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
     const Taps chromaColumns = taps(chromaWidth, sourceChromaWidth, s.stepX, s.originX / 2);
     const Taps chromaRows = taps(chromaHeight, (sourceHeight + 1) / 2, s.stepY, s.originY / 2);
     // Per target block column: the source chroma columns its luma taps lie in or its chroma
-    // blend reads, and per source chroma column the target block columns that read it.
+    // blend reads.
     std::vector<int> chromaFirst(static_cast<size_t>(chromaWidth)), chromaLast(static_cast<size_t>(chromaWidth));
     bool blendsAcross = false;
     for (int c = 0; c < chromaWidth; ++c) {
@@ -1070,6 +1206,7 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                        || (x1 != x0 && columns.first[size_t(x1)] != first + 1);
     }
     const int low = chromaFirst.front(), high = chromaLast.back() + 1;
+    // Per source chroma column, the first and the last target block column that read it.
     std::vector<int> readFirst(static_cast<size_t>(high), chromaWidth), readLast(static_cast<size_t>(high), -1);
     for (int c = 0; c < chromaWidth; ++c)
         for (int k = chromaFirst[size_t(c)]; k <= chromaLast[size_t(c)]; ++k) {
@@ -1118,35 +1255,20 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
         }
     });
 
-    const auto sample = [&](int plane, int row, int column) {
-        return exact.data[plane][std::ptrdiff_t(row) * exact.stride[plane] + column];
-    };
-    // A source pixel in linear light.
-    const auto linear = [&](int row, int column) {
-        const int luma = t.y[sample(0, row, column)];
-        const int cb = sample(1, row >> 1, column >> 1), cr = sample(2, row >> 1, column >> 1);
-        const auto light = [&](int step) { return t.linear[std::clamp(step, 0, stepCount - 1)]; };
-        return Rgba{light(luma + t.crR[cr]), light(luma + t.cbG[cb] + t.crG[cr]), light(luma + t.cbB[cb]), 1.0f};
-    };
-    const auto blend = [](const Rgba& a, const Rgba& b, float f) {
-        return Rgba{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f};
-    };
     PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
-        // The band's runs of blocks made again, and their pixels in linear light, run by run and
-        // row by row.
+        // The band's runs of blocks made again, found first, then their pixels in linear light, run
+        // by run and row by row.
         struct Run {
             int top, rows, first, last;
             std::size_t offset;
         };
         // The thread's, kept between frames: a frame's pixels made again run to megabytes.
         thread_local std::vector<Run> runs;
-        thread_local std::vector<Rgba> pixels;
-        thread_local std::vector<Rgba> lines[2]; // a run's two source rows in linear light
         thread_local std::vector<std::uint8_t> seen, marks;
         runs.clear();
-        pixels.clear();
         seen.resize(size_t(caresWidth));
         marks.resize(size_t(chromaWidth) + 1);
+        std::size_t total = 0;
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
             const bool blends = blendsAcross || blendsDown(cy);
@@ -1156,16 +1278,30 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
             orRows(cares.data() + std::ptrdiff_t(first - top) * caresWidth, last - first + 1, caresWidth, wanted,
                    seen.data());
             std::fill(marks.begin(), marks.end(), std::uint8_t(0));
+            // A block is made again when a sample it reads cares: found for the blocks that read
+            // the words of eight samples with any.
+            const std::uint8_t* cared = seen.data() - low;
             bool any = false;
+            int done = 0; // blocks below are found
             for (int k = 0; k < caresWidth; k += 8) {
+                const int n = std::min(8, caresWidth - k);
                 std::uint64_t word = 0;
-                std::memcpy(&word, seen.data() + k, size_t(std::min(8, caresWidth - k)));
+                std::memcpy(&word, seen.data() + k, size_t(n));
                 if (word == 0)
                     continue;
-                for (int j = k; j < std::min(k + 8, caresWidth); ++j)
-                    if (seen[size_t(j)])
-                        for (int c = readFirst[size_t(low + j)]; c <= readLast[size_t(low + j)]; ++c)
-                            marks[size_t(c)] = 1, any = true;
+                int from = chromaWidth, to = -1;
+                for (int j = low + k; j < low + k + n; ++j) {
+                    from = std::min(from, readFirst[size_t(j)]);
+                    to = std::max(to, readLast[size_t(j)]);
+                }
+                for (int c = std::max(from, done); c <= to; ++c) {
+                    std::uint8_t found = 0;
+                    for (int j = chromaFirst[size_t(c)]; j <= chromaLast[size_t(c)]; ++j)
+                        found |= cared[j];
+                    marks[size_t(c)] = found != 0;
+                    any = any || found != 0;
+                }
+                done = std::max(done, to + 1);
             }
             if (!any)
                 continue;
@@ -1178,51 +1314,68 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                 while (marks[size_t(e)])
                     ++e;
                 const int x0 = 2 * c, x1 = std::min(2 * e, width);
-                runs.push_back({y0, count, x0, x1, pixels.size()});
-                // The source columns the run reads, each converted once a row.
-                const int from = columns.first[size_t(x0)], to = columns.second[size_t(x1 - 1)] + 1;
-                for (int i = 0; i < count; ++i) {
-                    const int r = y0 + i;
-                    const int r0 = rows.first[size_t(r)], r1 = rows.second[size_t(r)];
-                    const float fy = rows.weight[size_t(r)];
-                    for (int j = 0; j < (fy != 0 ? 2 : 1); ++j) {
-                        lines[j].resize(size_t(to - from));
-                        for (int k = from; k < to; ++k)
-                            lines[j][size_t(k - from)] = linear(j == 0 ? r0 : r1, k);
-                    }
-                    const Rgba* upperLine = lines[0].data() - from;
-                    const Rgba* lowerLine = lines[fy != 0 ? 1 : 0].data() - from;
-                    for (int x = x0; x < x1; ++x) {
-                        const int c0 = columns.first[size_t(x)], c1 = columns.second[size_t(x)];
-                        const float fx = columns.weight[size_t(x)];
-                        const Rgba upper = blend(upperLine[c0], upperLine[c1], fx);
-                        pixels.push_back(fy != 0 ? blend(upper, blend(lowerLine[c0], lowerLine[c1], fx), fy) : upper);
-                    }
-                }
+                runs.push_back({y0, count, x0, x1, total});
+                total += std::size_t(count) * std::size_t(x1 - x0);
                 c = e;
             }
         }
         if (runs.empty())
             return;
-        // The band's pixels graded at once, as the general way grades each pixel.
-        FrameImage graded;
-        const Rgba* made = pixels.data();
-        if (grade) {
-            FrameImage image = FrameImage::uninitialized({0, 0, int(pixels.size()), 1});
-            std::copy(pixels.cbegin(), pixels.cend(), image.mutableRow(0));
-            graded = grade->graded(std::move(image));
-            made = graded.row(0);
-        }
+        // The runs a part at a time, whose pixels stay in cache from their making to their writing.
+        constexpr std::size_t partPixels = 8192;
+        thread_local std::vector<Rgba> kept;
+        LinearRows lines(exact, sourceWidth, t);
+        std::uint8_t* const planes[3] = {buffer.mutablePlane(0), buffer.mutablePlane(1), buffer.mutablePlane(2)};
+        const int strides[3] = {buffer.bytesPerLine(0), buffer.bytesPerLine(1), buffer.bytesPerLine(2)};
         const auto at = [&](int plane, int row, int column) {
-            return buffer.mutablePlane(plane) + std::ptrdiff_t(row) * buffer.bytesPerLine(plane) + column;
+            return planes[plane] + std::ptrdiff_t(row) * strides[plane] + column;
         };
-        for (const Run& run : runs) {
-            const int w = run.last - run.first;
-            const Rgba* const lines[2] = {made + run.offset, made + run.offset + w};
-            FramePlanes::writeYuv420Rows(lines, run.rows, w,
-                                         {at(0, run.top, run.first), buffer.bytesPerLine(0),
-                                          at(1, run.top / 2, run.first / 2), buffer.bytesPerLine(1),
-                                          at(2, run.top / 2, run.first / 2), buffer.bytesPerLine(2)});
+        thread_local std::vector<FramePlanes::Yuv420Run> writes;
+        for (std::size_t first = 0; first < runs.size();) {
+            const std::size_t base = runs[first].offset;
+            std::size_t last = first + 1;
+            while (last < runs.size() && runs[last].offset - base < partPixels)
+                ++last;
+            const std::size_t count = (last < runs.size() ? runs[last].offset : total) - base;
+            if (kept.size() < count)
+                kept.resize(count);
+            Rgba* pixels = kept.data();
+            for (std::size_t k = first; k < last; ++k) {
+                const Run& run = runs[k];
+                // The source columns the run reads.
+                const int from = columns.first[size_t(run.first)], to = columns.second[size_t(run.last - 1)] + 1;
+                Rgba* out = pixels + (run.offset - base);
+                for (int i = 0; i < run.rows; ++i) {
+                    const int r = run.top + i;
+                    const float fy = rows.weight[size_t(r)];
+                    const Rgba* upperLine = lines.row(rows.first[size_t(r)], from, to);
+                    if (fy != 0) {
+                        const Rgba* lowerLine = lines.row(rows.second[size_t(r)], from, to);
+                        blendRun(upperLine, lowerLine, fy, columns, run.first, run.last, out);
+                    } else {
+                        blendRun(upperLine, columns, run.first, run.last, out);
+                    }
+                    out += run.last - run.first;
+                }
+            }
+            // Graded, as the general way grades each pixel (each alone, so a part at a time), in
+            // place: the picture is the thread's pixels, which no other picture shares.
+            FrameImage graded;
+            const Rgba* made = pixels;
+            if (grade) {
+                const cv::Mat part(1, int(count), CV_32FC4, pixels);
+                graded = grade->graded(FrameImage::fromMat(part, {0, 0, int(count), 1}));
+                made = graded.row(0);
+            }
+            writes.clear();
+            for (std::size_t k = first; k < last; ++k) {
+                const Run& run = runs[k];
+                writes.push_back({run.offset - base, run.rows, run.last - run.first,
+                                  {at(0, run.top, run.first), strides[0], at(1, run.top / 2, run.first / 2), strides[1],
+                                   at(2, run.top / 2, run.first / 2), strides[2]}});
+            }
+            FramePlanes::writeYuv420Runs(made, count, writes.data(), writes.size());
+            first = last;
         }
     });
 }

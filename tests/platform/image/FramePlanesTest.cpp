@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <vector>
@@ -178,4 +179,105 @@ TEST(FramePlanesTest, BgraCutsImagesReachingPastTheFrame)
         }
         EXPECT_EQ(pixels[16], sentinel);
     }
+}
+
+namespace {
+
+// Linear values of every kind: outside 0 to 1, infinities, not-a-number, signed zero, the ends of
+// the range and values between the curve's steps.
+std::vector<Rgba> unusualPixels(int count)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float values[] = {nan, -inf, -1, -0.0f, 0, 1e-9f, 0.0031308f, 0.2f, 0.5f, 0.7371f, 0.99999f, 1, 1.0001f,
+                            3, inf, 0.5f / 65535, 0.18f};
+    const int kinds = int(std::size(values));
+    std::vector<Rgba> pixels(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pixels[std::size_t(i)] = Rgba{values[i % kinds], values[(3 * i + 5) % kinds], values[(7 * i + 2) % kinds], 1};
+    return pixels;
+}
+
+std::uint8_t code(float value)
+{
+    return std::uint8_t(std::clamp(int(value + 0.5f), 0, 255));
+}
+
+} // namespace
+
+// A pair of rows: luma from each pixel's encoded values, chroma from their mean over each block of
+// up to 2 × 2, whatever the values, the width and the number of rows.
+TEST(FramePlanesTest, RowsOfUnusualValuesEncodeEachPixel)
+{
+    constexpr float kr = 0.2126f, kb = 0.0722f, kg = 1 - kr - kb;
+    const auto encoded = [](const Rgba& p) {
+        return std::array<float, 3>{SrgbTransfer::encodedFromLinearClamped(p.r),
+                                    SrgbTransfer::encodedFromLinearClamped(p.g),
+                                    SrgbTransfer::encodedFromLinearClamped(p.b)};
+    };
+    for (int rows = 1; rows <= 2; ++rows) {
+        for (int width = 1; width <= 19; ++width) {
+            SCOPED_TRACE(testing::Message() << rows << " rows of " << width);
+            const std::vector<Rgba> pixels = unusualPixels(2 * width + rows);
+            const Rgba* const lines[2] = {pixels.data() + rows, pixels.data() + rows + width};
+            Planes planes(width, 2);
+            FramePlanes::writeYuv420Rows(lines, rows, width, planes.view());
+            for (int x = 0; x < (width + 1) / 2; ++x) {
+                float sum[3] = {0, 0, 0};
+                int samples = 0;
+                for (int i = 0; i < rows; ++i) {
+                    for (int j = 2 * x; j < std::min(2 * x + 2, width); ++j) {
+                        const std::array<float, 3> e = encoded(lines[i][j]);
+                        EXPECT_EQ(planes.luma(j, i), code(16 + 219 * (kr * e[0] + kg * e[1] + kb * e[2])))
+                            << "at " << j << ", " << i;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += e[c];
+                        ++samples;
+                    }
+                }
+                const float r = sum[0] / float(samples), g = sum[1] / float(samples), b = sum[2] / float(samples);
+                const float luma = kr * r + kg * g + kb * b;
+                EXPECT_EQ(planes.chroma(x, 0), (std::array<int, 2>{code(128 + 224 * (b - luma) / (2 * (1 - kb))),
+                                                                   code(128 + 224 * (r - luma) / (2 * (1 - kr)))}))
+                    << "at " << x;
+            }
+            EXPECT_EQ(planes.luma(width, 0), sentinel);
+            EXPECT_EQ(planes.chroma(planes.chromaWidth, 0)[0], sentinel);
+            if (rows == 1) {
+                EXPECT_EQ(planes.luma(0, 1), sentinel);
+            }
+        }
+    }
+}
+
+// Runs written at once come out as each written alone, and touch nothing else.
+TEST(FramePlanesTest, RunsWrittenAtOnceMatchEachWrittenAlone)
+{
+    // Runs of one and two rows, odd and even widths, at odd columns of a 40 × 6 frame.
+    const struct {
+        int rows, width, x, line;
+    } shapes[] = {{2, 1, 0, 0},  {2, 7, 3, 0},  {1, 4, 12, 4}, {2, 16, 20, 2},
+                  {1, 9, 31, 4}, {2, 2, 38, 4}, {2, 13, 5, 2}};
+    std::size_t count = 0;
+    for (const auto& shape : shapes)
+        count += std::size_t(shape.rows * shape.width);
+    const std::vector<Rgba> pixels = unusualPixels(int(count));
+    Planes together(40, 6), alone(40, 6);
+    std::vector<FramePlanes::Yuv420Run> runs;
+    std::size_t offset = 0;
+    for (const auto& shape : shapes) {
+        const auto at = [&](Planes& planes) {
+            const FramePlanes::Yuv420 v = planes.view();
+            return FramePlanes::Yuv420{v.y + shape.line * v.yBytesPerLine + shape.x, v.yBytesPerLine,
+                                       v.cb + shape.line / 2 * v.cbBytesPerLine + shape.x / 2, v.cbBytesPerLine,
+                                       v.cr + shape.line / 2 * v.crBytesPerLine + shape.x / 2, v.crBytesPerLine};
+        };
+        runs.push_back({offset, shape.rows, shape.width, at(together)});
+        const Rgba* const lines[2] = {pixels.data() + offset, pixels.data() + offset + shape.width};
+        FramePlanes::writeYuv420Rows(lines, shape.rows, shape.width, at(alone));
+        offset += std::size_t(shape.rows * shape.width);
+    }
+    FramePlanes::writeYuv420Runs(pixels.data(), count, runs.data(), runs.size());
+    EXPECT_EQ(together.y, alone.y);
+    EXPECT_EQ(together.cb, alone.cb);
+    EXPECT_EQ(together.cr, alone.cr);
 }
