@@ -1450,12 +1450,12 @@ void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& 
 
 namespace {
 
-// Draws the found frame and the overlays into the 4:2:0 buffer.
+// Draws the found frame and the overlays into the 4:2:0 buffer; `asDecoded`: gradedAsDecoded.
 void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPixelBuffer& buffer, Ways ways,
-               const QList<FrameImage>& over)
+               const QList<FrameImage>& over, bool asDecoded)
 {
     const MediaVideoFrame decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
-    const MediaVideoFrame frame = gradedAsDecoded(decoded, found, buffer.size()) ? decoded : decoded.toRec709Planes();
+    const MediaVideoFrame frame = asDecoded ? decoded : decoded.toRec709Planes();
     // Planes clipped past white or black are blended; the blocks made again read the decoded ones.
     const Planes exact = Planes::of(decoded.isRec709Planes() ? decoded : frame);
     // Planes made from the decoded frame are clipped already, each chroma sample the mean of its
@@ -1513,17 +1513,18 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
     // Converted planes that the reader did not make ahead are made on every core: tens of
     // milliseconds on one thread for a 2160p frame.
     const MediaVideoFrame& decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
-    if (!gradedAsDecoded(decoded, *found, buffer.size()))
+    const bool asDecoded = gradedAsDecoded(decoded, *found, buffer.size());
+    if (!asDecoded)
         decoded.toRec709Planes();
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
     if (bgra) {
         MediaPixelBuffer& planes = planesFor(buffer.size());
-        drawFound(snapshot, *found, planes, ways, over);
+        drawFound(snapshot, *found, planes, ways, over, asDecoded);
         writeBgra(planes, buffer);
         return true;
     }
-    drawFound(snapshot, *found, buffer, ways, over);
+    drawFound(snapshot, *found, buffer, ways, over, asDecoded);
     return true;
 }
 
