@@ -15,6 +15,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -161,6 +162,68 @@ TEST(VideoDirectPlanesTest, TenBitAndHdrFramesMatchTheGeneralPath)
         // Its planes are made once for the decoded frame and all its copies.
         const MediaVideoFrame copy = decoded;
         EXPECT_TRUE(decoded.toRec709Planes().sharesBuffer(copy.toRec709Planes()));
+    }
+}
+
+// A frame whose planes go by area (an export's own decoding) draws byte for byte as one whose
+// planes are made whole, crops, enlargements, zooms and reductions alike, with only the part it
+// draws converted; a later call for the rest makes its planes whole, as the other's.
+TEST(VideoDirectPlanesTest, FramesWhosePlanesGoByAreaDrawAsWholeOnes)
+{
+    struct Case {
+        const char* name;
+        Geometry::Size canvas;
+        std::function<void(Scene&)> change;
+        bool partial; // columns at the left edge lie outside what it draws
+    };
+    const Case cases[] = {
+        {"portrait crop, enlarged", {108, 192}, {}, true},
+        {"square crop", {120, 120}, {}, true},
+        {"zoomed in near a corner", {160, 90},
+         [](Scene& s) {
+             s.layers[0].framing.zoom = 2.5;
+             s.layers[0].framing.x = 0.9;
+             s.layers[0].framing.y = 0.2;
+         },
+         true},
+        {"reduced whole", {200, 112}, {}, false},
+        {"square crop at the source's size, graded", {218, 218},
+         [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true},
+        {"portrait crop, graded", {108, 192}, [](Scene& s) { s.layers[0].videoEffects.saturation = 1.8; }, true},
+    };
+    const auto samePlanes = [](const auto& a, const auto& b, int width, int height) {
+        for (int p = 0; p < 3; ++p) {
+            const int w = p == 0 ? width : (width + 1) / 2, h = p == 0 ? height : (height + 1) / 2;
+            for (int y = 0; y < h; ++y)
+                if (std::memcmp(a.plane(p) + qsizetype(y) * a.bytesPerLine(p),
+                                b.plane(p) + qsizetype(y) * b.bytesPerLine(p), size_t(w)) != 0)
+                    return false;
+        }
+        return true;
+    };
+    // 390 columns: the last six take the one-pixel way.
+    constexpr int width = 390, height = 218;
+    for (const AVColorTransferCharacteristic transfer : {AVCOL_TRC_ARIB_STD_B67, AVCOL_TRC_SMPTE2084}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << test.name << (transfer == AVCOL_TRC_SMPTE2084 ? ", PQ" : ", HLG"));
+            const MediaVideoFrame whole = tenBitFrame(width, height, AVCOL_PRI_BT2020, transfer, AVCOL_SPC_BT2020_NCL);
+            MediaVideoFrame byArea = tenBitFrame(width, height, AVCOL_PRI_BT2020, transfer, AVCOL_SPC_BT2020_NCL);
+            byArea.setPlanesByArea();
+            Scene s = scene(test.canvas);
+            if (test.change)
+                test.change(s);
+            MediaPixelBuffer expected = blank(test.canvas), drawn = blank(test.canvas);
+            ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, whole), expected));
+            ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, byArea), drawn));
+            EXPECT_TRUE(samePlanes(drawn, expected, int(test.canvas.width), int(test.canvas.height)));
+            // What it drew from: the planes it holds now (a part they hold asks for nothing more).
+            const MediaVideoFrame part = byArea.toRec709Planes(QRect(width / 2, height / 2, 1, 1));
+            const std::uint8_t leftEdge = part.plane(0)[qsizetype(height / 2) * part.bytesPerLine(0)];
+            EXPECT_EQ(leftEdge == 16, test.partial) << "luma at the left edge: " << int(leftEdge);
+            const MediaVideoFrame all = byArea.toRec709Planes();
+            EXPECT_FALSE(all.sharesBuffer(part) && test.partial);
+            EXPECT_TRUE(samePlanes(all, whole.toRec709Planes(), width, height));
+        }
     }
 }
 

@@ -32,9 +32,10 @@ const QString frameNotRendered = QStringLiteral("A video frame could not be rend
 // in handing frames between threads.
 constexpr int decoderThreads = 4;
 
-// Makes the converted planes of a lane's frames on a thread of its own, so that the lane decodes
-// the next frame meanwhile. Frames beyond the few it holds are left to the compositor, and so is
-// one whose conversion fails there: toRec709Planes() converts a frame once, whoever asks first.
+// Makes the converted planes of a lane's shared frames on a thread of its own, so that the lane
+// decodes the next frame meanwhile. Frames beyond the few it holds are left to the compositor, and
+// so is one whose conversion fails there: toRec709Planes() converts a frame once, whoever asks
+// first. Frames of the lane's own decoder go by area: the compositor makes the part it draws.
 class PlanesAhead {
 public:
     PlanesAhead()
@@ -317,6 +318,8 @@ struct MediaAssetReader::State {
                         try {
                             const MediaVideoFrame decoded = reader->frame(sourceTime, {}, {}, stop);
                             frame = accepted(decoded.reducedTo(shortEdgeLimit, &reducedFrames));
+                            // This reader's compositor alone draws its own decoder's frames.
+                            frame.setPlanesByArea();
                         } catch (const CancellationError&) {
                             return;
                         }
@@ -325,7 +328,7 @@ struct MediaAssetReader::State {
                     lease.reset();
                     readerSegment = nullptr;
                 }
-                if (!frame.isNull()) {
+                if (!frame.isNull() && !frame.planesByArea()) {
                     if (!planesAhead && !probe.isNull() && probe.madeRec709Planes())
                         planesAhead = std::make_unique<PlanesAhead>();
                     if (planesAhead) {

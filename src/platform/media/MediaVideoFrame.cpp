@@ -589,9 +589,11 @@ OwnedFrame rec709Bgra(const AVFrame* source, const MediaColorConversion& convers
 } // namespace
 
 struct MediaVideoFrame::Derived {
-    std::once_flag planesMade;
-    std::shared_ptr<const AVFrame> planes;
+    std::mutex planesMutex;
+    std::shared_ptr<const AVFrame> planes; // under the mutex
+    QRect planesArea;                      // the luma pixels they hold, under the mutex
     std::atomic<bool> planesReady{false};
+    std::atomic<bool> planesByArea{false};
 };
 
 MediaColorMatrix MediaColorTags::effectiveMatrix(int width, int height) const
@@ -974,132 +976,219 @@ bool MediaVideoFrame::isRec709Planes() const
            && m_tags.range == MediaColorRange::video && !MediaColorConversion::isNeeded(m_tags);
 }
 
-MediaVideoFrame MediaVideoFrame::toRec709Planes() const
+void MediaVideoFrame::setPlanesByArea()
+{
+    if (m_derived)
+        m_derived->planesByArea.store(true, std::memory_order_relaxed);
+}
+
+bool MediaVideoFrame::planesByArea() const
+{
+    return m_derived && m_derived->planesByArea.load(std::memory_order_relaxed);
+}
+
+namespace {
+
+// The part of a picture of width × height whose planes are made for `needed`: columns from a
+// multiple of 8 to one (or the picture's edge), so that each pixel takes the same one of the
+// eight-pixel and one-pixel ways as in the whole picture; rows in whole chroma pairs.
+QRect planesAreaFor(const QRect& needed, int width, int height)
+{
+    const QRect whole(0, 0, width, height);
+    const QRect inside = needed.intersected(whole);
+    if (inside.isEmpty())
+        return whole;
+    const int left = inside.left() & ~7, right = std::min(width, (inside.right() + 1 + 7) & ~7);
+    const int top = inside.top() & ~1, bottom = std::min(height, (inside.bottom() + 1 + 1) & ~1);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// Black (video range) outside `area` of 8-bit 4:2:0 planes; `area` as planesAreaFor makes it.
+void fillOutside(AVFrame* planes, const QRect& area)
+{
+    const int width = planes->width, height = planes->height;
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    const int left = area.left(), right = area.left() + area.width();
+    const int top = area.top(), bottom = area.top() + area.height();
+    // The columns of rows [rowFrom, rowTo) left of `from` and from `to` on.
+    const auto fill = [planes](int plane, std::uint8_t value, int from, int to, int rowFrom, int rowTo, int rowWidth) {
+        for (int y = rowFrom; y < rowTo; ++y) {
+            std::uint8_t* row = planes->data[plane] + ptrdiff_t(y) * planes->linesize[plane];
+            std::memset(row, value, size_t(std::max(0, from)));
+            std::memset(row + to, value, size_t(std::max(0, rowWidth - to)));
+        }
+    };
+    const auto wholeRows = [&](int plane, std::uint8_t value, int rowFrom, int rowTo, int rowWidth) {
+        for (int y = rowFrom; y < rowTo; ++y)
+            std::memset(planes->data[plane] + ptrdiff_t(y) * planes->linesize[plane], value, size_t(rowWidth));
+    };
+    wholeRows(0, 16, 0, top, width);
+    wholeRows(0, 16, bottom, height, width);
+    fill(0, 16, left, right, top, bottom, width);
+    for (int p = 1; p <= 2; ++p) {
+        wholeRows(p, 128, 0, top / 2, chromaWidth);
+        wholeRows(p, 128, (bottom + 1) / 2, chromaHeight, chromaWidth);
+        fill(p, 128, left / 2, (right + 1) / 2, top / 2, (bottom + 1) / 2, chromaWidth);
+    }
+}
+
+} // namespace
+
+MediaVideoFrame MediaVideoFrame::toRec709Planes(const QRect& needed) const
 {
     if (!m_frame || m_format == MediaPixelFormat::bgra)
         return {};
-    std::call_once(m_derived->planesMade, [this] {
-        // Planes of BT.709 already serve as they are unless some pixels lie past white or black:
-        // those are clipped here, once, as every conversion to R'G'B' clips them.
-        if (isRec709Planes() && !readsPastGamut(m_frame.get())) {
-            m_derived->planes = m_frame;
+    const QRect whole(0, 0, m_frame->width, m_frame->height);
+    QRect wanted = planesByArea() && !needed.isEmpty()
+                       ? planesAreaFor(needed, m_frame->width, m_frame->height)
+                       : whole;
+    std::shared_ptr<const AVFrame> made;
+    {
+        std::lock_guard lock(m_derived->planesMutex);
+        if (!m_derived->planes || !m_derived->planesArea.contains(wanted)) {
+            // Made again for both parts when more is asked than the planes hold.
+            if (m_derived->planes)
+                wanted = wanted.united(m_derived->planesArea);
+            m_derived->planes = makeRec709Planes(wanted);
+            m_derived->planesArea = m_derived->planes == m_frame ? whole : wanted;
             m_derived->planesReady.store(true, std::memory_order_release);
-            return;
         }
-        const AVFrame* source = m_frame.get();
-        const int width = source->width, height = source->height;
-        OwnedFrame planes(av_frame_alloc());
-        if (!planes)
-            throw std::bad_alloc();
-        planes->format = AV_PIX_FMT_YUV420P;
-        planes->width = width;
-        planes->height = height;
-        if (av_frame_get_buffer(planes.get(), 0) < 0 || av_frame_copy_props(planes.get(), source) < 0)
-            throw MediaError(QStringLiteral("A video frame could not be converted."));
-        planes->colorspace = AVCOL_SPC_BT709;
-        planes->color_range = AVCOL_RANGE_MPEG;
-        planes->color_primaries = AVCOL_PRI_BT709;
-        planes->color_trc = AVCOL_TRC_BT709;
-        const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
-        const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
-        const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
-        const Layout layout = layoutOf(m_format);
-        const MatrixTables& tables = matrixTables(matrix(), m_tags.range, layout.bits);
-        const MediaColorConversion* conversion = MediaColorConversion::forTags(m_tags);
-        AVFrame* target = planes.get();
-        const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
-        // Planar 4:2:0 rows eight pixels at a time where the processor has AVX2, the rest one by one.
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        const bool planar = m_format == MediaPixelFormat::yuv420p || m_format == MediaPixelFormat::yuv420p10;
-        const int blocks = avx2 && planar ? width / 8 : 0;
-        const int wideEnd = 8 * blocks;
-        const PlanesScale scale{wr, wg, wb, cbScale, crScale};
-        // Two rows at a time, the pair of one chroma row: their steps converted together, then
-        // each chroma sample the mean of its (up to) 2 × 2 pixels.
-        PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
-            std::vector<int> steps(6 * size_t(width));
-            int* const reds = steps.data();
-            int* const greens = reds + 2 * width;
-            int* const blues = greens + 2 * width;
-            std::vector<float> chroma(4 * size_t(width));
-            float* const cbs = chroma.data();
-            float* const crs = cbs + 2 * width;
-            for (int cy = begin; cy < end; ++cy) {
-                const int y0 = 2 * cy, rows = std::min(2, height - y0);
-                const auto store = [&](int row) {
-                    const int at = (row - y0) * width;
-                    return [r = reds + at, g = greens + at, b = blues + at](int x, int red, int green, int blue) {
-                        r[x] = red;
-                        g[x] = green;
-                        b[x] = blue;
-                    };
-                };
-                for (int k = 0; blocks && k < rows; ++k) {
-                    const auto row = [&](int p, int r) { return source->data[p] + ptrdiff_t(r) * source->linesize[p]; };
-                    const int at = k * width, mask = (1 << layout.bits) - 1;
-                    if (layout.bits > 8)
-                        matrixRowWide(tables, mask, reinterpret_cast<const std::uint16_t*>(row(0, y0 + k)),
-                                      reinterpret_cast<const std::uint16_t*>(row(1, cy)),
-                                      reinterpret_cast<const std::uint16_t*>(row(2, cy)), reds + at, greens + at,
-                                      blues + at, blocks);
-                    else
-                        matrixRowWide(tables, mask, row(0, y0 + k), row(1, cy), row(2, cy), reds + at, greens + at,
-                                      blues + at, blocks);
-                }
-                if (wideEnd < width) {
-                    if (layout.bits > 8)
-                        convertRows<std::uint16_t>(source, layout, tables, y0, y0 + rows, wideEnd, width, store);
-                    else
-                        convertRows<std::uint8_t>(source, layout, tables, y0, y0 + rows, wideEnd, width, store);
-                }
-                if (conversion)
-                    conversion->convertSteps(reds, greens, blues, rows * width);
-                if (blocks) {
-                    const int* const first[3] = {reds, greens, blues};
-                    const int* const second[3] = {reds + (rows - 1) * width, greens + (rows - 1) * width,
-                                                  blues + (rows - 1) * width};
-                    std::uint8_t* luma = target->data[0] + ptrdiff_t(y0) * target->linesize[0];
-                    planesRowWide(scale, first, second, luma, rows > 1 ? luma + target->linesize[0] : nullptr,
-                                  target->data[1] + ptrdiff_t(cy) * target->linesize[1],
-                                  target->data[2] + ptrdiff_t(cy) * target->linesize[2], blocks);
-                }
-                for (int k = 0; k < rows; ++k) {
-                    std::uint8_t* y = target->data[0] + ptrdiff_t(y0 + k) * target->linesize[0];
-                    for (int x = wideEnd, i = k * width + wideEnd; x < width; ++x, ++i) {
-                        // Clipped to 0 to 1, as the general path writes its pixels.
-                        const auto encoded = [](int step) {
-                            return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
-                        };
-                        const float re = encoded(reds[i]), ge = encoded(greens[i]), be = encoded(blues[i]);
-                        const float luma = wr * re + wg * ge + wb * be;
-                        y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
-                        cbs[i] = cbScale * (be - luma);
-                        crs[i] = crScale * (re - luma);
-                    }
-                }
-                std::uint8_t* u = target->data[1] + ptrdiff_t(cy) * target->linesize[1];
-                std::uint8_t* v = target->data[2] + ptrdiff_t(cy) * target->linesize[2];
-                const size_t a = 0, c = rows > 1 ? size_t(width) : 0;
-                for (int cx = wideEnd / 2; cx < chromaWidth; ++cx) {
-                    const size_t x0 = size_t(2 * cx), x1 = size_t(std::min(2 * cx + 1, width - 1));
-                    const float meanB = 0.25f * (cbs[a + x0] + cbs[a + x1] + cbs[c + x0] + cbs[c + x1]);
-                    const float meanR = 0.25f * (crs[a + x0] + crs[a + x1] + crs[c + x0] + crs[c + x1]);
-                    u[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanB + 0.5f), 0, 255));
-                    v[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanR + 0.5f), 0, 255));
-                }
-            }
-        });
-        m_derived->planes = std::shared_ptr<const AVFrame>(planes.release(), FrameDeleter());
-        m_derived->planesReady.store(true, std::memory_order_release);
-    });
-    if (m_derived->planes == m_frame)
+        made = m_derived->planes;
+    }
+    if (made == m_frame)
         return *this;
     MediaVideoFrame result;
-    result.m_frame = m_derived->planes;
+    result.m_frame = std::move(made);
     result.m_derived = std::make_shared<Derived>();
     result.m_time = m_time;
     result.m_format = MediaPixelFormat::yuv420p;
     result.m_tags = {MediaColorMatrix::bt709, MediaColorRange::video, MediaColorPrimaries::bt709,
                      MediaColorTransfer::bt709};
     return result;
+}
+
+std::shared_ptr<const AVFrame> MediaVideoFrame::makeRec709Planes(const QRect& area) const
+{
+    // Planes of BT.709 already serve as they are unless some pixels lie past white or black:
+    // those are clipped here, once, as every conversion to R'G'B' clips them.
+    if (isRec709Planes() && !readsPastGamut(m_frame.get()))
+        return m_frame;
+    const AVFrame* source = m_frame.get();
+    const int width = source->width, height = source->height;
+    // The columns and chroma rows made.
+    const int left = area.left(), right = area.left() + area.width();
+    const int firstPair = area.top() / 2, endPair = (area.top() + area.height() + 1) / 2;
+    OwnedFrame planes(av_frame_alloc());
+    if (!planes)
+        throw std::bad_alloc();
+    planes->format = AV_PIX_FMT_YUV420P;
+    planes->width = width;
+    planes->height = height;
+    if (av_frame_get_buffer(planes.get(), 0) < 0 || av_frame_copy_props(planes.get(), source) < 0)
+        throw MediaError(QStringLiteral("A video frame could not be converted."));
+    planes->colorspace = AVCOL_SPC_BT709;
+    planes->color_range = AVCOL_RANGE_MPEG;
+    planes->color_primaries = AVCOL_PRI_BT709;
+    planes->color_trc = AVCOL_TRC_BT709;
+    const auto [kr, kb] = lumaWeights(MediaColorMatrix::bt709);
+    const float wr = float(kr), wb = float(kb), wg = 1 - wr - wb;
+    const float cbScale = float(0.5 / (1 - kb)), crScale = float(0.5 / (1 - kr));
+    const Layout layout = layoutOf(m_format);
+    const MatrixTables& tables = matrixTables(matrix(), m_tags.range, layout.bits);
+    const MediaColorConversion* conversion = MediaColorConversion::forTags(m_tags);
+    AVFrame* target = planes.get();
+    // Planar 4:2:0 rows eight pixels at a time where the processor has AVX2, the rest one by one.
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool planar = m_format == MediaPixelFormat::yuv420p || m_format == MediaPixelFormat::yuv420p10;
+    const int wideEnd = avx2 && planar ? width / 8 * 8 : 0;
+    // Of the part's columns, those eight at a time (from a multiple of 8) and the rest.
+    const int blocks = std::max(0, std::min(right, wideEnd) - left) / 8;
+    const int narrowFrom = std::max(left, wideEnd);
+    const PlanesScale scale{wr, wg, wb, cbScale, crScale};
+    if (area.width() < width || area.height() < height)
+        fillOutside(planes.get(), area);
+    // Two rows at a time, the pair of one chroma row: their steps converted together, then
+    // each chroma sample the mean of its (up to) 2 × 2 pixels.
+    PixelPass::forRows(endPair - firstPair, 2 * (right - left), [&](int firstRow, int endRow) {
+        const int begin = firstPair + firstRow, end = firstPair + endRow;
+        std::vector<int> steps(6 * size_t(width));
+        int* const reds = steps.data();
+        int* const greens = reds + 2 * width;
+        int* const blues = greens + 2 * width;
+        std::vector<float> chroma(4 * size_t(width));
+        float* const cbs = chroma.data();
+        float* const crs = cbs + 2 * width;
+        for (int cy = begin; cy < end; ++cy) {
+            const int y0 = 2 * cy, rows = std::min(2, height - y0);
+            const auto store = [&](int row) {
+                const int at = (row - y0) * width;
+                return [r = reds + at, g = greens + at, b = blues + at](int x, int red, int green, int blue) {
+                    r[x] = red;
+                    g[x] = green;
+                    b[x] = blue;
+                };
+            };
+            for (int k = 0; blocks && k < rows; ++k) {
+                const auto row = [&](int p, int r) { return source->data[p] + ptrdiff_t(r) * source->linesize[p]; };
+                const int at = k * width + left, mask = (1 << layout.bits) - 1;
+                if (layout.bits > 8)
+                    matrixRowWide(tables, mask, reinterpret_cast<const std::uint16_t*>(row(0, y0 + k)) + left,
+                                  reinterpret_cast<const std::uint16_t*>(row(1, cy)) + left / 2,
+                                  reinterpret_cast<const std::uint16_t*>(row(2, cy)) + left / 2, reds + at,
+                                  greens + at, blues + at, blocks);
+                else
+                    matrixRowWide(tables, mask, row(0, y0 + k) + left, row(1, cy) + left / 2,
+                                  row(2, cy) + left / 2, reds + at, greens + at, blues + at, blocks);
+            }
+            if (narrowFrom < right) {
+                if (layout.bits > 8)
+                    convertRows<std::uint16_t>(source, layout, tables, y0, y0 + rows, narrowFrom, right, store);
+                else
+                    convertRows<std::uint8_t>(source, layout, tables, y0, y0 + rows, narrowFrom, right, store);
+            }
+            if (conversion) {
+                if (left == 0 && right == width) {
+                    conversion->convertSteps(reds, greens, blues, rows * width);
+                } else {
+                    for (int k = 0; k < rows; ++k)
+                        conversion->convertSteps(reds + k * width + left, greens + k * width + left,
+                                                 blues + k * width + left, right - left);
+                }
+            }
+            if (blocks) {
+                const int* const first[3] = {reds + left, greens + left, blues + left};
+                const int* const second[3] = {reds + (rows - 1) * width + left, greens + (rows - 1) * width + left,
+                                              blues + (rows - 1) * width + left};
+                std::uint8_t* luma = target->data[0] + ptrdiff_t(y0) * target->linesize[0] + left;
+                planesRowWide(scale, first, second, luma, rows > 1 ? luma + target->linesize[0] : nullptr,
+                              target->data[1] + ptrdiff_t(cy) * target->linesize[1] + left / 2,
+                              target->data[2] + ptrdiff_t(cy) * target->linesize[2] + left / 2, blocks);
+            }
+            for (int k = 0; k < rows; ++k) {
+                std::uint8_t* y = target->data[0] + ptrdiff_t(y0 + k) * target->linesize[0];
+                for (int x = narrowFrom, i = k * width + narrowFrom; x < right; ++x, ++i) {
+                    // Clipped to 0 to 1, as the general path writes its pixels.
+                    const auto encoded = [](int step) {
+                        return float(std::clamp(step + lowestStep, 0, unitSteps)) * (1.0f / unitSteps);
+                    };
+                    const float re = encoded(reds[i]), ge = encoded(greens[i]), be = encoded(blues[i]);
+                    const float luma = wr * re + wg * ge + wb * be;
+                    y[x] = std::uint8_t(std::clamp(int(16 + 219 * luma + 0.5f), 0, 255));
+                    cbs[i] = cbScale * (be - luma);
+                    crs[i] = crScale * (re - luma);
+                }
+            }
+            std::uint8_t* u = target->data[1] + ptrdiff_t(cy) * target->linesize[1];
+            std::uint8_t* v = target->data[2] + ptrdiff_t(cy) * target->linesize[2];
+            const size_t a = 0, c = rows > 1 ? size_t(width) : 0;
+            for (int cx = narrowFrom / 2; cx < (right + 1) / 2; ++cx) {
+                const size_t x0 = size_t(2 * cx), x1 = size_t(std::min(2 * cx + 1, width - 1));
+                const float meanB = 0.25f * (cbs[a + x0] + cbs[a + x1] + cbs[c + x0] + cbs[c + x1]);
+                const float meanR = 0.25f * (crs[a + x0] + crs[a + x1] + crs[c + x0] + crs[c + x1]);
+                u[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanB + 0.5f), 0, 255));
+                v[cx] = std::uint8_t(std::clamp(int(128 + 224 * meanR + 0.5f), 0, 255));
+            }
+        }
+    });
+    return std::shared_ptr<const AVFrame>(planes.release(), FrameDeleter());
 }

@@ -137,8 +137,14 @@ public:
     // The same picture as 8-bit 4:2:0 planes in BT.709, video range, each chroma sample the mean of
     // its (up to) 2 × 2 converted pixels, R'G'B' clipped to black and white: itself when it is such
     // a frame already with no pixel past them; null for bgra. Made once for this frame and every
-    // copy of its handle.
-    MediaVideoFrame toRec709Planes() const;
+    // copy of its handle. Of a frame whose planes go by area, only the part `needed` asks (luma
+    // pixels, widened a little; none: all of it), black elsewhere, each pixel of it as the whole
+    // planes have it; a call that needs more makes them again for both parts.
+    MediaVideoFrame toRec709Planes(const QRect& needed = {}) const;
+    // Its planes are made only for the parts asked: a frame one reader's compositor alone draws,
+    // such as those of an export's own decoder.
+    void setPlanesByArea();
+    bool planesByArea() const;
     // Whether it is an 8-bit 4:2:0 frame in BT.709 (matrix, video range, primaries and transfer).
     bool isRec709Planes() const;
     // Whether toRec709Planes() has made planes for this frame (or a copy of its handle).
@@ -146,6 +152,8 @@ public:
 
 private:
     MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth, bool spread = false) const;
+    // The planes toRec709Planes answers, made for `area` (as planesAreaFor widens it).
+    std::shared_ptr<const AVFrame> makeRec709Planes(const QRect& area) const;
 
     struct Derived;
 

@@ -1450,12 +1450,29 @@ void resample(const MediaVideoFrame& frame, const Scaling& s, MediaPixelBuffer& 
 
 namespace {
 
+// The decoded frame's luma pixels a drawing of `size` reads: the span of its sample positions
+// with room on either side for the widest taps (a reduction's, on the chroma plane) and the
+// neighbours that decide which blocks are made again.
+QRect sourceArea(const Scaling& s, QSize size)
+{
+    const auto span = [](int count, double step, double origin) {
+        const double a = 0.5 * step + origin - 0.5, b = (count - 0.5) * step + origin - 0.5;
+        const double first = std::min(a, b), last = std::max(a, b);
+        const double margin = 4 * std::max(1.0, std::abs(step)) + 8;
+        return std::pair(int(std::floor(first - margin)), int(std::ceil(last + margin)));
+    };
+    const auto [left, right] = span(size.width(), s.stepX, s.originX);
+    const auto [top, bottom] = span(size.height(), s.stepY, s.originY);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // Draws the found frame and the overlays into the 4:2:0 buffer; `asDecoded`: gradedAsDecoded.
 void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPixelBuffer& buffer, Ways ways,
                const QList<FrameImage>& over, bool asDecoded)
 {
     const MediaVideoFrame decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
-    const MediaVideoFrame frame = asDecoded ? decoded : decoded.toRec709Planes();
+    const MediaVideoFrame frame =
+        asDecoded ? decoded : decoded.toRec709Planes(sourceArea(found.scaling, buffer.size()));
     // Planes clipped past white or black are blended; the blocks made again read the decoded ones.
     const Planes exact = Planes::of(decoded.isRec709Planes() ? decoded : frame);
     // Planes made from the decoded frame are clipped already, each chroma sample the mean of its
@@ -1515,7 +1532,7 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
     const MediaVideoFrame& decoded = snapshot.frames.value(snapshot.instruction->layers().front().trackID);
     const bool asDecoded = gradedAsDecoded(decoded, *found, buffer.size());
     if (!asDecoded)
-        decoded.toRec709Planes();
+        decoded.toRec709Planes(sourceArea(found->scaling, buffer.size()));
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
     const PixelPass::SerialRows serial;
     if (bgra) {
