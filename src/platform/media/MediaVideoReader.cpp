@@ -18,6 +18,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <optional>
 #include <set>
@@ -163,6 +164,13 @@ struct MediaVideoReader::State {
     const AVCodec* decoder = nullptr;
     MediaVideoThreading threading;
     AVCodecContext* codec = nullptr; // none while resting
+    // A frame threaded decoder empties only once the pictures in flight are decoded. For pictures
+    // up to 1920 × 1088 a second decoder takes over at a seek while the first empties beside it,
+    // and becomes the spare. Larger pictures in flight cost much memory, and their decoding
+    // slows the other decoder's as much as the wait.
+    AVCodecContext* spare = nullptr;
+    std::future<void> spareEmptied;
+    bool inFlight = false; // pictures sent since the decoder was last emptied
     AVPacket* packet = nullptr;
     AVFrame* decoded = nullptr;
     MediaTrackInfo info;
@@ -204,7 +212,7 @@ struct MediaVideoReader::State {
 
     ~State()
     {
-        avcodec_free_context(&codec);
+        freeDecoders();
         av_packet_free(&packet);
         av_frame_free(&decoded);
     }
@@ -289,37 +297,77 @@ struct MediaVideoReader::State {
             endPts = ptsOfSeconds(info.end()) + originPts;
     }
 
+    void freeDecoders()
+    {
+        if (spareEmptied.valid())
+            spareEmptied.wait();
+        spareEmptied = {};
+        avcodec_free_context(&spare);
+        avcodec_free_context(&codec);
+        inFlight = false;
+    }
+
     // Opens the decoder, unless it is open.
     void openDecoder()
     {
         if (codec)
             return;
-        codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
-        if (!codec || avcodec_parameters_to_context(codec, stream->codecpar) < 0) {
-            avcodec_free_context(&codec);
+        codec = openedDecoder();
+        ++openings;
+    }
+
+    static bool smallPictures(const AVCodecParameters& parameters)
+    {
+        return qint64(parameters.width) * parameters.height <= qint64(1920) * 1088;
+    }
+
+    // Empties the decoder of the pictures sent to it, for a seek.
+    void emptyDecoder()
+    {
+        if (!inFlight || codec->active_thread_type != FF_THREAD_FRAME || !smallPictures(*stream->codecpar)) {
+            avcodec_flush_buffers(codec);
+            inFlight = false;
+            return;
+        }
+        if (spareEmptied.valid())
+            spareEmptied.wait();
+        else if (!spare) {
+            spare = openedDecoder();
+            ++openings;
+        }
+        std::swap(codec, spare);
+        spareEmptied = std::async(std::launch::async, [emptied = spare] { avcodec_flush_buffers(emptied); });
+        inFlight = false;
+    }
+
+    AVCodecContext* openedDecoder() const
+    {
+        AVCodecContext* context = decoder ? avcodec_alloc_context3(decoder) : nullptr;
+        if (!context || avcodec_parameters_to_context(context, stream->codecpar) < 0) {
+            avcodec_free_context(&context);
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         }
-        codec->pkt_timebase = stream->time_base;
+        context->pkt_timebase = stream->time_base;
         // The decoder refuses a picture larger than the limits, whatever its header said.
-        codec->max_pixels = MediaStreamLimits::maximumFramePixels;
+        context->max_pixels = MediaStreamLimits::maximumFramePixels;
         const AVCodecParameters& parameters = *stream->codecpar;
-        const bool small = qint64(parameters.width) * parameters.height <= qint64(1920) * 1088;
+        const bool small = smallPictures(parameters);
         const int threads = small && threading.smallPictureThreads > threading.threads && threading.threads > 0
                                 ? threading.smallPictureThreads
                                 : threading.threads;
-        codec->thread_count = std::max(threads, 0);
-        codec->thread_type =
+        context->thread_count = std::max(threads, 0);
+        context->thread_type =
             threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts && wavefrontStream(parameters)) {
-            codec->thread_type = FF_THREAD_SLICE;
+            context->thread_type = FF_THREAD_SLICE;
             if (threading.wavefrontThreads > threads && threads > 0)
-                codec->thread_count = threading.wavefrontThreads;
+                context->thread_count = threading.wavefrontThreads;
         }
-        if (avcodec_open2(codec, decoder, nullptr) < 0) {
-            avcodec_free_context(&codec);
+        if (avcodec_open2(context, decoder, nullptr) < 0) {
+            avcodec_free_context(&context);
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         }
-        ++openings;
+        return context;
     }
 
     // The frame in display pixels: stretched across by the track's pixel aspect.
@@ -388,6 +436,7 @@ struct MediaVideoReader::State {
                 leftOut.insert(packet->pts);
             result = avcodec_send_packet(codec, packet);
             av_packet_unref(packet);
+            inFlight = true;
             // A damaged packet is dropped; the frames around it still decode.
             if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
                 fail();
@@ -446,7 +495,7 @@ struct MediaVideoReader::State {
             fail();
         const AVIndexEntry* key = keyFrameAtOrBefore(target);
         landedAt = key ? key->timestamp : AV_NOPTS_VALUE;
-        avcodec_flush_buffers(codec);
+        emptyDecoder();
         current.reset();
         next.reset();
         previousPts = AV_NOPTS_VALUE;
@@ -700,6 +749,7 @@ void MediaVideoReader::letGo()
 {
     if (d->codec)
         avcodec_flush_buffers(d->codec);
+    d->inFlight = false;
     av_frame_unref(d->decoded);
     d->current.reset();
     d->next.reset();
@@ -711,7 +761,7 @@ void MediaVideoReader::letGo()
 void MediaVideoReader::rest()
 {
     letGo();
-    avcodec_free_context(&d->codec);
+    d->freeDecoders();
 }
 
 bool MediaVideoReader::fileUnchanged() const

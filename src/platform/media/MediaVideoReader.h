@@ -123,8 +123,8 @@ public:
     qint64 decodedFrames() const;
     // Seeks made since opening (for measurements).
     qint64 seeks() const;
-    // Decoders (codec contexts) opened since the reader was made, the first one and each one
-    // opened again after rest() (for tests and measurements).
+    // Decoders (codec contexts) opened since the reader was made: the first one, the spare its
+    // seeks take turns with, and each one opened again after rest() (for tests and measurements).
     qint64 decoderOpenings() const;
 
 private:

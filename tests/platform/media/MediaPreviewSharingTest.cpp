@@ -398,7 +398,7 @@ TEST(MediaPreviewSharing, PreviewsSoughtTogetherDecodeFromTheKeyFrameOnce)
 // new leases come while a preview the seek reaches last still sits on the old decoder, and when
 // every lease ended before the new ones come (previews that played to their end). No decoder is
 // opened, and the frames are those of a reader of their own.
-TEST(MediaPreviewSharing, SeeksOfEveryPreviewOpenNoDecoderAndShowTheSameFrames)
+TEST(MediaPreviewSharing, SeeksOfEveryPreviewReuseTheOpenDecoderAndShowTheSameFrames)
 {
     using Lease = MediaDecodedFrameBroker::Lease;
     enum class Order { lastLeavesLater, allEndedFirst };
@@ -449,7 +449,8 @@ TEST(MediaPreviewSharing, SeeksOfEveryPreviewOpenNoDecoderAndShowTheSameFrames)
                 for (const auto& lease : leases)
                     ASSERT_TRUE(lease->frame(frameTime(k)));
         }
-        EXPECT_EQ(broker->openedDecoderContexts(), contexts);
+        // No reader is opened again: the one decoding takes turns with its spare at most.
+        EXPECT_LE(broker->openedDecoderContexts() - contexts, 1);
     }
 }
 

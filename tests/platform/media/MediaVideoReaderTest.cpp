@@ -95,6 +95,8 @@ TEST_P(MediaVideoReaderSources, AnswersTheFrameAtEachTimeInAnyOrder)
         }
         // Each jump decodes from the key frame before it, never from the start of the file.
         EXPECT_LE(reader.decodedFrames(), frames * (source.spec.keyInterval + 2)) << label << " " << source.name;
+        // Seeks take turns on the decoder and one spare at most, never a new one each.
+        EXPECT_LE(reader.decoderOpenings(), 2) << label << " " << source.name;
         if (std::string(label) == "forward") {
             EXPECT_EQ(reader.seeks(), 1) << source.name;
         }
