@@ -313,7 +313,6 @@ struct MediaVideoReader::State {
         if (codec)
             return;
         codec = openedDecoder();
-        ++openings;
     }
 
     static bool smallPictures(const AVCodecParameters& parameters)
@@ -331,16 +330,14 @@ struct MediaVideoReader::State {
         }
         if (spareEmptied.valid())
             spareEmptied.wait();
-        else if (!spare) {
+        else if (!spare)
             spare = openedDecoder();
-            ++openings;
-        }
         std::swap(codec, spare);
         spareEmptied = std::async(std::launch::async, [emptied = spare] { avcodec_flush_buffers(emptied); });
         inFlight = false;
     }
 
-    AVCodecContext* openedDecoder() const
+    AVCodecContext* openedDecoder()
     {
         AVCodecContext* context = decoder ? avcodec_alloc_context3(decoder) : nullptr;
         if (!context || avcodec_parameters_to_context(context, stream->codecpar) < 0) {
@@ -367,6 +364,7 @@ struct MediaVideoReader::State {
             avcodec_free_context(&context);
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         }
+        ++openings;
         return context;
     }
 
