@@ -344,12 +344,15 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     }
 
     // Keeps the reader of a decoder that goes as the source's spare, unless it has one; called
-    // outside the source's lock.
-    static void park(Source& source, std::unique_ptr<MediaVideoReader> reader)
+    // outside the source's lock. The next decoder of the source seeks it in a moment: the
+    // pictures in flight empty beside it (counted with the decoders opened).
+    void park(Source& source, std::unique_ptr<MediaVideoReader> reader)
     {
         if (!reader)
             return;
-        reader->letGo();
+        const qint64 before = reader->decoderOpenings();
+        reader->letGo(true);
+        contexts += reader->decoderOpenings() - before;
         std::lock_guard lock(source.spareMutex);
         if (!source.spare) {
             source.spare = std::move(reader);
@@ -358,7 +361,7 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     }
 
     // Closes decoders taken out of their source, outside its lock, keeping a reader for the next.
-    static void close(Source& source, std::vector<std::shared_ptr<Decoder>>& decoders)
+    void close(Source& source, std::vector<std::shared_ptr<Decoder>>& decoders)
     {
         for (std::shared_ptr<Decoder>& decoder : decoders) {
             if (decoder.use_count() == 1)
@@ -559,7 +562,7 @@ MediaDecodedFrameBroker::Lease::Lease(std::unique_ptr<State> state) : d(std::mov
 MediaDecodedFrameBroker::Lease::~Lease()
 {
     if (d->own) {
-        MediaDecodedFrameBroker::State::park(*d->source, std::move(d->own));
+        d->broker->park(*d->source, std::move(d->own));
         --d->broker->ownDecoders;
     }
     std::shared_ptr<Source> closingSource;
@@ -605,7 +608,7 @@ MediaDecodedFrameBroker::Lease::~Lease()
         closingSource->rested = true;
         closingSource->notify();
     } else {
-        MediaDecodedFrameBroker::State::close(*d->source, closing);
+        d->broker->close(*d->source, closing);
     }
 }
 
@@ -663,7 +666,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
     const auto answer = [&](MediaVideoFrame frame) {
         passed();
         lock.unlock();
-        MediaDecodedFrameBroker::State::close(source, closing);
+        broker.close(source, closing);
         return std::optional<MediaVideoFrame>(std::move(frame));
     };
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -768,7 +771,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                           && !other->positions.empty();
                });
         lock.unlock();
-        MediaDecodedFrameBroker::State::close(source, closing);
+        broker.close(source, closing);
         std::optional<MediaVideoFrame> frame;
         MediaVideoReader::Shown shown;
         try {
@@ -799,7 +802,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         return answer(std::move(*frame));
     }
     lock.unlock();
-    MediaDecodedFrameBroker::State::close(source, closing);
+    broker.close(source, closing);
     if (!d->own) {
         d->own = broker.open(source);
         ++broker.ownDecoders;

@@ -307,6 +307,17 @@ struct MediaVideoReader::State {
         inFlight = false;
     }
 
+    // Drops the frames held; the next frame seeks.
+    void forgetFrames()
+    {
+        av_frame_unref(decoded);
+        current.reset();
+        next.reset();
+        previousPts = AV_NOPTS_VALUE;
+        answered.reset();
+        leftOut.clear();
+    }
+
     // Opens the decoder, unless it is open.
     void openDecoder()
     {
@@ -320,10 +331,12 @@ struct MediaVideoReader::State {
         return qint64(parameters.width) * parameters.height <= qint64(1920) * 1088;
     }
 
-    // Empties the decoder of the pictures sent to it, for a seek.
-    void emptyDecoder()
+    // Empties the decoder of the pictures sent to it, for a seek. `mayOpenSpare`: else the
+    // spare takes over only when it is open already.
+    void emptyDecoder(bool mayOpenSpare = true)
     {
-        if (!inFlight || codec->active_thread_type != FF_THREAD_FRAME || !smallPictures(*stream->codecpar)) {
+        if (!inFlight || codec->active_thread_type != FF_THREAD_FRAME || !smallPictures(*stream->codecpar)
+            || (!spare && !mayOpenSpare)) {
             avcodec_flush_buffers(codec);
             inFlight = false;
             return;
@@ -743,23 +756,17 @@ MediaVideoReader::Shown MediaVideoReader::lastShown() const
     return shown;
 }
 
-void MediaVideoReader::letGo()
+void MediaVideoReader::letGo(bool seeksSoon)
 {
     if (d->codec)
-        avcodec_flush_buffers(d->codec);
-    d->inFlight = false;
-    av_frame_unref(d->decoded);
-    d->current.reset();
-    d->next.reset();
-    d->previousPts = AV_NOPTS_VALUE;
-    d->answered.reset();
-    d->leftOut.clear();
+        d->emptyDecoder(seeksSoon);
+    d->forgetFrames();
 }
 
 void MediaVideoReader::rest()
 {
-    letGo();
     d->freeDecoders();
+    d->forgetFrames();
 }
 
 bool MediaVideoReader::fileUnchanged() const

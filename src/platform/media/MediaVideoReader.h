@@ -107,8 +107,11 @@ public:
     };
     Shown lastShown() const;
 
-    // Lets go of every frame the reader and its decoder hold; the next frame seeks.
-    void letGo();
+    // Lets go of every frame the reader and its decoder hold; the next frame seeks. The pictures
+    // in flight are emptied as for a seek, beside the spare decoder where a seek would use one;
+    // `seeksSoon` (the reader is about to serve again): the spare opens for it if need be, as a
+    // seek's would, else only one already open takes over.
+    void letGo(bool seeksSoon = false);
     // As letGo, and closes the decoder and its threads too; the next frame opens it again, with
     // the file already read.
     void rest();

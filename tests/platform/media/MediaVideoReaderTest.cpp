@@ -103,7 +103,7 @@ TEST_P(MediaVideoReaderSources, AnswersTheFrameAtEachTimeInAnyOrder)
     }
 }
 
-TEST_P(MediaVideoReaderSources, AReaderOpenedWithAnothersStreamsOrRestedAnswersAsTheFirst)
+TEST_P(MediaVideoReaderSources, AReaderOpenedWithAnothersStreamsLetGoOrRestedAnswersAsTheFirst)
 {
     MediaVideoReader first(path);
     const std::shared_ptr<const MediaInput::Probed> probed = first.probed();
@@ -119,7 +119,10 @@ TEST_P(MediaVideoReaderSources, AReaderOpenedWithAnothersStreamsOrRestedAnswersA
         shuffled[size_t(k)] = k;
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
     for (size_t i = 0; i < shuffled.size(); ++i) {
-        // Rested halfway: the decoder and its threads close, and the next frame opens them again.
+        // Let go a quarter of the way, pictures in flight (emptied beside a spare decoder), and
+        // rested halfway: the decoders and their threads close, and the next frame opens one again.
+        if (i == shuffled.size() / 4)
+            again.letGo(true);
         if (i == shuffled.size() / 2)
             again.rest();
         const MediaTime time = frameTime(shuffled[i]);
