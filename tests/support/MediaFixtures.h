@@ -158,6 +158,7 @@ struct VideoSpec {
     AVPixelFormat pixelFormat = AV_PIX_FMT_YUV420P;
     int keyInterval = 10;
     int bFrames = 2;
+    bool closedGroups = false; // libx265: IDR key frames (libx264 makes them always)
     AVColorSpace matrix = AVCOL_SPC_UNSPECIFIED;
     AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
     AVRational sampleAspect{0, 1}; // unset: square pixels
@@ -193,6 +194,8 @@ inline void writeVideo(const QString& path, const VideoSpec& spec)
     codec->sample_aspect_ratio = spec.sampleAspect;
     if (context->oformat->flags & AVFMT_GLOBALHEADER)
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (spec.closedGroups)
+        codec->flags |= AV_CODEC_FLAG_CLOSED_GOP;
     if (std::string(spec.encoder) == "libx264") {
         av_opt_set(codec->priv_data, "preset", spec.preset, 0);
         // Key frames exactly every keyInterval frames, also where the picture changes completely.

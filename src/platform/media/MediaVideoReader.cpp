@@ -80,6 +80,87 @@ private:
     qint64 m_position = 0;
 };
 
+// How a key frame starts its group of pictures.
+enum class KeyStart {
+    open,    // later pictures may refer to pictures before it, or it is not known
+    closed,  // an IDR picture: nothing after it refers to a picture before it, and none shows before it
+    leading, // an IDR picture with pictures decoded after it that show before it (HEVC's RADL)
+};
+
+// The NAL units of a packet: length-prefixed (`lengthSize` bytes) or, with 0, after start codes.
+template<typename Take>
+void forEachNal(const std::uint8_t* data, int size, int lengthSize, Take take)
+{
+    if (lengthSize > 0) {
+        for (int at = 0; at + lengthSize <= size;) {
+            qint64 length = 0;
+            for (int i = 0; i < lengthSize; ++i)
+                length = length << 8 | data[at + i];
+            at += lengthSize;
+            if (length <= 0 || at + length > size)
+                return;
+            if (!take(data + at, int(length)))
+                return;
+            at += int(length);
+        }
+        return;
+    }
+    int start = -1;
+    for (int i = 0; i + 2 < size; ++i) {
+        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+            if (start >= 0 && !take(data + start, i - start))
+                return;
+            start = i + 3;
+            i += 2;
+        }
+    }
+    if (start >= 0 && start < size)
+        take(data + start, size - start);
+}
+
+// The length of the NAL units' size fields in the stream's packets (avcC, hvcC); 0 for start codes.
+int nalLengthSize(const AVCodecParameters& parameters)
+{
+    const std::uint8_t* data = parameters.extradata;
+    const int size = parameters.extradata_size;
+    if (!data || size < 4 || (data[0] == 0 && data[1] == 0 && (data[2] == 1 || (data[2] == 0 && data[3] == 1))))
+        return 0;
+    if (parameters.codec_id == AV_CODEC_ID_H264 && size >= 5)
+        return (data[4] & 3) + 1;
+    if (parameters.codec_id == AV_CODEC_ID_HEVC && size >= 23)
+        return (data[21] & 3) + 1;
+    return -1;
+}
+
+// How the key frame in `packet` starts its group, from the type of its first picture slice.
+KeyStart keyStart(const AVPacket& packet, const AVCodecParameters& parameters)
+{
+    const int lengthSize = nalLengthSize(parameters);
+    if (lengthSize < 0 || !packet.data)
+        return KeyStart::open;
+    KeyStart start = KeyStart::open;
+    forEachNal(packet.data, packet.size, lengthSize, [&](const std::uint8_t* nal, int length) {
+        if (length < 1)
+            return true;
+        if (parameters.codec_id == AV_CODEC_ID_H264) {
+            const int type = nal[0] & 0x1f;
+            if (type == 5)
+                start = KeyStart::closed;
+            return type < 1 || type > 5; // until the first slice
+        }
+        if (parameters.codec_id == AV_CODEC_ID_HEVC) {
+            const int type = (nal[0] >> 1) & 0x3f;
+            if (type == 20) // IDR_N_LP
+                start = KeyStart::closed;
+            else if (type == 19) // IDR_W_RADL
+                start = KeyStart::leading;
+            return type >= 32; // until the first picture slice
+        }
+        return false;
+    });
+    return start;
+}
+
 // Whether an HEVC picture parameter set (NAL header included) has entropy coding sync on.
 bool wavefrontParameters(const std::uint8_t* nal, int size)
 {
@@ -118,18 +199,10 @@ bool wavefrontStream(const AVCodecParameters& parameters)
         }
     };
     if (data[0] == 0 && data[1] == 0 && (data[2] == 1 || (data[2] == 0 && data[3] == 1))) {
-        // Start codes.
-        int start = -1;
-        for (int i = 0; i + 2 < size; ++i) {
-            if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
-                if (start >= 0)
-                    take(data + start, i - start);
-                start = i + 3;
-                i += 2;
-            }
-        }
-        if (start >= 0)
-            take(data + start, size - start);
+        forEachNal(data, size, 0, [&](const std::uint8_t* nal, int length) {
+            take(nal, length);
+            return true;
+        });
         return found && all;
     }
     // hvcC: arrays of length-prefixed units after a 23-byte header.
@@ -172,6 +245,14 @@ struct MediaVideoReader::State {
     std::future<void> spareEmptied;
     bool inFlight = false; // pictures sent since the decoder was last emptied
     AVPacket* packet = nullptr;
+    // A decoder holds each picture back until it has decoded the few after it that might show
+    // earlier. The first answer after a seek does not wait for them across a key frame that
+    // starts a closed group: the decoder empties of the pictures before the key frame, which is
+    // held here, then starts again at it.
+    AVPacket* heldKey = nullptr;
+    bool keyHeld = false;
+    bool sought = false; // since the last seek, nothing answered
+    qint64 restartedAt = AV_NOPTS_VALUE; // every picture shown before it has come out (a held key frame's)
     AVFrame* decoded = nullptr;
     MediaTrackInfo info;
 
@@ -214,6 +295,7 @@ struct MediaVideoReader::State {
     {
         freeDecoders();
         av_packet_free(&packet);
+        av_packet_free(&heldKey);
         av_frame_free(&decoded);
     }
 
@@ -285,8 +367,9 @@ struct MediaVideoReader::State {
         this->threading = threading;
         openDecoder();
         packet = av_packet_alloc();
+        heldKey = av_packet_alloc();
         decoded = av_frame_alloc();
-        if (!packet || !decoded)
+        if (!packet || !heldKey || !decoded)
             throw std::bad_alloc();
 
         originPts = ptsOfSeconds(input.origin());
@@ -305,6 +388,15 @@ struct MediaVideoReader::State {
         avcodec_free_context(&spare);
         avcodec_free_context(&codec);
         inFlight = false;
+        dropHeldKey();
+    }
+
+    void dropHeldKey()
+    {
+        if (heldKey)
+            av_packet_unref(heldKey);
+        keyHeld = false;
+        restartedAt = AV_NOPTS_VALUE;
     }
 
     // Drops the frames held; the next frame seeks.
@@ -335,6 +427,7 @@ struct MediaVideoReader::State {
     // spare takes over only when it is open already.
     void emptyDecoder(bool mayOpenSpare = true)
     {
+        dropHeldKey();
         if (!inFlight || codec->active_thread_type != FF_THREAD_FRAME || !smallPictures(*stream->codecpar)
             || (!spare && !mayOpenSpare)) {
             avcodec_flush_buffers(codec);
@@ -413,9 +506,26 @@ struct MediaVideoReader::State {
                     landedAt = AV_NOPTS_VALUE;
                 }
                 leftOut.erase(pts);
+                restartedAt = AV_NOPTS_VALUE;
                 ++decodedCount;
                 out = {displayPixels(MediaVideoFrame::adopt(decoded, timeOf(pts))), pts};
                 return true;
+            }
+            if (result == AVERROR_EOF && keyHeld) {
+                // Every picture before the held key frame came out: it starts the decoder again.
+                avcodec_flush_buffers(codec);
+                keyHeld = false;
+                const bool leading = keyStart(*heldKey, *stream->codecpar) == KeyStart::leading;
+                const qint64 keyPts = heldKey->pts;
+                result = send(heldKey);
+                av_packet_unref(heldKey);
+                if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
+                    fail();
+                if (!leading && lastPts != AV_NOPTS_VALUE) {
+                    restartedAt = keyPts;
+                    return false;
+                }
+                continue;
             }
             if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && inputEnded)) {
                 drained = true;
@@ -440,18 +550,41 @@ struct MediaVideoReader::State {
                 av_packet_unref(packet);
                 continue;
             }
-            // A picture the codec may leave out is not decoded when no time asked falls in it.
-            const bool leaveOut = skipUnshown && !wanted(*packet);
-            codec->skip_frame = leaveOut ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-            if (leaveOut)
-                leftOut.insert(packet->pts);
-            result = avcodec_send_packet(codec, packet);
+            if (holdsKey(*packet)) {
+                av_packet_move_ref(heldKey, packet);
+                keyHeld = true;
+                if (avcodec_send_packet(codec, nullptr) < 0)
+                    fail();
+                continue;
+            }
+            result = send(packet);
             av_packet_unref(packet);
-            inFlight = true;
             // A damaged packet is dropped; the frames around it still decode.
             if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
                 fail();
         }
+    }
+
+    // Sends a packet to the decoder. A picture the codec may leave out is not decoded when no
+    // time asked falls in it.
+    int send(AVPacket* p)
+    {
+        const bool leaveOut = skipUnshown && !wanted(*p);
+        codec->skip_frame = leaveOut ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        if (leaveOut)
+            leftOut.insert(p->pts);
+        inFlight = true;
+        return avcodec_send_packet(codec, p);
+    }
+
+    // Whether the packet is a key frame to hold back while the decoder empties (see `heldKey`):
+    // the first answer after a seek shows before it and has not come out.
+    bool holdsKey(const AVPacket& p) const
+    {
+        if (!sought || !inFlight || keyHeld || !(p.flags & AV_PKT_FLAG_KEY) || p.pts == AV_NOPTS_VALUE
+            || target == AV_NOPTS_VALUE || p.pts <= target || (current && current->pts > target))
+            return false;
+        return keyStart(p, *stream->codecpar) != KeyStart::open;
     }
 
     // Notes the time asked now, and the step between the times asked while it stays the same.
@@ -507,6 +640,7 @@ struct MediaVideoReader::State {
         const AVIndexEntry* key = keyFrameAtOrBefore(target);
         landedAt = key ? key->timestamp : AV_NOPTS_VALUE;
         emptyDecoder();
+        sought = true;
         current.reset();
         next.reset();
         previousPts = AV_NOPTS_VALUE;
@@ -532,7 +666,7 @@ struct MediaVideoReader::State {
             return std::nullopt;
         if (current->pts == target)
             return current->frame;
-        if ((next && next->pts > target) || (!next && drained))
+        if ((next && next->pts > target) || (!next && (drained || target < restartedAt)))
             return leftOutBefore(target) ? std::nullopt : std::optional(current->frame);
         return std::nullopt;
     }
@@ -578,6 +712,16 @@ struct MediaVideoReader::State {
                 candidate = std::move(*next);
                 next.reset();
             } else if (!receive(candidate)) {
+                if (restartedAt != AV_NOPTS_VALUE) {
+                    // The pictures before a key frame all came out; the key frame's follow.
+                    if (!current || current->pts > target || target >= restartedAt)
+                        continue;
+                    if (leftOutBefore(target)) {
+                        again();
+                        continue;
+                    }
+                    return current->frame;
+                }
                 if (current && leftOutBefore(target)) {
                     again();
                     continue;
@@ -720,14 +864,18 @@ const MediaTrackInfo& MediaVideoReader::track() const
 
 MediaVideoFrame MediaVideoReader::frame(MediaTime time)
 {
-    return d->frameAt(time);
+    MediaVideoFrame frame = d->frameAt(time);
+    d->sought = false;
+    return frame;
 }
 
 MediaVideoFrame MediaVideoReader::frame(MediaTime time, MediaTime before, MediaTime after, std::stop_token stop)
 {
     d->stop = std::move(stop);
     ScopeExit forget([this] { d->stop = {}; });
-    return d->frameNear(time, before, after);
+    MediaVideoFrame frame = d->frameNear(time, before, after);
+    d->sought = false;
+    return frame;
 }
 
 void MediaVideoReader::setSkipsUnshownFrames(bool skip)

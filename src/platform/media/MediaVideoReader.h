@@ -47,8 +47,10 @@ struct MediaVideoThreading {
 //
 // Reading is fastest when times advance: the decoder continues forward unless the key frame at or
 // before t lies more than two frames past the last decoded frame; then, or when t goes back, it
-// seeks to the key frame at or before t, empties the decoder and decodes forward. Asking for the
-// same frame again decodes nothing. Frames are shared handles of the decoder's output and stay
+// seeks to the key frame at or before t, empties the decoder and decodes forward. The first frame
+// after a seek does not wait for the decoding of a key frame after it that starts a closed group
+// (H.264 and HEVC IDR pictures): the decoder empties before it. Asking for the same frame again
+// decodes nothing. Frames are shared handles of the decoder's output and stay
 // valid after the reader is gone; a reader may be used by one thread at a time.
 //
 // Frames come in display pixels: a track whose pixels are not square (MediaTrackInfo::pixelAspect)

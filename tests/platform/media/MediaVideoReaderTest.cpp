@@ -375,6 +375,34 @@ TEST(MediaVideoReader, ATimeJustBeforeAKeyFrameIsSoughtOnce)
     }
 }
 
+// The first answer after a seek comes out before the key frame that follows it is decoded: the
+// decoder empties of the pictures before a key frame that starts a closed group, then starts again
+// there. Times just before key frames, between frames and on them, then the frames across the key
+// frame, answer as a reader on one thread does; an open group (x265's default) answers the same.
+TEST(MediaVideoReader, AnswersJustBeforeAKeyFrameAndAcrossItAsOneThreadDoes)
+{
+    QTemporaryDir folder;
+    for (const auto& [encoder, closed] : {std::pair{"libx264", true}, {"libx265", true}, {"libx265", false}}) {
+        SCOPED_TRACE(std::string(encoder) + (closed ? " closed" : " open"));
+        VideoSpec source = spec(encoder, AV_PIX_FMT_YUV420P, 30, 90, 3);
+        source.keyInterval = 30;
+        source.closedGroups = closed;
+        source.width = 320;
+        source.height = 180;
+        const QString path = folder.filePath(QStringLiteral("%1-%2.mp4").arg(encoder).arg(closed));
+        writeVideo(path, source);
+        MediaVideoReader threaded(path, 0, MediaVideoThreading::sequential(8));
+        MediaVideoReader single(path, 0, MediaVideoThreading::sequential(1));
+        for (const double k : {59.0, 29.0, 58.5, 59.0, 60.0, 61.0, 62.0, 28.7, 29.0, 30.0, 31.0, 57.0, 88.5, 89.0,
+                               27.2, 29.9, 30.0}) {
+            const MediaTime time = MediaTime::fromSeconds(k / 30);
+            const MediaVideoFrame frame = threaded.frame(time);
+            EXPECT_EQ(readIndex(frame.toQImage()), int(k)) << k;
+            EXPECT_EQ(frame.toQImage(), single.frame(time).toQImage()) << k;
+        }
+    }
+}
+
 // A stream coded as wavefronts (x265's default) decodes each picture on all its threads when asked
 // to; the answers, read in order and sought, stay the same. Others keep frame threads.
 TEST(MediaVideoReader, WavefrontStreamsDecodeAPictureOnAllThreadsWithTheSameAnswers)
