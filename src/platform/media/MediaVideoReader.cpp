@@ -250,7 +250,7 @@ struct MediaVideoReader::State {
     // starts a closed group: the decoder empties of the pictures before the key frame, which is
     // held here, then starts again at it.
     AVPacket* heldKey = nullptr;
-    bool keyHeld = false;
+    std::optional<KeyStart> heldStart; // how the held key frame starts its group, while one is held
     bool sought = false; // since the last seek, nothing answered
     qint64 restartedAt = AV_NOPTS_VALUE; // every picture shown before it has come out (a held key frame's)
     AVFrame* decoded = nullptr;
@@ -395,7 +395,7 @@ struct MediaVideoReader::State {
     {
         if (heldKey)
             av_packet_unref(heldKey);
-        keyHeld = false;
+        heldStart.reset();
         restartedAt = AV_NOPTS_VALUE;
     }
 
@@ -511,11 +511,11 @@ struct MediaVideoReader::State {
                 out = {displayPixels(MediaVideoFrame::adopt(decoded, timeOf(pts))), pts};
                 return true;
             }
-            if (result == AVERROR_EOF && keyHeld) {
+            if (result == AVERROR_EOF && heldStart) {
                 // Every picture before the held key frame came out: it starts the decoder again.
                 avcodec_flush_buffers(codec);
-                keyHeld = false;
-                const bool leading = keyStart(*heldKey, *stream->codecpar) == KeyStart::leading;
+                const bool leading = *heldStart == KeyStart::leading;
+                heldStart.reset();
                 const qint64 keyPts = heldKey->pts;
                 result = send(heldKey);
                 av_packet_unref(heldKey);
@@ -550,9 +550,9 @@ struct MediaVideoReader::State {
                 av_packet_unref(packet);
                 continue;
             }
-            if (holdsKey(*packet)) {
+            if (const std::optional<KeyStart> start = keyToHold(*packet)) {
                 av_packet_move_ref(heldKey, packet);
-                keyHeld = true;
+                heldStart = start;
                 if (avcodec_send_packet(codec, nullptr) < 0)
                     fail();
                 continue;
@@ -577,14 +577,15 @@ struct MediaVideoReader::State {
         return avcodec_send_packet(codec, p);
     }
 
-    // Whether the packet is a key frame to hold back while the decoder empties (see `heldKey`):
-    // the first answer after a seek shows before it and has not come out.
-    bool holdsKey(const AVPacket& p) const
+    // How the packet starts its group when it is a key frame to hold back while the decoder
+    // empties (see `heldKey`): the first answer after a seek shows before it and has not come out.
+    std::optional<KeyStart> keyToHold(const AVPacket& p) const
     {
-        if (!sought || !inFlight || keyHeld || !(p.flags & AV_PKT_FLAG_KEY) || p.pts == AV_NOPTS_VALUE
+        if (!sought || !inFlight || heldStart || !(p.flags & AV_PKT_FLAG_KEY) || p.pts == AV_NOPTS_VALUE
             || target == AV_NOPTS_VALUE || p.pts <= target || (current && current->pts > target))
-            return false;
-        return keyStart(p, *stream->codecpar) != KeyStart::open;
+            return std::nullopt;
+        const KeyStart start = keyStart(p, *stream->codecpar);
+        return start == KeyStart::open ? std::nullopt : std::optional(start);
     }
 
     // Notes the time asked now, and the step between the times asked while it stays the same.

@@ -50,8 +50,8 @@ struct MediaVideoThreading {
 // seeks to the key frame at or before t, empties the decoder and decodes forward. The first frame
 // after a seek does not wait for the decoding of a key frame after it that starts a closed group
 // (H.264 and HEVC IDR pictures): the decoder empties before it. Asking for the same frame again
-// decodes nothing. Frames are shared handles of the decoder's output and stay
-// valid after the reader is gone; a reader may be used by one thread at a time.
+// decodes nothing. Frames are shared handles of the decoder's output and stay valid after the
+// reader is gone; a reader may be used by one thread at a time.
 //
 // Frames come in display pixels: a track whose pixels are not square (MediaTrackInfo::pixelAspect)
 // is stretched across once here, so its frames have the width of the track's natural size and
