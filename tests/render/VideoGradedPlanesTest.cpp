@@ -457,7 +457,8 @@ MediaVideoFrame edgeFrame(int width, int height, Rgba first, Rgba second)
 
 // Coloured hard edges enlarged and reduced come out as the general way's, which blends R'G'B' in
 // linear light: plain and graded, at sizes from just over half to 4.5 times. Hard edges are made
-// again as the general way makes them; a faint step of chroma is blended as codes, within 3.
+// again as the general way makes them; a faint step of chroma is blended as codes, within 3. Drawn
+// on the calling thread or spread over the cores, the codes are the same.
 TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
 {
     struct Picture {
@@ -511,6 +512,11 @@ TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
                 EXPECT_LE(d.worst, 3);
                 worst = std::max(worst, d.worst);
                 mean = std::max(mean, d.mean);
+                // Spread over the cores (a frame composed alone), the same codes.
+                MediaPixelBuffer spread = blank(size.canvas);
+                ASSERT_TRUE(VideoDirectPlanes::draw(frame, spread, VideoDirectPlanes::Ways::graded, {},
+                                                    VideoDirectPlanes::Rows::spread));
+                EXPECT_EQ(difference(spread, ours).worst, 0);
                 // Resampled outside a drawing, the bands run side by side and make the same planes.
                 if (!s.layers[0].videoEffects.isActive() && !s.design.look.enabled) {
                     const std::optional<VideoDirectPlanes::Scaling> scaling =

@@ -370,8 +370,10 @@ struct MediaAssetReader::State {
                 }
                 {
                     std::unique_lock lock(mutex);
+                    // The first frame alone, then as many as may be in flight.
                     changed.wait(lock, [&] {
-                        return status != Status::reading || started - nextFrame < inFlight;
+                        return status != Status::reading
+                               || (started - nextFrame < inFlight && (k == 0 || nextFrame > 0 || finished.count(0)));
                     });
                     if (status != Status::reading)
                         return;
@@ -395,12 +397,14 @@ struct MediaAssetReader::State {
                     continue;
                 }
                 std::weak_ptr<State> weak = self;
-                compositors[size_t(k % qint64(compositors.size()))]->startRequest(std::make_shared<VideoCompositionRequest>(
+                auto request = std::make_shared<VideoCompositionRequest>(
                     time, instruction, std::move(sources), context,
                     [weak, k](VideoCompositionRequest::Result result) {
                         if (const std::shared_ptr<State> state = weak.lock())
                             state->finishRequest(k, std::move(result));
-                    }));
+                    });
+                request->setAlone(k == 0);
+                compositors[size_t(k % qint64(compositors.size()))]->startRequest(std::move(request));
             }
         });
     }

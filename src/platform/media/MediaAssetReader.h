@@ -35,7 +35,9 @@ struct MediaCompositedFrame {
 // reads ahead of the compositor into a bounded queue (`decodeAhead` frames); one dispatch thread
 // gathers the frames of each request, keeps at most `requestsInFlight` requests (two per compositor
 // when there are more than three) between the compositors and the consumer, and starts them in time order; the compositor finishes them in any
-// order on its own threads and the frames leave in time order. Frames travel as shared buffers,
+// order on its own threads and the frames leave in time order. The first request goes alone
+// (VideoCompositionRequest::isAlone) and the next wait until it is finished, so that the first
+// frame, a seek's, has the cores to itself. Frames travel as shared buffers,
 // never copied. A compositor error fails the reader with its sentence unchanged; a decoding
 // failure with the media layer's sentence naming the file.
 //

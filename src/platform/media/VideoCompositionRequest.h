@@ -47,6 +47,10 @@ public:
     void finishWithError(const QString& sentence);
     void finishCancelled();
     bool isFinished() const { return m_finished.load(); }
+    // Whether no other request of its reader is in flight beside it (a run's first frame): the
+    // compositor may spread its work over every core. Set before the request is started.
+    bool isAlone() const { return m_alone; }
+    void setAlone(bool alone) { m_alone = alone; }
 
 private:
     void complete(Result result);
@@ -57,4 +61,5 @@ private:
     std::shared_ptr<VideoRenderContext> m_context;
     Completion m_completion;
     std::atomic<bool> m_finished{false};
+    bool m_alone = false;
 };

@@ -1519,7 +1519,8 @@ void writeBgra(const MediaPixelBuffer& planes, MediaPixelBuffer& buffer)
 
 } // namespace
 
-bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways, const QList<FrameImage>& over)
+bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways, const QList<FrameImage>& over,
+          Rows rows)
 {
     const bool bgra = !buffer.isNull() && buffer.pixelFormat() == MediaPixelFormat::bgra;
     if (buffer.isNull() || (!bgra && buffer.pixelFormat() != MediaPixelFormat::yuv420p))
@@ -1534,7 +1535,9 @@ bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways way
     if (!asDecoded)
         decoded.toRec709Planes(sourceArea(found->scaling, buffer.size()));
     // A few milliseconds per frame on one thread; the frames composed side by side fill the cores.
-    const PixelPass::SerialRows serial;
+    std::optional<PixelPass::SerialRows> serial;
+    if (rows == Rows::callingThread)
+        serial.emplace();
     if (bgra) {
         MediaPixelBuffer& planes = planesFor(buffer.size());
         drawFound(snapshot, *found, planes, ways, over, asDecoded);

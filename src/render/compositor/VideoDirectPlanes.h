@@ -80,11 +80,15 @@ std::optional<Scaling> scaling(const VideoFrameSnapshot& snapshot, QSize size);
 // the buffer.
 void resample(const MediaVideoFrame& frame, const Scaling& scaling, MediaPixelBuffer& buffer);
 
+// Where a drawing's rows run: on the calling thread alone, for frames composed side by side that
+// fill the cores between them, or spread over every core, for a frame composed alone.
+enum class Rows { callingThread, spread };
+
 // Draws the snapshot, then the pictures `over` (premultiplied linear light, in drawing order), into
-// the 4:2:0 or BGRA buffer, on the calling thread alone, and answers true, or answers false having
+// the 4:2:0 or BGRA buffer, its rows where `rows` says, and answers true, or answers false having
 // written nothing when the frame needs the general path. A BGRA buffer is drawn in 4:2:0 planes
 // first (the thread keeps one set of them) and then written as the general path writes them.
 bool draw(const VideoFrameSnapshot& snapshot, MediaPixelBuffer& buffer, Ways ways = Ways::graded,
-          const QList<FrameImage>& over = {});
+          const QList<FrameImage>& over = {}, Rows rows = Rows::callingThread);
 
 } // namespace VideoDirectPlanes

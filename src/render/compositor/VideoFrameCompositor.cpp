@@ -265,6 +265,8 @@ void VideoFrameCompositor::run(const Job& job)
         }
 
         VideoFrameSnapshot snapshot{t, instruction, std::move(sources), {}, std::move(frames)};
+        const VideoDirectPlanes::Rows rows =
+            request.isAlone() ? VideoDirectPlanes::Rows::spread : VideoDirectPlanes::Rows::callingThread;
         const bool guided = instruction->outputSize() != instruction->size();
         FrameImage picture;
         bool drawn = false;
@@ -287,7 +289,7 @@ void VideoFrameCompositor::run(const Job& job)
         }
         if (!overlays) {
             VideoPreviewColor::tag(buffer);
-            drawn = VideoDirectPlanes::draw(snapshot, buffer);
+            drawn = VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, {}, rows);
             if (!drawn)
                 picture = guided ? snapshot.outputImage() : snapshot.image();
         } else {
@@ -297,7 +299,7 @@ void VideoFrameCompositor::run(const Job& job)
             if (!guided) {
                 const QList<FrameImage> pictures = live.renderer->pictures(t);
                 VideoPreviewColor::tag(buffer);
-                drawn = VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, pictures);
+                drawn = VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, pictures, rows);
             }
             if (!drawn) {
                 picture = live.renderer->frame(snapshot.image(), t);

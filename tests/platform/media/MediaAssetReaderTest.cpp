@@ -83,10 +83,15 @@ public:
         int received = 0;
         int cancelled = 0;
         int renderContexts = 0;
+        int finished = 0;
+        // Per request started: whether it came alone, and the requests finished by then.
+        QList<bool> alone;
+        QList<int> finishedBefore;
     };
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::atomic<bool> hold = false; // set while the worker already waits for requests
+    int holdFrom = -1;               // output index from which requests are held, as with `hold`
     int failAt = -1; // output index that finishes with an error
     MediaPixelBufferAttributes sources;
 
@@ -115,6 +120,7 @@ public:
     }
     void startRequest(std::shared_ptr<VideoCompositionRequest> request) override
     {
+        const bool alone = request->isAlone();
         {
             std::lock_guard lock(m_mutex);
             m_pending.push_back(std::move(request));
@@ -123,6 +129,8 @@ public:
         {
             std::lock_guard lock(log->mutex);
             ++log->received;
+            log->alone.append(alone);
+            log->finishedBefore.append(log->finished);
         }
         log->changed.notify_all();
     }
@@ -146,11 +154,17 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            m_wake.wait_for(lock, 20ms, [&] { return m_stop || (!hold && m_pending.size() >= 3); });
-            if (hold || m_pending.empty())
+            const auto held = [&](const std::shared_ptr<VideoCompositionRequest>& request) {
+                return hold || (holdFrom >= 0 && frameIndex(request->compositionTime()) >= holdFrom);
+            };
+            const auto ready = [&] { return m_pending.size() - std::count_if(m_pending.begin(), m_pending.end(), held); };
+            m_wake.wait_for(lock, 20ms, [&] { return m_stop || ready() >= 3; });
+            if (ready() == 0)
                 continue;
-            std::deque<std::shared_ptr<VideoCompositionRequest>> batch;
-            batch.swap(m_pending);
+            std::deque<std::shared_ptr<VideoCompositionRequest>> batch, kept;
+            for (auto& request : m_pending)
+                (held(request) ? kept : batch).push_back(std::move(request));
+            m_pending.swap(kept);
             const std::shared_ptr<VideoRenderContext> context = m_context;
             lock.unlock();
             std::reverse(batch.begin(), batch.end());
@@ -196,6 +210,11 @@ private:
                 std::memcpy(bgra->data[0] + y * bgra->linesize[0], picture.constScanLine(y), picture.width() * 4);
             buffer.copyFrom(MediaVideoFrame::adopt(bgra, request.compositionTime()));
             av_frame_free(&bgra);
+        }
+        {
+            // Counted before it is finished, which may start the next request.
+            std::lock_guard lock(log->mutex);
+            ++log->finished;
         }
         request.finish(buffer);
     }
@@ -260,6 +279,16 @@ Files& files()
     return shared;
 }
 
+// Makes plain test compositors, keeping the latest one's log in `log`.
+std::function<std::shared_ptr<VideoCompositing>()> loggedIn(std::shared_ptr<TestCompositor::Log>& log)
+{
+    return [&log] {
+        auto compositor = std::make_shared<TestCompositor>();
+        log = compositor->log;
+        return compositor;
+    };
+}
+
 // Two video tracks over 8 s: V1 plays A from 0 to 2 s, is empty to 6 s and plays 2 s of A from
 // 2 s (which ends at 3 s) from 6 s; V2 is empty to 4 s, then plays B from 1 s at speed 2 to 6 s.
 struct Timeline {
@@ -301,11 +330,7 @@ TEST(MediaAssetReader, ComposesEveryFrameInOrderWithTheMappedSources)
         SCOPED_TRACE(format == MediaPixelFormat::bgra ? "bgra" : "yuv420p");
         Timeline timeline;
         std::shared_ptr<TestCompositor::Log> log;
-        const auto factory = [&] {
-            auto compositor = std::make_shared<TestCompositor>();
-            log = compositor->log;
-            return compositor;
-        };
+        const auto factory = loggedIn(log);
         MediaAssetReader reader(*timeline.composition);
         ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition(factory), format));
         EXPECT_FALSE(reader.addVideoCompositionOutput(timeline.videoComposition(factory), format));
@@ -416,12 +441,7 @@ TEST(MediaAssetReader, FramesPassedOverAreNeitherComposedNorHandedOut)
         std::shared_ptr<TestCompositor::Log> log;
         MediaAssetReader reader(*timeline.composition);
         reader.setTimeRange(span(1, 0.5));
-        ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([&] {
-            auto compositor = std::make_shared<TestCompositor>();
-            log = compositor->log;
-            return compositor;
-        }),
-                                                     MediaPixelFormat::bgra));
+        ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition(loggedIn(log)), MediaPixelFormat::bgra));
         reader.skipVideoFramesBefore(sec(c.skipBefore));
         ASSERT_TRUE(reader.startReading());
         const QList<MediaCompositedFrame> frames = readAllFrames(reader);
@@ -514,7 +534,7 @@ TEST(MediaAssetReader, CancellingEndsPendingRequestsAsCancelled)
     MediaAssetReader reader(*timeline.composition);
     ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([&] {
         auto compositor = std::make_shared<TestCompositor>();
-        compositor->hold = true;
+        compositor->holdFrom = 1; // the first frame, which goes alone, is composed
         log = compositor->log;
         return compositor;
     }),
@@ -532,7 +552,29 @@ TEST(MediaAssetReader, CancellingEndsPendingRequestsAsCancelled)
     EXPECT_TRUE(reader.error().isEmpty());
     std::lock_guard lock(log->mutex);
     EXPECT_EQ(log->received, MediaAssetReader::requestsInFlight); // nothing started after the cancellation
-    EXPECT_EQ(log->cancelled, log->received);
+    EXPECT_EQ(log->cancelled, log->received - 1);
+}
+
+// A run's first frame (a seek's) goes to the compositor alone, marked so, and the next frames
+// follow once it is finished, as many at once as may be in flight.
+TEST(MediaAssetReader, TheFirstFrameGoesAloneAndTheRestFollowIt)
+{
+    Timeline timeline;
+    std::shared_ptr<TestCompositor::Log> log;
+    MediaAssetReader reader(*timeline.composition);
+    reader.setTimeRange(span(2, 1));
+    ASSERT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition(loggedIn(log)), MediaPixelFormat::bgra));
+    ASSERT_TRUE(reader.startReading());
+    const QList<MediaCompositedFrame> frames = readAllFrames(reader);
+    ASSERT_EQ(frames.size(), 30);
+    EXPECT_EQ(reader.status(), MediaAssetReader::Status::completed);
+    for (int k = 0; k < 30; ++k)
+        EXPECT_EQ(readIndex(frames[k].buffer.toQImage()), 60 + k);
+    std::lock_guard lock(log->mutex);
+    ASSERT_EQ(log->alone.size(), 30);
+    EXPECT_TRUE(log->alone.front());
+    EXPECT_EQ(log->alone.count(true), 1);
+    EXPECT_EQ(log->finishedBefore[1], 1);
 }
 
 TEST(MediaAssetReader, MixesTracksOfOtherRatesAndChannelCountsTo48kStereo)
@@ -844,11 +886,7 @@ TEST(MediaDecodedFrameBroker, ReadersOfSeveralTracksShareWithoutWaitingOnEachOth
         explicit Read(const std::shared_ptr<MediaDecodedFrameBroker>& broker)
         {
             reader.setFrameBroker(broker);
-            EXPECT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition([this] {
-                auto compositor = std::make_shared<TestCompositor>();
-                log = compositor->log;
-                return compositor;
-            }),
+            EXPECT_TRUE(reader.addVideoCompositionOutput(timeline.videoComposition(loggedIn(log)),
                                                          MediaPixelFormat::bgra));
             EXPECT_TRUE(reader.startReading());
         }
@@ -919,11 +957,7 @@ TEST(MediaDecodedFrameBroker, ReadersOfACutProjectWaitForEachOtherAndShareTheirD
                 std::make_shared<Instruction>(span(0, 4), QList<qint32>{first->trackID(), second->trackID()})};
             video.renderSize = QSize(64, 32);
             video.frameDuration = MediaTime{2000};
-            video.customVideoCompositor = [this] {
-                auto compositor = std::make_shared<TestCompositor>();
-                log = compositor->log;
-                return compositor;
-            };
+            video.customVideoCompositor = loggedIn(log);
             reader = std::make_unique<MediaAssetReader>(*composition);
             reader->setFrameBroker(broker);
             EXPECT_TRUE(reader->addVideoCompositionOutput(video, MediaPixelFormat::bgra));
