@@ -540,9 +540,12 @@ TEST(MediaAssetReader, CancellingEndsPendingRequestsAsCancelled)
     }),
                                                  MediaPixelFormat::bgra));
     ASSERT_TRUE(reader.startReading());
+    ASSERT_TRUE(reader.copyNextVideoFrame());
+    // The frames after the first, as many as may be in flight, all held.
+    const int started = MediaAssetReader::requestsInFlight + 1;
     {
         std::unique_lock lock(log->mutex);
-        ASSERT_TRUE(log->changed.wait_for(lock, 30s, [&] { return log->received == MediaAssetReader::requestsInFlight; }));
+        ASSERT_TRUE(log->changed.wait_for(lock, 30s, [&] { return log->received == started; }));
     }
     auto waiting = std::async(std::launch::async, [&] { return reader.copyNextVideoFrame(); });
     reader.cancelReading();
@@ -551,8 +554,8 @@ TEST(MediaAssetReader, CancellingEndsPendingRequestsAsCancelled)
     EXPECT_EQ(reader.status(), MediaAssetReader::Status::cancelled);
     EXPECT_TRUE(reader.error().isEmpty());
     std::lock_guard lock(log->mutex);
-    EXPECT_EQ(log->received, MediaAssetReader::requestsInFlight); // nothing started after the cancellation
-    EXPECT_EQ(log->cancelled, log->received - 1);
+    EXPECT_EQ(log->received, started); // nothing started after the cancellation
+    EXPECT_EQ(log->cancelled, started - 1);
 }
 
 // A run's first frame (a seek's) goes to the compositor alone, marked so, and the next frames
