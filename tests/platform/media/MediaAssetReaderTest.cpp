@@ -72,8 +72,8 @@ struct Seen {
 
 // Composes on its own thread, in batches of up to three requests finished newest first, so the
 // reader gets its frames out of order. Each frame carries its output index painted with
-// paintIndex. With `hold`, nothing is finished until cancelAllPendingRequests ends the pending
-// requests as cancelled.
+// paintIndex. Requests from output index `holdFrom` on are held: they are not finished until
+// cancelAllPendingRequests ends them as cancelled.
 class TestCompositor : public VideoCompositing {
 public:
     struct Log {
@@ -90,8 +90,7 @@ public:
     };
 
     std::shared_ptr<Log> log = std::make_shared<Log>();
-    std::atomic<bool> hold = false; // set while the worker already waits for requests
-    int holdFrom = -1;               // output index from which requests are held, as with `hold`
+    int holdFrom = -1; // set before the first request; -1: none held
     int failAt = -1; // output index that finishes with an error
     MediaPixelBufferAttributes sources;
 
@@ -155,7 +154,7 @@ private:
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
             const auto held = [&](const std::shared_ptr<VideoCompositionRequest>& request) {
-                return hold || (holdFrom >= 0 && frameIndex(request->compositionTime()) >= holdFrom);
+                return holdFrom >= 0 && frameIndex(request->compositionTime()) >= holdFrom;
             };
             const auto ready = [&] { return m_pending.size() - std::count_if(m_pending.begin(), m_pending.end(), held); };
             m_wake.wait_for(lock, 20ms, [&] { return m_stop || ready() >= 3; });
