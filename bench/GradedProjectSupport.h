@@ -100,4 +100,34 @@ inline VideoDesign project(VideoClip clip, const QString& cube, const QString& l
     return design;
 }
 
+// ffmpeg's filters for the project's grade, in the order the clip applies them: saturation 2,
+// the midtones tint as a colour balance of the midtones, the LUT.
+inline QString ffmpegGrade(const QString& cube)
+{
+    return QStringLiteral("eq=saturation=2,colorbalance=rm=%1:gm=%2:bm=%3,lut3d=file=%4")
+        .arg(0.3 * tintX)
+        .arg(-0.15 * tintX + 0.1 * tintY)
+        .arg(-0.3 * tintY)
+        .arg(cube);
+}
+
+// ffmpeg's filters that lay the logo (input [l<index>]) over [g<index>] on a canvas of the size,
+// as the graphic lays it out.
+inline QString ffmpegLogoOverlay(int width, int height, int index)
+{
+    const double boxW = width * logoLayout.width, boxH = height * logoLayout.height;
+    const double factor = std::min(boxW / logoWidth, boxH / logoHeight);
+    const int w = int(std::lround(logoWidth * factor)), h = int(std::lround(logoHeight * factor));
+    const int x = int(std::lround(width * logoLayout.x - w / 2.0)), y = int(std::lround(height * logoLayout.y - h / 2.0));
+    return QStringLiteral("[l%1]scale=%2:%3[s%1];[g%1][s%1]overlay=%4:%5").arg(index).arg(w).arg(h).arg(x).arg(y);
+}
+
+// ffmpeg's filter for the title, in the middle (72 points on a 1080 canvas).
+inline QString ffmpegTitle(int fontSize = 72)
+{
+    return QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=%3:fontcolor=white:x=(w-text_w)/2:y=(h-text_h)/2")
+        .arg(ExportBenchSupport::titleFontFile, ExportBenchSupport::titleText)
+        .arg(fontSize);
+}
+
 } // namespace GradedProjectSupport

@@ -32,7 +32,9 @@
 //   largest preview size before any colour work, an HLG source converted to BT.709 at that size,
 //   then split=4, each part cropped and scaled bilinearly, each output to -f null), read from the
 //   child's own usage, measured in the same case;
-// - `CPU ratio Q`: C ÷ P;
+// - `CPU ratio Q`: C ÷ P; then, in brackets, `graded ffmpeg G s` and its ratio C ÷ G: the same
+//   command doing the previews' whole work (peerCommand's `graded`: the project's grade once
+//   before the split, the logo and the title over each part), for comparison; the goal is Q's;
 // - `seek median S s, worst W s`: 20 exact seeks to times drawn with a fixed seed, all players
 //   paused, each timed until every player's seek completion ran; no new seek starts after 40 s
 //   of them, and the line then says how many were made;
@@ -640,9 +642,11 @@ int largestDrawnShortEdge(QSize source, const QList<QSize>& sizes)
 // BT.709 at that size (zscale to linear light, tonemap, zscale to BT.709); split four ways, each
 // part cropped to its preview's shape from the middle, scaled bilinearly to its size (and brought
 // to its rate, when `rates` gives one), to the null muxer. The graph names its scalers' flags
-// itself: -sws_flags reaches only the scalers of a simple graph.
+// itself: -sws_flags reaches only the scalers of a simple graph. `graded`: the same work as the
+// previews', the project's grade once before the split (ffmpeg's eq, colorbalance and lut3d), the
+// logo and the title laid over each part.
 QStringList peerCommand(const PhoneSource& source, const QStringList& input, const QList<QSize>& sizes,
-                        const QList<int>& rates = {})
+                        const QList<int>& rates = {}, bool graded = false)
 {
     const QSize full(source.width, source.height);
     const int edge = largestDrawnShortEdge(full, sizes);
@@ -652,8 +656,15 @@ QStringList peerCommand(const PhoneSource& source, const QStringList& input, con
     const QSize reduced = landscape ? QSize(across, edge) : QSize(edge, across);
     QStringList labels;
     for (int i = 0; i < sizes.size(); ++i)
-        labels.append(QStringLiteral("[s%1]").arg(i));
-    QString graph = QStringLiteral("sws_flags=bilinear;[0:v]");
+        labels.append(QStringLiteral("[p%1]").arg(i));
+    QString graph = QStringLiteral("sws_flags=bilinear;");
+    if (graded) {
+        graph += QStringLiteral("[1:v]split=%1").arg(sizes.size());
+        for (int i = 0; i < sizes.size(); ++i)
+            graph += QStringLiteral("[l%1]").arg(i);
+        graph += QLatin1Char(';');
+    }
+    graph += QStringLiteral("[0:v]");
     if (source.fps > previewFps)
         graph += QStringLiteral("fps=%1,").arg(previewFps);
     graph += QStringLiteral("scale=%1:%2:flags=bilinear,").arg(reduced.width()).arg(reduced.height());
@@ -661,6 +672,8 @@ QStringList peerCommand(const PhoneSource& source, const QStringList& input, con
         graph += QStringLiteral("zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:rin=tv:t=linear:npl=203,"
                                 "format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
                                 "zscale=t=bt709:m=bt709:r=tv,format=yuv420p,");
+    if (graded)
+        graph += GradedProjectSupport::ffmpegGrade(gradeFiles().cube) + QLatin1Char(',');
     graph += QStringLiteral("split=%1%2").arg(sizes.size()).arg(labels.join(QString()));
     QStringList outputs;
     for (int i = 0; i < sizes.size(); ++i) {
@@ -672,17 +685,27 @@ QStringList peerCommand(const PhoneSource& source, const QStringList& input, con
         else
             height = 2 * int(std::lround(width / shape / 2));
         const int rate = rates.value(i);
-        graph += QStringLiteral(";%1crop=%2:%3,scale=%4:%5:flags=bilinear%6[o%7]")
-                     .arg(labels[i])
-                     .arg(width)
-                     .arg(height)
-                     .arg(size.width())
-                     .arg(size.height())
-                     .arg(rate > 0 ? QStringLiteral(",fps=%1").arg(rate) : QString())
-                     .arg(i);
+        const QString scaled = QStringLiteral(";%1crop=%2:%3,scale=%4:%5:flags=bilinear")
+                                   .arg(labels[i])
+                                   .arg(width)
+                                   .arg(height)
+                                   .arg(size.width())
+                                   .arg(size.height());
+        const QString toRate = rate > 0 ? QStringLiteral(",fps=%1").arg(rate) : QString();
+        if (graded) {
+            const int shortEdge = std::min(size.width(), size.height());
+            graph += scaled + QStringLiteral("[g%1];").arg(i)
+                     + GradedProjectSupport::ffmpegLogoOverlay(size.width(), size.height(), i) + QLatin1Char(',')
+                     + GradedProjectSupport::ffmpegTitle(int(std::lround(72.0 * shortEdge / 1080))) + toRate
+                     + QStringLiteral("[o%1]").arg(i);
+        } else {
+            graph += scaled + toRate + QStringLiteral("[o%1]").arg(i);
+        }
         outputs += QStringList{"-map", QStringLiteral("[o%1]").arg(i), "-sws_flags", "bilinear", "-f", "null", "-"};
     }
-    return QStringList{"ffmpeg", "-nostdin", "-v", "error"} + input + QStringList{"-filter_complex", graph} + outputs;
+    const QStringList logo = graded ? QStringList{"-i", gradeFiles().logo} : QStringList{};
+    return QStringList{"ffmpeg", "-nostdin", "-v", "error"} + input + logo + QStringList{"-filter_complex", graph}
+           + outputs;
 }
 
 // The peak of this process's resident memory while the sampler lives, read every 20 ms.
@@ -854,6 +877,9 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
         // Right after ours, so that both meet the machine in the same state.
         const rusage peerUsage = ExportBenchSupport::runChild(peerCommand(source, {"-i", movie}, sizes));
         const double peer = ExportBenchSupport::cpuSeconds(peerUsage) / sourceSeconds;
+        const double gradedPeer =
+            ExportBenchSupport::cpuSeconds(ExportBenchSupport::runChild(peerCommand(source, {"-i", movie}, sizes, {}, true)))
+            / sourceSeconds;
 
         const double composited = double(paths.frames) / paths.seconds / (4 * previewFps);
         const double cpu = run.cpu / run.seconds;
@@ -865,6 +891,7 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
         state.counters["cpu_per_s"] = cpu;
         state.counters["ffmpeg_cpu_per_s"] = peer;
         state.counters["cpu_ratio"] = cpu / peer;
+        state.counters["graded_ffmpeg_cpu_per_s"] = gradedPeer;
         state.counters["seek_median_s"] = seekMedian;
         state.counters["seek_worst_s"] = seekWorst;
         state.counters["peak_gb"] = peak;
@@ -876,8 +903,10 @@ void PhonePreviews(benchmark::State& state, const PhoneSource& source)
                                          .toUtf8()
                                    : QByteArray();
         std::printf("preview playback %s at %d: dropped %.2f %%, composited ratio %.2f, CPU per second %.2f s, "
-                    "ffmpeg %.2f s, CPU ratio %.2f, seek median %.3f s, worst %.3f s%s, peak memory %.2f GB\n",
-                    source.name, edge, run.droppedPercent(), composited, cpu, peer, cpu / peer, seekMedian,
+                    "ffmpeg %.2f s, CPU ratio %.2f (graded ffmpeg %.2f s, ratio %.2f), seek median %.3f s, worst %.3f s%s, "
+                    "peak memory %.2f GB\n",
+                    source.name, edge, run.droppedPercent(), composited, cpu, peer, cpu / peer, gradedPeer,
+                    cpu / gradedPeer, seekMedian,
                     seekWorst, cut.constData(), peak);
         std::fflush(stdout);
     }
@@ -994,9 +1023,12 @@ void CutPreviews(benchmark::State& state, bool mixedRates)
         QList<int> peerRates;
         for (int rate : rates)
             peerRates.append(rate > take.fps ? rate : 0);
-        const rusage peerUsage = ExportBenchSupport::runChild(
-            peerCommand(take, {"-f", "concat", "-safe", "0", "-i", list}, sizes, peerRates));
+        const QStringList concat{"-f", "concat", "-safe", "0", "-i", list};
+        const rusage peerUsage = ExportBenchSupport::runChild(peerCommand(take, concat, sizes, peerRates));
         const double peer = ExportBenchSupport::cpuSeconds(peerUsage) / design.duration();
+        const double gradedPeer =
+            ExportBenchSupport::cpuSeconds(ExportBenchSupport::runChild(peerCommand(take, concat, sizes, peerRates, true)))
+            / design.duration();
         const double cpu = run.cpu / run.seconds;
         const double perComposited = double(decoded) / composited;
         state.SetIterationTime(run.seconds);
@@ -1006,10 +1038,12 @@ void CutPreviews(benchmark::State& state, bool mixedRates)
         state.counters["cpu_per_s"] = cpu;
         state.counters["ffmpeg_cpu_per_s"] = peer;
         state.counters["cpu_ratio"] = cpu / peer;
+        state.counters["graded_ffmpeg_cpu_per_s"] = gradedPeer;
         std::printf("preview playback cuts %s at %d%s: dropped %.2f %%, decoded per composited %.2f, detaches %lld, "
-                    "CPU per second %.2f s, ffmpeg %.2f s, CPU ratio %.2f\n",
+                    "CPU per second %.2f s, ffmpeg %.2f s, CPU ratio %.2f (graded ffmpeg %.2f s, ratio %.2f)\n",
                     take.name, edge, mixedRates ? ", outputs at 30 and 60 fps" : "", run.droppedPercent(),
-                    perComposited, static_cast<long long>(detaches), cpu, peer, cpu / peer);
+                    perComposited, static_cast<long long>(detaches), cpu, peer, cpu / peer, gradedPeer,
+                    cpu / gradedPeer);
         std::fflush(stdout);
     }
 }

@@ -6,8 +6,9 @@
 // adjustments" slot (saturation 2, a tint on the midtones wheel), a LUT imported from a generated
 // 33³ .cube file at full intensity, a PNG logo graphic and a text title. Prints both wall times,
 // the ratio ours / ffmpeg, our CPU-seconds over the x264 floor of the same three outputs (encoded
-// as the editor encodes them: one after another, x264 choosing its threads), the CPU use of each
-// side, the main thread's share of our CPU, the progress reports the run published, and the peak
+// as the editor encodes them: one after another, x264 choosing its threads), the CPU-seconds of
+// one plain decode of the source by ffmpeg (which the floor leaves out, and which the editor pays
+// once per output, as it makes them one after another), the CPU use of each side, the main thread's share of our CPU, the progress reports the run published, and the peak
 // resident memory of each side measured alone (ours: this process's peak before anything else runs
 // in it; ffmpeg: its own process). Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0
 // each on cold; the line says which. It also prints this process's resident memory right before
@@ -87,16 +88,6 @@ OurRun exportOurs(const VideoDesign& design, const QString& folder)
     return run;
 }
 
-// The logo's size and top-left corner on a canvas, as the graphic lays it out.
-QString logoOverlay(int width, int height, int index)
-{
-    const double boxW = width * logoLayout.width, boxH = height * logoLayout.height;
-    const double factor = std::min(boxW / logoWidth, boxH / logoHeight);
-    const int w = int(std::lround(logoWidth * factor)), h = int(std::lround(logoHeight * factor));
-    const int x = int(std::lround(width * logoLayout.x - w / 2.0)), y = int(std::lround(height * logoLayout.y - h / 2.0));
-    return QStringLiteral("[l%1]scale=%2:%3[s%1];[g%1][s%1]overlay=%4:%5").arg(index).arg(w).arg(h).arg(x).arg(y);
-}
-
 // What the two lines differ in: the source, and ffmpeg's filters before its grade and its crops.
 struct Source {
     const char* name; // in the line, after "graded formats"
@@ -138,20 +129,14 @@ const Source sources[] = {
 rusage exportPeer(const Source& kind, const QString& source, const QString& cube, const QString& logo,
                   const QString& folder)
 {
-    const QString text = QStringLiteral("drawtext=fontfile=%1:text='%2':fontsize=72:fontcolor=white:"
-                                        "x=(w-text_w)/2:y=(h-text_h)/2")
-                             .arg(titleFontFile, titleText);
-    const QString grade = QStringLiteral("eq=saturation=2,colorbalance=rm=%1:gm=%2:bm=%3,lut3d=file=%4")
-                              .arg(0.3 * tintX)
-                              .arg(-0.15 * tintX + 0.1 * tintY)
-                              .arg(-0.3 * tintY)
-                              .arg(cube);
+    const QString text = ffmpegTitle();
+    const QString grade = ffmpegGrade(cube);
     // Converted and graded once, before the split, as a user of ffmpeg would write it.
     QString graph = QStringLiteral("[0:v]%1%2,split=3[a][b][c];[1:v]split=3[l1][l2][l3];%3")
                         .arg(QLatin1String(kind.conversion), grade, QLatin1String(kind.crops));
     const int sizes[3][2] = {{1080, 1920}, {1920, 1080}, {1080, 1080}};
     for (int i = 0; i < 3; ++i)
-        graph += logoOverlay(sizes[i][0], sizes[i][1], i + 1) + QStringLiteral(",%1[v%2]").arg(text).arg(i + 1)
+        graph += ffmpegLogoOverlay(sizes[i][0], sizes[i][1], i + 1) + QStringLiteral(",%1[v%2]").arg(text).arg(i + 1)
                  + (i < 2 ? ";" : "");
     QStringList arguments{"ffmpeg", "-y", "-nostdin", "-v", "error", "-i", source, "-i", logo, "-filter_complex", graph};
     for (int i = 0; i < 3; ++i)
@@ -181,7 +166,7 @@ void gradedExportRun(benchmark::State& state, const Source& kind)
         throw std::runtime_error("the project does not have the three formats");
     const bool withPeer = qEnvironmentVariable("VT_GRADED_BENCH_PEER") != QStringLiteral("0");
     const int cores = QThread::idealThreadCount();
-    double ours = 0, peer = 0, ourCPU = 0, peerCPU = 0, floor = 0, ourPeak = 0, peerPeak = 0, mainCPU = 0;
+    double ours = 0, peer = 0, ourCPU = 0, peerCPU = 0, floor = 0, ourPeak = 0, peerPeak = 0, mainCPU = 0, decode = 0;
     int reports = 0, round = 0;
     QStringList phases;
     for (auto _ : state) {
@@ -223,6 +208,8 @@ void gradedExportRun(benchmark::State& state, const Source& kind)
             peer += double(clock.nsecsElapsed()) / 1e9;
             peerCPU += cpuSeconds(peerUsage);
             peerPeak = std::max(peerPeak, peakMemory(peerUsage));
+            // What any run pays before its first frame: the source decoded once.
+            decode += cpuSeconds(runChild({"ffmpeg", "-nostdin", "-v", "error", "-i", source, "-map", "0:v", "-f", "null", "-"}));
         }
         state.SetIterationTime(wall);
     }
@@ -233,16 +220,17 @@ void gradedExportRun(benchmark::State& state, const Source& kind)
     state.counters["our_cpu_s"] = ourCPU / n;
     state.counters["floor_cpu_s"] = floor / n;
     state.counters["cpu_over_floor"] = floor > 0 ? ourCPU / floor : 0;
+    state.counters["decode_cpu_s"] = decode / n;
     state.counters["main_thread_share"] = mainCPU / ourCPU;
     state.counters["our_peak_gb"] = ourPeak;
     state.counters["ffmpeg_peak_gb"] = peerPeak;
     std::printf("phases: %s\n", qPrintable(phases.join(QStringLiteral(" | "))));
     const bool hdr = *kind.conversion != 0;
     std::printf("editor run of three graded formats%s of %d s on %s: ours %.2f s, ffmpeg %.2f s, ratio ours / ffmpeg %.2f; "
-                "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
+                "CPU-seconds ours %.1f, floor %.1f, ours / floor %.2f, one decode of the source by ffmpeg %.1f; CPU use ours %.0f %%, ffmpeg %.0f %% of %d cores; "
                 "main thread %.2f %% of our CPU, %d progress reports; peak memory ours %.3f GB, ffmpeg %.3f GB%s\n",
                 kind.name, clipSeconds(), memoryStart(), ours / n, peer / n, peer > 0 ? ours / peer : 0.0, ourCPU / n, floor / n,
-                floor > 0 ? ourCPU / floor : 0.0, 100 * ourCPU / (ours * cores),
+                floor > 0 ? ourCPU / floor : 0.0, decode / n, 100 * ourCPU / (ours * cores),
                 peer > 0 ? 100 * peerCPU / (peer * cores) : 0.0, cores, 100 * mainCPU / ourCPU, reports / int(n),
                 ourPeak, peerPeak, hdr ? " (goals: ratio <= 1.00, ours / floor <= 1.40)" : "");
 }
