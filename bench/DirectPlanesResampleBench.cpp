@@ -5,7 +5,9 @@
 // runs. Graded, the benches' grade (colour wheels with saturation 2 and a midtones tint, then a
 // 33³ LUT) drawn the short way, enlarged and reduced, on those two pictures and on noisy footage
 // (noise on every plane, so that neighbouring Cb samples often part by more than 8 codes):
-// "direct planes graded <size> <picture>: X ms".
+// "direct planes graded <size> <picture>: X ms". Reduced and spread over the cores, as a seek's
+// first frames are drawn, alone and four at once: "… spread over the cores, N at once: X ms on the
+// clock".
 #include "render/compositor/VideoDirectPlanes.h"
 
 #include "GradedProjectSupport.h"
@@ -22,9 +24,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -174,6 +179,44 @@ void Graded(benchmark::State& state)
     state.counters["best_ms"] = best;
 }
 BENCHMARK(Graded)->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A seek's first frames: the graded draw spread over the cores (as a run's first frame is), alone
+// and four at once (four previews sought together), each on its own thread; the least time on the
+// clock until the last of them is done.
+void GradedSpread(benchmark::State& state)
+{
+    const Target& target = targets[state.range(0)];
+    const auto picture = Picture(state.range(1));
+    const int together = int(state.range(2));
+    QTemporaryDir dir;
+    const QString cube = dir.filePath(QStringLiteral("warm.cube"));
+    GradedProjectSupport::writeCube(cube);
+    const VideoFrameSnapshot snapshot = gradedSnapshot(sourceFrame(picture), target.size, cube);
+    std::vector<MediaPixelBuffer> buffers;
+    for (int i = 0; i < together; ++i)
+        buffers.push_back(MediaPixelBuffer::create(target.size, MediaPixelFormat::yuv420p, bt709));
+    if (!VideoDirectPlanes::draw(snapshot, buffers[0])) {
+        state.SkipWithError("the short way did not take the frame");
+        return;
+    }
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::thread> draws;
+        for (MediaPixelBuffer& buffer : buffers)
+            draws.emplace_back([&] {
+                VideoDirectPlanes::draw(snapshot, buffer, VideoDirectPlanes::Ways::graded, {},
+                                        VideoDirectPlanes::Rows::spread);
+            });
+        for (std::thread& draw : draws)
+            draw.join();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("direct planes graded %s %s spread over the cores, %d at once: %.2f ms on the clock\n", target.name,
+                pictureName(picture), together, best);
+    state.counters["best_ms"] = best;
+}
+BENCHMARK(GradedSpread)->ArgsProduct({{1}, {0, 2}, {1, 4}})->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
