@@ -8,9 +8,10 @@
 // the ratio ours / ffmpeg, our CPU-seconds over the x264 floor of the same three outputs (encoded
 // as the editor encodes them: one after another, x264 choosing its threads), the CPU-seconds of
 // one plain decode of the source by ffmpeg (which the floor leaves out, and which the editor pays
-// once per output, as it makes them one after another), the CPU use of each side, the main thread's share of our CPU, the progress reports the run published, and the peak
-// resident memory of each side measured alone (ours: this process's peak before anything else runs
-// in it; ffmpeg: its own process). Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0
+// once per output, as it makes them one after another), the CPU use of each side, the main
+// thread's share of our CPU, the progress reports the run published, and the peak resident memory
+// of each side measured alone (ours: this process's peak before anything else runs in it; ffmpeg:
+// its own process). Each side starts on warm memory, or with VT_EXPORT_BENCH_WARM=0
 // each on cold; the line says which. It also prints this process's resident memory right before
 // our run, right after it, and 1.5 s later, once the run has handed its freed memory back (on a
 // thread of its own, and again a second later); goal: then at most before + 100 MB.
