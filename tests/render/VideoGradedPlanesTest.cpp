@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,15 @@ VideoCubeLUT lut()
                         + QByteArray::number(curve(b / 8.0) * 0.9, 'f', 6) + '\n';
             }
     return VideoCubeLUT::parse(text);
+}
+
+// Colour wheels that double the saturation and tint the midtones.
+VideoEffectSlot saturatingWheels()
+{
+    VideoEffectSlot wheels(VideoEffectKind::colorWheels);
+    wheels.wheels.master.saturation = 2;
+    wheels.wheels.midtones.setTint(0.3, 0.1);
+    return wheels;
 }
 
 struct Scene {
@@ -173,9 +183,7 @@ TEST(VideoGradedPlanesTest, GradedFramesMatchTheGeneralWay)
     const auto effects = [](std::initializer_list<VideoEffectSlot> chain) {
         return [list = QList<VideoEffectSlot>(chain)](Scene& s) { s.layers[0].videoEffects.effectSlots = list; };
     };
-    VideoEffectSlot grade(VideoEffectKind::colorWheels);
-    grade.wheels.master.saturation = 2;
-    grade.wheels.midtones.setTint(0.3, 0.1);
+    const VideoEffectSlot grade = saturatingWheels();
     VideoEffectSlot wheels(VideoEffectKind::colorWheels);
     wheels.wheels.shadows.setTint(-0.2, 0.3);
     wheels.wheels.highlights.exposure = -0.4;
@@ -320,9 +328,7 @@ TEST(VideoGradedPlanesTest, HardEdgesMatchTheGeneralWay)
         {"black and white edge", [](int x, int y) { return x - y < 38 ? 16 : 235; }}, // stepping across and down
         {"one-pixel checkerboard", [](int x, int y) { return (x + y) % 2 ? 235 : 16; }},
     };
-    VideoEffectSlot grade(VideoEffectKind::colorWheels);
-    grade.wheels.master.saturation = 2;
-    grade.wheels.midtones.setTint(0.3, 0.1);
+    const VideoEffectSlot grade = saturatingWheels();
     struct Case {
         const char* name;
         std::function<void(Scene&)> change;
@@ -473,9 +479,7 @@ TEST(VideoGradedPlanesTest, ColouredEdgesMatchTheGeneralWay)
         // Chroma a few codes apart, blended as codes.
         {"faint warm against grey", {0.2f, 0.2f, 0.2f, 1}, {0.23f, 0.2f, 0.17f, 1}},
     };
-    VideoEffectSlot grade(VideoEffectKind::colorWheels);
-    grade.wheels.master.saturation = 2;
-    grade.wheels.midtones.setTint(0.3, 0.1);
+    const VideoEffectSlot grade = saturatingWheels();
     struct Case {
         const char* name;
         std::function<void(Scene&)> change;
@@ -607,3 +611,86 @@ TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
     }
 }
 
+namespace {
+
+// A decoded 4:2:0 frame of two Y'CbCr code triples meeting at a hard edge that steps across and
+// down.
+MediaVideoFrame codeEdgeFrame(int width, int height, const std::array<int, 3>& first, const std::array<int, 3>& second)
+{
+    MediaPixelBuffer planes = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = plane == 0 ? 0 : 1;
+        for (int y = 0; y < (height + shift) >> shift; ++y)
+            for (int x = 0; x < (width + shift) >> shift; ++x)
+                planes.mutablePlane(plane)[std::ptrdiff_t(y) * planes.bytesPerLine(plane) + x] =
+                    std::uint8_t((x + y) << shift < 98 ? first[size_t(plane)] : second[size_t(plane)]);
+    }
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return frame;
+}
+
+// Whether BT.709 video-range codes lie inside the gamut, clear of its edges.
+bool insideGamut(const std::array<int, 3>& codes)
+{
+    const double y = (codes[0] - 16) / 219.0, cb = (codes[1] - 128) / 224.0, cr = (codes[2] - 128) / 224.0;
+    const double rgb[3] = {y + 1.5748 * cr, y - 0.1873 * cb - 0.4681 * cr, y + 1.8556 * cb};
+    return std::all_of(std::begin(rgb), std::end(rgb), [](double v) { return v > 0.01 && v < 0.99; });
+}
+
+} // namespace
+
+// Steps of colour of every size, in colours across the gamut, keep the bounds the short way
+// states: below the edge limit (chroma 8 codes apart) blended as codes, within 3 on the plain
+// way and 25 graded; past it made again as the general way makes them, within a code value.
+TEST(VideoGradedPlanesTest, StepsOfColourKeepTheirBounds)
+{
+    const VideoEffectSlot grade = saturatingWheels();
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        int belowLimit;
+    };
+    const Case cases[] = {
+        {"plain", [](Scene&) {}, 3},
+        {"saturation, a midtone tint and a LUT",
+         [&](Scene& s) { s.layers[0].videoEffects.effectSlots = {grade, VideoEffectSlot(lut())}; }, 25},
+        {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }, 25},
+    };
+    // Enlarged 1.5 and 3 times (the second an odd crop), reduced 0.75 and 0.51 times.
+    const Geometry::Size sizes[] = {{240, 135}, {81, 135}, {120, 68}, {81, 46}};
+    const std::array<int, 3> colours[] = {{60, 128, 128}, {180, 128, 128}, {90, 110, 150},
+                                          {140, 150, 110}, {160, 140, 150}, {200, 120, 135}};
+    // Directions in codes (luma, Cb, Cr) per unit of the step.
+    const std::array<int, 3> directions[] = {{0, 1, 0}, {0, 0, 1},  {0, 1, 1},  {0, 1, -1},
+                                             {1, 1, 0}, {-1, 0, 1}, {2, 1, -1}, {-2, -1, 1}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (int step : {4, 8, 12, 24}) {
+            SCOPED_TRACE(step);
+            int worst = 0, compared = 0;
+            for (const auto& colour : colours)
+                for (const auto& direction : directions) {
+                    std::array<int, 3> other{};
+                    for (size_t i = 0; i < 3; ++i)
+                        other[i] = colour[i] + direction[i] * step;
+                    if (!insideGamut(colour) || !insideGamut(other))
+                        continue;
+                    const QMap<qint32, MediaVideoFrame> frames{{1, codeEdgeFrame(160, 90, colour, other)}};
+                    for (const Geometry::Size& size : sizes) {
+                        Scene s = scene(size);
+                        test.change(s);
+                        const VideoFrameSnapshot frame = snapshot(s, 0, frames);
+                        MediaPixelBuffer ours = blank(size);
+                        ASSERT_TRUE(VideoDirectPlanes::draw(frame, ours));
+                        worst = std::max(worst, difference(ours, general(frame)).worst);
+                        ++compared;
+                    }
+                }
+            EXPECT_GT(compared, 60);
+            EXPECT_LE(worst, step > 8 ? 1 : test.belowLimit);
+            std::printf("[          ] %-38s step %2d: worst %2d code values\n", test.name, step, worst);
+        }
+    }
+}
