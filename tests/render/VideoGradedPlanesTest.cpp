@@ -32,6 +32,15 @@ namespace {
 
 using namespace PlanesTestSupport;
 
+// Planes written by the test as a decoder's frame.
+MediaVideoFrame decoded(const MediaPixelBuffer& planes)
+{
+    AVFrame* reference = av_frame_clone(planes.avFrame());
+    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+    av_frame_free(&reference);
+    return frame;
+}
+
 // A decoded 4:2:0 BT.709 frame of smooth colours, all inside the gamut, drifting with `phase`.
 MediaVideoFrame decodedFrame(int width, int height, double phase)
 {
@@ -46,10 +55,7 @@ MediaVideoFrame decodedFrame(int width, int height, double phase)
     FramePlanes::writeYuv420(image, width, height,
                              {planes.mutablePlane(0), planes.bytesPerLine(0), planes.mutablePlane(1),
                               planes.bytesPerLine(1), planes.mutablePlane(2), planes.bytesPerLine(2)});
-    AVFrame* reference = av_frame_clone(planes.avFrame());
-    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
-    av_frame_free(&reference);
-    return frame;
+    return decoded(planes);
 }
 
 // A decoded 4:2:0 BT.709 frame of greys: luma codes from `luma(x, y)` (top down), chroma neutral.
@@ -63,10 +69,7 @@ MediaVideoFrame greyFrame(int width, int height, const std::function<int(int, in
         for (int y = 0; y < (height + 1) / 2; ++y)
             std::fill_n(planes.mutablePlane(plane) + std::ptrdiff_t(y) * planes.bytesPerLine(plane), (width + 1) / 2,
                         std::uint8_t(128));
-    AVFrame* reference = av_frame_clone(planes.avFrame());
-    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
-    av_frame_free(&reference);
-    return frame;
+    return decoded(planes);
 }
 
 // A warm LUT with a curve, 9 points a side.
@@ -453,10 +456,7 @@ MediaVideoFrame edgeFrame(int width, int height, Rgba first, Rgba second)
     FramePlanes::writeYuv420(image, width, height,
                              {planes.mutablePlane(0), planes.bytesPerLine(0), planes.mutablePlane(1),
                               planes.bytesPerLine(1), planes.mutablePlane(2), planes.bytesPerLine(2)});
-    AVFrame* reference = av_frame_clone(planes.avFrame());
-    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
-    av_frame_free(&reference);
-    return frame;
+    return decoded(planes);
 }
 
 } // namespace
@@ -565,10 +565,7 @@ TEST(VideoGradedPlanesTest, SuperWhitesAreClippedAsTheGeneralWayClipsThem)
                 planes.mutablePlane(2)[std::ptrdiff_t(y) * planes.bytesPerLine(2) + x] =
                     std::uint8_t(band == 4 ? 150 : tinted ? 134 - x % 12 : 128);
             }
-        AVFrame* reference = av_frame_clone(planes.avFrame());
-        const MediaVideoFrame decoded = MediaVideoFrame::adopt(reference, {});
-        av_frame_free(&reference);
-        return decoded;
+        return decoded(planes);
     };
     const QMap<qint32, MediaVideoFrame> frames{{1, frame(160, 90)}};
     VideoEffectSlot grade(VideoEffectKind::colorWheels);
@@ -625,10 +622,7 @@ MediaVideoFrame codeEdgeFrame(int width, int height, const std::array<int, 3>& f
                 planes.mutablePlane(plane)[std::ptrdiff_t(y) * planes.bytesPerLine(plane) + x] =
                     std::uint8_t((x + y) << shift < 98 ? first[size_t(plane)] : second[size_t(plane)]);
     }
-    AVFrame* reference = av_frame_clone(planes.avFrame());
-    const MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
-    av_frame_free(&reference);
-    return frame;
+    return decoded(planes);
 }
 
 // Whether BT.709 video-range codes lie inside the gamut, clear of its edges.
@@ -658,7 +652,7 @@ TEST(VideoGradedPlanesTest, StepsOfColourKeepTheirBounds)
          [&](Scene& s) { s.layers[0].videoEffects.effectSlots = {grade, VideoEffectSlot(lut())}; }, 25},
         {"look", [](Scene& s) { s.design.look = {VideoLook::teal, 0.8, true}; }, 25},
     };
-    // Enlarged 1.5 and 3 times (the second an odd crop), reduced 0.75 and 0.51 times.
+    // Enlarged 1.5 times (one a portrait crop), reduced 0.75 and 0.51 times (odd).
     const Geometry::Size sizes[] = {{240, 135}, {81, 135}, {120, 68}, {81, 46}};
     const std::array<int, 3> colours[] = {{60, 128, 128}, {180, 128, 128}, {90, 110, 150},
                                           {140, 150, 110}, {160, 140, 150}, {200, 120, 135}};
