@@ -1,4 +1,5 @@
 #include "base/UserDefaults.h"
+#include "CrashReport.h"
 #include "EndOfRun.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 // platform unless another is chosen. Tests never touch the user's own folders or preferences.
 int main(int argc, char** argv)
 {
+    CrashReport::install();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);

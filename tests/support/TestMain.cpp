@@ -1,4 +1,5 @@
 #include "base/UserDefaults.h"
+#include "CrashReport.h"
 #include "EndOfRun.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 // Tests never touch the user's own folders or preferences.
 int main(int argc, char** argv)
 {
+    CrashReport::install();
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication application(argc, argv);
     UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());

@@ -1,5 +1,6 @@
 #include "ui/AppStyle.h"
 #include "base/UserDefaults.h"
+#include "CrashReport.h"
 #include "EndOfRun.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ extern "C" const char* __asan_default_options()
 // own folders or preferences.
 int main(int argc, char** argv)
 {
+    CrashReport::install();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

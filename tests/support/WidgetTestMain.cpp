@@ -1,5 +1,6 @@
 #include "ui/AppStyle.h"
 #include "base/UserDefaults.h"
+#include "CrashReport.h"
 #include "EndOfRun.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 // application is. Tests never touch the user's own folders or preferences.
 int main(int argc, char** argv)
 {
+    CrashReport::install();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
