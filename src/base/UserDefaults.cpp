@@ -77,6 +77,8 @@ void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults)
 }
 
 struct SettingsUserDefaults::Private {
+    // One QSettings object is not safe to use from several threads at once.
+    mutable QMutex mutex;
     std::unique_ptr<QSettings> settings;
 };
 
@@ -95,29 +97,48 @@ SettingsUserDefaults::~SettingsUserDefaults() = default;
 
 QVariant SettingsUserDefaults::value(const QString& key) const
 {
+    QMutexLocker lock(&d->mutex);
     return d->settings->value(key);
 }
 
 void SettingsUserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    d->settings->setValue(key, value);
+    {
+        QMutexLocker lock(&d->mutex);
+        d->settings->setValue(key, value);
+    }
     UserDefaultsNotifier::shared().announce(key);
 }
 
 void SettingsUserDefaults::remove(const QString& key)
 {
-    d->settings->remove(key);
+    {
+        QMutexLocker lock(&d->mutex);
+        d->settings->remove(key);
+    }
     UserDefaultsNotifier::shared().announce(key);
+}
+
+QVariant MemoryUserDefaults::value(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
 }
 
 void MemoryUserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    m_values.insert(key, value);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.insert(key, value);
+    }
     UserDefaultsNotifier::shared().announce(key);
 }
 
 void MemoryUserDefaults::remove(const QString& key)
 {
-    m_values.remove(key);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.remove(key);
+    }
     UserDefaultsNotifier::shared().announce(key);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -9,7 +10,8 @@
 
 // Small typed store of user preferences. The standard instance is backed by QSettings and can be
 // replaced (for example with MemoryUserDefaults in tests).
-// Every write and removal is announced through UserDefaultsNotifier.
+// Every write and removal is announced through UserDefaultsNotifier. Both stores may be read and
+// written from several threads at once (render work reads preferences off the interface's thread).
 class UserDefaults {
 public:
     virtual ~UserDefaults() = default;
@@ -53,10 +55,11 @@ private:
 
 class MemoryUserDefaults final : public UserDefaults {
 public:
-    QVariant value(const QString& key) const override { return m_values.value(key); }
+    QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
 
 private:
+    mutable QMutex m_mutex;
     QMap<QString, QVariant> m_values;
 };

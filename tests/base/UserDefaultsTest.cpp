@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 TEST(UserDefaults, TypedReadsGiveDefaultsForMissingOrUnreadableValues)
 {
     QTemporaryDir dir;
@@ -45,6 +49,40 @@ TEST(UserDefaults, EveryStoreAnnouncesTheKeysItWritesAndRemoves)
         defaults->remove(QStringLiteral("creator.safeAreas"));
         QObject::disconnect(listening);
         EXPECT_EQ(announced, QStringList({"creator.sectionHelp", "creator.safeAreas"}));
+    }
+}
+
+TEST(UserDefaults, EveryStoreIsReadOnOtherThreadsWhileItIsWritten)
+{
+    QTemporaryDir dir;
+    MemoryUserDefaults memory;
+    SettingsUserDefaults settings(dir.filePath(QStringLiteral("defaults.ini")));
+    const QString key = QStringLiteral("creator.timelineShortEdge");
+    for (UserDefaults* defaults : std::initializer_list<UserDefaults*>{&memory, &settings}) {
+        defaults->setValue(key, 1080);
+        std::atomic<bool> writing = true;
+        std::atomic<int> unexpected = 0;
+        std::vector<std::thread> readers;
+        for (int i = 0; i < 4; ++i) {
+            readers.emplace_back([&] {
+                while (writing) {
+                    const qint64 edge = defaults->integer(key);
+                    if (edge != 1080 && edge != 2160)
+                        ++unexpected;
+                    defaults->boolValue(QStringLiteral("creator.safeAreas"));
+                }
+            });
+        }
+        for (int i = 0; i < 2000; ++i) {
+            defaults->setValue(key, i % 2 ? 2160 : 1080);
+            defaults->setValue(QStringLiteral("word") + QString::number(i % 50), i);
+            if (i % 3 == 0)
+                defaults->remove(QStringLiteral("word") + QString::number(i % 50));
+        }
+        writing = false;
+        for (std::thread& reader : readers)
+            reader.join();
+        EXPECT_EQ(unexpected, 0);
     }
 }
 

@@ -46,6 +46,7 @@
 #include "base/UserDefaults.h"
 
 #include "support/AccessibilityAudit.h"
+#include "support/ScopedMemoryDefaults.h"
 #include "support/ScreenGrab.h"
 #include "ui/AccessibleLabel.h"
 #include "ui/SheetParts.h"
@@ -124,7 +125,7 @@ void openLibrary(VideoTimelineEditorView* view, EditorShortcut shortcut, EditorP
 
 TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     const VideoEditorSetup setup = editorSetup(oneClipDesign(creation), creation);
     std::unique_ptr<QWidget> widget;
@@ -157,12 +158,11 @@ TEST(VideoEditorSurfaces, TheEditorsMediaAndImportSettingsSheetsAreFilled)
     saveScreen(*settings, "importSettings");
     QTest::mouseClick(content->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(session.importSettingsVisible());
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, MyOverlaysShowsTheLibraryAfreshEachTimeAndClosingCancelsItsImport)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     const VideoEditorSetup setup = editorSetup(VideoDesign{}, creation);
     std::unique_ptr<QWidget> widget;
@@ -203,12 +203,11 @@ TEST(VideoEditorSurfaces, MyOverlaysShowsTheLibraryAfreshEachTimeAndClosingCance
     CreatorAssetThumbnails::queue().sync([] {});
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, MaskOpensTheMaskPanelInPlaceOfTheTimeline)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     const VideoEditorSetup setup = editorSetup(oneClipDesign(creation), creation);
     std::unique_ptr<QWidget> widget;
@@ -221,12 +220,11 @@ TEST(VideoEditorSurfaces, MaskOpensTheMaskPanelInPlaceOfTheTimeline)
     EXPECT_TRUE(panel->controls()) << "the clip is selected and the viewer shows an output";
     QTest::mouseClick(panel->backButton(), Qt::LeftButton);
     EXPECT_EQ(view->session().creativeWorkspace(), CreatorEditingWorkspace::edit);
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, TheMixerShowsTheMasterStripOverTheEditorsProject)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     VideoDesign design;
     design.masterGain = 0.5;
@@ -253,12 +251,11 @@ TEST(VideoEditorSurfaces, TheMixerShowsTheMasterStripOverTheEditorsProject)
     next.masterGain = 1;
     view->session().setDesign(next);
     EXPECT_EQ(strip->levelLabel()->text(), "0.0 dB");
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, TheTimelineStyleFlagOpensTheStylePanelOnTheEditorsProject)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     VideoEditorSetup setup = editorSetup(VideoDesign{}, creation);
     std::optional<VideoDesign> stored;
@@ -281,11 +278,11 @@ TEST(VideoEditorSurfaces, TheTimelineStyleFlagOpensTheStylePanelOnTheEditorsProj
 
     QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     EXPECT_FALSE(session.projectStyleVisible());
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, AGraphicCreationGetsTheDesignerWritingThroughItsSetup)
 {
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir folder;
     GraphicDesign stored = GraphicDesign::blank();
     stored.destinations.clear();
@@ -351,7 +348,7 @@ TEST(VideoEditorSurfaces, AGraphicCreationGetsTheDesignerWritingThroughItsSetup)
 
 TEST(VideoEditorSurfaces, TheCaptionsSheetCaptionsTheChosenClip)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     VideoDesign design;
     VideoAudioClip sound;
@@ -394,13 +391,13 @@ TEST(VideoEditorSurfaces, TheCaptionsSheetCaptionsTheChosenClip)
     ASSERT_EQ(session.design().titles.size(), 1);
     EXPECT_EQ(session.design().titles[0].text, "Your caption");
     widget.reset();
-    UserDefaults::setStandard(nullptr);
 }
 
 } // namespace
 
 TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
 {
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir folder;
     VideoDesign stored;
     stored.destinations = {VideoDestination::tikTok};
@@ -447,7 +444,7 @@ TEST(VideoEditorSurfaces, TheFormatsFlagShowsTheDestinationSheet)
 
 TEST(VideoEditorSurfaces, TheVoiceoverSheetRecordsIntoTheCreationsRecordingsFolder)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     const VideoEditorSetup setup = editorSetup(VideoDesign{}, creation);
     std::unique_ptr<QWidget> widget;
@@ -469,12 +466,11 @@ TEST(VideoEditorSurfaces, TheVoiceoverSheetRecordsIntoTheCreationsRecordingsFold
         EXPECT_FALSE(view->windowSheets().shown(QStringLiteral("voice")));
     }
     widget.reset();
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     VideoDesign design;
     design.destinations = {VideoDestination::tikTok};
@@ -507,11 +503,11 @@ TEST(VideoEditorSurfaces, CaptionTimingOpensTheTimingWindowOnTheEditorsProject)
     EXPECT_EQ(view->session().design().titles[0].end, 4);
     EXPECT_EQ(stored.titles[0].end, 4);
     widget.reset();
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, TheCaptionsShortcutOpensTheStyleLibrary)
 {
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir folder;
     const VideoEditorSetup setup = editorSetup(VideoDesign{}, folder);
     std::unique_ptr<QWidget> surface;
@@ -534,7 +530,7 @@ TEST(VideoEditorSurfaces, TheCaptionsShortcutOpensTheStyleLibrary)
 
 TEST(VideoEditorSurfaces, TheMixerHoldsAStripPerAudioTrackWhoseNameInspectsIt)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     VideoDesign design;
     VideoTimelineTrack second(QUuid::createUuid(), QStringLiteral("Backing"), VideoTrackKind::audio);
@@ -589,12 +585,11 @@ TEST(VideoEditorSurfaces, TheMixerHoldsAStripPerAudioTrackWhoseNameInspectsIt)
     auto* page = view->findChild<TrackInspectorPage*>();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->heading()->text(), QStringLiteral("Backing"));
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     const VideoDesign design = oneClipDesign(creation);
     VideoDesign stored = design;
@@ -630,12 +625,11 @@ TEST(VideoEditorSurfaces, TheInspectorShowsTheFramingKeysOfASelectedVideoClip)
     EXPECT_TRUE(editor->keyFields()->isVisibleTo(editor));
     ASSERT_TRUE(showAt(view, {1400, 900}));
     saveScreen(*page, "inspector");
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, ATitleLanesPageHasTheCaptionTrackStyleMenu)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir creation;
     VideoDesign design = oneClipDesign(creation);
     VideoTitleTrack track;
@@ -705,12 +699,11 @@ TEST(VideoEditorSurfaces, ATitleLanesPageHasTheCaptionTrackStyleMenu)
     EXPECT_FALSE(CaptionStyles::hasTrackStyle(session.design(), titles, profile));
     EXPECT_FALSE(menu->toggleButton()->isChecked());
     widget.reset();
-    UserDefaults::setStandard(nullptr);
 }
 
 TEST(VideoEditorSurfaces, TheHooksShortcutOpensTheLibraryAndACardOpensTheSheet)
 {
-    UserDefaults::setStandard(std::make_shared<MemoryUserDefaults>());
+    const ScopedMemoryDefaults defaults;
     QTemporaryDir folder;
     VideoDesign design;
     VideoMediaReference source;
@@ -739,5 +732,4 @@ TEST(VideoEditorSurfaces, TheHooksShortcutOpensTheLibraryAndACardOpensTheSheet)
     EXPECT_EQ(sheet->state().design(), view->session().design());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(view->session().hookRequest().has_value());
-    UserDefaults::setStandard(nullptr);
 }
