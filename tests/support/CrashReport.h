@@ -44,9 +44,9 @@ inline void report(int signal)
         const pid_t child = ::fork();
         if (child == 0) {
             ::dup2(STDERR_FILENO, STDOUT_FILENO);
-            char batch[] = "-batch", nx[] = "-nx", p[] = "-p", ex[] = "-ex";
-            char threads[] = "thread apply all bt";
-            char* const args[] = {gdbPath, batch, nx, p, pidText, ex, threads, nullptr};
+            char batch[] = "-batch", nx[] = "-nx", p[] = "-p", ex[] = "-ex", iex[] = "-iex";
+            char offline[] = "set debuginfod enabled off", threads[] = "thread apply all bt";
+            char* const args[] = {gdbPath, batch, nx, iex, offline, p, pidText, ex, threads, nullptr};
             ::execv(gdbPath, args);
             ::_exit(127);
         }
