@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
