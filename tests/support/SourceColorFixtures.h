@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 // Sources in other colour spaces made by ffmpeg's zscale from one SDR clip of the suite's
@@ -25,15 +26,20 @@ namespace SourceColorFixtures {
 
 using namespace ColorDifference;
 
+// Run from a thread of its own: ThreadSanitizer stops seeing the synchronisation of a thread that
+// starts a process while other threads run (the image layer's, say), so the test's own thread
+// must not be the one.
 inline bool runFfmpeg(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
+    bool ran = false;
+    std::thread([&] {
+        QProcess process;
+        process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
+        ran = process.waitForFinished(120000) && process.exitCode() == 0;
+        if (!ran)
+            std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
+    }).join();
+    return ran;
 }
 
 // A source made from the SDR clip by ffmpeg's zscale: BT.709 to display light with reference white

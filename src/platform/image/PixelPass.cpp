@@ -2,14 +2,115 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace PixelPass {
 
 namespace {
 
 thread_local int serialDepth = 0;
+
+// The threads that run the bands of passes, several passes at once: each pass that asks runs its
+// own bands too and shares the threads with the passes asking at the same time. (OpenCV's
+// parallel_for_ runs a call made while any other runs, on any thread, all on its caller.) Passes
+// started inside a band run on the band's thread.
+class BandPool {
+public:
+    static BandPool& shared()
+    {
+        // Never destroyed: passes may run while the program ends.
+        static BandPool* const pool = new BandPool(int(std::max(2u, std::thread::hardware_concurrency())) - 1);
+        return *pool;
+    }
+
+    void run(int count, const std::function<void(int)>& band)
+    {
+        Job job(&band, count);
+        {
+            std::lock_guard lock(m_lock);
+            m_jobs.push_back(&job);
+        }
+        if (count > 2)
+            m_work.notify_all();
+        else
+            m_work.notify_one();
+        std::unique_lock lock(m_lock);
+        while (job.next < count)
+            runNext(job, lock);
+        job.done.wait(lock, [&] { return job.finished == count; });
+        if (job.error)
+            std::rethrow_exception(job.error);
+    }
+
+private:
+    struct Job {
+        Job(const std::function<void(int)>* band, int count) : band(band), count(count) {}
+
+        const std::function<void(int)>* band;
+        int count;
+        // Under the pool's lock.
+        int next = 0;
+        int finished = 0;
+        std::exception_ptr error;
+        std::condition_variable done;
+    };
+
+    explicit BandPool(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    // Claims the job's next band and runs it with the lock let go; called with the lock held.
+    void runNext(Job& job, std::unique_lock<std::mutex>& lock)
+    {
+        const int index = job.next++;
+        if (job.next == job.count)
+            m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
+        const bool failed = bool(job.error);
+        lock.unlock();
+        std::exception_ptr error;
+        if (!failed) {
+            ++serialDepth;
+            try {
+                (*job.band)(index);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            --serialDepth;
+        }
+        lock.lock();
+        if (error && !job.error)
+            job.error = error;
+        if (++job.finished == job.count)
+            job.done.notify_one();
+    }
+
+    void work()
+    {
+        pthread_setname_np(pthread_self(), "Pixel rows");
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            m_work.wait(lock, [&] { return !m_jobs.empty(); });
+            runNext(*m_jobs.front(), lock);
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_work;
+    // Under the lock: the jobs with bands left to claim, oldest first.
+    std::deque<Job*> m_jobs;
+    std::vector<std::jthread> m_threads;
+};
 
 } // namespace
 
@@ -41,9 +142,14 @@ void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& bo
         body(0, rows);
         return;
     }
-    const long long bands = std::min<long long>({rows, pixels / pixelsPerBand, static_cast<long long>(threads) * bandsPerThread});
-    cv::parallel_for_(cv::Range(0, rows), [&body](const cv::Range& range) { body(range.start, range.end); },
-                      static_cast<double>(bands));
+    const int bands = int(std::min<long long>({rows, pixels / pixelsPerBand, static_cast<long long>(threads) * bandsPerThread}));
+    if (bands <= 1) {
+        body(0, rows);
+        return;
+    }
+    BandPool::shared().run(bands, [&](int band) {
+        body(int(static_cast<long long>(rows) * band / bands), int(static_cast<long long>(rows) * (band + 1) / bands));
+    });
 }
 
 // Copies that the compiler vectorises; the AVX2 build moves twice as much per instruction.

@@ -9,11 +9,15 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -233,4 +237,68 @@ TEST(PixelPass, ASerialScopeKeepsTheRowsOnItsThread)
     if (cv::getNumThreads() > 1) {
         EXPECT_GT(bandsOf(1080).first.size(), 1u);
     }
+}
+
+// Passes started on several threads at once each split into bands on the pool; a pass started
+// inside a band runs on the band's thread; a band's failure reaches the caller once every band
+// has ended.
+TEST(PixelPass, PassesOnSeveralThreadsAtOnceEachRunOnThePool)
+{
+    if (cv::getNumThreads() <= 1 || std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one thread";
+    using namespace std::chrono_literals;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool secondDone = false;
+    std::set<std::thread::id> secondThreads;
+    // The first pass holds one of its bands until the second pass has ended.
+    std::thread first([&] {
+        PixelPass::forRows(1080, 4096, [&](int begin, int) {
+            if (begin != 0)
+                return;
+            std::unique_lock guard(lock);
+            changed.wait_for(guard, 10s, [&] { return secondDone; });
+        });
+    });
+    std::this_thread::sleep_for(20ms);
+    // The second pass's bands wait a moment for a band on another thread.
+    bool waited = false;
+    PixelPass::forRows(1080, 4096, [&](int, int) {
+        std::unique_lock guard(lock);
+        secondThreads.insert(std::this_thread::get_id());
+        changed.notify_all();
+        if (!waited)
+            changed.wait_for(guard, 2s, [&] { return secondThreads.size() > 1; });
+        waited = true;
+    });
+    {
+        std::lock_guard guard(lock);
+        secondDone = true;
+    }
+    changed.notify_all();
+    first.join();
+    EXPECT_GT(secondThreads.size(), 1u);
+
+    std::set<std::thread::id> nested;
+    PixelPass::forRows(1080, 4096, [&](int begin, int) {
+        if (begin != 0)
+            return;
+        const std::thread::id band = std::this_thread::get_id();
+        PixelPass::forRows(1080, 4096, [&](int, int) {
+            std::lock_guard guard(lock);
+            nested.insert(std::this_thread::get_id());
+            EXPECT_EQ(std::this_thread::get_id(), band);
+        });
+    });
+    EXPECT_EQ(nested.size(), 1u);
+
+    std::atomic<int> ran = 0;
+    EXPECT_THROW(PixelPass::forRows(1080, 4096,
+                                    [&](int begin, int) {
+                                        ++ran;
+                                        if (begin == 0)
+                                            throw std::runtime_error("band");
+                                    }),
+                 std::runtime_error);
+    EXPECT_GE(ran.load(), 1);
 }
