@@ -15,7 +15,10 @@
 // followed by a second pass).
 namespace PixelPass {
 
-// Runs body(firstRow, endRow) over [0, rows) in parallel bands.
+// Runs body(firstRow, endRow) over [0, rows) in parallel bands, on the calling thread and a pool
+// that the passes running at the same time share; all on the caller inside a band, inside a
+// SerialRows scope, or with OpenCV's thread count (cv::setNumThreads) at one. A band's exception
+// is rethrown to the caller once every band has ended.
 void forRows(int rows, int pixelsPerRow, const std::function<void(int, int)>& body);
 
 // While one lives on a thread, the passes that thread starts run all their rows on it: for work so

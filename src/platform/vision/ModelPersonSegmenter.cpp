@@ -59,7 +59,8 @@ cv::dnn::Net& ModelPersonSegmenter::network(Model& model)
         cv::dnn::Net net = cv::dnn::readNetFromONNX(QFile::encodeName(path).toStdString());
         if (net.empty())
             throw VisionError(failure);
-        // OpenCV's own CPU layers run on cv::parallel_for_, the pool the image layer uses.
+        // OpenCV's own CPU layers run on cv::parallel_for_, whose thread count the image layer's
+        // passes follow too.
         net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
         net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
         model.net = std::move(net);

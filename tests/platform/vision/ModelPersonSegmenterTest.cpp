@@ -206,8 +206,8 @@ TEST(ModelPersonSegmenter, RefusesPicturesItWasNotMadeFor)
               QStringLiteral("<no failure>"));
 }
 
-// The network runs on OpenCV's shared pool: with the image layer limited to one thread it starts
-// no threads of its own.
+// The network runs on OpenCV's pool: with OpenCV, and so the image layer, limited to one thread it
+// starts no threads of its own.
 TEST(ModelPersonSegmenter, RunsOnTheThreadsOfTheImageLayer)
 {
     // Read first: Qt converts large pictures on its own pool.
