@@ -7,7 +7,8 @@
 // (noise on every plane, so that neighbouring Cb samples often part by more than 8 codes):
 // "direct planes graded <size> <picture>: X ms". Reduced and spread over the cores, as a seek's
 // first frames are drawn, alone and four at once: "… spread over the cores, N at once: X ms on the
-// clock".
+// clock". And the clipped planes a frame with pixels past white is drawn from, made on one thread:
+// "direct planes clipped planes 1920x1080: X ms".
 #include "render/compositor/VideoDirectPlanes.h"
 
 #include "GradedProjectSupport.h"
@@ -217,6 +218,37 @@ void GradedSpread(benchmark::State& state)
     state.counters["best_ms"] = best;
 }
 BENCHMARK(GradedSpread)->ArgsProduct({{1}, {0, 2}, {1, 4}})->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The planes a frame with pixels past white is drawn from, clipped as the general way clips them,
+// made for the whole 1920 × 1080 frame (a fresh handle each time, so that none is kept): the
+// footage with a highlight of super-whites. "direct planes clipped planes 1920x1080: X ms".
+void ClippedPlanes(benchmark::State& state)
+{
+    const MediaVideoFrame frame = sourceFrame(Picture::noisy);
+    // A highlight past white, as phones record.
+    AVFrame* copy = av_frame_clone(frame.avFrame());
+    av_frame_make_writable(copy);
+    for (int y = 500; y < 540; ++y)
+        std::fill_n(copy->data[0] + std::ptrdiff_t(y) * copy->linesize[0] + 900, 80, std::uint8_t(245));
+    const PixelPass::SerialRows serial;
+    double best = 1e9;
+    for (auto _ : state) {
+        AVFrame* reference = av_frame_clone(copy);
+        const MediaVideoFrame fresh = MediaVideoFrame::adopt(reference, {});
+        av_frame_free(&reference);
+        const double start = threadMilliseconds();
+        const MediaVideoFrame planes = fresh.toRec709Planes();
+        best = std::min(best, threadMilliseconds() - start);
+        if (planes.plane(0) == fresh.plane(0)) {
+            state.SkipWithError("the frame was not clipped");
+            break;
+        }
+    }
+    av_frame_free(&copy);
+    std::printf("direct planes clipped planes 1920x1080: %.2f ms\n", best);
+    state.counters["best_ms"] = best;
+}
+BENCHMARK(ClippedPlanes)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -72,6 +72,11 @@ std::pair<double, double> lumaWeights(MediaColorMatrix matrix)
 // Per-sample contributions to R', G' and B' in steps; y holds the offset into the step tables.
 struct MatrixTables {
     std::vector<int> y, crR, cbG, crG, cbB;
+    // The same entries as products: y[v] = round((v - black) × ky) - lowestStep and, for each chroma
+    // table, round((v - chromaZero) × k) in float, where `products` says that every entry agrees.
+    int black = 0, chromaZero = 0;
+    float ky = 0, kcrR = 0, kcbG = 0, kcrG = 0, kcbB = 0;
+    bool products = false;
 };
 
 MatrixTables makeMatrixTables(MediaColorMatrix matrix, MediaColorRange range, int bits)
@@ -98,6 +103,21 @@ MatrixTables makeMatrixTables(MediaColorMatrix matrix, MediaColorRange range, in
         t.cbG[size_t(v)] = steps(-2 * kb * (1 - kb) / kg * chroma);
         t.crG[size_t(v)] = steps(-2 * kr * (1 - kr) / kg * chroma);
         t.cbB[size_t(v)] = steps(2 * (1 - kb) * chroma);
+    }
+    t.black = int(black);
+    t.chromaZero = int(chromaZero);
+    t.ky = float(unitSteps / lumaSpan);
+    t.kcrR = float(2 * (1 - kr) * unitSteps / chromaSpan);
+    t.kcbG = float(-2 * kb * (1 - kb) / kg * unitSteps / chromaSpan);
+    t.kcrG = float(-2 * kr * (1 - kr) / kg * unitSteps / chromaSpan);
+    t.kcbB = float(2 * (1 - kb) * unitSteps / chromaSpan);
+    const auto product = [](int value, float k) { return int(std::nearbyint(float(value) * k)); };
+    t.products = true;
+    for (int v = 0; v < size; ++v) {
+        const int c = v - t.chromaZero;
+        t.products = t.products && product(v - t.black, t.ky) - lowestStep == t.y[size_t(v)]
+                     && product(c, t.kcrR) == t.crR[size_t(v)] && product(c, t.kcbG) == t.cbG[size_t(v)]
+                     && product(c, t.kcrG) == t.crG[size_t(v)] && product(c, t.kcbB) == t.cbB[size_t(v)];
     }
     return t;
 }
@@ -350,8 +370,15 @@ void fixedRow(const FixedMatrix& m, const std::uint8_t* y, const std::uint8_t* c
                          _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(evens0, odds0), evens1), odds1));
 }
 
+// Each of four chroma values for its two pixels.
+[[gnu::target("avx2")]] inline __m256i pairs(__m128i four)
+{
+    return _mm256_set_m128i(_mm_unpackhi_epi32(four, four), _mm_unpacklo_epi32(four, four));
+}
+
 // The steps of the pixels [0, 8 · blocks) of one row of planar 4:2:0 Y'CbCr into `reds`, `greens`
-// and `blues`, as convertRows finds them, eight pixels at a time.
+// and `blues`, as convertRows finds them, eight pixels at a time: as products where they give the
+// tables' entries, else from the tables.
 template <typename Sample>
 [[gnu::target("avx2")]] void matrixRowWide(const MatrixTables& t, int mask, const Sample* y, const Sample* cb,
                                            const Sample* cr, int* reds, int* greens, int* blues, int blocks)
@@ -359,6 +386,11 @@ template <typename Sample>
     const __m256i bits = _mm256_set1_epi32(mask), highest = _mm256_set1_epi32(stepCount - 1),
                   zero = _mm256_setzero_si256();
     const __m128i chromaBits = _mm_set1_epi32(mask);
+    const __m256i black = _mm256_set1_epi32(t.black), lowest = _mm256_set1_epi32(lowestStep);
+    const __m128i zero128 = _mm_set1_epi32(t.chromaZero);
+    const __m256 ky = _mm256_set1_ps(t.ky);
+    const __m128 kcrR = _mm_set1_ps(t.kcrR), kcbG = _mm_set1_ps(t.kcbG), kcrG = _mm_set1_ps(t.kcrG),
+                 kcbB = _mm_set1_ps(t.kcbB);
     for (int k = 0; k < blocks; ++k) {
         __m256i luma;
         __m128i blue, red;
@@ -377,14 +409,23 @@ template <typename Sample>
         luma = _mm256_and_si256(luma, bits);
         blue = _mm_and_si128(blue, chromaBits);
         red = _mm_and_si128(red, chromaBits);
-        // Each chroma sample for its two pixels.
-        const __m256i b = _mm256_set_m128i(_mm_unpackhi_epi32(blue, blue), _mm_unpacklo_epi32(blue, blue));
-        const __m256i r = _mm256_set_m128i(_mm_unpackhi_epi32(red, red), _mm_unpacklo_epi32(red, red));
-        const __m256i l = _mm256_i32gather_epi32(t.y.data(), luma, 4);
-        const __m256i crR = _mm256_i32gather_epi32(t.crR.data(), r, 4);
-        const __m256i cbG = _mm256_i32gather_epi32(t.cbG.data(), b, 4);
-        const __m256i crG = _mm256_i32gather_epi32(t.crG.data(), r, 4);
-        const __m256i cbB = _mm256_i32gather_epi32(t.cbB.data(), b, 4);
+        __m256i l, crR, cbG, crG, cbB;
+        if (t.products) {
+            l = _mm256_sub_epi32(
+                _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_sub_epi32(luma, black)), ky)), lowest);
+            const __m128 b = _mm_cvtepi32_ps(_mm_sub_epi32(blue, zero128)), r = _mm_cvtepi32_ps(_mm_sub_epi32(red, zero128));
+            crR = pairs(_mm_cvtps_epi32(_mm_mul_ps(r, kcrR)));
+            cbG = pairs(_mm_cvtps_epi32(_mm_mul_ps(b, kcbG)));
+            crG = pairs(_mm_cvtps_epi32(_mm_mul_ps(r, kcrG)));
+            cbB = pairs(_mm_cvtps_epi32(_mm_mul_ps(b, kcbB)));
+        } else {
+            const __m256i b = pairs(blue), r = pairs(red);
+            l = _mm256_i32gather_epi32(t.y.data(), luma, 4);
+            crR = _mm256_i32gather_epi32(t.crR.data(), r, 4);
+            cbG = _mm256_i32gather_epi32(t.cbG.data(), b, 4);
+            crG = _mm256_i32gather_epi32(t.crG.data(), r, 4);
+            cbB = _mm256_i32gather_epi32(t.cbB.data(), b, 4);
+        }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(reds + 8 * k), clampedWide(_mm256_add_epi32(l, crR), zero, highest));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(greens + 8 * k),
                             clampedWide(_mm256_add_epi32(l, _mm256_add_epi32(cbG, crG)), zero, highest));
