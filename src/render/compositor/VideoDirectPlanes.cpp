@@ -998,21 +998,37 @@ constexpr int unclipped = 8 * 255; // no sample reads that far
     }
 }
 
+// Per sample of a row and the next: its luma samples' least and greatest, the next row's kept for
+// the row below (a band's rows go down one at a time).
+struct Extremes {
+    std::vector<std::uint8_t> rows[4];
+    int next = -1, first = 0, end = 0; // what rows[2] and rows[3] hold, if any
+};
+
 void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int row, int first, int last, bool edges,
-                 std::uint8_t* cares, int clipMargin = MediaPlaneCares::halfCode)
+                 std::uint8_t* cares, Extremes& held, int clipMargin = MediaPlaneCares::halfCode)
 {
     const int chromaWidth = (sourceWidth + 1) / 2, chromaHeight = (sourceHeight + 1) / 2;
-    // Per sample of this row and the next: its luma samples' least and greatest.
-    thread_local std::vector<std::uint8_t> extremes[4];
+    auto& extremes = held.rows;
     const int end = std::min(last + 1, chromaWidth);
+    const int span = edges ? end : last;
     for (auto& e : extremes)
-        e.resize(size_t(end));
-    for (int j = 0; j < (edges ? 2 : 1); ++j) {
+        if (e.size() < size_t(end))
+            e.resize(size_t(end));
+    const bool reused = held.next == row && held.first == first && held.end == span;
+    if (reused) {
+        std::swap(extremes[0], extremes[2]);
+        std::swap(extremes[1], extremes[3]);
+    }
+    for (int j = reused ? 1 : 0; j < (edges ? 2 : 1); ++j) {
         const int r = std::min(row + j, chromaHeight - 1);
         MediaPlaneCares::blockExtremes(source.data[0] + std::ptrdiff_t(2 * r) * source.stride[0],
                       source.data[0] + std::ptrdiff_t(std::min(2 * r + 1, sourceHeight - 1)) * source.stride[0],
-                      first, edges ? end : last, sourceWidth / 2, extremes[2 * j].data(), extremes[2 * j + 1].data());
+                      first, span, sourceWidth / 2, extremes[2 * j].data(), extremes[2 * j + 1].data());
     }
+    held.next = edges && row + 1 < chromaHeight ? row + 1 : -1;
+    held.first = first;
+    held.end = span;
     const std::uint8_t* cb = source.data[1] + std::ptrdiff_t(row) * source.stride[1];
     const std::uint8_t* cr = source.data[2] + std::ptrdiff_t(row) * source.stride[2];
     MediaPlaneCares::clipCares(extremes[0].data(), extremes[1].data(), cb, cr, first, last, cares, clipMargin);
@@ -1242,12 +1258,17 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
     PixelPass::forRows(bottom - top, 4 * caresWidth, [&](int begin, int end) {
         thread_local std::vector<std::uint8_t> decoded;
         decoded.resize(size_t(caresWidth));
+        // Of the planes blended and of the decoded ones; the thread's, kept between frames.
+        thread_local Extremes kept[2];
+        for (Extremes& e : kept)
+            e.next = -1;
         for (int r = begin; r < end; ++r) {
             std::uint8_t* row = cares.data() + std::ptrdiff_t(r) * caresWidth;
-            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, blendsAnywhere, row - low, clipMargin);
+            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, blendsAnywhere, row - low, kept[0],
+                        clipMargin);
             if (!clipped)
                 continue;
-            sampleCares(exact, sourceWidth, sourceHeight, top + r, low, high, true, decoded.data() - low);
+            sampleCares(exact, sourceWidth, sourceHeight, top + r, low, high, true, decoded.data() - low, kept[1]);
             for (int k = 0; k < caresWidth; ++k) {
                 const std::uint8_t c = decoded[size_t(k)];
                 row[k] = std::uint8_t(row[k] | ((c & clips) && (c & (edge | wide)) ? clipsAtEdge : 0));
