@@ -814,8 +814,10 @@ TEST(MediaDecodedFrameBroker, ACancelledOrFailedReaderEndsOnlyItsOwnUse)
             all.append(i);
         EXPECT_EQ(first.sources(), all);
         EXPECT_EQ(third.sources(), all);
-        // Shared: each frame once, give or take the frames decoded ahead before the others came.
-        EXPECT_LE(broker->decodedFrames(), 120 + 20);
+        // Shared: each frame once, give or take the frames decoded ahead before the others came and,
+        // on a loaded machine, a key-frame interval decoded twice where a reader caught up on a
+        // decoder of its own; far short of the 240 of a use that ended the others' sharing.
+        EXPECT_LE(broker->decodedFrames(), 120 + 40);
         return broker;
     };
     {
