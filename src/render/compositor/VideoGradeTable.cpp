@@ -208,13 +208,22 @@ void VideoGradeTable::apply(const Planes& source, int left, int top, MediaPixelB
     const int strides[3] = {target.bytesPerLine(0), target.bytesPerLine(1), target.bytesPerLine(2)};
 
     // The pairs this frame shows that have no row yet, each once; runs of one pair are looked at
-    // once.
+    // once. A row whose pairs all have theirs is passed over after one look at each, without
+    // branching on them: those bits are read relaxed, and taking the lock once after the look
+    // orders the rows' making (under the lock) before their entries are read.
     {
         std::vector<std::uint64_t> seen;
         std::vector<int> missing;
         for (int cy = 0; cy < chromaHeight; ++cy) {
             const std::uint8_t* cb = from[1] + std::ptrdiff_t(cy) * source.stride[1];
             const std::uint8_t* cr = from[2] + std::ptrdiff_t(cy) * source.stride[2];
+            std::uint64_t absent = 0;
+            for (int cx = 0; cx < chromaWidth; ++cx) {
+                const int pair = cb[cx] << 8 | cr[cx];
+                absent |= ~(m_made[std::size_t(pair) >> 6].load(std::memory_order_relaxed) >> (pair & 63));
+            }
+            if (!(absent & 1))
+                continue;
             int last = -1;
             for (int cx = 0; cx < chromaWidth; ++cx) {
                 const int pair = cb[cx] << 8 | cr[cx];
@@ -233,8 +242,11 @@ void VideoGradeTable::apply(const Planes& source, int left, int top, MediaPixelB
                 }
             }
         }
-        if (!missing.empty())
+        if (!missing.empty()) {
             make(missing);
+        } else {
+            const std::lock_guard ordered(m_lock);
+        }
     }
 
     const Entry* entries = m_entries.get();
