@@ -227,7 +227,11 @@ void ClippedPlanes(benchmark::State& state)
     const MediaVideoFrame frame = sourceFrame(Picture::noisy);
     // A highlight past white, as phones record.
     AVFrame* copy = av_frame_clone(frame.avFrame());
-    av_frame_make_writable(copy);
+    if (!copy || av_frame_make_writable(copy) < 0) {
+        av_frame_free(&copy);
+        state.SkipWithError("the frame could not be copied");
+        return;
+    }
     for (int y = 500; y < 540; ++y)
         std::fill_n(copy->data[0] + std::ptrdiff_t(y) * copy->linesize[0] + 900, 80, std::uint8_t(245));
     const PixelPass::SerialRows serial;
