@@ -227,6 +227,61 @@ TEST(VideoDirectPlanesTest, FramesWhosePlanesGoByAreaDrawAsWholeOnes)
     }
 }
 
+// Drawings of one frame at several sizes share what picks the blocks made again (found once for
+// the whole frame); each comes out as a drawing that finds it alone for what it reads.
+TEST(VideoDirectPlanesTest, DrawingsOfOneFrameAtSeveralSizesShareWhatTheyRedo)
+{
+    // Noisy 8-bit planes with coloured bars, some past white and black, and a 10-bit HLG frame.
+    constexpr int width = 390, height = 218;
+    MediaPixelBuffer noisy = MediaPixelBuffer::create(QSize(width, height), MediaPixelFormat::yuv420p, bt709);
+    std::uint32_t seed = 7;
+    const auto noise = [&seed](int spread) {
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 24) % (2 * spread + 1) - spread;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            noisy.mutablePlane(0)[y * noisy.bytesPerLine(0) + x] =
+                std::uint8_t(std::clamp((x / 40 % 3 == 0 ? 236 : x / 40 % 3 == 1 ? 30 : 120) + noise(12), 0, 255));
+    for (int plane = 1; plane < 3; ++plane)
+        for (int y = 0; y < (height + 1) / 2; ++y)
+            for (int x = 0; x < (width + 1) / 2; ++x) {
+                const int bar = plane == 1 ? (x / 13 % 2 ? 40 : 200) : (x / 17 % 2 ? 60 : 180);
+                noisy.mutablePlane(plane)[y * noisy.bytesPerLine(plane) + x] =
+                    std::uint8_t(std::clamp(bar + noise(10), 0, 255));
+            }
+    const auto adopted = [&] {
+        AVFrame* reference = av_frame_clone(noisy.avFrame());
+        MediaVideoFrame frame = MediaVideoFrame::adopt(reference, {});
+        av_frame_free(&reference);
+        return frame;
+    };
+    const auto hlg = [&] { return tenBitFrame(width, height, AVCOL_PRI_BT2020, AVCOL_TRC_ARIB_STD_B67, AVCOL_SPC_BT2020_NCL); };
+    struct Size {
+        Geometry::Size canvas;
+        bool graded;
+    };
+    // The first draws only a part, so the later ones read cares it did not need.
+    const Size sizes[] = {{{108, 192}, true}, {{200, 112}, true}, {{120, 120}, false}, {{320, 180}, false},
+                          {{560, 316}, true}};
+    for (const auto& make : {std::function<MediaVideoFrame()>(adopted), std::function<MediaVideoFrame()>(hlg)}) {
+        const MediaVideoFrame shared = make();
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(testing::Message() << size.canvas.width << " x " << size.canvas.height
+                                            << (shared.bitDepth() > 8 ? ", HLG" : ", 8-bit"));
+            Scene s = scene(size.canvas);
+            if (size.graded)
+                s.layers[0].videoEffects.saturation = 1.8;
+            MediaPixelBuffer drawn = blank(size.canvas), alone = blank(size.canvas);
+            ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, shared), drawn));
+            MediaVideoFrame own = make();
+            own.setPlanesByArea();
+            ASSERT_TRUE(VideoDirectPlanes::draw(snapshot(s, own), alone));
+            EXPECT_EQ(difference(drawn, alone).worst, 0);
+        }
+    }
+}
+
 // A BT.709 frame whose pixels all lie inside the gamut serves as its own planes; one with pixels
 // past white or black gets planes with those clipped, made once for it and its copies.
 TEST(VideoDirectPlanesTest, PlanesPastWhiteOrBlackAreClippedOnce)

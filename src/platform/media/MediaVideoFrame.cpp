@@ -25,6 +25,7 @@ extern "C" {
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -635,6 +636,13 @@ struct MediaVideoFrame::Derived {
     QRect planesArea;                      // the luma pixels they hold, under the mutex
     std::atomic<bool> planesReady{false};
     std::atomic<bool> planesByArea{false};
+
+    struct Data {
+        std::once_flag made;
+        std::shared_ptr<const void> value; // set once `made` is
+    };
+    std::mutex dataMutex;
+    std::map<std::uint64_t, std::shared_ptr<Data>> data; // under the mutex
 };
 
 MediaColorMatrix MediaColorTags::effectiveMatrix(int width, int height) const
@@ -1015,6 +1023,23 @@ bool MediaVideoFrame::isRec709Planes() const
 {
     return m_frame && m_format == MediaPixelFormat::yuv420p && matrix() == MediaColorMatrix::bt709
            && m_tags.range == MediaColorRange::video && !MediaColorConversion::isNeeded(m_tags);
+}
+
+std::shared_ptr<const void> MediaVideoFrame::derivedData(std::uint64_t key,
+                                                         const std::function<std::shared_ptr<const void>()>& make) const
+{
+    if (!m_derived)
+        return make();
+    std::shared_ptr<Derived::Data> slot;
+    {
+        std::lock_guard lock(m_derived->dataMutex);
+        std::shared_ptr<Derived::Data>& held = m_derived->data[key];
+        if (!held)
+            held = std::make_shared<Derived::Data>();
+        slot = held;
+    }
+    std::call_once(slot->made, [&] { slot->value = make(); });
+    return slot->value;
 }
 
 void MediaVideoFrame::setPlanesByArea()

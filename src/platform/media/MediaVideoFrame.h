@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 extern "C" {
@@ -149,6 +150,11 @@ public:
     bool isRec709Planes() const;
     // Whether toRec709Planes() has made planes for this frame (or a copy of its handle).
     bool madeRec709Planes() const;
+    // What a consumer works out from this frame's pixels, kept for this frame and every copy of its
+    // handle until the last goes: made by `make` at the first call with `key`, which calls with it
+    // on other threads meanwhile wait for. If `make` throws, the next call makes it again.
+    std::shared_ptr<const void> derivedData(std::uint64_t key,
+                                            const std::function<std::shared_ptr<const void>()>& make) const;
 
 private:
     MediaVideoFrame resized(int width, int height, MediaFramePool* pool, bool smooth, bool spread = false) const;

@@ -955,19 +955,22 @@ ExactTaps exactTaps(int count, int sourceCount, double step, double origin)
     return t;
 }
 
-// What a source chroma sample (with its 2 × 2 luma samples) asks of the blocks that read it.
-enum Care : std::uint8_t {
-    clips = 1,       // R'G'B' beyond black or white, which the general way clips
-    edge = 2,        // a colour edge towards the next sample across or down
-    wide = 4,        // luma more than `lumaStep` apart towards the next samples, in any colour
-    clipsAtEdge = 8, // of a frame drawn from its clipped planes: a decoded sample that clips, at an edge
-};
+// What a source chroma sample (with its 2 × 2 luma samples) asks of the blocks that read it: that
+// it clips, or that a block blending it with the samples named is made again.
+namespace Care {
+constexpr std::uint8_t clips = 1;   // R'G'B' beyond black or white, which the general way clips
+constexpr std::uint8_t within = 2;  // its own block alone
+constexpr std::uint8_t across = 4;  // it and the next sample across
+constexpr std::uint8_t down = 8;    // it and the next sample down
+constexpr std::uint8_t corner = 16; // it and the next samples across and down
+constexpr std::uint8_t edges = within | across | down | corner;
+} // namespace Care
 
 // The cares of the source chroma samples [first, last) of row `row`; the edges only with `edges`.
-// A sample clips when its luma samples' R'G'B' lie more than half a code past black or white; it
-// is at an edge when its chroma parts from the next sample's across or down by more than
-// `chromaStep`, or when, in a colour further than `colourful` from grey, the luma of its block and
-// the next ones spans more than `lumaStep`.
+// A sample clips when its luma samples' R'G'B' lie more than half a code past black or white. With
+// the next samples it is at an edge when their chroma parts by more than `chromaStep`, or when, in
+// a colour further than `colourful` from grey (`anyColour`: in any colour), the luma of their
+// blocks spans more than `lumaStep`; its own block alone when its luma does.
 constexpr int chromaStep = 8;
 constexpr int lumaStep = 40;
 constexpr int colourful = 16;
@@ -982,19 +985,23 @@ constexpr int unclipped = 8 * 255; // no sample reads that far
     const std::uint8_t* __restrict highRight, const std::uint8_t* __restrict lowBelow,
     const std::uint8_t* __restrict highBelow, const std::uint8_t* __restrict cb, const std::uint8_t* __restrict cr,
     const std::uint8_t* __restrict cbRight, const std::uint8_t* __restrict crRight,
-    const std::uint8_t* __restrict cbBelow, const std::uint8_t* __restrict crBelow, int count,
+    const std::uint8_t* __restrict cbBelow, const std::uint8_t* __restrict crBelow, int count, bool anyColour,
     std::uint8_t* __restrict cares)
 {
     const auto apart = [](std::uint8_t a, std::uint8_t b) { return std::uint8_t(a > b ? a - b : b - a); };
+    const auto spans = [](std::uint8_t most, std::uint8_t least) { return int(std::uint8_t(most - least) > lumaStep); };
+    const int everyColour = int(anyColour);
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t step = std::max(std::max(apart(cb[i], cbRight[i]), apart(cr[i], crRight[i])),
-                                           std::max(apart(cb[i], cbBelow[i]), apart(cr[i], crBelow[i])));
-        const std::uint8_t most = std::max(std::max(high[i], highRight[i]), highBelow[i]);
-        const std::uint8_t least = std::min(std::min(low[i], lowRight[i]), lowBelow[i]);
-        const std::uint8_t tint = std::max(apart(cb[i], 128), apart(cr[i], 128));
-        const int apartLuma = int(std::uint8_t(most - least) > lumaStep);
-        const int at = int(step > chromaStep) | (apartLuma & int(tint > colourful));
-        cares[i] = std::uint8_t(cares[i] | at << 1 | apartLuma << 2);
+        const std::uint8_t stepAcross = std::max(apart(cb[i], cbRight[i]), apart(cr[i], crRight[i]));
+        const std::uint8_t stepDown = std::max(apart(cb[i], cbBelow[i]), apart(cr[i], crBelow[i]));
+        const std::uint8_t mostAcross = std::max(high[i], highRight[i]), leastAcross = std::min(low[i], lowRight[i]);
+        const int tinted = everyColour | int(std::max(apart(cb[i], 128), apart(cr[i], 128)) > colourful);
+        const int own = spans(high[i], low[i]) & tinted;
+        const int withRight = int(stepAcross > chromaStep) | (spans(mostAcross, leastAcross) & tinted);
+        const int withBelow = int(stepDown > chromaStep)
+                              | (spans(std::max(high[i], highBelow[i]), std::min(low[i], lowBelow[i])) & tinted);
+        const int withBoth = spans(std::max(mostAcross, highBelow[i]), std::min(leastAcross, lowBelow[i])) & tinted;
+        cares[i] = std::uint8_t(cares[i] | own << 1 | withRight << 2 | withBelow << 3 | withBoth << 4);
     }
 }
 
@@ -1006,7 +1013,8 @@ struct Extremes {
 };
 
 void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int row, int first, int last, bool edges,
-                 std::uint8_t* cares, Extremes& held, int clipMargin = MediaPlaneCares::halfCode)
+                 std::uint8_t* cares, Extremes& held, int clipMargin = MediaPlaneCares::halfCode,
+                 bool anyColour = false)
 {
     const int chromaWidth = (sourceWidth + 1) / 2, chromaHeight = (sourceHeight + 1) / 2;
     auto& extremes = held.rows;
@@ -1040,7 +1048,7 @@ void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int ro
     const auto edgesFrom = [&](int from, int count, int right) {
         edgeCares(extremes[0].data() + from, extremes[1].data() + from, extremes[0].data() + from + right,
                   extremes[1].data() + from + right, extremes[2].data() + from, extremes[3].data() + from, cb + from,
-                  cr + from, cb + from + right, cr + from + right, cbBelow + from, crBelow + from, count,
+                  cr + from, cb + from + right, cr + from + right, cbBelow + from, crBelow + from, count, anyColour,
                   cares + from);
     };
     const int across = std::min(last, chromaWidth - 1); // samples with one to their right
@@ -1050,15 +1058,55 @@ void sampleCares(const Planes& source, int sourceWidth, int sourceHeight, int ro
         edgesFrom(std::max(first, across), last - std::max(first, across), 0);
 }
 
-// Of `count` rows of `width` cares a line apart, which of `wanted` each column has.
+// The cares of the source chroma rows [top, bottom) and columns [low, high) into `out`, rows
+// `stride` apart; the edges only with `edges`. `clipped`: `source` holds planes clipped past white
+// and black: a decoded sample (`exact`) that clips cares too for the samples it is at an edge
+// with, in any colour, as the general way blends the decoded samples unclipped.
+void caresOf(const Planes& source, const Planes& exact, int sourceWidth, int sourceHeight, int top, int bottom,
+             int low, int high, bool edges, bool clipped, int clipMargin, std::uint8_t* out, std::ptrdiff_t stride)
+{
+    const int width = high - low;
+    PixelPass::forRows(bottom - top, 4 * width, [&](int begin, int end) {
+        thread_local std::vector<std::uint8_t> decoded;
+        decoded.resize(size_t(width));
+        // Of the planes blended and of the decoded ones; the thread's, kept between frames.
+        thread_local Extremes kept[2];
+        for (Extremes& e : kept)
+            e.next = -1;
+        for (int r = begin; r < end; ++r) {
+            std::uint8_t* row = out + std::ptrdiff_t(r) * stride;
+            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, edges, row - low, kept[0], clipMargin);
+            if (!clipped)
+                continue;
+            sampleCares(exact, sourceWidth, sourceHeight, top + r, low, high, true, decoded.data() - low, kept[1],
+                        MediaPlaneCares::halfCode, true);
+            for (int k = 0; k < width; ++k) {
+                const std::uint8_t c = decoded[size_t(k)];
+                row[k] = std::uint8_t(row[k] | (c & Care::clips ? c & Care::edges : 0));
+            }
+        }
+    });
+}
+
+// The cares of a whole frame's chroma samples, edges included: the same, sample for sample, as
+// any part of them that caresOf finds, so drawings of one frame at several sizes share them.
+struct FrameCares {
+    std::vector<std::uint8_t> cares;
+    int stride = 0;
+};
+
+// Of `count` rows of `width` cares `stride` apart, which of `wanted` each column has: of the last
+// row, those with the row below left out (a row not read).
 [[gnu::target_clones("avx2", "default")]] void orRows(const std::uint8_t* __restrict rows, int count, int width,
-                                                      std::uint8_t wanted, std::uint8_t* __restrict into)
+                                                      std::ptrdiff_t stride, std::uint8_t wanted,
+                                                      std::uint8_t* __restrict into)
 {
     std::fill_n(into, width, std::uint8_t(0));
     for (int r = 0; r < count; ++r) {
-        const std::uint8_t* __restrict row = rows + std::ptrdiff_t(r) * width;
+        const std::uint8_t* __restrict row = rows + std::ptrdiff_t(r) * stride;
+        const std::uint8_t w = r + 1 < count ? wanted : std::uint8_t(wanted & ~(Care::down | Care::corner));
         for (int k = 0; k < width; ++k)
-            into[k] = std::uint8_t(into[k] | (row[k] & wanted));
+            into[k] = std::uint8_t(into[k] | (row[k] & w));
     }
 }
 
@@ -1194,10 +1242,10 @@ void blendRun(const Rgba* __restrict upper, const Rgba* __restrict lower, float 
 // target is made again as the general way makes it: its taps converted to linear R'G'B' (each
 // luma sample with the chroma sample it lies in), blended bilinearly with exact weights, graded
 // with `grade` if any, and written as the frame writer writes. So is any block that reads a
-// source sample that clips, and any blended block that reads one at an edge. Elsewhere the
+// source sample that clips, and any blended block that reads both sides of an edge. Elsewhere the
 // blends stay within a code value or two of the general way's.
 void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int sourceHeight, const Scaling& s,
-                const VideoGradeTable* grade, MediaPixelBuffer& buffer, int clipMargin)
+                const VideoGradeTable* grade, MediaPixelBuffer& buffer, int clipMargin, const MediaVideoFrame* sharer)
 {
     const int width = buffer.width(), height = buffer.height();
     const ExactTaps columns = exactTaps(width, sourceWidth, s.stepX, s.originX);
@@ -1247,34 +1295,36 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
     for (int cy = 0; cy < chromaHeight && !blendsAnywhere; ++cy)
         blendsAnywhere = blendsDown(cy);
 
-    // The cares of every source sample read (the calling thread's, which the bands share).
-    thread_local std::vector<std::uint8_t> kept;
-    std::vector<std::uint8_t>& cares = kept;
-    const int caresWidth = high - low;
-    cares.resize(size_t(caresWidth) * size_t(bottom - top));
     // A frame drawn from planes clipped past white and black: the general way blends its decoded
     // samples unclipped, so where one that clips meets an edge, its block is made again too.
-    const bool clipped = blendsAnywhere && exact.data[0] != source.data[0];
-    PixelPass::forRows(bottom - top, 4 * caresWidth, [&](int begin, int end) {
-        thread_local std::vector<std::uint8_t> decoded;
-        decoded.resize(size_t(caresWidth));
-        // Of the planes blended and of the decoded ones; the thread's, kept between frames.
-        thread_local Extremes kept[2];
-        for (Extremes& e : kept)
-            e.next = -1;
-        for (int r = begin; r < end; ++r) {
-            std::uint8_t* row = cares.data() + std::ptrdiff_t(r) * caresWidth;
-            sampleCares(source, sourceWidth, sourceHeight, top + r, low, high, blendsAnywhere, row - low, kept[0],
-                        clipMargin);
-            if (!clipped)
-                continue;
-            sampleCares(exact, sourceWidth, sourceHeight, top + r, low, high, true, decoded.data() - low, kept[1]);
-            for (int k = 0; k < caresWidth; ++k) {
-                const std::uint8_t c = decoded[size_t(k)];
-                row[k] = std::uint8_t(row[k] | ((c & clips) && (c & (edge | wide)) ? clipsAtEdge : 0));
-            }
-        }
-    });
+    const bool madeClipped = exact.data[0] != source.data[0];
+    const int caresWidth = high - low;
+    // The cares of every source sample read: the whole frame's, shared by its drawings, or this
+    // drawing's own (the calling thread's, which the bands share).
+    const std::uint8_t* caresBase = nullptr;
+    std::ptrdiff_t caresStride = caresWidth;
+    std::shared_ptr<const void> shared;
+    if (sharer) {
+        const std::uint64_t key = std::uint64_t(0x63617265) << 32 | std::uint64_t(clipMargin) << 1 | madeClipped;
+        shared = sharer->derivedData(key, [&] {
+            auto whole = std::make_shared<FrameCares>();
+            const int columns = (sourceWidth + 1) / 2, chromaRows = (sourceHeight + 1) / 2;
+            whole->stride = columns;
+            whole->cares.resize(size_t(columns) * size_t(chromaRows));
+            caresOf(source, exact, sourceWidth, sourceHeight, 0, chromaRows, 0, columns, true, madeClipped,
+                    clipMargin, whole->cares.data(), columns);
+            return std::shared_ptr<const void>(std::move(whole));
+        });
+        const auto& whole = *static_cast<const FrameCares*>(shared.get());
+        caresStride = whole.stride;
+        caresBase = whole.cares.data() + std::ptrdiff_t(top) * caresStride + low;
+    } else {
+        thread_local std::vector<std::uint8_t> kept;
+        kept.resize(size_t(caresWidth) * size_t(bottom - top));
+        caresOf(source, exact, sourceWidth, sourceHeight, top, bottom, low, high, blendsAnywhere,
+                blendsAnywhere && madeClipped, clipMargin, kept.data(), caresWidth);
+        caresBase = kept.data();
+    }
 
     PixelPass::forRows(chromaHeight, 2 * width, [&](int begin, int end) {
         // The band's runs of blocks made again, found first, then their pixels in linear light, run
@@ -1293,11 +1343,11 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
         for (int cy = begin; cy < end; ++cy) {
             const int y0 = 2 * cy, y1 = std::min(2 * cy + 1, height - 1), count = y1 - y0 + 1;
             const bool blends = blendsAcross || blendsDown(cy);
-            const std::uint8_t wanted = blends ? clips | edge | clipsAtEdge : clips;
+            const std::uint8_t wanted = blends ? Care::clips | Care::edges : Care::clips;
             // The cares of the rows this block row reads, then the blocks that read any.
             const auto [first, last] = rowSpan(cy);
-            orRows(cares.data() + std::ptrdiff_t(first - top) * caresWidth, last - first + 1, caresWidth, wanted,
-                   seen.data());
+            orRows(caresBase + std::ptrdiff_t(first - top) * caresStride, last - first + 1, caresWidth, caresStride,
+                   wanted, seen.data());
             std::fill(marks.begin(), marks.end(), std::uint8_t(0));
             // A block is made again when a sample it reads cares: found for the blocks that read
             // the words of eight samples with any.
@@ -1316,8 +1366,9 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
                     to = std::max(to, readLast[size_t(j)]);
                 }
                 for (int c = std::max(from, done); c <= to; ++c) {
-                    std::uint8_t found = 0;
-                    for (int j = chromaFirst[size_t(c)]; j <= chromaLast[size_t(c)]; ++j)
+                    // The last sample's next across is one it does not read.
+                    std::uint8_t found = cared[chromaLast[size_t(c)]] & ~(Care::across | Care::corner);
+                    for (int j = chromaFirst[size_t(c)]; j < chromaLast[size_t(c)]; ++j)
                         found |= cared[j];
                     marks[size_t(c)] = found != 0;
                     any = any || found != 0;
@@ -1401,9 +1452,11 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
     });
 }
 
-// The planes resampled, graded by `grade` if any, with the blocks that need it made again.
+// The planes resampled, graded by `grade` if any, with the blocks that need it made again; the
+// cares that pick them are the whole frame's, kept with `sharer` (its planes whole), if any.
 void resamplePlanes(const Planes& source, const Planes& exact, int sourceWidth, int sourceHeight, const Scaling& s,
-                    const VideoGradeTable* grade, MediaPixelBuffer& buffer, int clipMargin = MediaPlaneCares::halfCode)
+                    const VideoGradeTable* grade, MediaPixelBuffer& buffer, int clipMargin = MediaPlaneCares::halfCode,
+                    const MediaVideoFrame* sharer = nullptr)
 {
     const int width = buffer.width(), height = buffer.height();
     if (width <= 0 || height <= 0)
@@ -1418,7 +1471,7 @@ void resamplePlanes(const Planes& source, const Planes& exact, int sourceWidth, 
     }
     if (grade)
         grade->apply(buffer);
-    redoBlocks(source, exact, sourceWidth, sourceHeight, s, grade, buffer, clipMargin);
+    redoBlocks(source, exact, sourceWidth, sourceHeight, s, grade, buffer, clipMargin, sharer);
 }
 
 // Where a resample along one axis starts reading (an even luma index), and whether it reads the
@@ -1449,7 +1502,7 @@ bool gradedAsDecoded(const MediaVideoFrame& decoded, const Drawing& found, QSize
 // resampled and then graded in place, as the general way grades the placed picture, so that hard
 // edges and fine detail come out as its.
 void drawGraded(const MediaVideoFrame& frame, const Planes& exact, const Scaling& s, const VideoGradeTable& grade,
-                MediaPixelBuffer& buffer, int clipMargin)
+                MediaPixelBuffer& buffer, int clipMargin, const MediaVideoFrame* sharer)
 {
     const Span across = span(buffer.width(), frame.width(), s.stepX, s.originX);
     const Span down = span(buffer.height(), frame.height(), s.stepY, s.originY);
@@ -1458,7 +1511,7 @@ void drawGraded(const MediaVideoFrame& frame, const Planes& exact, const Scaling
         grade.apply(source, across.first, down.first, buffer);
         return;
     }
-    resamplePlanes(source, exact, frame.width(), frame.height(), s, &grade, buffer, clipMargin);
+    resamplePlanes(source, exact, frame.width(), frame.height(), s, &grade, buffer, clipMargin, sharer);
 }
 
 } // namespace
@@ -1502,6 +1555,9 @@ void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPi
     // clip at an edge say which blocks to make again.
     const bool made = frame.plane(0) != decoded.plane(0);
     const int clipMargin = !made ? MediaPlaneCares::halfCode : decoded.isRec709Planes() ? unclipped : residualClip;
+    // A frame whose planes are made whole is drawn at several sizes (a preview's outputs), which
+    // share its cares.
+    const MediaVideoFrame* sharer = decoded.planesByArea() ? nullptr : &decoded;
     if (found.grade) {
         // The thread's latest grades stay for its next frames; each compositor draws on a thread
         // of its own, which goes with it.
@@ -1510,10 +1566,10 @@ void drawFound(const VideoFrameSnapshot& snapshot, const Drawing& found, MediaPi
         recent.insert(recent.begin(), found.grade);
         if (recent.size() > recentGrades)
             recent.pop_back();
-        drawGraded(frame, exact, found.scaling, *found.grade, buffer, clipMargin);
+        drawGraded(frame, exact, found.scaling, *found.grade, buffer, clipMargin, sharer);
     } else {
         resamplePlanes(Planes::of(frame), exact, frame.width(), frame.height(), found.scaling, nullptr, buffer,
-                       clipMargin);
+                       clipMargin, sharer);
     }
     drawOverlays(snapshot, buffer, ways == Ways::graded, over);
 }

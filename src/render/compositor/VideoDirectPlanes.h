@@ -19,9 +19,9 @@
 // shown sample for sample: its grade's table clips each pixel as the general path does). Where that would part from
 // the general path, each 2 × 2 block is made again as the general path makes it from the decoded
 // samples (R'G'B' of each tap in linear light, blended with exact weights, graded pixel by pixel,
-// written as the frame writer writes): enlarged or reduced, blocks that read a colour edge
-// (neighbouring chroma more than 8 codes apart, or luma more than 40 apart in colours more than 16
-// from grey), and blocks that read a decoded sample past white or black at such an edge or at luma
+// written as the frame writer writes): enlarged or reduced, blocks that read both sides of a
+// colour edge (neighbouring chroma more than 8 codes apart, or luma more than 40 apart in colours
+// more than 16 from grey, within a sample's block too), and blocks that read a decoded sample past white or black at such an edge or at luma
 // more than 40 apart in any colour; and blocks whose planes read past them, by more than half a
 // code where the planes are the decoded frame's, by more than 4 where they were converted. The
 // plain way takes frames with nothing that changes their colours (no effects, colour controls,
