@@ -1305,7 +1305,9 @@ void redoBlocks(const Planes& source, const Planes& exact, int sourceWidth, int 
     std::ptrdiff_t caresStride = caresWidth;
     std::shared_ptr<const void> shared;
     if (sharer) {
-        const std::uint64_t key = std::uint64_t(0x63617265) << 32 | std::uint64_t(clipMargin) << 1 | madeClipped;
+        // Ours among the frame's derived data, and what the cares depend on beyond its pixels.
+        constexpr std::uint64_t caresKey = std::uint64_t(0x63617265) << 32;
+        const std::uint64_t key = caresKey | std::uint64_t(clipMargin) << 1 | std::uint64_t(madeClipped);
         shared = sharer->derivedData(key, [&] {
             auto whole = std::make_shared<FrameCares>();
             const int columns = (sourceWidth + 1) / 2, chromaRows = (sourceHeight + 1) / 2;
