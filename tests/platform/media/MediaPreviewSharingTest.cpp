@@ -590,8 +590,10 @@ TEST(MediaPreviewSharing, ANewCompositionWhilePlayingDecodesAtTheSizeSetBeforeIt
     }
     preview.item->setSourceDecoding(session.broker, 360);
     preview.item->setVideoComposition(std::make_shared<MediaVideoComposition>(*preview.item->videoComposition()));
-    // The new run starts a few frames ahead of the clock.
-    for (int step = 8; step < 14; ++step)
+    // The new run starts a few frames ahead of the clock (at frame 6). A clock moved past its first
+    // frames before they came would drop them and move the run further ahead, which the fake
+    // clock, still until the next step, would wait for.
+    for (int step = 6; step < 14; ++step)
         session.showStep(start, step, "after");
     std::lock_guard lock(preview.log->mutex);
     EXPECT_TRUE(preview.log->sizes.contains({640, 360}));
