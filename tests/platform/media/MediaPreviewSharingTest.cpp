@@ -590,9 +590,9 @@ TEST(MediaPreviewSharing, ANewCompositionWhilePlayingDecodesAtTheSizeSetBeforeIt
     }
     preview.item->setSourceDecoding(session.broker, 360);
     preview.item->setVideoComposition(std::make_shared<MediaVideoComposition>(*preview.item->videoComposition()));
-    // The new run starts a few frames ahead of the clock (at frame 6). A clock moved past its first
-    // frames before they came would drop them and move the run further ahead, which the fake
-    // clock, still until the next step, would wait for.
+    // The new run starts a few frames ahead of the clock, at frame 6. A clock moved past its first
+    // frames before they come drops them and moves the run further ahead; the fake clock stands
+    // still between steps, so the preview would wait for frames it skipped.
     for (int step = 6; step < 14; ++step)
         session.showStep(start, step, "after");
     std::lock_guard lock(preview.log->mutex);
