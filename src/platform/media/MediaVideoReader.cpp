@@ -161,6 +161,24 @@ KeyStart keyStart(const AVPacket& packet, const AVCodecParameters& parameters)
     return start;
 }
 
+// Whether the HEVC picture in `packet` leads its key frame: decoded after it, shown before it
+// (RADL and RASL pictures, which may refer to pictures before the key frame).
+bool leadingPicture(const AVPacket& packet, const AVCodecParameters& parameters)
+{
+    const int lengthSize = nalLengthSize(parameters);
+    if (parameters.codec_id != AV_CODEC_ID_HEVC || lengthSize < 0 || !packet.data)
+        return false;
+    bool leading = false;
+    forEachNal(packet.data, packet.size, lengthSize, [&](const std::uint8_t* nal, int length) {
+        if (length < 1)
+            return true;
+        const int type = (nal[0] >> 1) & 0x3f;
+        leading = type >= 6 && type <= 9;
+        return type >= 32; // until the first picture slice
+    });
+    return leading;
+}
+
 // Whether an HEVC picture parameter set (NAL header included) has entropy coding sync on.
 bool wavefrontParameters(const std::uint8_t* nal, int size)
 {
@@ -243,6 +261,20 @@ struct MediaVideoReader::State {
     // slows the other decoder's as much as the wait.
     AVCodecContext* spare = nullptr;
     std::future<void> spareEmptied;
+    // A stream coded as wavefronts (`wavefronts`) decodes on slice threads after a seek, so that
+    // the frame asked comes soonest, and hands over at the next key frame to frame threads, which
+    // decode the same pictures in order for about a fifth less time. At a seek the slice threaded
+    // decoder takes over again and the frame threaded one empties beside it. `idle` is the one
+    // not in use; `outgoing`, during a hand-over, the slice threaded one giving out the pictures
+    // shown before the key frame (an open group's leading pictures, which it decodes, included).
+    bool handsOver = false;
+    bool running = false; // `codec` is the frame threaded decoder
+    AVCodecContext* idle = nullptr;
+    std::future<void> idleEmptied;
+    AVCodecContext* outgoing = nullptr;
+    bool outgoingTakes = false; // `outgoing` still takes the leading pictures of `handoverKey`
+    AVPacket* handoverKey = nullptr; // an open group's key frame, for the frame threads after them
+    qint64 handedOverThrough = AV_NOPTS_VALUE; // the last picture `outgoing` gave out
     bool inFlight = false; // pictures sent since the decoder was last emptied
     AVPacket* packet = nullptr;
     // A decoder holds each picture back until it has decoded the few after it that might show
@@ -296,6 +328,7 @@ struct MediaVideoReader::State {
         freeDecoders();
         av_packet_free(&packet);
         av_packet_free(&heldKey);
+        av_packet_free(&handoverKey);
         av_frame_free(&decoded);
     }
 
@@ -365,11 +398,14 @@ struct MediaVideoReader::State {
 
         decoder = avcodec_find_decoder(stream->codecpar->codec_id);
         this->threading = threading;
+        handsOver = threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts
+                    && wavefrontStream(*stream->codecpar);
         openDecoder();
         packet = av_packet_alloc();
         heldKey = av_packet_alloc();
+        handoverKey = av_packet_alloc();
         decoded = av_frame_alloc();
-        if (!packet || !heldKey || !decoded)
+        if (!packet || !heldKey || !handoverKey || !decoded)
             throw std::bad_alloc();
 
         originPts = ptsOfSeconds(input.origin());
@@ -385,10 +421,91 @@ struct MediaVideoReader::State {
         if (spareEmptied.valid())
             spareEmptied.wait();
         spareEmptied = {};
+        if (idleEmptied.valid())
+            idleEmptied.wait();
+        idleEmptied = {};
         avcodec_free_context(&spare);
+        avcodec_free_context(&idle);
+        avcodec_free_context(&outgoing);
         avcodec_free_context(&codec);
+        endHandover();
+        running = false;
         inFlight = false;
         dropHeldKey();
+    }
+
+    void endHandover()
+    {
+        outgoingTakes = false;
+        if (handoverKey)
+            av_packet_unref(handoverKey);
+        handedOverThrough = AV_NOPTS_VALUE;
+    }
+
+    // At the key frame in `key`, read in order, the frame threaded decoder takes over: from it on
+    // for a closed group; for an open one, from the first picture after its leading ones, which the
+    // slice threaded decoder decodes with the key frame.
+    void beginHandover(AVPacket* key)
+    {
+        AVCodecContext* runner = idle;
+        idle = nullptr;
+        if (idleEmptied.valid())
+            idleEmptied.wait();
+        idleEmptied = {};
+        if (!runner)
+            runner = openedDecoder(false);
+        outgoing = codec;
+        codec = runner;
+        running = true;
+        inFlight = false;
+        if (keyStart(*key, *stream->codecpar) == KeyStart::open) {
+            if (av_packet_ref(handoverKey, key) < 0)
+                throw std::bad_alloc();
+            outgoingTakes = true;
+            passOn(outgoing, key);
+            return;
+        }
+        if (avcodec_send_packet(outgoing, nullptr) < 0)
+            fail();
+        passOn(codec, key);
+    }
+
+    // The leading pictures are past: the slice threaded decoder empties, the frame threads start
+    // at the key frame (whose picture it gave out already).
+    void closeOutgoing()
+    {
+        outgoingTakes = false;
+        if (avcodec_send_packet(outgoing, nullptr) < 0)
+            fail();
+        codec->skip_frame = AVDISCARD_DEFAULT;
+        const int result = avcodec_send_packet(codec, handoverKey);
+        av_packet_unref(handoverKey);
+        inFlight = true;
+        if (result < 0 && result != AVERROR_INVALIDDATA)
+            fail();
+    }
+
+    // The pictures before the key frame are all out: the slice threaded decoder rests emptied.
+    void finishHandover()
+    {
+        avcodec_flush_buffers(outgoing);
+        idle = outgoing;
+        outgoing = nullptr;
+    }
+
+    // A seek: the slice threaded decoder takes it, the frame threaded one empties beside it.
+    void leaveRunner()
+    {
+        AVCodecContext* seeker = outgoing ? outgoing : idle;
+        outgoing = nullptr;
+        avcodec_flush_buffers(seeker);
+        AVCodecContext* runner = codec;
+        codec = seeker;
+        idle = runner;
+        running = false;
+        endHandover();
+        idleEmptied = std::async(std::launch::async, [runner] { avcodec_flush_buffers(runner); });
+        inFlight = false;
     }
 
     void dropHeldKey()
@@ -428,6 +545,10 @@ struct MediaVideoReader::State {
     void emptyDecoder(bool mayOpenSpare = true)
     {
         dropHeldKey();
+        if (running) {
+            leaveRunner();
+            return;
+        }
         if (!inFlight || codec->active_thread_type != FF_THREAD_FRAME || !smallPictures(*stream->codecpar)
             || (!spare && !mayOpenSpare)) {
             avcodec_flush_buffers(codec);
@@ -443,7 +564,8 @@ struct MediaVideoReader::State {
         inFlight = false;
     }
 
-    AVCodecContext* openedDecoder()
+    // `wavefronts`: on slice threads, for a stream that hands over (else on frame threads).
+    AVCodecContext* openedDecoder(bool wavefronts = true)
     {
         AVCodecContext* context = decoder ? avcodec_alloc_context3(decoder) : nullptr;
         if (!context || avcodec_parameters_to_context(context, stream->codecpar) < 0) {
@@ -461,7 +583,7 @@ struct MediaVideoReader::State {
         context->thread_count = std::max(threads, 0);
         context->thread_type =
             threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
-        if (threading.kind == MediaVideoThreading::Kind::frame && threading.wavefronts && wavefrontStream(parameters)) {
+        if (handsOver && wavefronts) {
             context->thread_type = FF_THREAD_SLICE;
             if (threading.wavefrontThreads > threads && threads > 0)
                 context->thread_count = threading.wavefrontThreads;
@@ -487,29 +609,61 @@ struct MediaVideoReader::State {
         }
     }
 
+    // The picture just received, as the next frame.
+    Held taken()
+    {
+        qint64 pts = decoded->best_effort_timestamp;
+        if (pts == AV_NOPTS_VALUE)
+            pts = decoded->pts;
+        if (pts == AV_NOPTS_VALUE)
+            pts = lastPts == AV_NOPTS_VALUE ? startPts : lastPts + std::max<qint64>(decoded->pkt_duration, 1);
+        lastPts = pts;
+        if (landedAt != AV_NOPTS_VALUE) {
+            if (pts > landedAt && pts - landedAt <= ptsOfSeconds(maximumKeyLeadSeconds))
+                keyLead = std::max(keyLead, pts - landedAt);
+            landedAt = AV_NOPTS_VALUE;
+        }
+        leftOut.erase(pts);
+        restartedAt = AV_NOPTS_VALUE;
+        ++decodedCount;
+        return {displayPixels(MediaVideoFrame::adopt(decoded, timeOf(pts))), pts};
+    }
+
     // The next frame out of the decoder; false at the end of the track.
     bool receive(Held& out)
     {
         Cancellation::check(stop);
         while (true) {
-            int result = avcodec_receive_frame(codec, decoded);
-            if (result == 0) {
-                qint64 pts = decoded->best_effort_timestamp;
-                if (pts == AV_NOPTS_VALUE)
-                    pts = decoded->pts;
-                if (pts == AV_NOPTS_VALUE)
-                    pts = lastPts == AV_NOPTS_VALUE ? startPts : lastPts + std::max<qint64>(decoded->pkt_duration, 1);
-                lastPts = pts;
-                if (landedAt != AV_NOPTS_VALUE) {
-                    if (pts > landedAt && pts - landedAt <= ptsOfSeconds(maximumKeyLeadSeconds))
-                        keyLead = std::max(keyLead, pts - landedAt);
-                    landedAt = AV_NOPTS_VALUE;
+            int result = 0;
+            if (outgoing) {
+                // A hand-over: the pictures before the key frame come first.
+                result = avcodec_receive_frame(outgoing, decoded);
+                if (result == 0) {
+                    out = taken();
+                    handedOverThrough = out.pts;
+                    return true;
                 }
-                leftOut.erase(pts);
-                restartedAt = AV_NOPTS_VALUE;
-                ++decodedCount;
-                out = {displayPixels(MediaVideoFrame::adopt(decoded, timeOf(pts))), pts};
-                return true;
+                if (result == AVERROR_EOF)
+                    finishHandover();
+                else if (result != AVERROR(EAGAIN) || !outgoingTakes)
+                    fail();
+            }
+            if (!outgoingTakes) {
+                result = avcodec_receive_frame(codec, decoded);
+                if (result == 0) {
+                    const qint64 pts = decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp
+                                                                                         : decoded->pts;
+                    // An open group's key frame, given out already before the frame threads had it.
+                    if (handedOverThrough != AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE && pts <= handedOverThrough) {
+                        av_frame_unref(decoded);
+                        continue;
+                    }
+                    handedOverThrough = AV_NOPTS_VALUE;
+                    out = taken();
+                    return true;
+                }
+            } else {
+                result = AVERROR(EAGAIN);
             }
             if (result == AVERROR_EOF && heldStart) {
                 // Every picture before the held key frame came out: it starts the decoder again.
@@ -539,6 +693,8 @@ struct MediaVideoReader::State {
             Cancellation::check(stop);
             result = av_read_frame(input.context(), packet);
             if (result == AVERROR_EOF || (result < 0 && input.context()->pb && avio_feof(input.context()->pb))) {
+                if (outgoingTakes)
+                    closeOutgoing();
                 if (avcodec_send_packet(codec, nullptr) < 0)
                     fail();
                 inputEnded = true;
@@ -550,6 +706,18 @@ struct MediaVideoReader::State {
                 av_packet_unref(packet);
                 continue;
             }
+            if (outgoingTakes) {
+                if (leadingPicture(*packet, *stream->codecpar)) {
+                    passOn(outgoing, packet);
+                    av_packet_unref(packet);
+                    continue;
+                }
+                closeOutgoing();
+            } else if (handsOver && !running && !sought && !heldStart && (packet->flags & AV_PKT_FLAG_KEY)) {
+                beginHandover(packet);
+                av_packet_unref(packet);
+                continue;
+            }
             if (const std::optional<KeyStart> start = keyToHold(*packet)) {
                 av_packet_move_ref(heldKey, packet);
                 heldStart = start;
@@ -557,24 +725,31 @@ struct MediaVideoReader::State {
                     fail();
                 continue;
             }
-            result = send(packet);
+            passOn(codec, packet);
             av_packet_unref(packet);
-            // A damaged packet is dropped; the frames around it still decode.
-            if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
-                fail();
         }
     }
 
-    // Sends a packet to the decoder. A picture the codec may leave out is not decoded when no
+    // Sends a packet to a decoder. A picture the codec may leave out is not decoded when no
     // time asked falls in it.
-    int send(AVPacket* p)
+    int send(AVCodecContext* to, AVPacket* p)
     {
         const bool leaveOut = skipUnshown && !wanted(*p);
-        codec->skip_frame = leaveOut ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        to->skip_frame = leaveOut ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         if (leaveOut)
             leftOut.insert(p->pts);
         inFlight = true;
-        return avcodec_send_packet(codec, p);
+        return avcodec_send_packet(to, p);
+    }
+
+    int send(AVPacket* p) { return send(codec, p); }
+
+    // As send; a damaged packet is dropped, the frames around it still decode.
+    void passOn(AVCodecContext* to, AVPacket* p)
+    {
+        const int result = send(to, p);
+        if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN))
+            fail();
     }
 
     // How the packet starts its group when it is a key frame to hold back while the decoder

@@ -21,8 +21,9 @@ struct MediaVideoThreading {
     Kind kind = Kind::frame;
     int threads = 0; // 0: one per core (FFmpeg's choice, at most 16)
     // Frame threading, but a stream whose pictures are coded as wavefronts of rows (HEVC with
-    // entropy coding sync, as phones record it) decodes each picture on all the threads at once:
-    // a frame comes several times sooner after a seek, at about the same rate in order.
+    // entropy coding sync, as phones record it) decodes each picture on all the threads at once
+    // after a seek, so that a frame comes several times sooner, and hands over to frame threads,
+    // which cost less, at the next key frame read in order.
     bool wavefronts = false;
     // Slice threads for such a stream, when more than `threads`: they wait on the rows above
     // them, so more of them than frame threads keep a picture's rows busy. 0: `threads`.
@@ -121,7 +122,7 @@ public:
     bool fileUnchanged() const;
 
     // How the decoder's threads share the work: a picture each (frame) or each picture together
-    // (slice, as for wavefronts).
+    // (slice, as for wavefronts after a seek).
     MediaVideoThreading::Kind threadingKind() const;
 
     // Frames that came out of the decoder since opening (for measurements).

@@ -432,6 +432,64 @@ TEST(MediaVideoReader, WavefrontStreamsDecodeAPictureOnAllThreadsWithTheSameAnsw
     }
 }
 
+// Read in order, a wavefront stream hands over to frame threads at the next key frame (an open
+// group's leading pictures decoded before it by the slice threads); a seek takes the slice threads
+// again. The answers stay those of frame threads throughout, to the track's end, with pictures
+// nobody is shown left out or not.
+TEST(MediaVideoReader, AWavefrontStreamReadInOrderHandsOverToFrameThreadsAtAKeyFrame)
+{
+    QTemporaryDir folder;
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed groups" : "open groups");
+        VideoSpec source = spec("libx265", AV_PIX_FMT_YUV420P, 60, 90, 3);
+        source.keyInterval = 15;
+        source.closedGroups = closed;
+        source.width = 640;
+        source.height = 360;
+        const QString path = folder.filePath(closed ? QStringLiteral("closed.mp4") : QStringLiteral("open.mp4"));
+        writeVideo(path, source);
+        for (const int step : {1, 2}) {
+            SCOPED_TRACE(step);
+            MediaVideoThreading threading = MediaVideoThreading::sequential(4);
+            MediaVideoReader frames(path, 0, threading);
+            threading.wavefronts = true;
+            MediaVideoReader wavefronts(path, 0, threading);
+            wavefronts.setSkipsUnshownFrames(step > 1);
+            const auto read = [&](int from, int to) {
+                for (int k = from; k <= to; k += step) {
+                    const MediaTime time = MediaTime::fromSeconds(k / 60.0);
+                    const MediaVideoFrame frame = wavefronts.frame(time);
+                    ASSERT_EQ(readIndex(frame.toQImage()), k);
+                    ASSERT_EQ(frame.toQImage(), frames.frame(time).toQImage()) << k;
+                }
+            };
+            read(3, 9);
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::slice);
+            read(11, 41);
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::frame);
+            read(5, 7); // back: a seek
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::slice);
+            read(9, 33);
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::frame);
+            read(50, 52); // ahead past a key frame: a seek
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::slice);
+            read(54, 89 - (step - 1));
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::frame);
+            EXPECT_THROW(wavefronts.frame(MediaTime::fromSeconds(90 / 60.0)), MediaError);
+            // Let go during a hand-over, then asked again: the same answers.
+            read(72, 74);
+            wavefronts.letGo(true);
+            frames.letGo(true);
+            read(60, 80);
+            // Each picture given out once: the key frame of an open group that both decoders
+            // decode is not given out twice.
+            if (step == 1) {
+                EXPECT_EQ(wavefronts.decodedFrames(), frames.decodedFrames());
+            }
+        }
+    }
+}
+
 // A reader's file is unchanged while its path names the file it opened, as it was: a file put in
 // its place, or written again with its old size and times, is another.
 TEST(MediaVideoReader, AFileIsUnchangedWhileItsPathNamesTheFileOpenedAsItWas)
