@@ -164,10 +164,13 @@ std::shared_ptr<MediaDecodedFrameBroker> VideoPreviewPlanner::previewFrameBroker
     window.patience = 1000;
     // A seek waits for the decoder alone: wavefronts decode a picture on all its threads (12 of
     // them decode 2160p60 HEVC 10-bit 10-20 % faster than 8), and pictures up to 1080p, a few
-    // megabytes each, on as many threads as there are cores.
+    // megabytes each, on as many threads as there are cores. Playback reads wavefronts on 4
+    // frame threads: as fast as 8 for four previews of 2160p60 HEVC 10-bit, with 0.2 GB less in
+    // flight.
     MediaVideoThreading threading = MediaVideoThreading::sequential(std::clamp(QThread::idealThreadCount() - 4, 4, 8));
     threading.wavefronts = true;
     threading.wavefrontThreads = std::clamp(QThread::idealThreadCount() - 4, 4, 12);
+    threading.handOverThreads = 4;
     threading.smallPictureThreads = std::clamp(QThread::idealThreadCount(), 4, 16);
     auto broker = std::make_shared<MediaDecodedFrameBroker>(window, threading, true);
     shared = broker;

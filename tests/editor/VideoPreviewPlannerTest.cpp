@@ -39,9 +39,10 @@ struct Footage {
     QTemporaryDir folder;
     QString path = folder.filePath("footage.mp4");
 
-    Footage(int frameRate, int bFrames, bool fixedBFrames)
+    Footage(int frameRate, int bFrames, bool fixedBFrames, const char* encoder = "libx264")
     {
         VideoSpec spec;
+        spec.encoder = encoder;
         spec.width = 320;
         spec.height = 180;
         spec.frameRate = frameRate;
@@ -57,6 +58,14 @@ struct Footage {
 const Footage& footage60()
 {
     static const Footage shared(60, 3, true);
+    return shared;
+}
+
+// The same as phones record it: HEVC coded as wavefronts (x265's default), which the previews'
+// decoders read on slice threads after a seek and on frame threads once playing.
+const Footage& wavefronts60()
+{
+    static const Footage shared(60, 3, false, "libx265");
     return shared;
 }
 
@@ -147,8 +156,9 @@ struct Answer {
     MediaVideoFrame frame;
 };
 
-// Runs `schedule` on the previews' broker, on one thread, in order.
-std::vector<Answer> run(const std::vector<Request>& schedule)
+// Runs `schedule` on the previews' broker, on one thread, in order; `paced`: each lease asks as
+// a preview that plays.
+std::vector<Answer> run(const std::vector<Request>& schedule, const Footage& footage, bool paced)
 {
     const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
     std::vector<std::unique_ptr<MediaDecodedFrameBroker::Lease>> leases;
@@ -158,7 +168,7 @@ std::vector<Answer> run(const std::vector<Request>& schedule)
             leases.resize(size_t(request.lease) + 1);
         std::unique_ptr<MediaDecodedFrameBroker::Lease>& lease = leases[size_t(request.lease)];
         if (!lease)
-            lease = broker->lease(footage60().path, 0);
+            lease = broker->lease(footage.path, 0);
         std::stop_source stopping;
         std::jthread stopper;
         if (request.stopAfter >= 0)
@@ -166,7 +176,8 @@ std::vector<Answer> run(const std::vector<Request>& schedule)
                 std::this_thread::sleep_for(std::chrono::microseconds(after));
                 stopping.request_stop();
             });
-        const std::optional<MediaVideoFrame> frame = lease->frame(frame60(request.index), stopping.get_token());
+        const std::optional<MediaVideoFrame> frame =
+            lease->frame(frame60(request.index), stopping.get_token(), paced);
         if (frame)
             answers.push_back({request.index, *frame});
         if (request.endsLease)
@@ -179,7 +190,9 @@ std::vector<Answer> run(const std::vector<Request>& schedule)
 
 // Pictures the previews' decoders leave out never answer for a time that shows them: every frame
 // the previews' broker answers is, byte for byte, the frame a reader that leaves nothing out
-// answers, for three ways in which the times asked leave the course the decoders predicted.
+// answers, for three ways in which the times asked leave the course the decoders predicted. Also
+// for wavefront footage read as playing previews read it, across the decoders' hand-over to frame
+// threads.
 TEST(VideoPreviewPlannerBroker, LeftOutPicturesNeverAnswerForShownOnes)
 {
     struct Case {
@@ -196,16 +209,50 @@ TEST(VideoPreviewPlannerBroker, LeftOutPicturesNeverAnswerForShownOnes)
                                  + std::to_string(back),
                              scrubStoppedThenExactSeek(stopAfter, back)});
 
-    MediaVideoReader plain(footage60().path);
+    for (const bool playing : {false, true}) {
+        const Footage& footage = playing ? wavefronts60() : footage60();
+        SCOPED_TRACE(playing ? "wavefronts, paced" : "H.264");
+        MediaVideoReader plain(footage.path);
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            const std::vector<Answer> answers = run(test.schedule, footage, playing);
+            ASSERT_FALSE(answers.empty());
+            for (const Answer& answer : answers) {
+                const MediaVideoFrame expected = plain.frame(frame60(answer.index));
+                EXPECT_TRUE(sameBytes(answer.frame, expected))
+                    << "frame " << readIndex(answer.frame.toQImage()) << " for " << answer.index;
+            }
+        }
+    }
+}
+
+// The previews' decoders of wavefront footage hand over to frame threads only while every lease
+// on them asks at the pace of playback: not while a drag of the playhead, which reads in order
+// too, sits on the same decoder.
+TEST(VideoPreviewPlannerBroker, OnlyPlayingPreviewsHandOverToFrameThreads)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> paced; // per lease
+        qint64 handOvers;
+    };
+    const Case cases[] = {
+        {"playing", {true, true}, 1},
+        {"one dragged", {true, false}, 0},
+        {"dragged", {false}, 0},
+    };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const std::vector<Answer> answers = run(test.schedule);
-        ASSERT_FALSE(answers.empty());
-        for (const Answer& answer : answers) {
-            const MediaVideoFrame expected = plain.frame(frame60(answer.index));
-            EXPECT_TRUE(sameBytes(answer.frame, expected))
-                << "frame " << readIndex(answer.frame.toQImage()) << " for " << answer.index;
-        }
+        const std::shared_ptr<MediaDecodedFrameBroker> broker = VideoPreviewPlanner::previewFrameBroker();
+        const qint64 before = broker->handOvers();
+        std::vector<std::unique_ptr<MediaDecodedFrameBroker::Lease>> leases;
+        for (size_t i = 0; i < test.paced.size(); ++i)
+            leases.push_back(broker->lease(wavefronts60().path, 0));
+        // Past the key frame at 2 s.
+        for (int index = 0; index <= 150; index += 2)
+            for (size_t i = 0; i < leases.size(); ++i)
+                ASSERT_EQ(readIndex(leases[i]->frame(frame60(index), {}, test.paced[i])->toQImage()), index);
+        EXPECT_EQ(broker->handOvers() - before, test.handOvers);
     }
 }
 

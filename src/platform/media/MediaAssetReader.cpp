@@ -15,6 +15,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -132,6 +133,7 @@ struct MediaAssetReader::State {
     std::shared_ptr<MediaDecodedFrameBroker> broker;
     int shortEdgeLimit = 0;
     std::stop_source stopping; // wakes decoders waiting in the broker
+    std::atomic<bool> paced = false;
 
     bool hasAudio = false;
     QList<qint32> audioTrackIDs;
@@ -310,7 +312,7 @@ struct MediaAssetReader::State {
                         sourceTime = std::min(sourceTime, MediaTime::fromSeconds(track.end() - lastFrame));
                     }
                     if (lease) {
-                        std::optional<MediaVideoFrame> shared = lease->frame(sourceTime, stop);
+                        std::optional<MediaVideoFrame> shared = lease->frame(sourceTime, stop, paced);
                         if (!shared)
                             return;
                         frame = accepted(*shared);
@@ -736,6 +738,11 @@ std::optional<MediaCompositedFrame> MediaAssetReader::copyNextVideoFrame()
     ++s.nextFrame;
     s.changed.notify_all();
     return frame;
+}
+
+void MediaAssetReader::setPaced(bool paced)
+{
+    d->paced = paced;
 }
 
 void MediaAssetReader::skipVideoFramesBefore(MediaTime time)

@@ -84,6 +84,10 @@ public:
     // it (MediaVideoFrame::reducedTo), once per frame before the compositors take it (set before
     // startReading; 0, the default: as decoded).
     void setSourceShortEdgeLimit(int shortEdge);
+    // Whether its frames are taken at the pace of playback, which the broker's decoders read
+    // more cheaply (MediaDecodedFrameBroker::Lease::frame); off unless set. From any thread,
+    // at any time.
+    void setPaced(bool paced);
 
     // False (nothing added) once reading has started, when a video output exists, the composition
     // has no compositor factory, the render size or frame duration is empty, or the layout is not

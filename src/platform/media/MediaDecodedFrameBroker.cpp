@@ -17,6 +17,7 @@
 #include <map>
 #include <thread>
 #include <mutex>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -167,6 +168,8 @@ struct MediaDecodedFrameBroker::Source {
     std::exception_ptr failure; // of that opening
     // Each lease's latest step between two times it asked (0: not known, or not forward).
     std::map<int, qint64> steps;
+    // The leases that ask at the pace of playback (see MediaVideoReader::setPaced).
+    std::set<int> paced;
 
     // Whether decoders may leave out pictures: unless two leases ask at different steps (a 30 and
     // a 60 fps preview of 60 fps footage), when one of them is shown what the other's step passes.
@@ -179,6 +182,13 @@ struct MediaDecodedFrameBroker::Source {
             step = each != 0 ? each : step;
         }
         return true;
+    }
+
+    // Whether every lease on `decoder` asks at the pace of playback.
+    bool pacedOn(const Decoder& decoder) const
+    {
+        return std::all_of(decoder.positions.cbegin(), decoder.positions.cend(),
+                           [&](const auto& position) { return paced.contains(position.first); });
     }
 
     void notify()
@@ -224,6 +234,7 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     std::atomic<int> ownDecoders{0};
     std::atomic<int> opened{0};
     std::atomic<qint64> contexts{0};
+    std::atomic<qint64> handOvers{0};
     std::atomic<qint64> detached{0};
 
     bool skipUnshown = false;
@@ -377,9 +388,11 @@ struct MediaDecodedFrameBroker::State : std::enable_shared_from_this<MediaDecode
     {
         const qint64 before = reader.decodedFrames();
         const qint64 openingsBefore = reader.decoderOpenings();
+        const qint64 handOversBefore = reader.handOvers();
         ScopeExit count([&] {
             decoded += reader.decodedFrames() - before;
             contexts += reader.decoderOpenings() - openingsBefore;
+            handOvers += reader.handOvers() - handOversBefore;
         });
         std::optional<MediaVideoFrame> frame;
         try {
@@ -552,6 +565,11 @@ qint64 MediaDecodedFrameBroker::openedDecoderContexts() const
     return d->contexts;
 }
 
+qint64 MediaDecodedFrameBroker::handOvers() const
+{
+    return d->handOvers;
+}
+
 qint64 MediaDecodedFrameBroker::detaches() const
 {
     return d->detached;
@@ -572,6 +590,7 @@ MediaDecodedFrameBroker::Lease::~Lease()
         Source& source = *d->source;
         std::lock_guard sourceLock(source.mutex);
         source.steps.erase(d->id);
+        source.paced.erase(d->id);
         for (std::shared_ptr<Decoder>* used : {&d->decoder, &d->ahead}) {
             if (*used)
                 if (std::shared_ptr<Decoder> unused = source.leave(*used, d->id))
@@ -617,7 +636,7 @@ const MediaTrackInfo& MediaDecodedFrameBroker::Lease::track() const
     return d->source->track;
 }
 
-std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime time, std::stop_token stop)
+std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime time, std::stop_token stop, bool paced)
 {
     MediaDecodedFrameBroker::State& broker = *d->broker;
     Source& source = *d->source;
@@ -627,6 +646,10 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
     if (d->lastTime != notYet)
         source.steps[d->id] = std::max<qint64>(0, time.value - d->lastTime);
     d->lastTime = time.value;
+    if (paced)
+        source.paced.insert(d->id);
+    else
+        source.paced.erase(d->id);
     const auto wait = [&] {
         const quint64 generation = source.generation;
         source.changed.wait(lock, stop, [&] { return source.generation != generation; });
@@ -761,6 +784,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         }
         decoder->decoding = true;
         const bool skips = broker.skipUnshown && source.stepsAgree();
+        const bool pacedOn = source.pacedOn(*decoder);
         // A first frame (a seek) on a new decoder while another decoder keeps leases: those of
         // the previews the seek has not reached yet (one may still be decoding ahead), which
         // leave it in a moment. A decoder that is decoding has its reader.
@@ -783,6 +807,7 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
                 lock.unlock();
             }
             decoder->reader->setSkipsUnshownFrames(skips);
+            decoder->reader->setPaced(pacedOn);
             frame = broker.decode(*decoder->reader, source, time, stop);
             shown = decoder->reader->lastShown();
         } catch (...) {
@@ -807,5 +832,6 @@ std::optional<MediaVideoFrame> MediaDecodedFrameBroker::Lease::frame(MediaTime t
         d->own = broker.open(source);
         ++broker.ownDecoders;
     }
+    d->own->setPaced(paced);
     return broker.decode(*d->own, source, time, stop);
 }

@@ -119,8 +119,9 @@ public:
         const MediaTrackInfo& track() const;
         // The frame shown at `time` (as MediaVideoReader::frame, reduced to the lease's limit);
         // none once `stop` is requested while waiting or decoding. Throws MediaError as the
-        // reader does.
-        std::optional<MediaVideoFrame> frame(MediaTime time, std::stop_token stop = {});
+        // reader does. `paced`: asked at the pace of playback; a decoder reads paced while
+        // every lease on it does (see MediaVideoReader::setPaced).
+        std::optional<MediaVideoFrame> frame(MediaTime time, std::stop_token stop = {}, bool paced = false);
 
     private:
         friend class MediaDecodedFrameBroker;
@@ -154,6 +155,8 @@ public:
     // closed; a reader that serves another decoder of its source, rests or seeks opens none (for
     // tests and measurements).
     qint64 openedDecoderContexts() const;
+    // Hand-overs of its decoders to frame threads (MediaVideoReader::handOvers; for tests).
+    qint64 handOvers() const;
     // Times a lease gave up waiting for a slowest one and went its own way (for measurements):
     // a previews' lease that ran out of patience and moved to another decoder, and a lease that
     // must not wait indefinitely and detached for the rest of its use. Each counts once per

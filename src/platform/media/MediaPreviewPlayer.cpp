@@ -94,8 +94,12 @@ MediaPreviewPlayer::~MediaPreviewPlayer()
 
 void MediaPreviewPlayer::setAnchor(Anchor anchor)
 {
-    std::lock_guard lock(m_anchorMutex);
-    m_anchor = anchor;
+    {
+        std::lock_guard lock(m_anchorMutex);
+        m_anchor = anchor;
+    }
+    if (m_video)
+        m_video->reader->setPaced(anchor.rate != 0 && !m_holding);
 }
 
 MediaPreviewPlayer::Anchor MediaPreviewPlayer::anchor() const
@@ -175,6 +179,7 @@ void MediaPreviewPlayer::startVideoRun(MediaTime from, bool hold)
     run->reader->setTimeRange(MediaTimeRange::fromStartEnd(start, std::max(start, end)));
     run->reader->setFrameBroker(m_item->frameBroker());
     run->reader->setSourceShortEdgeLimit(m_item->sourceShortEdgeLimit());
+    run->reader->setPaced(!hold && anchor().rate != 0);
     m_video = std::move(run);
     VideoRun& r = *m_video;
     if (!compositor || !r.reader->addVideoCompositionOutput(composition, MediaPixelFormat::bgra)) {

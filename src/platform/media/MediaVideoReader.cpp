@@ -13,13 +13,18 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <future>
+#include <iterator>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -242,6 +247,124 @@ bool wavefrontStream(const AVCodecParameters& parameters)
     return found && all;
 }
 
+// The pictures of the decoders of one reader, from one store: a decoder that empties gives its
+// pictures back for the one that takes over, where each would otherwise keep its own. Lays
+// pictures out as FFmpeg's own allocator does.
+class PictureStore {
+public:
+    PictureStore() = default;
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+    ~PictureStore() { clear(); }
+
+    // Has `context` take its pictures from this store.
+    void serve(AVCodecContext* context)
+    {
+        context->opaque = this;
+        context->get_buffer2 = &PictureStore::picture;
+    }
+
+    // Lets the pictures go once their frames are gone; the next picture starts a new store.
+    void clear()
+    {
+        std::lock_guard lock(mutex);
+        release(layout);
+    }
+
+private:
+    // 64: the widest vector loads the decoders make.
+    static constexpr int alignment = 64;
+
+    struct Layout {
+        int format = AV_PIX_FMT_NONE;
+        int width = 0;
+        int height = 0;
+        int linesize[4] = {};
+        AVBufferPool* planes[4] = {};
+    };
+
+    static int picture(AVCodecContext* context, AVFrame* frame, int flags)
+    {
+        const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+        auto* store = static_cast<PictureStore*>(context->opaque);
+        if (!store || !format || (format->flags & (AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_HWACCEL))
+            || !(context->codec->capabilities & AV_CODEC_CAP_DR1))
+            return avcodec_default_get_buffer2(context, frame, flags);
+        return store->take(context, frame);
+    }
+
+    int take(AVCodecContext* context, AVFrame* frame)
+    {
+        std::lock_guard lock(mutex);
+        if (layout.format != frame->format || layout.width != frame->width || layout.height != frame->height) {
+            release(layout);
+            if (!made(context, *frame, layout)) {
+                release(layout);
+                return AVERROR(ENOMEM);
+            }
+        }
+        for (int i = 0; i < 4 && layout.planes[i]; ++i) {
+            frame->buf[i] = av_buffer_pool_get(layout.planes[i]);
+            if (!frame->buf[i]) {
+                for (AVBufferRef*& buffer : frame->buf)
+                    av_buffer_unref(&buffer);
+                return AVERROR(ENOMEM);
+            }
+            const auto address = reinterpret_cast<std::uintptr_t>(frame->buf[i]->data);
+            frame->data[i] = frame->buf[i]->data + (alignment - address % alignment) % alignment;
+            frame->linesize[i] = layout.linesize[i];
+        }
+        frame->extended_data = frame->data;
+        return 0;
+    }
+
+    static bool made(AVCodecContext* context, const AVFrame& frame, Layout& out)
+    {
+        const auto format = AVPixelFormat(frame.format);
+        int width = frame.width;
+        int height = frame.height;
+        int strideAlign[AV_NUM_DATA_POINTERS] = {};
+        avcodec_align_dimensions2(context, &width, &height, strideAlign);
+        int linesize[4] = {};
+        for (bool aligned = false; !aligned;) {
+            // Linesizes are not aligned one by one: some formats need one plane's twice another's.
+            if (av_image_fill_linesizes(linesize, format, width) < 0)
+                return false;
+            width += width & ~(width - 1);
+            aligned = true;
+            for (int i = 0; i < 4; ++i)
+                aligned = aligned && (strideAlign[i] <= 0 || linesize[i] % strideAlign[i] == 0);
+        }
+        ptrdiff_t linesizes[4];
+        std::copy(std::begin(linesize), std::end(linesize), linesizes);
+        size_t sizes[4] = {};
+        if (av_image_fill_plane_sizes(sizes, format, height, linesizes) < 0)
+            return false;
+        out.format = format;
+        out.width = frame.width;
+        out.height = frame.height;
+        for (int i = 0; i < 4 && sizes[i] > 0; ++i) {
+            // As FFmpeg's: 16 bytes past the end for readers that overshoot, and room to align.
+            out.linesize[i] = linesize[i];
+            out.planes[i] = av_buffer_pool_init(sizes[i] + 16 + 2 * alignment - 1, av_buffer_allocz);
+            if (!out.planes[i])
+                return false;
+        }
+        return true;
+    }
+
+    // Pictures still out stay valid: each plane's pool goes with its last one.
+    static void release(Layout& layout)
+    {
+        for (AVBufferPool*& plane : layout.planes)
+            av_buffer_pool_uninit(&plane);
+        layout = {};
+    }
+
+    std::mutex mutex;
+    Layout layout;
+};
+
 } // namespace
 
 MediaVideoThreading MediaVideoThreading::scattered()
@@ -255,6 +378,9 @@ struct MediaVideoReader::State {
     const AVCodec* decoder = nullptr;
     MediaVideoThreading threading;
     AVCodecContext* codec = nullptr; // none while resting
+    // Of the decoders of a stream that hands over (below), which take turns. Others keep FFmpeg's
+    // allocator: with it, four previews of 2160p60 H.264 on frame threads peaked 0.3 GB lower.
+    PictureStore pictures;
     // A frame threaded decoder empties only once the pictures in flight are decoded. For pictures
     // up to 1920 × 1088 a second decoder takes over at a seek while the first empties beside it,
     // and becomes the spare. Larger pictures in flight cost much memory, and their decoding
@@ -265,9 +391,13 @@ struct MediaVideoReader::State {
     // the frame asked comes soonest, and hands over at the next key frame to frame threads, which
     // decode the same pictures in order for about a fifth less time. At a seek the slice threaded
     // decoder takes over again and the frame threaded one empties beside it. `idle` is the one
-    // not in use; `outgoing`, during a hand-over, the slice threaded one giving out the pictures
-    // shown before the key frame (an open group's leading pictures, which it decodes, included).
+    // not in use, emptied: its pictures went back to `pictures` for the other. `outgoing`, during
+    // a hand-over, is the slice threaded one giving out the pictures shown before the key frame
+    // (an open group's leading pictures, which it decodes, included). Only paced reading hands
+    // over (playback, not a drag of the playhead, which reads in order too but waits for each
+    // frame it jumps to).
     bool handsOver = false;
+    bool paced = false;
     bool running = false; // `codec` is the frame threaded decoder
     AVCodecContext* idle = nullptr;
     std::future<void> idleEmptied;
@@ -301,6 +431,7 @@ struct MediaVideoReader::State {
     qint64 decodedCount = 0;
     qint64 seekCount = 0;
     qint64 openings = 0;
+    qint64 handOvers = 0;
     std::stop_token stop; // of the request under way
 
     // Leaving out pictures nobody is shown (see setSkipsUnshownFrames).
@@ -428,6 +559,7 @@ struct MediaVideoReader::State {
         avcodec_free_context(&idle);
         avcodec_free_context(&outgoing);
         avcodec_free_context(&codec);
+        pictures.clear();
         endHandover();
         running = false;
         inFlight = false;
@@ -457,6 +589,7 @@ struct MediaVideoReader::State {
         outgoing = codec;
         codec = runner;
         running = true;
+        ++handOvers;
         inFlight = false;
         if (keyStart(*key, *stream->codecpar) == KeyStart::open) {
             if (av_packet_ref(handoverKey, key) < 0)
@@ -573,6 +706,8 @@ struct MediaVideoReader::State {
             throw MediaError(QStringLiteral("The file \u201c%1\u201d has no readable video.").arg(fileName()));
         }
         context->pkt_timebase = stream->time_base;
+        if (handsOver)
+            pictures.serve(context);
         // The decoder refuses a picture larger than the limits, whatever its header said.
         context->max_pixels = MediaStreamLimits::maximumFramePixels;
         const AVCodecParameters& parameters = *stream->codecpar;
@@ -581,6 +716,8 @@ struct MediaVideoReader::State {
                                 ? threading.smallPictureThreads
                                 : threading.threads;
         context->thread_count = std::max(threads, 0);
+        if (handsOver && !wavefronts && threading.handOverThreads > 0)
+            context->thread_count = threading.handOverThreads;
         context->thread_type =
             threading.kind == MediaVideoThreading::Kind::frame ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         if (handsOver && wavefronts) {
@@ -713,7 +850,7 @@ struct MediaVideoReader::State {
                     continue;
                 }
                 closeOutgoing();
-            } else if (handsOver && !running && !sought && !heldStart && (packet->flags & AV_PKT_FLAG_KEY)) {
+            } else if (handsOver && paced && !running && !sought && !heldStart && (packet->flags & AV_PKT_FLAG_KEY)) {
                 beginHandover(packet);
                 av_packet_unref(packet);
                 continue;
@@ -1059,6 +1196,11 @@ void MediaVideoReader::setSkipsUnshownFrames(bool skip)
     d->skipUnshown = skip;
 }
 
+void MediaVideoReader::setPaced(bool paced)
+{
+    d->paced = paced;
+}
+
 MediaVideoThreading::Kind MediaVideoReader::threadingKind() const
 {
     d->openDecoder();
@@ -1111,4 +1253,9 @@ qint64 MediaVideoReader::seeks() const
 qint64 MediaVideoReader::decoderOpenings() const
 {
     return d->openings;
+}
+
+qint64 MediaVideoReader::handOvers() const
+{
+    return d->handOvers;
 }

@@ -23,11 +23,14 @@ struct MediaVideoThreading {
     // Frame threading, but a stream whose pictures are coded as wavefronts of rows (HEVC with
     // entropy coding sync, as phones record it) decodes each picture on all the threads at once
     // after a seek, so that a frame comes several times sooner, and hands over to frame threads,
-    // which cost less, at the next key frame read in order.
+    // which cost less, at the next key frame read in order at the pace of playback.
     bool wavefronts = false;
     // Slice threads for such a stream, when more than `threads`: they wait on the rows above
     // them, so more of them than frame threads keep a picture's rows busy. 0: `threads`.
     int wavefrontThreads = 0;
+    // Frame threads such a stream hands over to, whatever its size: paced reading needs few,
+    // and each holds a picture in flight. 0: as for any other stream.
+    int handOverThreads = 0;
     // Frame threads for a stream of at most 1920 × 1088 pixels, when more than `threads`: its
     // pictures cost little memory each, and more of them in flight bring the frame after a seek
     // sooner. 0: `threads` for every stream.
@@ -97,6 +100,11 @@ public:
     // set; may change between frames.
     void setSkipsUnshownFrames(bool skip);
 
+    // Whether the times asked come at the pace of playback. Only then does a wavefront stream
+    // hand over to frame threads (see MediaVideoThreading). Off unless set; may change between
+    // frames.
+    void setPaced(bool paced);
+
     // The times the frame answered last is known to be shown at, for sharing it with readers that
     // ask at other times (a 60 fps output of 30 fps footage asks between two frames): from its
     // presentation time (or the time asked, before the first frame) through `through`, the time
@@ -132,6 +140,8 @@ public:
     // Decoders (codec contexts) opened since the reader was made: the first one, the spare its
     // seeks take turns with, and each one opened again after rest() (for tests and measurements).
     qint64 decoderOpenings() const;
+    // Hand-overs to frame threads since the reader was made (for tests and measurements).
+    qint64 handOvers() const;
 
 private:
     struct State;

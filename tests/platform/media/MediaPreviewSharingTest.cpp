@@ -891,3 +891,44 @@ TEST(MediaPreviewSharing, LeasesOfASourceMadeAtOnceShareItsOneOpening)
         EXPECT_EQ(broker->heldFrames(), 0);
     }
 }
+
+// A preview of wavefront footage (HEVC as phones record it) that plays has its decoder hand over to
+// frame threads; one dragged frame by frame, which reads the file in order too, keeps its decoder
+// on slice threads.
+TEST(MediaPreviewSharing, OnlyAPlayingPreviewsDecoderHandsOverToFrameThreads)
+{
+    static const struct Wavefronts {
+        QTemporaryDir folder;
+        QString video = folder.filePath("wavefronts.mp4");
+        Wavefronts()
+        {
+            VideoSpec spec;
+            spec.encoder = "libx265";
+            spec.width = 640;
+            spec.height = 360;
+            spec.frames = 60;
+            writeVideo(video, spec);
+        }
+    } footage;
+    MediaVideoThreading threading = MediaVideoThreading::sequential(4);
+    threading.wavefronts = true;
+    Session session(Decoding::shared);
+    session.broker = std::make_shared<MediaDecodedFrameBroker>(MediaDecodedFrameBroker::Window{}, threading, true);
+    session.brokers.append(session.broker);
+    session.add(QSize(160, 90), footage.video);
+    ASSERT_TRUE(session.ready());
+    Preview& preview = *session.previews.front();
+
+    for (int index = 1; index <= 30; ++index)
+        session.seek({&preview}, frameTime(index));
+    EXPECT_EQ(session.broker->handOvers(), 0) << "a drag handed over";
+
+    session.seek({&preview}, frameTime(2));
+    const double start = session.clock->now() - 2.0 / fps;
+    session.play(preview);
+    preview.anchorItem = 2.0 / fps;
+    preview.anchorHost = session.clock->now();
+    for (int step = 2; step <= 40; ++step)
+        session.showStep(start, step, "playing");
+    EXPECT_GT(session.broker->handOvers(), 0) << "playback did not hand over";
+}

@@ -432,7 +432,7 @@ TEST(MediaVideoReader, WavefrontStreamsDecodeAPictureOnAllThreadsWithTheSameAnsw
     }
 }
 
-// Read in order, a wavefront stream hands over to frame threads at the next key frame (an open
+// Read in order at the pace of playback, a wavefront stream hands over to frame threads at the next key frame (an open
 // group's leading pictures decoded before it by the slice threads); a seek takes the slice threads
 // again. The answers stay those of frame threads throughout, to the track's end, with pictures
 // nobody is shown left out or not.
@@ -441,11 +441,13 @@ TEST(MediaVideoReader, AWavefrontStreamReadInOrderHandsOverToFrameThreadsAtAKeyF
     QTemporaryDir folder;
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "closed groups" : "open groups");
-        VideoSpec source = spec("libx265", AV_PIX_FMT_YUV420P, 60, 90, 3);
+        // Closed groups in 10 bits, as phones record HDR.
+        VideoSpec source = spec("libx265", closed ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P, 60, 90, 3);
         source.keyInterval = 15;
         source.closedGroups = closed;
-        source.width = 640;
-        source.height = 360;
+        // A size that fills no whole block: the decoders' pictures are padded and cropped.
+        source.width = 650;
+        source.height = 362;
         const QString path = folder.filePath(closed ? QStringLiteral("closed.mp4") : QStringLiteral("open.mp4"));
         writeVideo(path, source);
         for (const int step : {1, 2}) {
@@ -463,6 +465,10 @@ TEST(MediaVideoReader, AWavefrontStreamReadInOrderHandsOverToFrameThreadsAtAKeyF
                     ASSERT_EQ(frame.toQImage(), frames.frame(time).toQImage()) << k;
                 }
             };
+            // Not paced (a drag of the playhead), it keeps to slice threads.
+            read(3, 41);
+            EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::slice);
+            wavefronts.setPaced(true);
             read(3, 9);
             EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::slice);
             read(11, 41);
@@ -476,11 +482,16 @@ TEST(MediaVideoReader, AWavefrontStreamReadInOrderHandsOverToFrameThreadsAtAKeyF
             read(54, 89 - (step - 1));
             EXPECT_EQ(wavefronts.threadingKind(), MediaVideoThreading::Kind::frame);
             EXPECT_THROW(wavefronts.frame(MediaTime::fromSeconds(90 / 60.0)), MediaError);
-            // Let go during a hand-over, then asked again: the same answers.
+            // Let go during a hand-over, then asked again: the same answers. A frame kept from
+            // before keeps its picture.
             read(72, 74);
+            const MediaVideoFrame kept = wavefronts.frame(MediaTime::fromSeconds(74 / 60.0));
+            const QImage keptImage = kept.toQImage();
             wavefronts.letGo(true);
             frames.letGo(true);
             read(60, 80);
+            wavefronts.letGo();
+            EXPECT_EQ(kept.toQImage(), keptImage);
             // Each picture given out once: the key frame of an open group that both decoders
             // decode is not given out twice.
             if (step == 1) {
