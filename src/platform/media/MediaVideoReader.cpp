@@ -308,6 +308,7 @@ private:
             if (!frame->buf[i]) {
                 for (AVBufferRef*& buffer : frame->buf)
                     av_buffer_unref(&buffer);
+                std::fill(std::begin(frame->data), std::end(frame->data), nullptr);
                 return AVERROR(ENOMEM);
             }
             const auto address = reinterpret_cast<std::uintptr_t>(frame->buf[i]->data);
