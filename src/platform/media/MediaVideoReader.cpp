@@ -747,12 +747,16 @@ struct MediaVideoReader::State {
         }
     }
 
+    // The time the picture just received carries, if any.
+    qint64 receivedPts() const
+    {
+        return decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp : decoded->pts;
+    }
+
     // The picture just received, as the next frame.
     Held taken()
     {
-        qint64 pts = decoded->best_effort_timestamp;
-        if (pts == AV_NOPTS_VALUE)
-            pts = decoded->pts;
+        qint64 pts = receivedPts();
         if (pts == AV_NOPTS_VALUE)
             pts = lastPts == AV_NOPTS_VALUE ? startPts : lastPts + std::max<qint64>(decoded->pkt_duration, 1);
         lastPts = pts;
@@ -789,8 +793,7 @@ struct MediaVideoReader::State {
             if (!outgoingTakes) {
                 result = avcodec_receive_frame(codec, decoded);
                 if (result == 0) {
-                    const qint64 pts = decoded->best_effort_timestamp != AV_NOPTS_VALUE ? decoded->best_effort_timestamp
-                                                                                         : decoded->pts;
+                    const qint64 pts = receivedPts();
                     // An open group's key frame, given out already before the frame threads had it.
                     if (handedOverThrough != AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE && pts <= handedOverThrough) {
                         av_frame_unref(decoded);
